@@ -1,0 +1,37 @@
+# Thin wrappers around CMake. `make run` plays, `make test` tests.
+JOBS     ?= $(shell nproc)
+SANITIZE ?= 0
+ifeq ($(SANITIZE),1)
+  BUILD_DIR ?= build-sanitize
+  BUILD_TYPE ?= Debug
+  CMAKE_FLAGS += -DSTACKMATE_SANITIZE=ON
+else
+  BUILD_DIR ?= build
+  BUILD_TYPE ?= Release
+endif
+
+.PHONY: run test bench format deps configure build clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	./$(BUILD_DIR)/src/stackmate
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
+
+format:
+	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-sanitize

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stackmate::platform {
+
+// The app's own data folder ($XDG_DATA_HOME/stackmate, else ~/.local/share/stackmate), where
+// formations, replays, save slots and puzzles are kept. Every name is relative to the root;
+// a name that is absolute or climbs out with ".." is refused (false / nothing).
+class DataFolder {
+public:
+    explicit DataFolder(std::filesystem::path root = DefaultRoot());
+
+    bool CreateFolder(std::string_view folder);
+    bool Exists(std::string_view file) const;
+    // Names (not paths) of the files in `folder` matching `pattern` ('*' and '?' wildcards),
+    // sorted by name.
+    std::vector<std::string> List(std::string_view folder, std::string_view pattern = "*") const;
+    std::optional<std::string> Read(std::string_view file) const;
+    // Writes atomically (temporary file, fsync, rename), creating the folder; false on failure,
+    // leaving any old file untouched.
+    bool Write(std::string_view file, std::string_view content);
+    bool Delete(std::string_view file);
+    // The creation time of the file (its status-change time where the system keeps no birth time).
+    std::optional<std::chrono::system_clock::time_point> CreationTime(std::string_view file) const;
+
+    const std::filesystem::path& Root() const { return root_; }
+    // The full path of a safe relative name, or nothing.
+    std::optional<std::filesystem::path> Resolve(std::string_view name) const;
+    static std::filesystem::path DefaultRoot();
+
+private:
+    std::filesystem::path root_;
+};
+
+// Writes `content` to `path` atomically: a temporary file beside it, fsync, rename.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content);
+
+}  // namespace stackmate::platform

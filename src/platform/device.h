@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace stackmate::platform {
+
+// Services of the device the game runs on.
+class Device {
+public:
+    virtual ~Device() = default;
+    virtual bool IsNetworkReachable() const = 0;
+    virtual void SetKeepAwake(bool on) = 0;
+    // Opens an address with the system's opener (xdg-open); false when it cannot.
+    virtual bool OpenUrl(const std::string& url) = 0;
+    virtual void Quit() = 0;
+    virtual bool QuitRequested() const = 0;
+    virtual Vec2 ScreenSize() const = 0;
+    // True in the frame the back key (Escape) was pressed.
+    virtual bool BackPressed() const = 0;
+    // Height in pixels of the on-screen keyboard; 0 when hidden (or on a desktop).
+    virtual float KeyboardHeight() const = 0;
+    virtual void SetTargetFrameRate(int fps) = 0;
+    virtual int TargetFrameRate() const = 0;
+    virtual void SetVSync(bool on) = 0;
+    virtual bool VSync() const = 0;
+};
+
+}  // namespace stackmate::platform

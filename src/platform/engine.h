@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/audio.h"
+#include "platform/data_folder.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/preference_store.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/text_resources.h"
+#include "platform/time.h"
+#include "platform/websocket_client.h"
+
+namespace stackmate::platform {
+
+// The engine services the game runs inside. A backend (headless or SDL) fills the pointers
+// and makes the engine current; game code reaches it through Engine::Get().
+class Engine {
+public:
+    Engine();
+    virtual ~Engine();
+
+    GameTime time;
+    Timers timers;
+    FrameCallbacks frames;
+    SceneLoader scenes;
+    PointerInput pointer;
+    std::unique_ptr<PreferenceStore> preferences;
+    std::unique_ptr<TextResources> text;
+    std::unique_ptr<DataFolder> data;
+    std::unique_ptr<AudioDevice> audio;
+    std::unique_ptr<Device> device;
+    // Makes a new WebSocket client (the online client owns it).
+    virtual std::unique_ptr<WebSocketClient> CreateWebSocketClient();
+
+    // Runs one frame of `realDelta` seconds: time, fixed steps, timers, updates, routines,
+    // then a pending scene load.
+    void Frame(float realDelta);
+
+    static Engine& Get();
+    static bool HasCurrent();
+    void MakeCurrent();
+
+private:
+    double fixedAccumulator_ = 0;
+    Engine* previous_ = nullptr;
+    bool current_ = false;
+};
+
+}  // namespace stackmate::platform

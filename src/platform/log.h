@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The diagnostic log (spdlog underneath). Diagnostic output never changes behaviour.
+namespace stackmate::platform {
+
+enum class LogLevel { Info, Warning, Error };
+
+void LogInfo(std::string_view text);
+void LogWarning(std::string_view text);
+void LogError(std::string_view text);
+
+// Collects every line logged while it lives, for tests that assert on diagnostics.
+class LogCapture {
+public:
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<Line>& Lines() const { return lines_; }
+    bool Contains(LogLevel level, std::string_view fragment) const;
+    size_t Count(LogLevel level) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    friend void Log(LogLevel, std::string_view);
+    std::vector<Line> lines_;
+    LogCapture* previous_;
+};
+
+void Log(LogLevel level, std::string_view text);
+
+}  // namespace stackmate::platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace stackmate::platform {
+
+// The persistent key-value store: ints, reals and strings under string keys.
+// A key never written reads as 0, 0.0 or "" (or the given fallback).
+class PreferenceStore {
+public:
+    using Value = std::variant<int, float, std::string>;
+
+    // A store backed by `file`; loads it now. A missing file is an empty store; a truncated or
+    // garbled file keeps every entry that reads well, logs one error naming the file, and is
+    // replaced only by the next successful Flush.
+    explicit PreferenceStore(std::filesystem::path file);
+    // A store that is never written to disk (tests).
+    PreferenceStore() = default;
+
+    bool HasKey(std::string_view key) const;
+    int GetInt(std::string_view key, int fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0) const;
+    std::string GetString(std::string_view key, std::string_view fallback = "") const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    // Writes the store atomically (temporary file, fsync, rename); false on failure, in which
+    // case the old file is untouched.
+    bool Flush();
+
+    const std::filesystem::path& File() const { return file_; }
+    // The default location: $XDG_CONFIG_HOME/stackmate/preferences (or ~/.config/...).
+    static std::filesystem::path DefaultFile();
+
+private:
+    std::filesystem::path file_;
+    std::map<std::string, Value, std::less<>> values_;
+};
+
+}  // namespace stackmate::platform
