@@ -1,0 +1,27 @@
+#pragma once
+
+namespace stackmate {
+
+// The state of a game.
+enum GAME_STATE : int { PLACE_KINGS = 0, PLACE_PIECES = 1, FREE_MOVES = 2, ENDED = 3 };
+
+// The mode of a game; the value GameSettings.gamemode carries into the game scene.
+enum GAME_TYPE : int {
+    PRACTICE = 0,
+    VERSUS_PLAYER = 1,
+    VERSUS_AI = 2,
+    REPLAY = 3,
+    ONLINE = 4,
+    PUZZLE = 5,
+    TUTORIAL = 6,
+    BUILDMODE = 7,
+    AI_BATTLE = 8,
+};
+
+// Why a game ended (REPETITION stands for every draw).
+enum GAME_ENDED : int { MATE = 0, REPETITION = 1, OUT_OF_TIME = 2, LEAVE = 3, CONCEDE = 4 };
+
+// How a two-person game on one device is viewed.
+enum VIEW_TYPE : int { NORMAL = 0, SWITCH_PIECE = 1, MIRROR = 2, SWITCH_CAMERA = 3 };
+
+}  // namespace stackmate
