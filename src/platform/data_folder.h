@@ -13,13 +13,15 @@ namespace stackmate::platform {
 // formations, replays, save slots and puzzles are kept. Every name is relative to the root;
 // a name that is absolute or climbs out with ".." is refused (false / nothing).
 class DataFolder {
-public:
+  public:
     explicit DataFolder(std::filesystem::path root = DefaultRoot());
 
     bool CreateFolder(std::string_view folder);
+    // True when a file or a folder of that name exists.
     bool Exists(std::string_view file) const;
     // Names (not paths) of the files in `folder` matching `pattern` ('*' and '?' wildcards),
-    // sorted by name.
+    // sorted by name; folders and interrupted writes' temporary files are left out. The folder
+    // "" is the root.
     std::vector<std::string> List(std::string_view folder, std::string_view pattern = "*") const;
     std::optional<std::string> Read(std::string_view file) const;
     // Writes atomically (temporary file, fsync, rename), creating the folder; false on failure,
@@ -34,7 +36,7 @@ public:
     std::optional<std::filesystem::path> Resolve(std::string_view name) const;
     static std::filesystem::path DefaultRoot();
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

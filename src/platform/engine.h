@@ -18,7 +18,7 @@ namespace stackmate::platform {
 // The engine services the game runs inside. A backend (headless or SDL) fills the pointers
 // and makes the engine current; game code reaches it through Engine::Get().
 class Engine {
-public:
+  public:
     Engine();
     virtual ~Engine();
 
@@ -36,14 +36,19 @@ public:
     virtual std::unique_ptr<WebSocketClient> CreateWebSocketClient();
 
     // Runs one frame of `realDelta` seconds: time, fixed steps, timers, updates, routines,
-    // then a pending scene load.
-    void Frame(float realDelta);
+    // then a pending scene load. (Double, so that a manual clock lands exactly on a due time.)
+    void Frame(double realDelta);
 
+    // The current engine: the one made current last that still lives (engines form a stack,
+    // so a test can make its own and the previous one is current again when it is destroyed).
+    // Get() without a current engine is a programming error: it logs and aborts.
     static Engine& Get();
     static bool HasCurrent();
     void MakeCurrent();
+    bool IsCurrent() const;
 
-private:
+  private:
+    void Unlink();
     double fixedAccumulator_ = 0;
     Engine* previous_ = nullptr;
     bool current_ = false;

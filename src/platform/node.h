@@ -65,9 +65,27 @@ struct Material {
     std::string GetTexture(std::string_view name) const;
 };
 
+class Node;
+
+// A weak reference to a node that reads null once the node has been destroyed (input routing,
+// timers and controllers that must not touch a node another piece of code removed).
+class NodeRef {
+  public:
+    NodeRef() = default;
+    explicit NodeRef(const Node* node);
+    Node* Get() const;
+    explicit operator bool() const { return Get() != nullptr; }
+    void Reset() { handle_.reset(); }
+
+  private:
+    std::weak_ptr<Node* const> handle_;
+};
+
 // A scene object. Children are owned by their parent; a node's address is stable.
+// Transforms compose from the node up to the root of its space: a node whose space differs
+// from its parent's (a Screen canvas under the World scene root) starts a new frame.
 class Node {
-public:
+  public:
     explicit Node(std::string name = "");
     ~Node();
     Node(const Node&) = delete;
@@ -84,20 +102,28 @@ public:
     // Creates a child at the end of the child list.
     Node* AddChild(std::string name);
     // Moves this node under `newParent` (at the end of its children); with keepWorld the
-    // world position is preserved, otherwise the local position is.
-    void SetParent(Node* newParent, bool keepWorld = false);
-    // Removes and destroys this node and its subtree; `this` is dangling afterwards.
+    // world position, rotation and scale are preserved, otherwise the local ones are.
+    // Refused (false) for a node without a parent (an owned root), a null parent, or a parent
+    // inside this node's own subtree.
+    bool SetParent(Node* newParent, bool keepWorld = false);
+    // Removes and destroys this node and its subtree; `this` is dangling afterwards. A node
+    // without a parent is owned elsewhere (a scene root) and is not destroyed (logged).
+    // Do not destroy nodes from inside Visit; pointer handlers may destroy their own node.
     void Destroy();
     void SetSiblingIndex(size_t index);
     size_t SiblingIndex() const;
 
-    // The first descendant with this name (depth first); a path "a/b" walks children.
+    // The first descendant with this name (depth first, pre-order); in a path "a/b" the first
+    // name is any descendant and every further name a direct child of the one before
+    // (the first match in pre-order that completes the path). Null when none or the path is empty.
     Node* Find(std::string_view path) const;
     // Every node of the subtree (this one included) in depth-first pre-order.
     void Visit(const std::function<void(Node&)>& fn);
 
     bool active = true;
     bool ActiveInHierarchy() const;
+    bool IsAncestorOf(const Node& other) const;
+    NodeRef Ref() const { return NodeRef(this); }
 
     Vec3 localPosition;
     float localRotation = 0;  // degrees, counter-clockwise about the view axis
@@ -109,6 +135,7 @@ public:
     Vec3 WorldPosition() const;
     void SetWorldPosition(const Vec3& world);
     float WorldRotation() const;
+    // The product of the scales (exact unless a non-uniform scale meets a rotation).
     Vec3 WorldScale() const;
     // Converts a point of this node's local frame to its space's frame and back.
     Vec3 LocalToWorld(const Vec3& local) const;
@@ -134,12 +161,24 @@ public:
         return nullptr;
     }
 
+    // The first object of type T attached to a node of this subtree (pre-order), or null:
+    // how the game finds an object of a type.
+    template <class T>
+    T* FindAttached() const {
+        if (T* own = Get<T>()) return own;
+        for (const auto& child : children_)
+            if (T* found = child->template FindAttached<T>()) return found;
+        return nullptr;
+    }
+
     // Base of objects attached to nodes.
     struct Attachment {
         virtual ~Attachment() = default;
     };
 
-private:
+  private:
+    friend class NodeRef;
+    std::shared_ptr<Node* const> handle_;
     std::string name_;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;

@@ -11,7 +11,7 @@ namespace stackmate::platform {
 // The persistent key-value store: ints, reals and strings under string keys.
 // A key never written reads as 0, 0.0 or "" (or the given fallback).
 class PreferenceStore {
-public:
+  public:
     using Value = std::variant<int, float, std::string>;
 
     // A store backed by `file`; loads it now. A missing file is an empty store; a truncated or
@@ -38,7 +38,7 @@ public:
     // The default location: $XDG_CONFIG_HOME/stackmate/preferences (or ~/.config/...).
     static std::filesystem::path DefaultFile();
 
-private:
+  private:
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;
 };

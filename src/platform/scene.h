@@ -20,7 +20,7 @@ struct Scene {
 // Nodes under PersistentRoot() survive scene changes. While a load is in progress
 // IsLoading() is true and LoadingProgress() goes from 0 to 1 (the loading indicator).
 class SceneLoader {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
     using Listener = std::function<void(Scene&)>;
 
@@ -30,10 +30,15 @@ public:
     void LoadScene(int index);
     // Performs a requested load now; the engine calls this once per frame.
     void ProcessPending();
-    // Builds the scene immediately (start-up and tests).
+    // Builds the scene immediately (start-up and tests). Not from inside a handler of the
+    // current scene's nodes (the scene is destroyed under it): use LoadScene there.
     void LoadSceneNow(int index);
+    // Tears down the current scene (unload listeners first) and the persistent objects;
+    // the engine does this first when it is destroyed, while its services still exist.
+    void UnloadAll();
 
     Scene* Current() { return current_.get(); }
+    int CurrentIndex() const { return current_ ? current_->index : -1; }
     Node& PersistentRoot() { return persistent_; }
     bool IsLoading() const { return pending_ >= 0; }
     float LoadingProgress() const { return pending_ >= 0 ? 0.0f : 1.0f; }
@@ -41,10 +46,20 @@ public:
     void AddLoadedListener(Listener listener);
     // Called before the current scene is torn down.
     void AddUnloadListener(Listener listener);
+    // The same with an owner, whose listeners RemoveListeners drops (call it before the owner
+    // dies).
+    void AddLoadedListener(const void* owner, Listener listener);
+    void AddUnloadListener(const void* owner, Listener listener);
+    void RemoveListeners(const void* owner);
 
-private:
+  private:
+    void UnloadCurrent();
+    struct OwnedListener {
+        const void* owner;
+        Listener fn;
+    };
     std::vector<std::pair<int, Builder>> builders_;
-    std::vector<Listener> loaded_, unloading_;
+    std::vector<OwnedListener> loaded_, unloading_;
     std::unique_ptr<Scene> current_;
     Node persistent_{"Persistent"};
     int pending_ = -1;

@@ -10,18 +10,19 @@ namespace stackmate::platform {
 // Authored text resources by name: "Languages/EN" is data/Languages/EN.txt.
 // The data folder is $STACKMATE_DATA_DIR, else the one the build was configured with.
 class TextResources {
-public:
+  public:
     explicit TextResources(std::filesystem::path root = DefaultRoot());
     // The text of the resource, or nothing when it does not exist (or the name is unsafe:
     // absolute, or climbing out of the root with "..").
     std::optional<std::string> Load(std::string_view name) const;
     bool Exists(std::string_view name) const;
-    // Path of an authored file by relative name with its extension ("patterns/standard.txt").
+    // Path of an authored file by relative name with its extension ("patterns/standard.txt");
+    // an empty path for an unsafe name.
     std::filesystem::path PathOf(std::string_view relative) const;
     const std::filesystem::path& Root() const { return root_; }
     static std::filesystem::path DefaultRoot();
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

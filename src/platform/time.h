@@ -27,17 +27,19 @@ using Owner = const void*;
 // order they were scheduled); a timer scheduled by a firing timer fires in the same
 // frame if it is already due.
 class Timers {
-public:
+  public:
+    // `delay` counts from Now(), the time of the latest FireDue (the current frame's time);
+    // a negative delay is taken as 0.
     void Schedule(Owner owner, std::string name, double delay, std::function<void()> fn);
     bool Cancel(Owner owner, std::string_view name);
     void CancelAll(Owner owner);
     bool IsPending(Owner owner, std::string_view name) const;
     size_t PendingCount() const { return timers_.size(); }
-    // Fires every timer due at or before `now`.
+    // Fires every timer due at or before `now` (within a nanosecond).
     void FireDue(double now);
     double Now() const { return now_; }
 
-private:
+  private:
     struct Timer {
         Owner owner;
         std::string name;
@@ -51,9 +53,10 @@ private:
 };
 
 // Per-frame work: routines (run every frame until they return false or are stopped),
-// update and fixed-step callbacks.
+// update and fixed-step callbacks. Callbacks may start, stop or remove any callback (their own
+// included) while they run; one added during a run first runs in the next run.
 class FrameCallbacks {
-public:
+  public:
     using RoutineId = uint64_t;
     // `step` gets the frame's scaled delta time and returns false when finished.
     RoutineId StartRoutine(Owner owner, std::function<bool(float dt)> step);
@@ -63,24 +66,32 @@ public:
 
     void OnUpdate(Owner owner, std::function<void(float dt)> fn);
     void OnFixedUpdate(Owner owner, std::function<void(float fixedDt)> fn);
+    // Removes the owner's update and fixed-step callbacks and stops its routines.
     void RemoveAll(Owner owner);
 
     void RunUpdate(float dt);
     void RunFixedUpdate(float fixedDt);
     void RunRoutines(float dt);
 
-private:
-    struct Routine {
-        RoutineId id;
+    size_t RoutineCount() const;
+
+  private:
+    // One registered callback; `removed` marks an entry dropped while its list is running.
+    template <class Fn>
+    struct Entry {
+        uint64_t id;
         Owner owner;
-        std::function<bool(float)> step;
+        Fn fn;
+        bool removed = false;
     };
-    struct Callback {
-        Owner owner;
-        std::function<void(float)> fn;
+    template <class Fn>
+    struct List {
+        std::vector<Entry<Fn>> entries;
+        int running = 0;  // nesting depth of runs; entries are erased only at depth 0
     };
-    std::vector<Routine> routines_;
-    std::vector<Callback> updates_, fixedUpdates_;
+
+    List<std::function<bool(float)>> routines_;
+    List<std::function<void(float)>> updates_, fixedUpdates_;
     RoutineId nextId_ = 1;
 };
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// File helpers shared by the preference store, the data folder and the text resources.
+// (WriteFileAtomically is declared in data_folder.h.)
+namespace stackmate::platform {
+
+// The whole content of a regular file, or nothing when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+// True for the names of the temporary files that WriteFileAtomically leaves when it is
+// interrupted (".<name>.<pid>-<n>.tmp"); listings skip them.
+bool IsTemporaryFileName(std::string_view fileName);
+
+// A relative name that stays inside its root: not empty, not absolute, no ".." component and
+// no NUL character. Returns the name as a path, or nothing when it is unsafe.
+std::optional<std::filesystem::path> SafeRelativePath(std::string_view name);
+
+// The user's folder from an XDG variable when it holds an absolute path, else $HOME / fallback
+// (e.g. "XDG_DATA_HOME", ".local/share").
+std::filesystem::path UserFolder(const char* xdgVariable, const char* homeRelativeFallback);
+
+}  // namespace stackmate::platform

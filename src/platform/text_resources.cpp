@@ -1,0 +1,44 @@
+#include "platform/text_resources.h"
+
+#include <cstdlib>
+
+#include "platform/file_io.h"
+
+namespace stackmate::platform {
+
+TextResources::TextResources(std::filesystem::path root) : root_(std::move(root)) {}
+
+namespace {
+
+// The file of a resource name: root / name + ".txt", or empty for an unsafe name.
+std::filesystem::path ResourceFile(const std::filesystem::path& root, std::string_view name) {
+    if (!SafeRelativePath(name)) return {};
+    return root / (std::string(name) + ".txt");
+}
+
+}  // namespace
+
+std::optional<std::string> TextResources::Load(std::string_view name) const {
+    const std::filesystem::path path = ResourceFile(root_, name);
+    if (path.empty()) return std::nullopt;
+    return ReadWholeFile(path);
+}
+
+bool TextResources::Exists(std::string_view name) const {
+    const std::filesystem::path path = ResourceFile(root_, name);
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+std::filesystem::path TextResources::PathOf(std::string_view relative) const {
+    const std::optional<std::filesystem::path> safe = SafeRelativePath(relative);
+    return safe ? root_ / *safe : std::filesystem::path();
+}
+
+std::filesystem::path TextResources::DefaultRoot() {
+    if (const char* dir = std::getenv("STACKMATE_DATA_DIR"); dir && *dir)
+        return std::filesystem::path(dir);
+    return std::filesystem::path(STACKMATE_DEFAULT_DATA_DIR);
+}
+
+}  // namespace stackmate::platform

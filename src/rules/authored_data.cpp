@@ -1,0 +1,106 @@
+#include "rules/authored_data.h"
+
+#include <charconv>
+
+#include "platform/file_io.h"
+#include "rules/pattern_file.h"
+
+namespace stackmate {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+}  // namespace
+
+bool LoadStandardPatterns(const std::filesystem::path& dataRoot, PatternTable& out,
+                          std::string& error) {
+    return LoadPatternTable(dataRoot / STANDARD_PATTERNS_FILE, out, error);
+}
+
+bool LoadRevisedPatterns(const std::filesystem::path& dataRoot, PatternTable& out,
+                         std::string& error) {
+    return LoadPatternTable(dataRoot / REVISED_PATTERNS_FILE, out, error);
+}
+
+bool LoadPatternsForFormat(const std::filesystem::path& dataRoot, int formatType, PatternTable& out,
+                           std::string& error) {
+    return formatType == 2 ? LoadRevisedPatterns(dataRoot, out, error)
+                           : LoadStandardPatterns(dataRoot, out, error);
+}
+
+bool LoadPieceSetFile(const std::filesystem::path& dataRoot, PieceSet& out, std::string& error) {
+    return LoadPieceSet(dataRoot / PIECE_SET_FILE, out, error);
+}
+
+std::vector<AuthoredRecord> SplitAuthoredRecords(std::string_view text) {
+    std::vector<AuthoredRecord> records;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (const size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+        AuthoredRecord record{lineNumber, {}};
+        size_t i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && IsBlank(line[i]))
+                ++i;
+            const size_t start = i;
+            while (i < line.size() && !IsBlank(line[i]))
+                ++i;
+            if (i > start) record.fields.push_back(line.substr(start, i - start));
+        }
+        if (!record.fields.empty()) records.push_back(std::move(record));
+    }
+    return records;
+}
+
+bool ParseAuthoredInt(std::string_view field, int& value) {
+    const bool plus = !field.empty() && field.front() == '+';
+    if (plus) field.remove_prefix(1);
+    if (field.empty() || (plus && field.front() == '-')) return false;
+    int parsed = 0;
+    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), parsed);
+    if (ec != std::errc() || end != field.data() + field.size()) return false;
+    value = parsed;
+    return true;
+}
+
+std::string QuoteField(std::string_view field) {
+    std::string quoted;
+    quoted.reserve(field.size() + 2);
+    quoted += '\'';
+    quoted += field;
+    quoted += '\'';
+    return quoted;
+}
+
+std::string AuthoredError(std::string_view fileName, int line, std::string_view what) {
+    std::string message(fileName);
+    if (line > 0) {
+        message += ':';
+        message += std::to_string(line);
+    }
+    message += ": ";
+    message += what;
+    return message;
+}
+
+bool ReadAuthoredFile(const std::filesystem::path& file, std::string& text, std::string& error) {
+    std::optional<std::string> contents = platform::ReadWholeFile(file);
+    if (!contents) {
+        error = AuthoredError(file.string(), 0, "cannot be read");
+        return false;
+    }
+    text = std::move(*contents);
+    return true;
+}
+
+}  // namespace stackmate

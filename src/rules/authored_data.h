@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/piece_set.h"
+#include "rules/piece_type.h"
+
+namespace stackmate {
+
+// The game's authored data files, relative to the data root folder.
+inline constexpr std::string_view STANDARD_PATTERNS_FILE = "patterns/standard.txt";
+inline constexpr std::string_view REVISED_PATTERNS_FILE = "patterns/revised.txt";
+inline constexpr std::string_view PIECE_SET_FILE = "pieces/set.txt";
+
+// Loaders of the game's own files under `dataRoot` (platform::TextResources::DefaultRoot() or
+// the engine's text resources' Root()), so that the game and the command-line tool read the
+// same data. On failure `error` names the file, the line and the fault; `out` is untouched.
+bool LoadStandardPatterns(const std::filesystem::path& dataRoot, PatternTable& out,
+                          std::string& error);
+bool LoadRevisedPatterns(const std::filesystem::path& dataRoot, PatternTable& out,
+                         std::string& error);
+// The table in force for a rule format: the revised table in format 2, the standard one else.
+bool LoadPatternsForFormat(const std::filesystem::path& dataRoot, int formatType, PatternTable& out,
+                           std::string& error);
+bool LoadPieceSetFile(const std::filesystem::path& dataRoot, PieceSet& out, std::string& error);
+
+// The line rules shared by the authored text formats: '#' starts a comment that runs to the end
+// of the line, blank lines are ignored, a carriage return at a line's end is accepted, and the
+// fields of a record are separated by blanks or tabs.
+struct AuthoredRecord {
+    int line = 0;  // 1-based line number in the file
+    std::vector<std::string_view> fields;
+};
+std::vector<AuthoredRecord> SplitAuthoredRecords(std::string_view text);
+
+// A whole decimal integer with an optional sign; false for anything else or outside int's range.
+bool ParseAuthoredInt(std::string_view field, int& value);
+
+// A field as shown in messages: 'field'.
+std::string QuoteField(std::string_view field);
+
+// "FILE:LINE: what", or "FILE: what" when line is 0 (a fault of the file as a whole).
+std::string AuthoredError(std::string_view fileName, int line, std::string_view what);
+
+// Reads a whole file; on failure `error` says which file could not be read.
+bool ReadAuthoredFile(const std::filesystem::path& file, std::string& text, std::string& error);
+
+}  // namespace stackmate

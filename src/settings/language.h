@@ -1,0 +1,153 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/node.h"
+#include "platform/scene.h"
+
+namespace stackmate {
+
+// The interface text of one language: a table of messages numbered from 0, read from the text
+// resource "Languages/<prefix>" (line n is message n). It also writes the right message into
+// every label whose name starts with a message number ("74" or "74_title").
+//
+// One object serves the whole process: the first one created becomes `instance`; a later
+// one is inert (it never becomes `instance`). Create() makes the shared one under the
+// persistent root of the current engine, so it survives scene changes and refills the labels
+// after every scene load.
+class Language : public platform::Node::Attachment {
+  public:
+    static Language* instance;
+
+    static constexpr int LANGUAGES = 5;
+    static constexpr int DEFAULT_LANGUAGE = 0;
+    static constexpr std::array<std::string_view, LANGUAGES> language_prefix{"EN", "ES", "FR", "RO",
+                                                                             "RU"};
+    static constexpr std::array<std::string_view, LANGUAGES> language_name{
+        "English", "Español", "Français", "Romana", "Русский"};
+
+    // The message table of the loaded language; empty until one is loaded.
+    std::vector<std::string> messages;
+    // Index of the loaded language; -1 until one is loaded.
+    int language = -1;
+
+    Language();
+    ~Language() override;
+    Language(const Language&) = delete;
+    Language& operator=(const Language&) = delete;
+
+    // The shared object: `instance` when there is one, else a new one attached to the current
+    // engine's persistent root (which also runs Init after every scene load).
+    static Language& Create();
+
+    // Loads language `l` (0 to 4; anything else falls back to 0 with a diagnostic line). The
+    // loaded language is not read again; a missing resource keeps the current table.
+    void LoadLanguage(int l);
+    bool IsLoaded() const { return language >= 0; }
+    // Message `msgid` with "\n" and "\t" escapes expanded and carriage returns removed;
+    // "Message Error!" for a number outside the table or before a language is loaded.
+    std::string GetMessage(int msgid) const;
+    // GetMessage of `instance`, or "Message Error!" when there is none.
+    static std::string Message(int msgid);
+    // The part of `name` before its first '_' (all of it when it has none).
+    static std::string GetName(std::string_view name);
+    // Sets every label of the current scene and of the persistent root (inactive ones
+    // included) whose name cut by GetName is an integer to that message. Nothing before a
+    // language is loaded.
+    void Init();
+    // The same over one subtree.
+    void Init(platform::Node& root);
+    int GetLanguage() const { return language; }
+
+    static constexpr int BACK = 11;
+    static constexpr int SAVE = 33;
+    static constexpr int YES = 50;
+    static constexpr int NO = 51;
+    static constexpr int CANCEL = 61;
+    static constexpr int QUIT = 69;
+    static constexpr int CONTINUE_GAME = 70;
+    static constexpr int DELETE_REPLAY = 71;
+    static constexpr int DELETE_FORMATION = 72;
+    static constexpr int CONTINUE_SWIPE_TUTOR = 73;
+    static constexpr int COMPLETE = 74;
+    static constexpr int ERROR_NO_INTERNET = 75;
+    static constexpr int OK = 76;
+    static constexpr int ERROR_LOGIN = 77;
+    static constexpr int LOGIN = 78;
+    static constexpr int ERROR_LOGIN2 = 79;
+    static constexpr int SEARCHING = 80;
+    static constexpr int ERROR_QUICK_MATCH = 81;
+    static constexpr int CHECK = 82;
+    static constexpr int LATER = 83;
+    static constexpr int SAVE_FORMATION = 84;
+    static constexpr int NAME_FORMATION1 = 85;
+    static constexpr int NAME_FORMATION2 = 86;
+    static constexpr int SAVE_REPLAY = 87;
+    static constexpr int NAME_REPLAY = 88;
+    static constexpr int ERROR_STATE_SPAWN = 89;
+    static constexpr int ERROR_NO_NAME = 90;
+    static constexpr int ERROR_NAME_EXISTS = 91;
+    static constexpr int GAME_PAUSED = 92;
+    static constexpr int ON = 93;
+    static constexpr int OFF = 94;
+    static constexpr int RIGHT_MOVE = 95;
+    static constexpr int WRONG_MOVE = 96;
+    static constexpr int TUTOR1 = 97;
+    static constexpr int TUTOR2 = 98;
+    static constexpr int MOVE1 = 99;
+    static constexpr int MOVE2 = 100;
+    static constexpr int MOVE_CAPTURE = 101;
+    static constexpr int CONCEDE1 = 102;
+    static constexpr int CONCEDE2 = 103;
+    static constexpr int CHECK_MATE = 104;
+    static constexpr int GAME_CONCLUDED1 = 105;
+    static constexpr int DRAW = 106;
+    static constexpr int GAME_CONCLUDED2 = 107;
+    static constexpr int TIMER_ENDED = 108;
+    static constexpr int OPPONENT_LEFT = 109;
+    static constexpr int YOU_WON = 110;
+    static constexpr int OPPONENT_CONCEDED = 111;
+    static constexpr int YOU_WON2 = 112;
+    static constexpr int YOU_LOST = 113;
+    static constexpr int HAS_WON = 114;
+    static constexpr int REMATCH = 115;
+    static constexpr int TIP1 = 116;
+    static constexpr int DEFEAT = 117;
+    static constexpr int CHALLENGE_FAILED = 118;
+    static constexpr int VICTORY = 119;
+    static constexpr int CHALLENGE_SUCCESS = 120;
+    static constexpr int RULES_PAGE_1 = 121;
+    static constexpr int PIECE_KING = 138;
+    static constexpr int LANGUAGE = 151;
+    static constexpr int SELECTED = 152;
+    static constexpr int LANGUAGE_1 = 153;
+    static constexpr int ERROR_QUICK_MATCH2 = 169;
+    static constexpr int RATE_GAME = 170;
+    static constexpr int TUTORIAL = 171;
+    static constexpr int TUTORIAL_PRACTICE = 207;
+    static constexpr int ERROR_SERVER_OFFLINE = 214;
+    static constexpr int ERROR_CLIENT_UPDATE = 215;
+    static constexpr int ERROR_SERVER_UPDATE = 216;
+    static constexpr int PRIVATE_ROOM = 217;
+    static constexpr int PIECE_PROMOTED = 219;
+    static constexpr int ERROR_ROOM_REMOVED = 222;
+    static constexpr int RECONNECTING = 223;
+    static constexpr int DISCONNECTED = 224;
+    static constexpr int RECONNECT = 225;
+    static constexpr int TUTORIAL_REPLAY_START = 229;
+    static constexpr int TUTORIAL_REPLAY_END = 232;
+    static constexpr int TWITTER_LINK = 236;
+    static constexpr int FORMAT_ERROR = 238;
+
+    // The number of lines a complete message table has.
+    static constexpr int MESSAGE_COUNT = 239;
+
+  private:
+    // The scene loader whose loads this object listens to (the shared object only).
+    platform::SceneLoader* scenes_ = nullptr;
+};
+
+}  // namespace stackmate
