@@ -1,0 +1,36 @@
+#include "platform/sdl/game_loop.h"
+
+#include "platform/sdl/sdl_engine.h"
+
+namespace stackmate::platform::sdl {
+
+int RunGame(const LaunchOptions& options, const std::function<void(Engine&)>& setup,
+            std::ostream& errors) {
+    SdlEngineOptions engineOptions;
+    engineOptions.offscreen = !options.screenshot.empty();
+    engineOptions.width = options.width;
+    engineOptions.height = options.height;
+    if (!options.preferenceFile.empty()) engineOptions.preferenceFile = options.preferenceFile;
+    if (!options.dataRoot.empty()) engineOptions.dataRoot = options.dataRoot;
+
+    std::string error;
+    std::unique_ptr<SdlEngine> engine = SdlEngine::Create(engineOptions, error);
+    if (!engine) {
+        errors << "stackmate: " << error << "\n";
+        return 1;
+    }
+    setup(*engine);
+    if (!engineOptions.offscreen) {
+        engine->Run();
+        return 0;
+    }
+    for (int i = 0; i < options.frames; ++i)
+        engine->RunFrame(1.0 / 60);
+    if (!engine->SaveScreenshot(options.screenshot, error)) {
+        errors << "stackmate: " << error << "\n";
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace stackmate::platform::sdl

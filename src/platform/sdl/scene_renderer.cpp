@@ -1,0 +1,108 @@
+#include "platform/sdl/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input.h"
+
+namespace stackmate::platform::sdl {
+namespace {
+
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+SDL_Color ToSdl(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+float Distance(Vec2 a, Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// Pixel scale quantised to 16 steps an octave, so that a slowly scaling label is not rendered
+// again every frame.
+float QuantizedScale(float scale) {
+    if (!(scale > 0) || !std::isfinite(scale)) return 0;
+    return std::exp2(std::round(std::log2(scale) * 16) / 16);
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontSet& fonts, const Pictures& pictures)
+    : renderer_(renderer), labels_(renderer, fonts, pictures), pictures_(renderer, pictures) {}
+
+void SceneRenderer::Collect(const Node& node, Space inherited) {
+    if (!node.active) return;
+    const Space space = node.space == Space::Inherit ? inherited : node.space;
+    if (node.image || node.label)
+        items_.push_back({&node, space, node.sortingOrder, items_.size()});
+    for (const auto& child : node.Children())
+        Collect(*child, space);
+}
+
+void SceneRenderer::Draw(const Scene* scene, Vec2 screenSize) {
+    const SDL_Color bg = ToSdl(BACKGROUND);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderClear(renderer_);
+    ++frame_;
+    if (!scene || screenSize.x <= 0 || screenSize.y <= 0) return;
+
+    items_.clear();
+    // Only what is active in the hierarchy is drawn: an inactive node hides its subtree.
+    Collect(scene->root, Space::World);
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const Item& a, const Item& b) { return a.order < b.order; });
+
+    for (const Item& item : items_) {
+        if (item.node->image) DrawImage(*scene, *item.node, item.space, screenSize);
+        if (item.node->label) DrawLabel(*scene, *item.node, item.space, screenSize);
+    }
+    labels_.Evict(frame_);
+}
+
+void SceneRenderer::DrawQuad(const Scene& scene, const Node& node, Space space, Vec2 screenSize,
+                             SDL_Texture* texture, float x0, float y0, float x1, float y1,
+                             SDL_Color color) {
+    const Vec3 corners[4] = {{x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}, {x0, y0, 0}};
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = SpaceToScreen(scene, space, node.LocalToWorld(corners[i]), screenSize);
+        vertices[i].position = {p.x, p.y};
+        vertices[i].color = color;
+        vertices[i].tex_coord = uv[i];
+    }
+    static constexpr int INDICES[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, vertices, 4, INDICES, 6);
+}
+
+void SceneRenderer::DrawImage(const Scene& scene, const Node& node, Space space, Vec2 screenSize) {
+    const Image& image = *node.image;
+    if (image.tint.a <= 0) return;
+    SDL_Texture* texture = image.picture.empty() ? nullptr : pictures_.Get(image.picture);
+    const float hw = image.size.x / 2, hh = image.size.y / 2;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    DrawQuad(scene, node, space, screenSize, texture, -hw, -hh, hw, hh, ToSdl(image.tint));
+}
+
+void SceneRenderer::DrawLabel(const Scene& scene, const Node& node, Space space, Vec2 screenSize) {
+    const Label& label = *node.label;
+    if (label.text.empty()) return;
+    // Pixels per label unit where the label stands, so that text is rendered at its drawn size.
+    const Vec2 origin = SpaceToScreen(scene, space, node.LocalToWorld({0, 0, 0}), screenSize);
+    const float scaleX =
+        Distance(origin, SpaceToScreen(scene, space, node.LocalToWorld({1, 0, 0}), screenSize));
+    const float scaleY =
+        Distance(origin, SpaceToScreen(scene, space, node.LocalToWorld({0, 1, 0}), screenSize));
+    const float scale = QuantizedScale(std::max(scaleX, scaleY));
+    if (scale <= 0) return;
+    const LabelTextures::Entry& entry = labels_.Get(label, scale, frame_);
+    if (!entry.texture) return;
+    // Layout coordinates run from the box's top-left corner with y down; the node's frame has
+    // its origin at the box centre with y up.
+    const float hw = label.size.x / 2, hh = label.size.y / 2;
+    DrawQuad(scene, node, space, screenSize, entry.texture.get(), entry.left - hw,
+             hh - entry.bottom, entry.right - hw, hh - entry.top, SDL_Color{255, 255, 255, 255});
+}
+
+}  // namespace stackmate::platform::sdl

@@ -1,0 +1,52 @@
+#include "platform/sdl/sdl_device.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+#include "platform/sdl/url_opener.h"
+
+namespace stackmate::platform::sdl {
+
+SdlDevice::SdlDevice(SDL_Renderer* renderer, std::function<Vec2()> screenSize, std::string opener)
+    : renderer_(renderer), screenSize_(std::move(screenSize)), opener_(std::move(opener)) {
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+        vsync_ = vsyncActive_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
+    // SDL keeps the screen awake by default; the game asks for that when it wants it.
+    SDL_EnableScreenSaver();
+}
+
+bool SdlDevice::IsNetworkReachable() const {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool reachable = false;
+    for (const ifaddrs* a = list; a && !reachable; a = a->ifa_next) {
+        const unsigned flags = a->ifa_flags;
+        reachable = a->ifa_addr &&
+                    (a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6) &&
+                    (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+    }
+    freeifaddrs(list);
+    return reachable;
+}
+
+void SdlDevice::SetKeepAwake(bool on) {
+    keepAwake_ = on;
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+bool SdlDevice::OpenUrl(const std::string& url) {
+    return OpenUrlWith(opener_, url);
+}
+
+void SdlDevice::SetVSync(bool on) {
+    vsync_ = on;
+    const bool applied = renderer_ && SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0;
+    vsyncActive_ = on && applied;
+}
+
+}  // namespace stackmate::platform::sdl

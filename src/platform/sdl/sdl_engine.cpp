@@ -1,0 +1,254 @@
+#include "platform/sdl/sdl_engine.h"
+
+#include <unistd.h>
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/log.h"
+#include "platform/pictures.h"
+
+namespace stackmate::platform::sdl {
+namespace {
+constexpr double MAX_FRAME_DELTA = 0.25;  // a stall is not replayed as a burst of fixed steps
+}
+
+std::unique_ptr<SdlEngine> SdlEngine::Create(const SdlEngineOptions& options, std::string& error) {
+    std::unique_ptr<SdlEngine> engine(new SdlEngine());
+    if (!engine->Init(options, error)) return nullptr;
+    engine->MakeCurrent();
+    return engine;
+}
+
+bool SdlEngine::Init(const SdlEngineOptions& options, std::string& error) {
+    if (options.width < 1 || options.height < 1) {
+        error = "the window size must be positive";
+        return false;
+    }
+    if (options.offscreen) {
+        // No display is needed: the dummy driver has no window system behind it, and the
+        // events (scripted input) still flow. Without even that, events alone do.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        subsystems_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0    ? SDL_INIT_VIDEO
+                      : SDL_InitSubSystem(SDL_INIT_EVENTS) == 0 ? SDL_INIT_EVENTS
+                                                                : 0;
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (!subsystems_) {
+            error = std::string("SDL cannot start: ") + SDL_GetError();
+            return false;
+        }
+        surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32,
+                                                      SDL_PIXELFORMAT_ARGB8888));
+        if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("SDL cannot open a display: ") + SDL_GetError();
+            return false;
+        }
+        subsystems_ = SDL_INIT_VIDEO;
+        window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                       SDL_WINDOW_RESIZABLE));
+        if (!window_) {
+            error = std::string("SDL cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (!renderer_)
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!renderer_) {
+        error = std::string("SDL cannot create a renderer: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    if (window_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0)
+        LogInfo(std::string("renderer ") + info.name +
+                ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vertical sync"
+                                                          : " without vertical sync"));
+
+    ttf_ = TTF_Init() == 0;
+    if (!ttf_ || !fonts_.LoadDefault())
+        LogError(std::string("labels are not drawn: ") + (ttf_ ? "no font" : TTF_GetError()));
+    sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_.get(), fonts_, Pictures::Shared());
+
+    preferences = options.preferenceFile.empty()
+                      ? std::make_unique<PreferenceStore>()
+                      : std::make_unique<PreferenceStore>(options.preferenceFile);
+    text = std::make_unique<TextResources>(options.textRoot);
+    data = std::make_unique<DataFolder>(options.dataRoot);
+    auto ownedAudio = std::make_unique<SdlAudioDevice>(options.offscreen);
+    audio_ = ownedAudio.get();
+    audio = std::move(ownedAudio);
+    auto ownedDevice = std::make_unique<SdlDevice>(
+        renderer_.get(), [this] { return ScreenSize(); }, options.urlOpener);
+    device_ = ownedDevice.get();
+    device = std::move(ownedDevice);
+    return true;
+}
+
+SdlEngine::~SdlEngine() {
+    // The scenes go first, while sound and the device still exist; then what SDL owns.
+    scenes.UnloadAll();
+    audio.reset();
+    device.reset();
+    sceneRenderer_.reset();
+    renderer_.reset();
+    surface_.reset();
+    window_.reset();
+    fonts_ = FontSet();
+    if (ttf_) TTF_Quit();
+    if (subsystems_) SDL_QuitSubSystem(subsystems_);
+}
+
+Vec2 SdlEngine::ScreenSize() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 SdlEngine::ToPixels(float x, float y) const {
+    if (!window_) return {x, y};
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    const Vec2 size = ScreenSize();
+    return {ww > 0 ? x * size.x / ww : x, wh > 0 ? y * size.y / wh : y};
+}
+
+void SdlEngine::Pointer(PointerEventKind kind, Vec2 screen) {
+    Scene* scene = scenes.Current();
+    if (!scene) return;
+    const Vec2 size = ScreenSize();
+    switch (kind) {
+        case PointerEventKind::Down:
+            pointer.Down(*scene, screen, size);
+            break;
+        case PointerEventKind::Up:
+            pointer.Up(*scene, screen, size);
+            break;
+        default:
+            pointer.Move(*scene, screen, size);
+            break;
+    }
+}
+
+void SdlEngine::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            device_->Quit();
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat &&
+                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                device_->SetBackPressed(true);
+            break;
+        // Touches arrive as finger events; the mouse events SDL makes from them are skipped.
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                Pointer(
+                    e.type == SDL_MOUSEBUTTONDOWN ? PointerEventKind::Down : PointerEventKind::Up,
+                    ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                Pointer(PointerEventKind::Drag,
+                        ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        // One finger is followed at a time: the first down until its up.
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.type == SDL_FINGERDOWN) {
+                if (fingerDown_) break;
+                fingerDown_ = true;
+                finger_ = e.tfinger.fingerId;
+            } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
+                break;
+            }
+            const Vec2 size = ScreenSize();
+            const Vec2 at{e.tfinger.x * size.x, e.tfinger.y * size.y};
+            if (e.type == SDL_FINGERUP) fingerDown_ = false;
+            Pointer(e.type == SDL_FINGERDOWN ? PointerEventKind::Down
+                    : e.type == SDL_FINGERUP ? PointerEventKind::Up
+                                             : PointerEventKind::Drag,
+                    at);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SdlEngine::PollEvents() {
+    device_->SetBackPressed(false);
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        HandleEvent(e);
+}
+
+void SdlEngine::Render() {
+    sceneRenderer_->Draw(scenes.Current(), ScreenSize());
+    SDL_RenderPresent(renderer_.get());
+}
+
+void SdlEngine::RunFrame(double delta) {
+    PollEvents();
+    Frame(delta);
+    Render();
+}
+
+void SdlEngine::Run() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!device_->QuitRequested()) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        RunFrame(std::min((start - last) / frequency, MAX_FRAME_DELTA));
+        last = start;
+        // The target rate caps the loop even with vertical sync on: some drivers report vsync
+        // and do not wait. Without a target, vsync paces alone, or a millisecond keeps a
+        // core from spinning.
+        const int fps = device_->TargetFrameRate();
+        const double budget = fps > 0 ? 1.0 / fps : device_->VSyncActive() ? 0 : 0.001;
+        const double spent = (SDL_GetPerformanceCounter() - start) / frequency;
+        if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+    }
+}
+
+bool SdlEngine::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
+    SurfaceHandle copy;
+    SDL_Surface* image = surface_.get();
+    if (!image) {
+        const Vec2 size = ScreenSize();
+        copy.reset(SDL_CreateRGBSurfaceWithFormat(
+            0, static_cast<int>(size.x), static_cast<int>(size.y), 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!copy || SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                          copy->pixels, copy->pitch) != 0) {
+            error = std::string("cannot read the screen: ") + SDL_GetError();
+            return false;
+        }
+        image = copy.get();
+    }
+    std::filesystem::path temporary = file;
+    temporary += ".tmp" + std::to_string(getpid());
+    if (IMG_SavePNG(image, temporary.c_str()) != 0) {
+        error = "cannot write " + file.string() + ": " + IMG_GetError();
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) {
+        error = "cannot write " + file.string() + ": " + ec.message();
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace stackmate::platform::sdl

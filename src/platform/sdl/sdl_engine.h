@@ -1,0 +1,79 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/sdl/font_set.h"
+#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/sdl_audio_device.h"
+#include "platform/sdl/sdl_device.h"
+#include "platform/sdl/sdl_handles.h"
+
+namespace stackmate::platform::sdl {
+
+struct SdlEngineOptions {
+    // Off-screen: no window and no display needed (SDL's dummy video driver); the software
+    // renderer draws into a surface that SaveScreenshot writes. Sound goes to the dummy driver.
+    bool offscreen = false;
+    int width = 540;
+    int height = 960;
+    std::string title = "Stackmate";
+    // The preference file; empty keeps the preferences in memory only.
+    std::filesystem::path preferenceFile = PreferenceStore::DefaultFile();
+    std::filesystem::path dataRoot = DataFolder::DefaultRoot();
+    std::filesystem::path textRoot = TextResources::DefaultRoot();
+    std::string urlOpener = "xdg-open";
+};
+
+// The engine with a real window (or an off-screen surface): SDL2 events become pointer input,
+// the back key and the quit request; each frame the current scene is drawn; sound plays
+// through SDL2_mixer. It makes itself current when created.
+class SdlEngine : public Engine {
+  public:
+    // Null when SDL cannot be set up; `error` then says why.
+    static std::unique_ptr<SdlEngine> Create(const SdlEngineOptions& options, std::string& error);
+    ~SdlEngine() override;
+    SdlEngine(const SdlEngine&) = delete;
+    SdlEngine& operator=(const SdlEngine&) = delete;
+
+    // Handles the queued SDL events; the back key reads pressed until the next call.
+    void PollEvents();
+    void HandleEvent(const SDL_Event& event);
+    // Draws the current scene and presents it.
+    void Render();
+    // One frame: events, the engine's frame of `delta` seconds, drawing.
+    void RunFrame(double delta);
+    // The main loop until a quit is requested, paced to the device's target frame rate.
+    void Run();
+    // Writes what was drawn last as a PNG (through a temporary file, so an old file survives a
+    // failure); false with `error` set when it cannot.
+    bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
+
+    Vec2 ScreenSize() const;
+    bool IsOffscreen() const { return !window_; }
+    SdlDevice& Device() { return *device_; }
+    SdlAudioDevice& Audio() { return *audio_; }
+
+  private:
+    SdlEngine() = default;
+    bool Init(const SdlEngineOptions& options, std::string& error);
+    void Pointer(PointerEventKind kind, Vec2 screen);
+    // Window coordinates of an event to renderer pixels (they differ on high-density screens).
+    Vec2 ToPixels(float x, float y) const;
+
+    uint32_t subsystems_ = 0;
+    bool ttf_ = false;
+    WindowHandle window_;
+    SurfaceHandle surface_;
+    RendererHandle renderer_;
+    FontSet fonts_;
+    std::unique_ptr<SceneRenderer> sceneRenderer_;
+    SdlDevice* device_ = nullptr;
+    SdlAudioDevice* audio_ = nullptr;
+    bool fingerDown_ = false;
+    SDL_FingerID finger_ = 0;
+};
+
+}  // namespace stackmate::platform::sdl

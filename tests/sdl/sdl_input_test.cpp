@@ -1,0 +1,124 @@
+// SDL events pushed into SDL's queue take the path of a real mouse, finger or key.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sdl_fixture.h"
+
+namespace stackmate::platform::sdl::test {
+namespace {
+
+class SdlInputTest : public SdlTest {
+  protected:
+    SdlInputTest() {
+        width = 540;
+        height = 960;
+    }
+
+    // A 100 x 100 button in the middle of the canvas that records what reaches it.
+    void ShowButton() {
+        Show([this](Scene& scene) {
+            Node* canvas = scene.root.AddChild("canvas");
+            canvas->space = Space::Screen;
+            Node* button = canvas->AddChild("button");
+            button->localPosition = {270, 480, 0};
+            button->pointer = PointerArea{
+                {100, 100}, [this](const PointerEvent& e) { events.push_back(e); }, true};
+        });
+    }
+
+    static void PushMouse(Uint32 type, int x, int y, Uint32 which = 0,
+                          Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.which = which;
+            e.button.button = button;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+
+    static void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    }
+
+    static void PushKey(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+
+    std::vector<PointerEventKind> Kinds() const {
+        std::vector<PointerEventKind> kinds;
+        for (const PointerEvent& e : events)
+            kinds.push_back(e.kind);
+        return kinds;
+    }
+
+    std::vector<PointerEvent> events;
+};
+
+using K = PointerEventKind;
+
+TEST_F(SdlInputTest, MouseAndFingerReachThePointerArea) {
+    ShowButton();
+    PushMouse(SDL_MOUSEMOTION, 270, 480);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 275, 470);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 275, 470, 0, SDL_BUTTON_RIGHT);  // not a pointer press
+    PushMouse(SDL_MOUSEBUTTONUP, 275, 470);
+    engine->PollEvents();
+    EXPECT_EQ(Kinds(), (std::vector<K>{K::Enter, K::Down, K::Up, K::Click}));
+    ASSERT_FALSE(events.empty());
+    // Window pixels in, canvas pixels (origin bottom-left) at the area.
+    EXPECT_FLOAT_EQ(events[1].screen.x, 275);
+    EXPECT_FLOAT_EQ(events[1].world.x, 275);
+    EXPECT_FLOAT_EQ(events[1].world.y, 490);
+
+    // A touch: the finger's events count, the mouse events SDL makes from it do not; a second
+    // finger is ignored while the first is down.
+    events.clear();
+    PushMouse(SDL_MOUSEMOTION, 10, 10);  // leave the button
+    PushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 270, 480, SDL_TOUCH_MOUSEID);
+    PushFinger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);
+    PushFinger(SDL_FINGERUP, 8, 0.9f, 0.9f);
+    PushFinger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+    PushMouse(SDL_MOUSEBUTTONUP, 270, 480, SDL_TOUCH_MOUSEID);
+    engine->PollEvents();
+    EXPECT_EQ(Kinds(), (std::vector<K>{K::Exit, K::Enter, K::Down, K::Up, K::Click}));
+}
+
+TEST_F(SdlInputTest, EscapeIsTheBackKeyForOneFrameAndClosingQuits) {
+    ShowButton();
+    PushKey(SDLK_a);
+    engine->PollEvents();
+    EXPECT_FALSE(engine->device->BackPressed());
+    PushKey(SDLK_ESCAPE);
+    engine->PollEvents();
+    EXPECT_TRUE(engine->device->BackPressed());
+    engine->PollEvents();
+    EXPECT_FALSE(engine->device->BackPressed());
+
+    EXPECT_FALSE(engine->device->QuitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    engine->PollEvents();
+    EXPECT_TRUE(engine->device->QuitRequested());
+    engine->Run();  // returns at once: a quit is pending
+}
+
+}  // namespace
+}  // namespace stackmate::platform::sdl::test
