@@ -3,13 +3,27 @@
 
 #include <iostream>
 
+#include "app/cli/commands.h"
+
 int main(int argc, char** argv) {
     CLI::App app{"stackmate-cli: the headless Stackmate tool"};
     app.set_version_flag("--version", std::string("stackmate-cli ") + STACKMATE_VERSION);
     app.require_subcommand(0, 1);
-    CLI11_PARSE(app, argc, argv);
-    if (app.get_subcommands().empty()) {
-        std::cout << app.help();
+
+    // One line per command.
+    const stackmate::cli::AddCommand commands[] = {
+        &stackmate::cli::AddLegalCommand,
+        &stackmate::cli::AddBattleCommand,
+    };
+    int status = 0;
+    for (const stackmate::cli::AddCommand add : commands) add(app, status);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help and --version end here with status 0; a wrong argument is a refused input.
+        return app.exit(e) == 0 ? 0 : stackmate::cli::EXIT_BAD_INPUT;
     }
-    return 0;
+    if (app.get_subcommands().empty()) std::cout << app.help();
+    return status;
 }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "rules/piece.h"
+#include "rules/vec.h"
+
+namespace stackmate {
+
+class BoardView;
+struct PlayerTurns;
+
+// What a computer player asks of the game it plays in: the live-table queries of the first
+// generation, the game's board view and recent turns for the search, and the operations that
+// carry out a move or show a tip. The game controller implements it; the names are its own.
+class AIHost {
+  public:
+    virtual ~AIHost() = default;
+
+    // Live table.
+    virtual Piece* GetPiece(Vec2i pos) const = 0;
+    virtual Piece* GetSubpiece(const Piece* piece) const = 0;
+    virtual std::vector<Piece*> GetStack(Vec2i pos) const = 0;
+    virtual bool ValidatePiece(Vec2i pos) const = 0;
+    virtual std::vector<Vec2i> GetPieceAttacks(const Piece* piece, Vec3i pos) const = 0;
+    virtual std::vector<Vec2i> GetAttackDirections(int currentPlayer, Vec2i pos) const = 0;
+    virtual int GetPositionAttacks(int currentPlayer, Vec2i pos) const = 0;
+    virtual bool IsPieceAttacked(int currentPlayer, Vec2i pos) const = 0;
+    virtual std::vector<Vec2i> CalculateMoves(const Piece* piece) const = 0;
+
+    // Reserve.
+    virtual bool CanSpawn(int currentPlayer) const = 0;
+    virtual std::vector<Piece*> GetSpawnablePieces(int currentPlayer) const = 0;
+    virtual std::vector<Vec2i> CalculateSpawnPositions(const Piece* piece) const = 0;
+    // Takes a piece of that type out of the side's reserve; null when none is left.
+    virtual Piece* GetSpawnablePieceByType(int currentPlayer, int type) = 0;
+    // Puts a piece taken out by GetSpawnablePieceByType back into its reserve.
+    virtual void CancelSpawn(Piece* piece) = 0;
+
+    // Performs a move, capture, stack or spawn as the side to move's turn; false when refused.
+    virtual bool MovePiece(Piece* piece, Vec2i pos, bool skipAnim) = 0;
+
+    // The search's inputs: the game's board view and up to 16 recent turns, newest first.
+    virtual const BoardView& GetBoard() const = 0;
+    virtual std::vector<PlayerTurns> GetLastMoves() const = 0;
+
+    // The one-line info text of the game display.
+    virtual void ShowMessage(const std::string& text) = 0;
+};
+
+}  // namespace stackmate

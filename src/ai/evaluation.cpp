@@ -1,0 +1,481 @@
+// The position evaluation: a candidate is judged by comparing the board copy before the move
+// with the copy after it. Higher scores are better.
+#include <algorithm>
+#include <cmath>
+
+#include "ai/ai2.h"
+#include "ai/board_access.h"
+
+namespace stackmate {
+using namespace board_access;
+
+namespace {
+double Distance(Vec2i a, Vec2i b) {
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+bool Contains(const std::vector<Vec2i>& list, Vec2i s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+bool OnBoard(const BoardView& b, Vec2i s) {
+    return s.x >= 0 && s.y >= 0 && s.x < Tiles(b) && s.y < Tiles(b);
+}
+}  // namespace
+
+int AI2::GetTrades(const BoardView& board, Vec2i pos, int cp, int op, int /*level*/) const {
+    const Piece* target = Top(board, pos);
+    if (target == nullptr) return 0;
+    const Attack& attackers = Cell(board, op, pos);
+    const Attack& defenders = Cell(board, cp, pos);
+    const int a = static_cast<int>(attackers.pieces.size());
+    const int d = static_cast<int>(defenders.pieces.size());
+    if (d == 0) return -a;
+    if (a == 0) return d;
+    const int value = Score(target);
+    int m = MAX_SCORE_VALUE;
+    int xray = 0, k = 0, c = 0;
+    for (int i = 0; i < a; ++i) {
+        const Piece* p = attackers.pieces[i];
+        const int s = Score(p);
+        m = std::min(m, s);
+        const Vec2i q = attackers.positions[i];
+        const int tier = TowerTier(board, q);
+        if (tier >= 1) {
+            if (const Piece* below = PieceAt(board, q, tier - 1))
+                if (Contains(board.CalculateMoves(below, q.x, q.y, tier - 1), pos)) ++xray;
+        }
+        if (s > value)
+            ++k;
+        else
+            --c;
+    }
+    for (const Piece* p : defenders.pieces)
+        if (Score(p) < m) ++c;
+    if (c >= k && m < value) return -1;
+    if (m <= value) return -xray + c - k;
+    return -xray + d - a;
+}
+
+int AI2::GetPlayerTrades(const BoardView& board, Vec2i pos, int cp, int op) const {
+    return Attackers(board, cp, pos) - Attackers(board, op, pos);
+}
+
+bool AI2::IsSubpieceAttacked(const BoardView& newBoard, Vec2i oldPos, int cp, int op,
+                             int level) const {
+    const Piece* top = Top(newBoard, oldPos);
+    return top != nullptr && top->owner == cp && GetTrades(newBoard, oldPos, cp, op, level) < 0;
+}
+
+bool AI2::IsLosing(const BoardView& board, int cp, int op) const {
+    const int n = board.GetAvailablePiecesCount(cp);
+    const int m = board.GetAvailablePiecesCount(op);
+    return n <= 7 && 2 * n < m;
+}
+
+std::vector<Vec2i> AI2::GetKingSquare(Vec2i p, const BoardView& board) const {
+    const Vec2i around[8] = {{p.x - 1, p.y - 1}, {p.x + 1, p.y - 1}, {p.x, p.y - 1},
+                             {p.x - 1, p.y},     {p.x + 1, p.y},     {p.x - 1, p.y + 1},
+                             {p.x + 1, p.y + 1}, {p.x, p.y + 1}};
+    std::vector<Vec2i> result;
+    for (const Vec2i s : around)
+        if (OnBoard(board, s)) result.push_back(s);
+    return result;
+}
+
+RearRows AI2::GetRearRows(const BoardView& board) const {
+    RearRows rows;
+    for (auto& r : rows[0])
+        r = 100;
+    for (auto& r : rows[1])
+        r = -1;
+    const int n = Tiles(board);
+    for (int x = 0; x < n; ++x) {
+        for (int y = 0; y < n; ++y) {
+            const Piece* p = Top(board, {x, y});
+            if (p == nullptr) continue;
+            if (p->owner == 0)
+                rows[0][y] = std::min(rows[0][y], x);
+            else
+                rows[1][y] = std::max(rows[1][y], x);
+        }
+    }
+    return rows;
+}
+
+DecisionInputs AI2::PrepareInputs(const BoardView& board, int cp, int level) const {
+    const int op = (cp + 1) % 2;
+    DecisionInputs in;
+
+    std::vector<Vec2i> nearKing = GetKingSquare(KingSquare(board, cp), board);
+    nearKing.push_back(KingSquare(board, cp));
+    for (const Vec2i p : Movable(board, op)) {
+        Piece* piece = Top(board, p);
+        for (const Vec2i d : board.GetPieceMoves(p)) {
+            const Piece* q = Top(board, d);
+            int t = TowerTier(board, d);
+            if (q == nullptr || q->owner == piece->owner) t += 1;
+            const std::vector<Vec2i> covered = board.CalculatePieceAttacks(piece, d.x, d.y, t);
+            for (const Vec2i k : nearKing)
+                if (Contains(covered, k)) in.checkZones.emplace_back(k, piece, d, p, t, false);
+        }
+    }
+
+    if (level >= 3) {
+        const Vec2i enemyKing = KingSquare(board, op);
+        for (const Vec2i p : Movable(board, cp)) {
+            Piece* piece = Top(board, p);
+            if (piece->type == KING || piece->type == FORTRESS || piece->type == CAPTAIN) continue;
+            auto tryTier = [&](Vec2i a, int v) {
+                if (Contains(board.CalculatePieceAttacks(piece, a.x, a.y, v), enemyKing))
+                    in.opponentCheckZones.emplace_back(enemyKing, piece, a, p, v, false);
+            };
+            for (const Vec2i a :
+                 board.CalculatePieceAttacks(piece, p.x, p.y, TowerTier(board, p))) {
+                const Piece* q = Top(board, a);
+                const int t = TowerTier(board, a);
+                if (q == nullptr) {
+                    tryTier(a, 1);
+                } else if (q->owner == cp) {
+                    const int u = std::clamp(t + 1, 0, 2);
+                    tryTier(a, u);
+                    tryTier(a, std::clamp(u - 1, 1, 2));
+                } else {
+                    tryTier(a, t);
+                }
+            }
+        }
+    }
+
+    in.backline = GetRearRows(board);
+    const int n = Tiles(board);
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y) {
+            const Piece* p = Top(board, {x, y});
+            if (p != nullptr && p->owner == cp && GetTrades(board, {x, y}, cp, op) < 0)
+                in.oldHighestAttackedPiece = std::max(in.oldHighestAttackedPiece, Score(p));
+        }
+    return in;
+}
+
+// 1 when the threat is harmless, 0 when it is dangerous, -1 when it leaves the side to move
+// without any movable piece.
+int AI2::ThreatOutcome(const BoardView& newBoard, const CheckZone& zone, int cp, int op,
+                       int hanging) {
+    if (!threatBoard_)
+        threatBoard_.emplace(newBoard.Clone());
+    else
+        *threatBoard_ = newBoard.Clone();
+    BoardView& b = *threatBoard_;
+    b.table.RemovePiece(zone.piecePos);
+    b.table.AddPiece(zone.piece, zone.attackPos.x, zone.attackPos.y, zone.tier);
+    b.UpdateBoardStats();
+    if (Movable(b, cp).empty()) return -1;
+    if (GetPlayerTrades(b, zone.attackPos, cp, op) > 0) return 1;
+    if (hanging == 0 && Attackers(b, op, zone.attackPos) == 0) return 1;
+    return 0;
+}
+
+PlannedMove AI2::CalculateMoveScore(const BoardView& oldBoard, const BoardView& newBoard,
+                                    Piece* movedPiece, Piece* otherPiece, Vec2i oldPos,
+                                    Vec2i newPos, int level, const DecisionInputs& inputs,
+                                    int otherPlayer) {
+    const int cp = movedPiece->owner;
+    const int op = otherPlayer;
+    const int n = Tiles(newBoard);
+    const int oldHighest = inputs.oldHighestAttackedPiece;
+    const RearRows& backline = inputs.backline;
+    const Vec2i ownKing = KingSquare(newBoard, cp);
+    const Vec2i enemyKing = KingSquare(newBoard, op);
+
+    // Setup.
+    int t = GetTrades(newBoard, newPos, cp, op);
+    const int enemyAvail = newBoard.GetAvailablePiecesCount(op);
+    PlannedMove r(movedPiece, oldPos, newPos, 0);
+    r.safeMove = true;
+    r.wasSafe = oldPos == newPos || GetTrades(oldBoard, oldPos, cp, op) >= 0;
+    r.capture = otherPiece != nullptr && otherPiece->owner == op;
+
+    // Square scan.
+    int hangH = 0, hangN = 1, enemyHanging = 0;
+    RearRows newBack = GetRearRows(newBoard);
+    for (int x = 0; x < n; ++x) {
+        for (int y = 0; y < n; ++y) {
+            const Vec2i s{x, y};
+            const Piece* p = Top(newBoard, s);
+            if (p != nullptr && p->owner == cp && GetTrades(newBoard, s, cp, op) < 0) {
+                const int v = Score(p);
+                if (v > hangH) {
+                    hangH = v;
+                    hangN = 1;
+                } else if (v == hangH) {
+                    ++hangN;
+                }
+            } else if (p != nullptr && p->owner == op && GetTrades(newBoard, s, op, cp) < 0) {
+                enemyHanging = std::max(enemyHanging, Score(p));
+            }
+            const int g = GetPlayerTrades(newBoard, s, cp, op);
+            if (g > 0) {
+                r.safeZones += 1;
+                if (p != nullptr && p->owner == op) r.attackedEnemyPieces += Score(p);
+                if (p != nullptr && p->owner == cp) r.protectedPieces += Score(p);
+            } else if (g < 0) {
+                r.dangerZones += 1;
+                if (p != nullptr && p->owner == cp) r.attackedPieces += Score(p);
+            }
+        }
+    }
+    int hanging = hangH * hangN;
+
+    // Threats against the own king.
+    for (const CheckZone& z : inputs.checkZones) {
+        if (movedPiece->type == KING && oldPos == z.pos) r.wasSafe = false;
+        if (!Contains(Movable(newBoard, op), z.piecePos) || z.pos != ownKing) continue;
+        if (GetPlayerTrades(newBoard, z.attackPos, cp, op) >= 1) continue;
+        const int outcome = ThreatOutcome(newBoard, z, cp, op, hanging);
+        if (outcome < 0) {
+            r.score -= MAX_SCORE_VALUE;
+            return r;
+        }
+        if (outcome == 0) r.safeMove = false;
+    }
+    if (!r.safeMove) {
+        r.score -= 10000;
+        r.safeMove = true;
+    }
+
+    if (t <= 1 && TowerTier(newBoard, newPos) == 0 && Distance(newPos, enemyKing) <= 1.5 &&
+        Distance(newPos, ownKing) >= 1.5)
+        t -= 1;
+
+    const int newTier = TowerTier(newBoard, newPos);
+    const Piece* under = newTier >= 1 ? PieceAt(newBoard, newPos, newTier - 1) : nullptr;
+    if (level >= 3 && under != nullptr && movedPiece->type == ARCHER && under->type == ARCHER &&
+        otherPiece != nullptr && otherPiece->owner == cp)
+        r.score -= 5000;
+    if (under != nullptr && under->owner == cp && movedPiece->type == PAWN &&
+        (newPos.x == 1 || newPos.x == n - 1))
+        r.score -= 5000;
+    if (IsSubpieceAttacked(newBoard, oldPos, cp, op)) {
+        const Piece* v = Top(newBoard, oldPos);
+        if (Score(v) >= Score(movedPiece) || GetPlayerTrades(newBoard, oldPos, cp, op) < 0 ||
+            Attacks(newBoard, cp, enemyKing))
+            r.score -= 5000;
+    }
+
+    // The tier the piece stood on before the move (-1 for a reserve piece).
+    int oldTier = -1;
+    for (int z = 0; z < 3; ++z)
+        if (PieceAt(oldBoard, oldPos, z) == movedPiece) oldTier = z;
+
+    bool skipPull = false;
+    if (t >= 0) {
+        const Attack& onKing = Cell(newBoard, cp, enemyKing);
+        const bool moverAttacksKing = std::find(onKing.pieces.begin(), onKing.pieces.end(),
+                                                movedPiece) != onKing.pieces.end();
+        const Piece* w = oldTier >= 1 ? PieceAt(oldBoard, oldPos, oldTier - 1) : nullptr;
+        if (onKing.attacks > 0 && !moverAttacksKing && oldTier >= 1 &&
+            GetPlayerTrades(oldBoard, newPos, cp, op) <= 0 && newTier <= 1) {
+            r.score -= EVALUATION_BAD_MOVE;
+        } else if (w != nullptr && w->owner == op && r.wasSafe &&
+                   !(level >= 3 && otherPiece != nullptr && otherPiece->owner == op &&
+                     Score(otherPiece) > Score(w))) {
+            r.score -= EVALUATION_BAD_MOVE;
+        } else {
+            if (!r.wasSafe && movedPiece->type == KING) {
+                auto onBoardRow = [&](int y) {
+                    return backline[cp][y] >= 0 && backline[cp][y] < n;
+                };
+                int c = oldPos.y;
+                double best = 100;
+                for (int y = oldPos.y - 1; y >= 0; --y)
+                    if (onBoardRow(y)) {
+                        c = y;
+                        best = Distance(oldPos, {backline[cp][y], y});
+                        break;
+                    }
+                for (int y = oldPos.y + 1; y < n; ++y)
+                    if (onBoardRow(y)) {
+                        if (Distance(oldPos, {backline[cp][y], y}) < best) c = y;
+                        break;
+                    }
+                r.score -= static_cast<int>(200 * Distance(newPos, {backline[cp][c], c}));
+            }
+            if (enemyAvail >= 20) {
+                skipPull = true;
+                if (oldPos != newPos) {
+                    if (cp == 1) {
+                        if (!r.wasSafe && newPos.x >= oldPos.x) r.score += 100;
+                        if (level >= 3 && r.wasSafe && movedPiece->type != KING &&
+                            newBack[1][oldPos.y] < backline[1][oldPos.y] && newPos.x < oldPos.x &&
+                            newPos.x > 4)
+                            r.score += 100;
+                    } else {
+                        if (!r.wasSafe && newPos.x <= oldPos.x) r.score += 100;
+                        if (level >= 3 && r.wasSafe && movedPiece->type != KING &&
+                            backline[0][oldPos.y] < newBack[0][oldPos.y] && newPos.x > oldPos.x &&
+                            newPos.x <= 3)
+                            r.score += 100;
+                    }
+                }
+            }
+        }
+    } else {
+        const bool spared = level >= 3 && otherPiece != nullptr && otherPiece->owner == op &&
+                            Score(movedPiece) <= 3 &&
+                            (Score(otherPiece) >= 7 || Attackers(newBoard, cp, oldPos) == 0);
+        if (!spared) {
+            r.score -= EVALUATION_BAD_MOVE;
+            if (!r.wasSafe && Attackers(newBoard, op, oldPos) == 0 && !r.capture)
+                r.score += EVALUATION_BAD_MOVE;
+            r.safeMove = false;
+        }
+    }
+
+    // Endgame pull towards the enemy king.
+    if (!skipPull && enemyAvail < 20) {
+        for (const Vec2i q : Movable(newBoard, cp)) {
+            const Piece* p = Top(newBoard, q);
+            const int z = TowerTier(newBoard, q);
+            if (Score(p) <= 2 && z == 0) continue;
+            r.score -= (z + 1) * static_cast<int>((Distance(enemyKing, q) - 1) * 150);
+        }
+    }
+
+    if (otherPiece != nullptr && otherPiece->owner != cp) {
+        r.score += (Score(otherPiece) * 20 - Score(movedPiece)) * 15 + EVALUATION_CAPTURE;
+        r.capture = true;
+    }
+
+    bool boxEnded = false;
+    const int boxBonus =
+        KingBox(oldBoard, newBoard, r, otherPiece, oldPos, level, oldHighest, cp, op, boxEnded);
+    r.score += boxBonus;
+
+    const Attack& onKing = Cell(newBoard, cp, enemyKing);
+    const bool enemyStuck = Movable(newBoard, op).empty();
+    if (onKing.attacks >= 1 && (t >= 1 || (t == 0 && Attackers(newBoard, op, newPos) == 0))) {
+        r.check = true;
+        r.score += EVALUATION_CHECK;
+        if (onKing.attacks > 1) r.score += 3000;
+        if (enemyStuck) r.score += MAX_SCORE_VALUE;
+    } else {
+        if (enemyStuck && Movable(newBoard, cp).size() > 3) r.score -= EVALUATION_BAD_MOVE;
+        if (onKing.attacks >= 1) {
+            r.score -= 5000;
+            hanging = std::max(hanging, oldHighest);
+        }
+    }
+
+    r.score += 50 * r.attackedEnemyPieces + 15 * r.safeZones - 200 * r.attackedPieces;
+    if (level <= 2) {
+        r.score -= 500 * hanging;
+        return r;
+    }
+
+    const int hangingWeighted = hanging > 0 && oldHighest == 0 ? 2 * hanging : hanging;
+    r.score += EVALUATION_MATERIAL * enemyHanging - 600 * hangingWeighted;
+    if (Distance(ownKing, enemyKing) < 2.5) r.score += EVALUATION_ATTACKED;
+
+    if (movedPiece->type != KING && !Attacks(newBoard, cp, enemyKing)) {
+        for (const Vec2i m : newBoard.CalculateMoves(movedPiece, newPos.x, newPos.y, newTier)) {
+            if (Attackers(newBoard, op, m) > 0) continue;
+            const Piece* q = Top(newBoard, m);
+            const int tier = q == nullptr     ? 0
+                             : q->owner == cp ? TowerTier(newBoard, m) + 1
+                                              : TowerTier(newBoard, m);
+            if (Contains(newBoard.CalculatePieceAttacks(movedPiece, m.x, m.y, tier), enemyKing)) {
+                r.score += EVALUATION_ATTACKED;
+                return r;
+            }
+        }
+    }
+
+    for (const CheckZone& z : inputs.opponentCheckZones) {
+        if (TowerTier(newBoard, z.attackPos) + 1 == z.tier &&
+            Top(newBoard, z.piecePos) == z.piece &&
+            (newPos == z.attackPos || oldPos == z.attackPos))
+            r.score += EVALUATION_ATTACKED;
+    }
+    return r;
+}
+
+// The box around the enemy king: bonus for neighbours that are blocked or covered and for a
+// king with no free square beyond them; penalties when the covering pieces are themselves lost.
+int AI2::KingBox(const BoardView& oldBoard, const BoardView& newBoard, const PlannedMove& r,
+                 const Piece* otherPiece, Vec2i oldPos, int level, int oldHighest, int cp, int op,
+                 bool& ended) {
+    const Vec2i king = KingSquare(newBoard, op);
+    int blocked = 0;
+    bool boxed = true;
+    int penalty = 0;
+    ended = false;
+    const int n = Tiles(newBoard);
+
+    for (const Vec2i s : GetKingSquare(king, newBoard)) {
+        const Piece* p = Top(newBoard, s);
+        if (Attacks(newBoard, cp, s) || p != nullptr) {
+            blocked += 1;
+        } else if (boxed) {
+            const int dx = s.x - king.x, dy = s.y - king.y;
+            bool lookEnded = false;
+            for (int part = 0; part < 2 && !lookEnded && !ended; ++part) {
+                if (part == 0 && dx == 0) continue;
+                if (part == 1 && dy == 0) continue;
+                for (int j = -1; j <= 1 && !lookEnded && !ended; ++j) {
+                    const Vec2i q = part == 0 ? Vec2i{s.x + dx, s.y + j} : Vec2i{s.x + j, s.y + dy};
+                    if (q.x < 0 || q.y < 0 || q.x >= n || q.y >= n) continue;
+                    if (!Attacks(newBoard, cp, q) && Top(newBoard, q) == nullptr) {
+                        boxed = false;
+                        lookEnded = true;
+                        break;
+                    }
+                    const Attack& cell = Cell(newBoard, cp, q);
+                    for (size_t i = 0; i < cell.pieces.size(); ++i) {
+                        const Vec2i a = cell.positions[i];
+                        if (GetTrades(newBoard, a, cp, op) >= 0) continue;
+                        const int worth = Score(cell.pieces[i]);
+                        if (part == 0) {
+                            if (level <= 2 || (worth >= oldHighest && !r.capture &&
+                                               GetTrades(oldBoard, a, cp, op) >= 0 && a == oldPos))
+                                penalty -= 10000;
+                        } else {
+                            if (level >= 3 && TowerTier(newBoard, a) < TowerTier(oldBoard, a))
+                                continue;
+                            if (!(level >= 3 && (worth < oldHighest || r.capture)))
+                                penalty -= 10000;
+                        }
+                        ended = true;
+                        break;
+                    }
+                }
+            }
+            if (ended) return penalty;
+        }
+        if (p != nullptr && p->owner == cp && GetTrades(newBoard, s, cp, op) < 0) {
+            if (level <= 2 || (Score(p) >= oldHighest && !r.capture)) penalty -= 10000;
+            ended = true;
+            return penalty;
+        }
+        const Attack& cell = Cell(newBoard, cp, s);
+        for (size_t i = 0; i < cell.pieces.size(); ++i) {
+            const Vec2i a = cell.positions[i];
+            if (GetTrades(newBoard, a, cp, op) >= 0) continue;
+            const int worth = Score(cell.pieces[i]);
+            if (level <= 2) {
+                ended = true;
+                return penalty - 10000;
+            }
+            if (!r.capture) {
+                if (worth >= oldHighest) penalty -= 10000;
+                ended = true;
+                return penalty;
+            }
+            if (worth < Score(otherPiece)) continue;
+            ended = true;
+            return penalty;
+        }
+    }
+    return penalty + blocked * 400 + (boxed ? 10500 : 0);
+}
+
+}  // namespace stackmate

@@ -1,0 +1,240 @@
+// The first generation's move choice: every legal move of every movable piece is judged on a
+// copy of the trade grid adjusted for what the move changes, then the reserve drops; a fixed
+// order of acceptance rules keeps the best candidate.
+#include <algorithm>
+
+#include "ai/ai.h"
+#include "platform/random.h"
+
+namespace stackmate {
+namespace {
+bool Contains(const std::vector<Vec2i>& list, Vec2i s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+bool IsCapture(const PlannedMove& m) {
+    return m.moveType == PlannedMove::CAPTURE;
+}
+}  // namespace
+
+bool AI::MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) {
+    (void)currentPlayer;
+    if (placePieces) {
+        if (tutor) return false;
+        if (PlacePiece()) return true;
+    }
+    if (movablePieces.empty() && difficulty < 3) return false;
+
+    plannedMove.reset();
+    ts = std::chrono::steady_clock::now();
+    TS_moves = 0;
+    const int opponent = (player + 1) % 2;
+
+    for (Piece* P : movablePieces) {
+        const Vec2i O = SquareOf(P);
+        const int z = TierOf(P);
+        TradeGrid G = attackTrades;
+        UpdateTrades(G, host_->GetPieceAttacks(P, {O.x, O.y, z}), -1);
+        if (const Piece* Q = host_->GetSubpiece(P)) {
+            const Vec2i qs = SquareOf(Q);
+            UpdateTrades(G, host_->GetPieceAttacks(Q, {qs.x, qs.y, TierOf(Q)}),
+                         Q->owner == player ? 1 : -1);
+        } else {
+            UpdateRangeAttacks(G, O, host_->GetAttackDirections(opponent, O), -1, O);
+            UpdateRangeAttacks(G, O, host_->GetAttackDirections(player, O), 1, O);
+        }
+        UpdateKingAttacks(player, G);
+        const std::vector<Vec2i> K = UpdateKingAttacks(opponent, G);
+        UpdateSubpiecesAttacks(G);
+
+        for (const Vec2i T : host_->CalculateMoves(P)) {
+            const Piece* R = host_->GetPiece(T);
+            TradeGrid G2 = G;
+            std::vector<Vec2i> A;
+            PlannedMove C;
+            if (R != nullptr && R->owner == player) {
+                UpdateTrades(G2, host_->GetPieceAttacks(R, {T.x, T.y, TierOf(R)}), -1);
+                A = host_->GetPieceAttacks(P, {T.x, T.y, TierOf(R) + 1});
+                UpdateTrades(G2, A, 1);
+                C = CalculateMoveScore(G2, P);
+                C.moveType = PlannedMove::PLAIN;
+                if (difficulty <= 4) C.attackedPieces += pieceScore[P->type] - pieceScore[R->type];
+            } else if (R != nullptr) {
+                UpdateTrades(G2, host_->GetPieceAttacks(R, {T.x, T.y, TierOf(R)}), 1);
+                A = host_->GetPieceAttacks(P, {T.x, T.y, TierOf(R)});
+                UpdateTrades(G2, A, 1);
+                std::vector<Vec2i> both;
+                for (const Vec2i s : A)
+                    if (Contains(K, s) && !Contains(both, s)) both.push_back(s);
+                for (const Vec2i s : both)
+                    At(G2, s) += 1;
+                C = CalculateMoveScore(G2, P);
+                C.moveType = PlannedMove::CAPTURE;
+                if (host_->GetPositionAttacks(opponent, T) >= 1) C.attackedPieces += Value(P);
+            } else {
+                A = host_->GetPieceAttacks(P, {T.x, T.y, 0});
+                UpdateTrades(G2, A, 1);
+                UpdateRangeAttacks(G2, T, opponent, 1, O);
+                UpdateRangeAttacks(G2, T, player, -1, O);
+                C = CalculateMoveScore(G2, P);
+                C.moveType = PlannedMove::PLAIN;
+                if (host_->GetPositionAttacks(opponent, T) >= 1) C.attackedPieces += Value(P);
+            }
+
+            // The opponent king can take back what only it defends against.
+            const Vec2i ek = kingsPos[opponent];
+            if (const Piece* enemyKing = host_->GetPiece(ek)) {
+                for (const Vec2i s : host_->GetPieceAttacks(enemyKing, {ek.x, ek.y, 0})) {
+                    if (s == O) continue;
+                    const Piece* S = host_->GetPiece(s);
+                    if (!((S != nullptr && S->owner == player) || s == T)) continue;
+                    if (!(Contains(A, s) || At(G2, s) >= 0)) continue;
+                    if (host_->GetPositionAttacks(opponent, s) != 1) continue;
+                    C.attackedPieces -= s == T ? Value(P) : Value(S);
+                }
+            }
+            if (IsCapture(C)) {
+                for (const Vec2i s : A) {
+                    if (s == O || host_->GetPositionAttacks(opponent, s) != 1) continue;
+                    const Piece* S = host_->GetPiece(s);
+                    if (S != nullptr && S->owner == player) C.attackedPieces -= Value(S);
+                }
+            }
+
+            C.piece = P;
+            C.position = T;
+            if (!plannedMove) {
+                plannedMove = C;
+                ApplyAcceptanceRules(*plannedMove, *plannedMove, P, O, T, G2, A, R);
+            } else {
+                ApplyAcceptanceRules(*plannedMove, C, P, O, T, G2, A, R);
+            }
+        }
+    }
+
+    if ((!plannedMove || plannedMove->moveType == PlannedMove::PLAIN) && host_->CanSpawn(player)) {
+        for (Piece* N : host_->GetSpawnablePieces(player)) {
+            for (const Vec2i S : host_->CalculateSpawnPositions(N)) {
+                if (At(attackTrades, S) < 0) continue;
+                TradeGrid G2 = attackTrades;
+                if (const Piece* R = host_->GetPiece(S)) {
+                    UpdateTrades(G2, host_->GetPieceAttacks(R, {S.x, S.y, TierOf(R)}),
+                                 R->owner == player ? -1 : 1);
+                    UpdateTrades(G2, host_->GetPieceAttacks(N, {S.x, S.y, TierOf(R) + 1}), 1);
+                } else {
+                    UpdateTrades(G2, host_->GetPieceAttacks(N, {S.x, S.y, 0}), 1);
+                }
+                PlannedMove C = CalculateMoveScore(G2, N);
+                C.moveType = PlannedMove::RESERVE;
+                C.piece = N;
+                C.position = S;
+                const PlannedMove* best = plannedMove ? &*plannedMove : nullptr;
+                if (best == nullptr || C.attackedPieces < best->attackedPieces ||
+                    (C.attackedPieces == best->attackedPieces &&
+                     (best->protectedPieces < C.protectedPieces ||
+                      (best->protectedPieces == C.protectedPieces &&
+                       best->attackedEnemyPieces < C.attackedEnemyPieces))))
+                    plannedMove = C;
+            }
+        }
+    }
+
+    LogTiming(level, TS_moves);
+    if (!plannedMove) return false;
+    if (tutor) {
+        host_->ShowMessage(TipFor(*plannedMove));
+        return true;
+    }
+    return ScheduleMove(*plannedMove);
+}
+
+// Decides whether candidate C (piece P from O to T, grid G, covering A, taking `captured`)
+// replaces the best so far. `best` and `candidate` are the same record for the first candidate.
+void AI::ApplyAcceptanceRules(PlannedMove& best, PlannedMove& candidate, Piece* P, Vec2i O, Vec2i T,
+                              const TradeGrid& G, const std::vector<Vec2i>& A,
+                              const Piece* captured) {
+    PlannedMove& B = best;
+    PlannedMove& C = candidate;
+    const bool same = &B == &C;
+    auto accept = [&] {
+        if (!same) plannedMove = C;
+    };
+    auto worth = [&](const Piece* p) { return p != nullptr ? pieceScore[p->type] : 0; };
+    const int d = difficulty;
+
+    if (At(G, T) >= 0) {
+        C.safeMove = true;
+    } else if (IsCapture(C) && d >= 2 && At(G, O) < 0) {
+        C.safeMove = false;
+    } else {
+        if (d >= 3 && IsCapture(C) && worth(P) <= 3 && worth(captured) >= 4) {
+            if (!(IsCapture(B) && B.attackedPieces < C.attackedPieces)) accept();
+        } else if (d >= 3 && IsCapture(C) && C.attackedPieces < B.attackedPieces) {
+            if (!(B.position == T && worth(B.piece) < worth(P))) accept();
+        }
+        return;
+    }
+
+    const int opponent = (player + 1) % 2;
+    const Vec2i enemyKing = kingsPos[opponent];
+    if (Contains(A, enemyKing) || At(G, enemyKing) - At(attackTrades, enemyKing) >= 1)
+        C.moveType = PlannedMove::CHECK;
+
+    if (B.piece == P && !B.safeMove && C.safeMove && d >= 2) {
+        if (d == 2 || B.attackedPieces >= C.attackedPieces) {
+            accept();
+            if (plannedMove->moveType == PlannedMove::PLAIN)
+                plannedMove->moveType = PlannedMove::SAFE_RETRY;
+        }
+        return;
+    }
+    if (B.position == T && d >= 2 && IsCapture(C)) {
+        if (worth(P) < worth(B.piece)) B.piece = P;
+        return;
+    }
+    if (IsCapture(B) && IsCapture(C) && d >= 3 && C.safeMove) {
+        if (worth(host_->GetPiece(B.position)) < worth(host_->GetPiece(T))) return accept();
+    }
+    if (IsCapture(B) && d >= 3) {
+        if (At(G, B.position) >= 1) return;
+    }
+    if (IsCapture(C) && d >= 3) {
+        if (At(G, T) >= 1) return accept();
+    }
+    if (C.attackedPieces < B.attackedPieces) {
+        if (B.moveType == PlannedMove::PLAIN || (IsCapture(B) && IsCapture(C))) accept();
+        return;
+    }
+    if (B.moveType == PlannedMove::SAFE_RETRY) return;
+    if (C.attackedPieces > B.attackedPieces) {
+        if (!IsCapture(B) && IsCapture(C)) accept();
+        return;
+    }
+    if (IsCapture(B)) return;
+    if (B.moveType == PlannedMove::CHECK) {
+        if (IsCapture(C)) accept();
+        return;
+    }
+    if (d >= 3 && At(attackTrades, O) < 0 && At(attackTrades, SquareOf(B.piece)) < 0 &&
+        worth(B.piece) < worth(P))
+        return accept();
+    if (C.moveType == PlannedMove::CHECK) {
+        if (B.attackedPieces - B.protectedPieces < 1) return accept();
+    }
+    if (IsCapture(C)) return accept();
+    if (B.protectedPieces < C.protectedPieces && d >= 3) return accept();
+    if (B.protectedPieces == C.protectedPieces) {
+        if (d >= 3) {
+            if (B.attackedEnemyPieces < C.attackedEnemyPieces) return accept();
+            if (B.attackedEnemyPieces > C.attackedEnemyPieces) return;
+        }
+    } else if (d >= 3) {
+        return;
+    }
+    const int nB = B.safeZones - B.dangerZones;
+    const int nC = C.safeZones - C.dangerZones;
+    if (nB < nC) return accept();
+    if (nB > nC) return;
+    if (platform::Random::Shared().Value() > 0.6f) accept();
+}
+
+}  // namespace stackmate

@@ -1,0 +1,129 @@
+// `stackmate-cli battle`: whole games between computer players, played headless through the
+// game controller, one line per game and a summary.
+#include <array>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/cli/commands.h"
+#include "game/battle_runner.h"
+#include "platform/headless/headless_engine.h"
+#include "platform/log.h"
+#include "settings/game_settings.h"
+#include "settings/language.h"
+#include "settings/preferences.h"
+#include "ui/game_scene_builder.h"
+
+namespace stackmate::cli {
+
+namespace {
+
+struct BattleArguments {
+    std::string white = "3";
+    std::string black = "3";
+    int games = 1;
+    uint64_t seed = 1;
+    int format = 0;
+    int maxPlies = 600;
+    std::string placement = "generated";
+};
+
+// Accepts what BattlePlayer::Parse accepts.
+const CLI::Validator PLAYER_LEVEL(
+    [](const std::string& text) {
+        return BattlePlayer::Parse(text)
+                   ? std::string()
+                   : "'" + text + "' is not a player: use random, ai3 or a level 1 to " +
+                         std::to_string(BattlePlayer::MAX_LEVEL);
+    },
+    "random|ai3|LEVEL");
+
+const char* WinnerName(int winner) {
+    return winner == 0 ? "white" : winner == 1 ? "black" : "draw";
+}
+
+// The thinking time of the free-move decisions (placements are not searched).
+std::array<double, 2> ThinkTimes(const BattleResult& result) {
+    double sum = 0, max = 0;
+    int count = 0;
+    for (const BattleDecision& d : result.decisions) {
+        if (d.placing) continue;
+        sum += d.thinkMs;
+        max = std::max(max, d.thinkMs);
+        ++count;
+    }
+    return {count > 0 ? sum / count : 0.0, max};
+}
+
+std::string GameLine(int number, const BattleResult& result) {
+    const auto [avg, max] = ThinkTimes(result);
+    char times[64];
+    std::snprintf(times, sizeof times, "think_ms_avg %.2f think_ms_max %.2f", avg, max);
+    return "game " + std::to_string(number) + " winner " + WinnerName(result.winner) +
+           " reason " + BattleEndName(result.end) + " plies " + std::to_string(result.plies) +
+           " " + times;
+}
+
+int RunBattle(const BattleArguments& args) {
+    BattleOptions options;
+    options.white = *BattlePlayer::Parse(args.white);
+    options.black = *BattlePlayer::Parse(args.black);
+    options.format = args.format;
+    options.maxPlies = args.maxPlies;
+    options.handPlacement = args.placement == "hand";
+
+    platform::HeadlessEngine engine;
+    engine.MakeCurrent();
+    Preferences::Init();
+    Language::Create().LoadLanguage(0);
+    GameSettings::Create();
+
+    std::array<int, 3> wins{};  // white, black, draws
+    for (int number = 1; number <= args.games; ++number) {
+        // The game's diagnostics are kept, and shown only when the game cannot be played.
+        platform::LogCapture log;
+        const std::optional<BattleResult> result = PlayBattleGame(
+            engine, [](platform::Scene& scene) { return BuildGameScene(scene); }, options,
+            args.seed + static_cast<uint64_t>(number - 1));
+        if (!result) {
+            std::cerr << "stackmate-cli battle: the game could not be set up\n";
+            for (const auto& line : log.Lines())
+                if (line.level == platform::LogLevel::Error) std::cerr << line.text << "\n";
+            return EXIT_FAILURE;
+        }
+        std::cout << GameLine(number, *result) << std::endl;
+        if (getenv("DBG_TURNS")) for (auto& t : result->turns) std::cout << "  " << t << "\n";
+        ++wins[result->winner == 0 ? 0 : result->winner == 1 ? 1 : 2];
+    }
+    std::cout << "summary games " << args.games << " white " << wins[0] << " black " << wins[1]
+              << " draws " << wins[2] << "\n";
+    return 0;
+}
+
+}  // namespace
+
+void AddBattleCommand(CLI::App& app, int& status) {
+    auto args = std::make_shared<BattleArguments>();
+    CLI::App* battle = app.add_subcommand(
+        "battle", "Play whole games between computer players through the game controller");
+    battle->add_option("--white", args->white, "side 0: random, ai3 or a level (default 3)")
+        ->check(PLAYER_LEVEL);
+    battle->add_option("--black", args->black, "side 1: random, ai3 or a level (default 3)")
+        ->check(PLAYER_LEVEL);
+    battle->add_option("--games", args->games, "number of games (default 1)")
+        ->check(CLI::Range(1, 100000));
+    battle->add_option("--seed", args->seed,
+                       "seed of the first game; game n is played with seed + n - 1 (default 1)");
+    battle->add_option("--format", args->format, "rule format: 0, 1 (8x8) or 2 (revised)")
+        ->check(CLI::IsMember({0, 1, 2}));
+    battle->add_option("--max-plies", args->maxPlies,
+                       "a game still running after this many turns ends as MAXPLIES (default 600)")
+        ->check(CLI::Range(1, 1000000));
+    battle->add_option("--placement", args->placement,
+                       "generated formations, or placement by hand from an empty board")
+        ->check(CLI::IsMember({"generated", "hand"}));
+    battle->callback([args, &status] { status = RunBattle(*args); });
+}
+
+}  // namespace stackmate::cli

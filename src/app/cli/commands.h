@@ -1,0 +1,18 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+// The commands of stackmate-cli. Each command lives in one file of this folder, adds its
+// subcommand to the app and, when it runs, stores the process exit status in `status`.
+// A new command: its file, one declaration here and one registration line in cli_main.cpp.
+namespace stackmate::cli {
+
+using AddCommand = void (*)(CLI::App& app, int& status);
+
+// Exit status of a refused input (a bad position, table or argument).
+inline constexpr int EXIT_BAD_INPUT = 2;
+
+void AddLegalCommand(CLI::App& app, int& status);
+void AddBattleCommand(CLI::App& app, int& status);
+
+}  // namespace stackmate::cli

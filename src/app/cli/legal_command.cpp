@@ -1,0 +1,147 @@
+// `stackmate-cli legal POSITION`: every legal turn of the side to move in a position.
+#include <iostream>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/cli/commands.h"
+#include "app/cli/position_file.h"
+#include "platform/text_resources.h"
+#include "rules/authored_data.h"
+#include "rules/board_view.h"
+#include "rules/pattern_file.h"
+#include "rules/piece_set.h"
+
+namespace stackmate::cli {
+
+namespace {
+
+struct LegalOptions {
+    std::string position;
+    int format = 0;
+    int side = 0;
+    std::string patterns;
+    std::string form = "copy";
+};
+
+std::string Join(std::initializer_list<std::string> parts) {
+    std::string text;
+    for (const std::string& p : parts) {
+        if (!text.empty()) text.append(1, ' ');
+        text.append(p);
+    }
+    return text;
+}
+
+std::string Num(int v) { return std::to_string(v); }
+
+// Each reserve: the piece set minus the side's pieces on the board, then at most the kept count
+// of each kind PAWN .. GENERAL. The king is never in the reserve.
+std::array<UnassignedPieces, 2> BuildReserves(const PieceSet& set, const PositionFile& position,
+                                              std::vector<std::unique_ptr<Piece>>& owned) {
+    std::array<std::array<int, 13>, 2> onBoard{};
+    for (const auto& p : position.pieces)
+        if (p.type < 13) ++onBoard[p.owner][p.type];
+    std::array<UnassignedPieces, 2> reserves;
+    for (int side = 0; side < 2; ++side)
+        for (int kind = 1; kind < 13; ++kind) {
+            int count = std::max(0, set[kind] - onBoard[side][kind]);
+            count = std::min(count, position.reserveKeep[side][kind - 1]);
+            for (int i = 0; i < count; ++i) {
+                auto piece = std::make_unique<Piece>();
+                piece->type = static_cast<PIECE_TYPE>(kind);
+                piece->owner = side;
+                piece->id = static_cast<int>(owned.size());
+                reserves[side].Add(piece.get());
+                owned.push_back(std::move(piece));
+            }
+        }
+    return reserves;
+}
+
+// The sorted, distinct "move" and "drop" lines of `side`.
+std::set<std::string> LegalTurns(const BoardView& view, int side) {
+    std::set<std::string> lines;
+    const Board& board = view.table;
+    for (const Vec2i from : view.movablePieces[side]) {
+        const int fromTier = board.GetTowerTier(from.x, from.y);
+        for (const Vec2i to : view.GetPieceMoves(from)) {
+            const auto [top, topTier] = board.GetPieceWithTier(to.x, to.y);
+            const int landing = top == nullptr ? 0 : top->owner != side ? topTier : topTier + 1;
+            lines.insert(Join({"move", Num(from.x), Num(from.y), Num(fromTier), Num(to.x),
+                               Num(to.y), Num(landing)}));
+        }
+    }
+    if (board.piecesCount[side] < MAX_PLACED_PIECES) {
+        for (const Piece* piece : view.spawnablePieces[side].GetTypesList())
+            for (const Vec2i s : view.CalculateSpawnPositions(piece, false))
+                lines.insert(Join({"drop", std::string(PieceTypeName(piece->type)), Num(s.x),
+                                   Num(s.y), Num(board.GetTowerTier(s.x, s.y) + 1)}));
+    }
+    return lines;
+}
+
+int RunLegal(const LegalOptions& options) {
+    std::string error;
+    const std::filesystem::path dataRoot = platform::TextResources::DefaultRoot();
+
+    PatternTable patterns;
+    const bool patternsLoaded =
+        options.patterns.empty()
+            ? LoadPatternsForFormat(dataRoot, options.format, patterns, error)
+            : LoadPatternTable(options.patterns, patterns, error);
+    if (!patternsLoaded) {
+        std::cerr << "stackmate-cli legal: " << error << "\n";
+        return EXIT_BAD_INPUT;
+    }
+    PieceSet set{};
+    if (!LoadPieceSetFile(dataRoot, set, error)) {
+        std::cerr << "stackmate-cli legal: " << error << "\n";
+        return EXIT_BAD_INPUT;
+    }
+
+    std::string text;
+    PositionFile position;
+    std::vector<std::unique_ptr<Piece>> owned;
+    BoardView view(options.format == 1 ? 8 : MAX_TILES, options.format);
+    if (!ReadAuthoredFile(options.position, text, error) ||
+        !ParsePositionFile(text, options.position, position, error) ||
+        !BuildBoard(position, options.position, view.table, owned, error)) {
+        std::cerr << "stackmate-cli legal: " << error << "\n";
+        return EXIT_BAD_INPUT;
+    }
+    view.spawnablePieces = BuildReserves(set, position, owned);
+
+    BoardView::pieceType = &patterns;
+    view.UpdateBoardStats();
+
+    const int side = options.side;
+    const std::set<std::string> lines = LegalTurns(view, side);
+    for (const std::string& line : lines) std::cout << line << "\n";
+    const Vec2i king = view.table.kingPos[side];
+    std::cout << "check " << view.attacks[OtherPlayer(side)][king.x][king.y].attacks << "\n";
+    std::cout << "total " << lines.size() << "\n";
+    BoardView::pieceType = nullptr;
+    return 0;
+}
+
+}  // namespace
+
+void AddLegalCommand(CLI::App& app, int& status) {
+    auto options = std::make_shared<LegalOptions>();
+    CLI::App* legal = app.add_subcommand(
+        "legal", "List every legal move and drop of the side to move in a puzzle-format position");
+    legal->add_option("POSITION", options->position, "position file (puzzle format)")
+        ->required();
+    legal->add_option("--format", options->format, "rule format: 0, 1 (8x8) or 2 (revised)")
+        ->check(CLI::IsMember({0, 1, 2}));
+    legal->add_option("--side", options->side, "the side to move (default 0)")
+        ->check(CLI::IsMember({0, 1}));
+    legal->add_option("--patterns", options->patterns,
+                      "a pattern table file replacing the table in force");
+    legal->add_option("--form", options->form, "which form of the rules: copy (board copy)")
+        ->check(CLI::IsMember({"copy"}));
+    legal->callback([options, &status] { status = RunLegal(*options); });
+}
+
+}  // namespace stackmate::cli

@@ -1,0 +1,182 @@
+#include "app/cli/position_file.h"
+
+#include "rules/authored_data.h"
+#include "rules/piece_kind.h"
+
+namespace stackmate::cli {
+
+namespace {
+
+std::string LineError(std::string_view fileName, int line, std::string_view what) {
+    std::string text(fileName);
+    text.append(": line ").append(std::to_string(line)).append(": ").append(what);
+    return text;
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) fields.push_back(line.substr(start, i - start));
+    }
+    return fields;
+}
+
+// Parses every field of a line as an integer; false with `error` naming the first bad one.
+bool ParseInts(const std::vector<std::string_view>& fields, std::string_view fileName, int line,
+               std::vector<int>& values, std::string& error) {
+    values.clear();
+    for (const std::string_view f : fields) {
+        int v = 0;
+        if (!ParseAuthoredInt(f, v)) {
+            error = LineError(fileName, line, "not an integer: " + QuoteField(f));
+            return false;
+        }
+        values.push_back(v);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParsePositionFile(std::string_view text, std::string_view fileName, PositionFile& out,
+                       std::string& error) {
+    const std::vector<std::string_view> lines = SplitLines(text);
+    auto fieldsOf = [&](size_t index) {
+        return index < lines.size() ? SplitFields(lines[index]) : std::vector<std::string_view>{};
+    };
+    PositionFile result;
+    std::vector<int> values;
+
+    const auto head = fieldsOf(0);
+    if (head.size() < 2 || head.size() > 3) {
+        error = LineError(fileName, 0, "expected \"count side [mode]\", found " +
+                                           std::to_string(head.size()) + " fields");
+        return false;
+    }
+    if (!ParseInts(head, fileName, 0, values, error)) return false;
+    const int count = values[0];
+    if (count < 0) {
+        error = LineError(fileName, 0, "negative piece count " + std::to_string(count));
+        return false;
+    }
+    if (values[1] != 0 && values[1] != 1) {
+        error = LineError(fileName, 0, "side must be 0 or 1, found " + std::to_string(values[1]));
+        return false;
+    }
+    result.side = values[1];
+    if (head.size() == 3) result.mode = values[2];
+
+    for (int side = 0; side < 2; ++side) {
+        const int line = 1 + side;
+        const auto fields = fieldsOf(line);
+        if (fields.size() != 12) {
+            error = LineError(fileName, line,
+                              "expected 12 reserve counts for side " + std::to_string(side) +
+                                  ", found " + std::to_string(fields.size()) + " fields");
+            return false;
+        }
+        if (!ParseInts(fields, fileName, line, values, error)) return false;
+        for (int k = 0; k < 12; ++k) {
+            if (values[k] < 0) {
+                error = LineError(fileName, line, "negative reserve count " + QuoteField(fields[k]));
+                return false;
+            }
+            result.reserveKeep[side][k] = values[k];
+        }
+    }
+
+    for (int i = 0; i < count; ++i) {
+        const int line = 3 + i;
+        if (static_cast<size_t>(line) >= lines.size()) {
+            error = LineError(fileName, line,
+                              "missing piece line " + std::to_string(i + 1) + " of " +
+                                  std::to_string(count));
+            return false;
+        }
+        const auto fields = fieldsOf(line);
+        if (fields.size() != 5) {
+            error = LineError(fileName, line, "expected \"type owner x y tier\", found " +
+                                                  std::to_string(fields.size()) + " fields");
+            return false;
+        }
+        if (!ParseInts(fields, fileName, line, values, error)) return false;
+        PositionFile::PieceLine p{line, values[0], values[1], values[2], values[3], values[4]};
+        if (p.type < 0 || p.type >= GetPiecesTypes()) {
+            error = LineError(fileName, line, "unknown piece type " + std::to_string(p.type));
+            return false;
+        }
+        if (p.owner != 0 && p.owner != 1) {
+            error = LineError(fileName, line, "owner must be 0 or 1, found " +
+                                                  std::to_string(p.owner));
+            return false;
+        }
+        result.pieces.push_back(p);
+    }
+    out = std::move(result);
+    return true;
+}
+
+bool BuildBoard(const PositionFile& position, std::string_view fileName, Board& board,
+                std::vector<std::unique_ptr<Piece>>& owned, std::string& error) {
+    std::array<int, 2> kings{};
+    for (const PositionFile::PieceLine& p : position.pieces) {
+        if (!board.ValidatePos(p.x, p.y)) {
+            error = LineError(fileName, p.line,
+                              "square (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
+                                  ") is off the " + std::to_string(board.tiles) + "x" +
+                                  std::to_string(board.tiles) + " board");
+            return false;
+        }
+        if (p.tier < 0 || p.tier > 2) {
+            error = LineError(fileName, p.line,
+                              "tier " + std::to_string(p.tier) + " is outside 0..2");
+            return false;
+        }
+        const int height = board.GetTowerTier(p.x, p.y) + 1;
+        if (p.tier != height) {
+            error = LineError(fileName, p.line,
+                              "tier " + std::to_string(p.tier) + " at (" + std::to_string(p.x) +
+                                  ", " + std::to_string(p.y) + ") but the tower there is " +
+                                  std::to_string(height) + " high" +
+                                  (p.tier > height ? " (a gap below it)" : " (cell taken)"));
+            return false;
+        }
+        auto piece = std::make_unique<Piece>();
+        piece->type = static_cast<PIECE_TYPE>(p.type);
+        piece->owner = p.owner;
+        piece->position = {static_cast<float>(p.x), static_cast<float>(p.y),
+                           static_cast<float>(p.tier)};
+        piece->id = static_cast<int>(owned.size());
+        board.AddPiece(piece.get(), p.x, p.y, p.tier);
+        owned.push_back(std::move(piece));
+        if (p.type == KING) ++kings[p.owner];
+    }
+    for (int side = 0; side < 2; ++side)
+        if (kings[side] != 1) {
+            error = std::string(fileName) + ": side " + std::to_string(side) + " has " +
+                    std::to_string(kings[side]) + " kings (exactly one is required)";
+            return false;
+        }
+    return true;
+}
+
+}  // namespace stackmate::cli

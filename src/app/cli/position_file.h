@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/board.h"
+#include "rules/piece.h"
+
+namespace stackmate::cli {
+
+// A position in the puzzle format: line 0 "count side [mode]", lines 1 and 2 the twelve reserve
+// counts (kinds PAWN .. GENERAL) to keep for side 0 and side 1, then `count` piece lines
+// "type owner x y tier". Lines after the pieces (a puzzle's script) are not read.
+struct PositionFile {
+    struct PieceLine {
+        int line = 0;  // line number in the puzzle format's own numbering (line 0 first)
+        int type = 0, owner = 0, x = 0, y = 0, tier = 0;
+    };
+    int side = 0;
+    int mode = -1;  // -1 when absent
+    std::array<std::array<int, 12>, 2> reserveKeep{};
+    std::vector<PieceLine> pieces;
+};
+
+// Reads the text; false with `error` naming the line and the fault.
+bool ParsePositionFile(std::string_view text, std::string_view fileName, PositionFile& out,
+                       std::string& error);
+
+// Puts the pieces on `board` in file order (pieces are created in `owned`); refuses a square off
+// the board, a tier that is not the height of its tower, and a side without exactly one king.
+bool BuildBoard(const PositionFile& position, std::string_view fileName, Board& board,
+                std::vector<std::unique_ptr<Piece>>& owned, std::string& error);
+
+}  // namespace stackmate::cli

@@ -1,0 +1,64 @@
+#include "game/ai_players.h"
+
+#include "game/game_manager.h"
+#include "game/user_interface.h"
+
+namespace stackmate {
+
+Piece* GameManagerAIHost::GetPiece(Vec2i pos) const {
+    return game_.live.GetPiece(pos);
+}
+Piece* GameManagerAIHost::GetSubpiece(const Piece* piece) const {
+    return game_.live.GetSubpiece(piece);
+}
+std::vector<Piece*> GameManagerAIHost::GetStack(Vec2i pos) const {
+    return game_.live.GetStack(pos);
+}
+bool GameManagerAIHost::ValidatePiece(Vec2i pos) const {
+    return game_.live.ValidatePiece(pos);
+}
+std::vector<Vec2i> GameManagerAIHost::GetPieceAttacks(const Piece* piece, Vec3i pos) const {
+    return game_.live.GetPieceAttacks(piece, pos);
+}
+std::vector<Vec2i> GameManagerAIHost::GetAttackDirections(int currentPlayer, Vec2i pos) const {
+    return game_.live.GetAttackDirections(currentPlayer, pos);
+}
+int GameManagerAIHost::GetPositionAttacks(int currentPlayer, Vec2i pos) const {
+    return game_.live.GetPositionAttacks(currentPlayer, pos);
+}
+bool GameManagerAIHost::IsPieceAttacked(int currentPlayer, Vec2i pos) const {
+    return game_.live.IsPieceAttacked(currentPlayer, pos);
+}
+std::vector<Vec2i> GameManagerAIHost::CalculateMoves(const Piece* piece) const {
+    return game_.live.CalculateMoves(piece);
+}
+bool GameManagerAIHost::CanSpawn(int currentPlayer) const {
+    return game_.CanSpawn(currentPlayer);
+}
+std::vector<Piece*> GameManagerAIHost::GetSpawnablePieces(int currentPlayer) const {
+    return game_.GetSpawnablePieces(currentPlayer);
+}
+std::vector<Vec2i> GameManagerAIHost::CalculateSpawnPositions(const Piece* piece) const {
+    return game_.live.CalculateSpawnPositions(piece);
+}
+Piece* GameManagerAIHost::GetSpawnablePieceByType(int currentPlayer, int type) {
+    return game_.GetSpawnablePieceByType(currentPlayer, type);
+}
+void GameManagerAIHost::CancelSpawn(Piece* piece) {
+    game_.CancelSpawn(piece);
+}
+bool GameManagerAIHost::MovePiece(Piece* piece, Vec2i pos, bool skipAnim) {
+    return game_.TryMovePiece(piece, pos, skipAnim);
+}
+const BoardView& GameManagerAIHost::GetBoard() const {
+    static const BoardView EMPTY;
+    return game_.board != nullptr ? *game_.board : EMPTY;
+}
+std::vector<PlayerTurns> GameManagerAIHost::GetLastMoves() const {
+    return game_.GetLastMoves();
+}
+void GameManagerAIHost::ShowMessage(const std::string& text) {
+    if (game_.ui != nullptr) game_.ui->ShowMessage(text);
+}
+
+}  // namespace stackmate

@@ -1,0 +1,280 @@
+#include <cmath>
+
+#include "game/board_space.h"
+#include "game/game_manager.h"
+#include "game/piece_spawner.h"
+#include "game/table.h"
+#include "game/user_interface.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "rules/rules_constants.h"
+#include "settings/game_settings.h"
+#include "settings/sound_manager.h"
+
+namespace stackmate {
+
+namespace {
+
+constexpr const char* ONLINE_SEND_TIMER = "MULTIPLAYER_MakeMove";
+constexpr double ONLINE_SEND_DELAY = 3.0;
+
+void PlaySound(int sfx) {
+    if (SoundManager::instance != nullptr) SoundManager::instance->PlaySFX(sfx);
+}
+
+}  // namespace
+
+void GameManager::MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) {
+    ApplyMove(piece, newPos, skipAnim);
+}
+
+bool GameManager::TryMovePiece(Piece* piece, Vec2i newPos, bool skipAnim) {
+    return ApplyMove(piece, newPos, skipAnim);
+}
+
+bool GameManager::PieceTurnedForDevice() const {
+    return (HasComputer(0) && game_type != AI_BATTLE) ||
+           (game_type == ONLINE && MULTIPLAYER_id == 1);
+}
+
+void GameManager::RefuseMove(Piece* piece) {
+    (void)piece;
+    isPieceMoving = false;  // nothing is in progress: an AI battle may ask again
+}
+
+bool GameManager::ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim) {
+    if (piece == nullptr) return false;
+    isPieceMoving = true;
+    if (ANIM_movePiece != 0) {
+        platform::LogError("a move arrived while another is being animated");
+        return false;  // the running animation's hand-over clears isPieceMoving
+    }
+    const bool onBoard = ContainerOf(piece) == PieceContainer::BOARD;
+    if (game_type != BUILDMODE) {
+        if (game_state == ENDED || (onBoard && game_state != FREE_MOVES)) {
+            RefuseMove(piece);
+            return false;
+        }
+    }
+    if (game_type != PRACTICE && game_type != BUILDMODE && !playerTurns.empty() &&
+        playerTurns.back().piece->owner == piece->owner && !stateTransition) {
+        platform::LogError("a side may not move twice in a row");
+        RefuseMove(piece);
+        return false;
+    }
+    // Nothing lands off the board, above a full tower or on a king. A capture takes the
+    // captured piece's tier; a spawn or a stack lands one tier above the top.
+    const int targetTier = live.GetTowerTier(newPos);
+    const Piece* target = live.GetPiece(newPos);
+    const bool capture = onBoard && target != nullptr && target->owner != piece->owner;
+    if (!live.ValidatePiece(newPos) || (!capture && targetTier >= 2) ||
+        (target != nullptr && target->type == KING) || target == piece) {
+        platform::LogError("a move to an impossible square was refused");
+        RefuseMove(piece);
+        return false;
+    }
+
+    const int owner = piece->owner;
+    Piece* landingPiece = piece;
+    int tier = 0;
+    if (!onBoard) {
+        if (IsScriptedMode(game_type) && puzzle != nullptr) {
+            const bool hadBadMove = puzzle->HasBadMove();
+            if (!puzzle->IsRightMove(player, piece->type, newPos, {-1, -1})) {
+                if (hadBadMove && !HasComputer(player)) {
+                    RefuseMove(piece);
+                    return false;
+                }
+                puzzle->OnBadMove();
+            }
+        }
+        piecesCount[owner] += 1;
+        MoveToContainer(piece, PieceContainer::BOARD);
+        SetPieceRotation(piece, PieceTurnedForDevice() ? 180.0f : 0.0f);
+        UpdateSpawnMenu(owner);
+        if (MENU_Spawner[owner] != nullptr) MENU_Spawner[owner]->UnMarkSelected();
+        tier = targetTier + 1;
+        playerTurns.emplace_back(NEW_PIECE, piece, Vec3i{newPos.x, newPos.y, tier}, Vec3i{0, 0, 0},
+                                 nullptr, nullptr);
+        if (showLastMove && tableManager != nullptr) tableManager->ShowLastMove(newPos, {-1, -1});
+    } else {
+        const Vec3i from = LivePosition::PositionOf(piece);
+        if (IsScriptedMode(game_type) && puzzle != nullptr) {
+            const bool hadBadMove = puzzle->HasBadMove();
+            if (!puzzle->IsRightMove(player, -1, {from.x, from.y}, newPos)) {
+                if (hadBadMove && !HasComputer(player)) {
+                    RefuseMove(piece);
+                    return false;
+                }
+                puzzle->OnBadMove();
+            }
+        }
+        table[from.x][from.y][from.z] = nullptr;
+        Piece* other = live.GetPiece(newPos);
+        Piece* promoted = nullptr;
+        if (piece->type == PAWN && tiles == 8 && IsPromotionRow(newPos.x, owner, tiles))
+            promoted = GetPromotedPiece(owner);
+        TURN_TYPE type = MOVE;
+        Piece* captured = nullptr;
+        if (other != nullptr && other->owner == owner) {
+            tier = targetTier + 1;
+        } else if (other != nullptr) {
+            type = CAPTURE;
+            captured = other;
+            tier = targetTier;
+            MoveToContainer(other, PieceContainer::CAPTURED);
+            other->position = {-100, -100, 0};
+            piecesCount[other->owner] -= 1;
+        }
+        playerTurns.emplace_back(type, piece, from, Vec3i{newPos.x, newPos.y, tier}, captured,
+                                 promoted);
+        if (promoted != nullptr) landingPiece = promoted;
+        if (showLastMove && tableManager != nullptr)
+            tableManager->ShowLastMove({from.x, from.y}, newPos);
+    }
+
+    table[newPos.x][newPos.y][tier] = landingPiece;
+    if (view_type == MIRROR && owner == 1) SetPieceRotation(landingPiece, 180.0f);
+    landing_ = {piece, landingPiece, newPos, tier};
+
+    const GameSettings* settings = Settings();
+    if (useTimers && game_type != REPLAY && settings != nullptr) {
+        timers[owner] += static_cast<float>(settings->playerTimer);
+        ShowClock(owner);
+    }
+    if (game_type == ONLINE && owner == MULTIPLAYER_id && platform::Engine::HasCurrent()) {
+        canUndo = true;
+        platform::Engine::Get().timers.Schedule(this, ONLINE_SEND_TIMER, ONLINE_SEND_DELAY, [this] {
+            if (multiplayer != nullptr) multiplayer->MakeMove();
+        });
+    }
+
+    if (settings != nullptr && settings->resumed && replay != nullptr) {
+        PlaceLandingPiece();
+        if (replay->HasMoves()) player = OtherPlayer(player);
+        return true;
+    }
+    if (game_type == ONLINE || !useAnim || skipAnim || !platform::Engine::HasCurrent()) {
+        FinishMoveAtOnce(true);
+        return true;
+    }
+    AnimateMove();
+    return true;
+}
+
+// Puts the landing piece on its square; a promotion swaps the pawn for the promoted piece.
+void GameManager::PlaceLandingPiece() {
+    Piece* landing = landing_.landing;
+    if (landing == nullptr) return;
+    DrawPieceAt(landing, landing_.square, landing_.tier);
+    if (landing != landing_.piece) {
+        landing_.piece->position = {-100, -100, 0};
+        MoveToContainer(landing_.piece, PieceContainer::CAPTURED);
+        MoveToContainer(landing, PieceContainer::BOARD);
+    }
+    landing_ = {};
+}
+
+void GameManager::FinishMoveAtOnce(bool sound) {
+    if (sound) PlaySound(PLACE_PIECE);
+    PlaceLandingPiece();
+    OnRoundEnded(false);
+}
+
+bool GameManager::REPLAY_MovePiece(Piece* piece, Vec2i newPos, int time) {
+    if (ANIM_movePiece != 0 || piece == nullptr) return false;
+    timers[piece->owner] = static_cast<float>(time);
+    ShowClock(piece->owner);
+    MovePiece(piece, newPos, false);
+    return true;
+}
+
+Piece* GameManager::GetPromotedPiece(int owner) {
+    Piece* piece = nullptr;
+    for (Piece* p : promotedPieces)
+        if (p->owner == owner) {
+            piece = p;
+            break;
+        }
+    if (piece == nullptr) {
+        piece = CreatePiece(PROMOTED_PAWN, owner);
+        if (onPieceCreated) onPieceCreated(piece);
+    }
+    MoveToContainer(piece, PieceContainer::NONE);  // on its way to the board
+    SetPieceRotation(piece, PieceTurnedForDevice() ? 180.0f : 0.0f);
+    return piece;
+}
+
+void GameManager::AnimateMove() {
+    if (playerTurns.empty()) return;
+    const PlayerTurns& turn = playerTurns.back();
+    if (turn.type == NEW_PIECE) {
+        PlaceLandingPiece();
+        PlaySound(PLACE_PIECE);
+        OnRoundEnded(false);
+        return;
+    }
+    FPSrequest.high = true;
+    Piece* moving = turn.piece;
+    moving->position.z += 3;  // drawn above the other pieces while it travels
+    const Vec3i a = turn.originalPos, b = turn.destinationPos;
+    const float dx = static_cast<float>(b.x - a.x), dy = static_cast<float>(b.y - a.y),
+                dz = static_cast<float>(b.z - a.z);
+    animDuration_ = std::sqrt(dx * dx + dy * dy + dz * dz) * 0.5f;
+    animElapsed_ = 0;
+    const platform::Vec3 target = DrawnPosition(landing_.square, landing_.tier, view2);
+    auto& engine = platform::Engine::Get();
+    ANIM_movePiece = engine.frames.StartRoutine(this, [this, moving, target](float dt) {
+        if (animElapsed_ < animDuration_) {
+            moving->position =
+                platform::Lerp(moving->position, target, animElapsed_ / animDuration_);
+            animElapsed_ += dt;
+            return true;
+        }
+        moving->position = target;
+        PlaceLandingPiece();
+        ReleaseFrameRate();
+        PlaySound(PLACE_PIECE);
+        ANIM_movePiece = 0;
+        OnRoundEnded(false);
+        return false;
+    });
+}
+
+void GameManager::ReleaseFrameRate() {
+    FPSrequest.high = false;
+    FPSrequest.lastActive = platform::Engine::HasCurrent() ? platform::Engine::Get().time.time : 0;
+}
+
+void GameManager::StopAnimation() {
+    if (ANIM_movePiece == 0) return;
+    if (platform::Engine::HasCurrent()) platform::Engine::Get().frames.StopRoutine(ANIM_movePiece);
+    ANIM_movePiece = 0;
+    ReleaseFrameRate();
+}
+
+void GameManager::FixedStep(float dt) {
+    if (platform::Engine::Get().device != nullptr && platform::Engine::Get().device->BackPressed())
+        ShowMenu(true);
+    if (game_state == ENDED || game_type == REPLAY) return;
+    if (onlineTimers) {
+        MULTIPLAYER_timeLeft -= dt;
+        const int shownSide = canUndo ? OtherPlayer(player) : player;
+        if (ui != nullptr) ui->SetPlayerTimer(shownSide, static_cast<int>(MULTIPLAYER_timeLeft));
+        if (MULTIPLAYER_timeLeft < 0 && player == MULTIPLAYER_id) {
+            OnGameEnded(OUT_OF_TIME);
+            if (multiplayer != nullptr) multiplayer->CancelGame();
+            return;
+        }
+    }
+    if (useTimers) {
+        timers[player] -= dt;
+        if (timers[player] <= 0) {
+            OnGameEnded(OUT_OF_TIME);
+            return;
+        }
+        ShowClock(player);
+    }
+}
+
+}  // namespace stackmate

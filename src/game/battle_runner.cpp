@@ -1,0 +1,214 @@
+#include "game/battle_runner.h"
+
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <memory>
+
+#include "ai/ai2.h"
+#include "ai/random_player.h"
+#include "game/ai_battle.h"
+#include "game/ai_players.h"
+#include "game/game_manager.h"
+#include "platform/headless/headless_engine.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "settings/game_settings.h"
+#include "settings/preferences.h"
+
+namespace stackmate {
+
+namespace {
+
+// A side of the battle as the controller sees it: forwards to the side's player, times each
+// decision, and stops asking once the cut-off is reached (the game then simply waits).
+class BattleSide : public ComputerPlayer {
+  public:
+    BattleSide(ComputerPlayer& inner, const GameManager& game, int maxPlies,
+               std::vector<BattleDecision>& decisions)
+        : inner_(inner), game_(game), maxPlies_(maxPlies), decisions_(decisions) {}
+
+    bool cutOff = false;
+
+    void SetTiles(int tiles) override { inner_.SetTiles(tiles); }
+    void SetPlayer(int p) override { inner_.SetPlayer(p); }
+    void SetAttackedPieces(std::vector<Piece*> p) override { inner_.SetAttackedPieces(std::move(p)); }
+    void SetMovablePieces(std::vector<Piece*> p) override { inner_.SetMovablePieces(std::move(p)); }
+    void SetMovableEnemyPieces(std::vector<Piece*> p) override {
+        inner_.SetMovableEnemyPieces(std::move(p));
+    }
+    void SetAttackedEnemyPieces(std::vector<Piece*> p) override {
+        inner_.SetAttackedEnemyPieces(std::move(p));
+    }
+    void SetTrades(const AttackTrades& trades) override { inner_.SetTrades(trades); }
+    void SetKingsPosition(Vec2i white, Vec2i black) override {
+        inner_.SetKingsPosition(white, black);
+    }
+    bool MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) override {
+        if (game_.GetTotalMoves() >= maxPlies_) {
+            cutOff = true;
+            return true;  // the game is over for the runner; nothing more is played
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const bool found = inner_.MakeMove(currentPlayer, placePieces, tutor, level);
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
+        decisions_.push_back({currentPlayer, placePieces, took.count()});
+        return found;
+    }
+    void StopMove() override { inner_.StopMove(); }
+    void OnUndo(Vec2i pos) override { inner_.OnUndo(pos); }
+    void ResetTip() override { inner_.ResetTip(); }
+
+  private:
+    ComputerPlayer& inner_;
+    const GameManager& game_;
+    int maxPlies_;
+    std::vector<BattleDecision>& decisions_;
+};
+
+std::unique_ptr<AI> MakePlayer(const BattlePlayer& who, AIHost& host) {
+    switch (who.kind) {
+        case BattlePlayer::Kind::RANDOM:
+            return std::make_unique<RandomPlayer>(&host);
+        case BattlePlayer::Kind::AI3:
+            return std::make_unique<AI3>(&host);
+        case BattlePlayer::Kind::SEARCH:
+            break;
+    }
+    return std::make_unique<AI2>(&host);
+}
+
+// The controller asks a side at its difficulty + 1.
+int DifficultyOf(const BattlePlayer& who) {
+    return who.kind == BattlePlayer::Kind::SEARCH ? who.level - 1 : 2;
+}
+
+void PrepareSettings(platform::HeadlessEngine& engine, const BattleOptions& options) {
+    GameSettings& settings = *GameSettings::instance;
+    settings.gamemode = options.handPlacement ? VERSUS_AI : AI_BATTLE;
+    settings.formationType = options.handPlacement ? 0 : 1;
+    settings.gameType = options.format;
+    settings.tiles = options.format == 1 ? 8 : 9;
+    settings.player = 0;
+    settings.gameTimer = 0;
+    settings.playerTimer = 0;
+    settings.resumed = false;
+    settings.difficulty = DifficultyOf(options.white);
+    settings.difficulty_2 = DifficultyOf(options.black);
+    // Moves land at once and nothing is drawn for a person; the clock only runs the delays.
+    engine.preferences->SetInt(Preferences::KEY_ANIMATED_MOVE, 0);
+    engine.preferences->SetInt(Preferences::KEY_TUTOR, 0);
+    engine.preferences->SetInt(Preferences::KEY_SHOW_MARKER_DANGER, 0);
+    engine.preferences->SetInt(Preferences::KEY_AUTOSAVE, 0);
+}
+
+// Why the controller ended the game, read from the position it ended in (the winner is the
+// side not to move).
+void ReadEnd(const GameManager& game, BattleResult& result) {
+    const int other = (game.player + 1) % 2;
+    if (game.useTimers && game.timers[game.player] <= 0) {
+        result.end = BattleEnd::OUT_OF_TIME;
+        result.winner = other;
+    } else if (game.CheckRepetition() || game.CheckStallmate() ||
+               game.live.KingAttacks(game.player) <= 0) {
+        result.end = BattleEnd::REPETITION;
+    } else {
+        result.end = BattleEnd::MATE;
+        result.winner = other;
+    }
+}
+
+}  // namespace
+
+std::optional<BattlePlayer> BattlePlayer::Parse(std::string_view text) {
+    if (text == "random") return BattlePlayer{Kind::RANDOM, 0};
+    if (text == "ai3") return BattlePlayer{Kind::AI3, 3};
+    int level = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);
+    if (error != std::errc() || end != text.data() + text.size() || level < 1 ||
+        level > MAX_LEVEL)
+        return std::nullopt;
+    return BattlePlayer{Kind::SEARCH, level};
+}
+
+const char* BattleEndName(BattleEnd end) {
+    switch (end) {
+        case BattleEnd::MATE: return "MATE";
+        case BattleEnd::REPETITION: return "REPETITION";
+        case BattleEnd::OUT_OF_TIME: return "OUT_OF_TIME";
+        case BattleEnd::MAXPLIES: return "MAXPLIES";
+        case BattleEnd::STALLED: return "STALLED";
+    }
+    return "";
+}
+
+std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
+                                           const GameSceneFactory& buildScene,
+                                           const BattleOptions& options, uint64_t seed) {
+    if (GameSettings::instance == nullptr) return std::nullopt;
+    PrepareSettings(engine, options);
+    platform::Random::Shared().Seed(seed);
+
+    // The players outlive the scene, whose controller holds plain pointers to them.
+    BattleResult result;
+    std::unique_ptr<GameManagerAIHost> host;
+    std::array<std::unique_ptr<AI>, 2> players;
+    std::array<std::unique_ptr<BattleSide>, 2> sides;
+    auto scene = std::make_unique<platform::Scene>();
+    GameManager* game = buildScene(*scene);
+    if (game == nullptr) return std::nullopt;
+
+    host = std::make_unique<GameManagerAIHost>(*game);
+    const std::array<BattlePlayer, 2> who = {options.white, options.black};
+    // Whatever computer players the scene brought stand down; the battle's own take the sides.
+    game->CancelPendingTimers();
+    game->tutor = nullptr;
+    game->showBestMove = false;
+    for (int side = 0; side < 2; ++side) {
+        players[side] = MakePlayer(who[side], *host);
+        players[side]->SetTiles(game->tiles);
+        sides[side] =
+            std::make_unique<BattleSide>(*players[side], *game, options.maxPlies, result.decisions);
+        game->CPU[side] = sides[side].get();
+        game->CPU_difficulty[side] = DifficultyOf(who[side]);
+    }
+    game->Restart(false);
+    // A game from formations that has none (the formation could not be read) cannot be played.
+    if (!options.handPlacement && game->pieces.empty()) {
+        game->CancelPendingTimers();
+        return std::nullopt;
+    }
+    if (!options.handPlacement) {
+        if (game->aiBattle != nullptr && !game->aiBattle->autoPlay)
+            game->aiBattle->SetAutoPlay();
+        else
+            game->AIBATTLE_MakeMove();
+    }
+
+    // Each step fires the pending decision's delayed move; a game whose side announced a move
+    // that does not come within a few delays has stalled.
+    constexpr int STALL_STEPS = 5;
+    int idle = 0;
+    int played = game->GetTotalMoves();
+    auto cutOff = [&] { return sides[0]->cutOff || sides[1]->cutOff; };
+    while (game->game_state != ENDED && !cutOff() && idle < STALL_STEPS) {
+        engine.Step(AI::MOVE_DELAY);
+        idle = game->GetTotalMoves() == played ? idle + 1 : 0;
+        played = game->GetTotalMoves();
+    }
+
+    result.plies = game->GetTotalMoves();
+    if (game->game_state == ENDED)
+        ReadEnd(*game, result);
+    else
+        result.end = cutOff() ? BattleEnd::MAXPLIES : BattleEnd::STALLED;
+    for (const PlayerTurns& turn : game->playerTurns)
+        result.turns.push_back(turn.Move2String());
+
+    game->CancelPendingTimers();
+    scene.reset();
+    return result;
+}
+
+}  // namespace stackmate

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stackmate {
+
+class GameManager;
+namespace platform {
+class HeadlessEngine;
+struct Scene;
+}  // namespace platform
+
+// Who plays one side of a battle.
+struct BattlePlayer {
+    enum class Kind { RANDOM, SEARCH, AI3 };
+    Kind kind = Kind::SEARCH;
+    // For SEARCH: the level the second generation is asked at (1 is the first generation).
+    int level = 1;
+
+    // "random", "ai3" or a level 1, 2, 3 ... (at most MAX_LEVEL); nothing for anything else.
+    static std::optional<BattlePlayer> Parse(std::string_view text);
+    static constexpr int MAX_LEVEL = 999;
+};
+
+struct BattleOptions {
+    BattlePlayer white;
+    BattlePlayer black;
+    int format = 0;  // the rules variant: 0 standard, 1 the 8 by 8 variant, 2 revised patterns
+    int maxPlies = 600;
+    // Both sides place from an empty board (the computer players' placement) instead of
+    // starting from generated formations.
+    bool handPlacement = false;
+};
+
+// How a battle game ended. MAXPLIES is the runner's own cut-off; STALLED means the side to
+// move announced a move that never arrived (a fault, reported rather than waited for).
+enum class BattleEnd { MATE, REPETITION, OUT_OF_TIME, MAXPLIES, STALLED };
+const char* BattleEndName(BattleEnd end);
+
+struct BattleDecision {
+    int side = 0;
+    bool placing = false;
+    double thinkMs = 0;  // wall-clock time of the decision
+};
+
+struct BattleResult {
+    int winner = -1;  // 0 white, 1 black, -1 a draw or no result
+    BattleEnd end = BattleEnd::MAXPLIES;
+    int plies = 0;  // turns played (placements included)
+    std::vector<BattleDecision> decisions;
+    std::vector<std::string> turns;  // every turn's notation, in order
+};
+
+// Builds and starts a game scene from the settings of the next game; null when it cannot.
+using GameSceneFactory = std::function<GameManager*(platform::Scene&)>;
+
+// Plays one whole game through the game controller on the current headless engine, which must
+// have the stored preferences, the message table and the settings of the next game set up. The
+// settings are made for the battle (an AI battle from generated formations, or, with hand
+// placement, a game of two computer sides from an empty board), the shared random source is
+// seeded with `seed`, the scene is built, both sides get their players, and the manual clock
+// is advanced move by move until the game ends or the cut-off is reached. Null when the scene
+// cannot be built or the game has no starting position.
+std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
+                                           const GameSceneFactory& buildScene,
+                                           const BattleOptions& options, uint64_t seed);
+
+}  // namespace stackmate

@@ -1,0 +1,3 @@
+#pragma once
+
+#include "ai/computer_player.h"  // IWYU pragma: export

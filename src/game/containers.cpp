@@ -1,0 +1,89 @@
+#include <algorithm>
+
+#include "game/game_manager.h"
+#include "game/piece_spawner.h"
+#include "platform/log.h"
+
+namespace stackmate {
+
+void GameManager::AssignUnplacedPieces() {
+    for (auto it = unplacedPieces.rbegin(); it != unplacedPieces.rend(); ++it) {
+        Piece* piece = *it;
+        if (piece->type == PROMOTED_PAWN) continue;
+        unassignedPieces[piece->owner].Add(piece);
+        if (piece->type == KING) kings[piece->owner] = piece;
+    }
+    // Promoted pawns leave the unplaced container for the pool, drawn off the board.
+    std::vector<Piece*> promoted;
+    for (Piece* piece : unplacedPieces)
+        if (piece->type == PROMOTED_PAWN) promoted.push_back(piece);
+    for (Piece* piece : promoted) {
+        piece->position = {-100, -100, 0};
+        MoveToContainer(piece, PieceContainer::PROMOTED);
+    }
+}
+
+void GameManager::AssignPiecesMatrix() {
+    piecesCount = {0, 0};
+    for (Piece* piece : pieces) {
+        const platform::Vec3& p = piece->position;
+        if (p.z >= 3 || p.y < 0 || p.y >= tiles || p.x < 0 || p.x >= tiles) continue;
+        const Vec3i at = LivePosition::PositionOf(piece);
+        if (at.z < 0) continue;
+        Piece*& cell = table[at.x][at.y][at.z];
+        if (cell == nullptr) cell = piece;
+        if (piece->type == KING) kings[piece->owner] = piece;
+        piecesCount[piece->owner] += 1;
+    }
+    if (game_state == PLACE_KINGS) game_state = FREE_MOVES;
+}
+
+Piece* GameManager::SelectPiece(int currentPlayer, int element) {
+    if (game_type == PRACTICE && live.KingSquare(player).x < 0) {
+        for (int type = 0; type < 13; ++type)
+            if (unassignedPieces[currentPlayer].PiecesLeft(type) > 0)
+                return unassignedPieces[currentPlayer].GetByType(type);
+        return nullptr;
+    }
+    if (game_type == BUILDMODE ||
+        (currentPlayer == player && (game_type != ONLINE || currentPlayer == MULTIPLAYER_id)))
+        return unassignedPieces[currentPlayer].GetByElement(element);
+    return nullptr;
+}
+
+void GameManager::CancelSpawn(Piece* piece) {
+    // Only a piece taken out of its reserve goes back: a board piece that left the board (a
+    // promoted pawn still selected) or a piece that is already back stays where it is.
+    if (piece == nullptr || ContainerOf(piece) != PieceContainer::UNPLACED) return;
+    const auto& queue = unassignedPieces[piece->owner].unassigned[piece->type];
+    if (std::find(queue.begin(), queue.end(), piece) != queue.end()) return;
+    unassignedPieces[piece->owner].Add(piece);
+    if (MENU_Spawner[piece->owner] != nullptr) MENU_Spawner[piece->owner]->UnMarkSelected();
+}
+
+void GameManager::HideSpawnablePieces() {
+    for (int type = 1; type <= 12; ++type)
+        for (int side = 0; side < 2; ++side)
+            while (Piece* piece = unassignedPieces[side].GetByType(type))
+                MoveToContainer(piece, PieceContainer::CAPTURED);
+}
+
+std::vector<Piece*> GameManager::GetSpawnablePieces(int currentPlayer) const {
+    return unassignedPieces[currentPlayer].GetTypesList();
+}
+
+Piece* GameManager::GetSpawnablePieceByType(int currentPlayer, int type) {
+    return unassignedPieces[currentPlayer].GetByType(type);
+}
+
+int GameManager::GetPlayerPieces(int currentPlayer) const {
+    return piecesCount[currentPlayer] + unassignedPieces[currentPlayer].PiecesLeft();
+}
+
+void GameManager::UpdateSpawnMenu(int side) {
+    if (MENU_Spawner[side] == nullptr) return;
+    const auto counts = unassignedPieces[side].GetElementsCount();
+    MENU_Spawner[side]->UpdateMenu(std::vector<int>(counts.begin(), counts.end()));
+}
+
+}  // namespace stackmate

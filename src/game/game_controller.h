@@ -1,0 +1,58 @@
+#pragma once
+
+#include <vector>
+
+#include "rules/piece.h"
+#include "rules/vec.h"
+#include "settings/game_modes.h"
+
+namespace stackmate {
+
+// What the board, the reserve menus, the views and the HUD need from the game controller.
+// The game's controller answers through an adapter; tests answer with a small fake.
+class GameController {
+  public:
+    virtual ~GameController() = default;
+
+    virtual GAME_STATE State() const = 0;
+    virtual GAME_TYPE Mode() const = 0;
+    virtual int Player() const = 0;  // the side to move
+    virtual int Tiles() const = 0;
+
+    // The live table: the top piece of a square (null when empty or off the board) and the
+    // tower from tier 0 up.
+    virtual Piece* GetPiece(Vec2i square) const = 0;
+    virtual std::vector<Piece*> GetStack(Vec2i square) const = 0;
+    // The piece stands in the board container (otherwise it was taken from a reserve).
+    virtual bool IsOnBoard(const Piece* piece) const = 0;
+
+    virtual bool CanMakeMove(int currentPlayer) const = 0;
+    virtual bool CanSelect() const = 0;
+    virtual bool CanDeselect(const Piece* selectedPiece) const = 0;
+    virtual bool CanSpawn(int currentPlayer) const = 0;
+    virtual std::vector<Vec2i> CalculateMoves(Piece* piece) = 0;
+    virtual std::vector<Vec2i> CalculateSpawnPositions(Piece* piece) = 0;
+    virtual Piece* SelectPiece(int currentPlayer, int element) = 0;
+    virtual void CancelSpawn(Piece* piece) = 0;
+    virtual void MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) = 0;
+    // The side to move's pieces that have a legal move.
+    virtual std::vector<Piece*> GetMoves() const = 0;
+    // Every piece in the board container and in the unplaced container.
+    virtual std::vector<Piece*> BoardPieces() const = 0;
+    virtual std::vector<Piece*> UnplacedPieces() const = 0;
+    // A piece's rotation about the view axis in degrees: 0 resting, 180 drawn for the far side.
+    virtual float PieceRotation(const Piece* piece) const = 0;
+    virtual void SetPieceRotation(const Piece* piece, float degrees) = 0;
+
+    virtual bool IsAutoPlay() const = 0;  // a replay plays by itself
+    virtual bool IsPieceMoving() const = 0;
+    virtual bool CanPause() const = 0;
+
+    virtual void AIBATTLE_MakeMove() = 0;
+    virtual void UndoButton() = 0;
+    virtual void ShowMenu(bool show) = 0;
+    virtual void Restart(bool keepFormations) = 0;
+    virtual void MainMenu(bool save) = 0;
+};
+
+}  // namespace stackmate

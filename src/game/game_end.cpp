@@ -1,0 +1,79 @@
+#include "game/game_manager.h"
+#include "game/user_interface.h"
+#include "settings/language.h"
+
+namespace stackmate {
+
+bool GameManager::CheckRepetition() const {
+    if (playerTurns.size() <= 7) return false;
+    auto newest = [this](int k) -> const PlayerTurns& {
+        return playerTurns[playerTurns.size() - 1 - k];
+    };
+    for (int k = 0; k < 8; ++k)
+        if (newest(k).type == NEW_PIECE || newest(k).type == CAPTURE) return false;
+    for (int k = 0; k < 4; ++k)
+        if (!(newest(k).originalPos == newest(k + 4).originalPos) ||
+            !(newest(k).destinationPos == newest(k + 4).destinationPos))
+            return false;
+    return true;
+}
+
+std::vector<PlayerTurns> GameManager::GetLastMoves() const {
+    std::vector<PlayerTurns> last;
+    for (auto it = playerTurns.rbegin(); it != playerTurns.rend() && last.size() < 16; ++it)
+        last.push_back(*it);
+    return last;
+}
+
+bool GameManager::CheckStallmate() const {
+    return GetPlayerPieces(0) <= 2 && GetPlayerPieces(1) <= 2;
+}
+
+void GameManager::OnGameEnded(GAME_ENDED game_ended) {
+    game_state = ENDED;
+    CancelPendingTimers();
+    if (game_type == PUZZLE && puzzle != nullptr && !puzzle->IsCustom()) {
+        puzzle->ResetMove();
+        puzzle->OnGameEnded();
+        return;
+    }
+    hadEnded = true;
+    MENU_OnGameEnded(game_ended);
+}
+
+void GameManager::MENU_OnGameEnded(GAME_ENDED game_ended) {
+    int title = Language::DRAW;
+    std::string text;
+    switch (game_ended) {
+        case MATE:
+            title = Language::CHECK_MATE;
+            text = Language::Message(Language::GAME_CONCLUDED1) + GetWinner();
+            break;
+        case REPETITION:
+            text = Language::Message(Language::GAME_CONCLUDED2);
+            break;
+        case OUT_OF_TIME:
+            title = Language::TIMER_ENDED;
+            text = Language::Message(Language::GAME_CONCLUDED1) + GetWinner();
+            break;
+        case LEAVE:
+            title = Language::OPPONENT_LEFT;
+            text = Language::Message(Language::YOU_WON);
+            break;
+        case CONCEDE:
+            title = Language::OPPONENT_CONCEDED;
+            text = Language::Message(Language::YOU_WON2);
+            break;
+    }
+    if (ui != nullptr) ui->ShowMenu(Language::Message(title), text, true);
+}
+
+std::string GameManager::GetWinner() const {
+    const int winner = OtherPlayer(player);
+    if (game_type == VERSUS_AI || game_type == TUTORIAL)
+        return Language::Message(HasComputer(winner) ? Language::YOU_LOST : Language::YOU_WON);
+    const std::string name = ui != nullptr ? ui->GetPlayerName(winner) : std::string();
+    return name + " " + Language::Message(Language::HAS_WON);
+}
+
+}  // namespace stackmate

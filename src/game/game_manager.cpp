@@ -1,0 +1,316 @@
+#include "game/game_manager.h"
+
+#include <algorithm>
+
+#include "game/board_space.h"
+#include "game/piece_spawner.h"
+#include "game/table.h"
+#include "game/user_interface.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "settings/game_settings.h"
+
+namespace stackmate {
+
+GameManager* GameManager::instance = nullptr;
+
+GameManager::GameManager() {
+    if (instance != nullptr) {
+        inert_ = true;  // the first controller wins; this one does nothing
+        return;
+    }
+    instance = this;
+    live.pieceType = &pieceType;
+    live.pieces = &pieces;
+}
+
+GameManager::~GameManager() {
+    if (inert_) return;
+    if (platform::Engine::HasCurrent()) {
+        auto& engine = platform::Engine::Get();
+        engine.timers.CancelAll(this);
+        engine.frames.RemoveAll(this);
+    }
+    if (instance == this) instance = nullptr;
+}
+
+const GameSettings* GameManager::Settings() const {
+    return GameSettings::instance;
+}
+
+// ----- pieces and containers -----
+
+Piece* GameManager::CreatePiece(PIECE_TYPE type, int owner) {
+    auto piece = std::make_unique<Piece>();
+    piece->type = type;
+    piece->owner = owner;
+    piece->id = static_cast<int>(ownedPieces_.size());
+    piece->position = {-100, -100, 0};  // off the board until placed
+    Piece* raw = piece.get();
+    ownedPieces_.push_back(std::move(piece));
+    unplacedPieces.push_back(raw);
+    return raw;
+}
+
+void GameManager::CreatePieceSets(const PieceSet& set) {
+    for (int owner = 0; owner < 2; ++owner)
+        for (int type = 0; type < static_cast<int>(set.size()); ++type)
+            for (int n = 0; n < set[type]; ++n)
+                CreatePiece(static_cast<PIECE_TYPE>(type), owner);
+}
+
+PieceContainer GameManager::ContainerOf(const Piece* piece) const {
+    auto has = [piece](const std::vector<Piece*>& c) {
+        return std::find(c.begin(), c.end(), piece) != c.end();
+    };
+    if (piece == nullptr) return PieceContainer::NONE;
+    if (has(pieces)) return PieceContainer::BOARD;
+    if (has(unplacedPieces)) return PieceContainer::UNPLACED;
+    if (has(capturedPieces)) return PieceContainer::CAPTURED;
+    if (has(promotedPieces)) return PieceContainer::PROMOTED;
+    return PieceContainer::NONE;
+}
+
+void GameManager::MoveToContainer(Piece* piece, PieceContainer container) {
+    if (piece == nullptr) return;
+    for (auto* list : {&pieces, &unplacedPieces, &capturedPieces, &promotedPieces})
+        list->erase(std::remove(list->begin(), list->end(), piece), list->end());
+    switch (container) {
+        case PieceContainer::BOARD:
+            pieces.push_back(piece);
+            break;
+        case PieceContainer::UNPLACED:
+            unplacedPieces.push_back(piece);
+            break;
+        case PieceContainer::CAPTURED:
+            capturedPieces.push_back(piece);
+            break;
+        case PieceContainer::PROMOTED:
+            promotedPieces.push_back(piece);
+            break;
+        case PieceContainer::NONE:
+            break;
+    }
+}
+
+float GameManager::PieceRotation(const Piece* piece) const {
+    auto it = rotations_.find(piece);
+    return it == rotations_.end() ? 0.0f : it->second;
+}
+
+void GameManager::SetPieceRotation(const Piece* piece, float degrees) {
+    rotations_[piece] = degrees;
+}
+
+void GameManager::DrawPieceAt(Piece* piece, Vec2i square, int tier) {
+    piece->position = DrawnPosition(square, tier, view2);
+}
+
+// ----- scene start and setup -----
+
+void GameManager::Start() {
+    if (inert_ || started_) return;
+    started_ = true;
+    BoardView::pieceType = &pieceType;
+    live.Clear();
+    for (auto& f : startingFormation)
+        f.clear();
+    for (auto& r : unassignedPieces)
+        r.Reset();
+    view_type = NORMAL;
+    GamePreferences();
+    GameSetup();
+    GameCustomisations();
+    if ((view_type == SWITCH_PIECE || view_type == MIRROR) && MENU_Spawner[1] != nullptr &&
+        MENU_Spawner[1]->panel != nullptr)
+        MENU_Spawner[1]->panel->localRotation += 180;
+    if ((view_type == SWITCH_PIECE || view_type == MIRROR) && ui != nullptr) ui->RotateInfo();
+    if (game_type != PUZZLE && game_type != TUTORIAL)
+        puzzle = nullptr;
+    else if (game_type == TUTORIAL && puzzle != nullptr)
+        puzzle->Remove(true);
+    if (game_type != REPLAY) replay = nullptr;
+    if (game_type != BUILDMODE && buildmode != nullptr) buildmode->active = false;
+    if (formatType == 2) REVISED_AdjustPieceMoves();
+    BoardView::pieceType = &pieceType;
+
+    if (platform::Engine::HasCurrent())
+        platform::Engine::Get().frames.OnFixedUpdate(this, [this](float dt) { FixedStep(dt); });
+
+    const std::string name1 =
+        platform::Engine::HasCurrent() && platform::Engine::Get().preferences != nullptr
+            ? platform::Engine::Get().preferences->GetString("namePlayer1")
+            : std::string();
+    if (ui != nullptr) {
+        if (game_type == VERSUS_PLAYER) {
+            ui->SetPlayerName(0, name1);
+            ui->SetPlayerName(1, "Player2");
+        } else if (game_type == PRACTICE) {
+            ui->SetPlayerName(0, name1);
+            ui->SetPlayerName(1, "");
+        }
+    }
+    if (game_type == ONLINE) {
+        if (multiplayer != nullptr) multiplayer->StartGame(false);
+        return;
+    }
+    if (game_type == VERSUS_AI) {
+        if (HasComputer(0)) {
+            CPU[0]->SetPlayer(0);
+            ChangeView(1, SWITCH_CAMERA);
+        }
+        if (HasComputer(1)) CPU[1]->SetPlayer(1);
+    }
+    if (game_type == AI_BATTLE && ui != nullptr) {
+        for (int side = 0; side < 2; ++side)
+            ui->SetPlayerName(side, "difficulty-" + std::to_string(CPU_difficulty[side] + 1));
+    }
+    OnGameStarted(false);
+}
+
+void GameManager::GameSetup() {
+    const GameSettings* settings = Settings();
+    if (settings == nullptr) return;
+    formatType = settings->gameType;
+    tiles = settings->tiles;
+    if (formatType == 1) tiles = 8;
+    board = std::make_unique<BoardView>(tiles, formatType);
+    game_type = static_cast<GAME_TYPE>(settings->gamemode);
+
+    ComputerPlayer* cpu = FindComputerPlayer();
+    if (cpu != nullptr) cpu->SetTiles(tiles);
+    tutor = showBestMove ? cpu : nullptr;
+    if (cpu == nullptr) showBestMove = false;
+    if (game_type == REPLAY) return;
+
+    SetCamera();
+    CPU = {nullptr, nullptr};
+    if (game_type == VERSUS_AI && cpu != nullptr) {
+        const int side = (settings->player + 1) % 2;
+        CPU[side] = cpu;
+        CPU_difficulty[side] = settings->difficulty;
+    } else if (game_type == AI_BATTLE && cpu != nullptr) {
+        CPU = {cpu, cpu};
+        CPU_difficulty = {settings->difficulty, settings->difficulty_2};
+    } else if (game_type == VERSUS_PLAYER) {
+        view_type = static_cast<VIEW_TYPE>(settings->cameraType);
+    } else if (game_type == ONLINE) {
+        canUndo = false;
+    }
+    useTimers = settings->gameTimer != 0;
+    if (ui != nullptr) ui->UseTimers(useTimers);
+}
+
+void GameManager::GamePreferences() {
+    const platform::PreferenceStore* prefs =
+        platform::Engine::HasCurrent() ? platform::Engine::Get().preferences.get() : nullptr;
+    auto on = [prefs](const char* key) { return prefs != nullptr && prefs->GetInt(key) != 0; };
+    const GameSettings* settings = Settings();
+    const GAME_TYPE mode =
+        settings != nullptr ? static_cast<GAME_TYPE>(settings->gamemode) : game_type;
+    showAttacked = on("ShowDanger");
+    showLastMove = on("ShowLastMove");
+    showBestMove = on("Tutor");
+    showGrid = on("Coordinates");
+    if (!showGrid)
+        for (platform::Node* labels : grid)
+            if (labels != nullptr) labels->active = false;
+    if (mode == BUILDMODE || mode == PRACTICE) showLastMove = false;
+    canUndo = true;
+    if (!on("Undo") && mode != ONLINE) {
+        canUndo = false;
+        if (ui != nullptr) ui->DisableUndo();
+    }
+    if (!on("Tips") && ui != nullptr) ui->DisableTips();
+    if (tableManager != nullptr) tableManager->EnableMoves(on("ShowMoves"));
+    if (ui != nullptr) ui->EnableActivePlayer(on("ActivePlayer"));
+    useAnim = mode != ONLINE && prefs != nullptr && prefs->GetInt("AnimateMove") > 0;
+    rememberLastSpawn = mode != TUTORIAL && mode != BUILDMODE && on("RememberSpawn");
+    if (useAnim) FPSrequest = FrameRateRequest{};
+}
+
+void GameManager::REVISED_AdjustPieceMoves() {
+    pieceType = REVISED_pieceType;
+}
+
+// ----- queries -----
+
+bool GameManager::CanMakeMove(int currentPlayer) const {
+    if (game_type == BUILDMODE) return true;
+    if (currentPlayer != player) return false;
+    if (game_type == AI_BATTLE && aiBattle != nullptr && !BattleAutoPlay() && !isPieceMoving)
+        return true;
+    if (HasComputer(currentPlayer)) return false;
+    if (game_type == PUZZLE) return puzzle == nullptr || !puzzle->IsCpuTurn();
+    if (game_type == ONLINE) return currentPlayer == MULTIPLAYER_id;
+    return true;
+}
+
+bool GameManager::CanSelect() const {
+    return (game_state == PLACE_PIECES || game_state == FREE_MOVES) && game_type != REPLAY &&
+           piecesCount[player] < MAX_PLACED_PIECES;
+}
+
+bool GameManager::CanDeselect(const Piece* selectedPiece) const {
+    if (game_state != PLACE_KINGS || selectedPiece == nullptr) return true;
+    return !(selectedPiece->type == KING && selectedPiece->owner == player &&
+             live.KingSquare(player).x < 0);
+}
+
+int GameManager::GetHumanPlayer() const {
+    return game_type == VERSUS_AI && HasComputer(0) ? 1 : 0;
+}
+
+bool GameManager::CanPause() const {
+    return (game_type == VERSUS_PLAYER || game_type == VERSUS_AI || game_type == AI_BATTLE) &&
+           !playerTurns.empty() && game_state != ENDED;
+}
+
+void GameManager::ShowMenu(bool show) {
+    if (game_type == PUZZLE && puzzle != nullptr) {
+        if (!show && puzzle->IsEnded()) return;
+        puzzle->ShowMenu(show);
+        return;
+    }
+    if (ui != nullptr) ui->ShowMenu(show);
+}
+
+bool GameManager::CanMovePiece(const Piece* piece) const {
+    if (ANIM_movePiece != 0) return false;
+    if (game_type == BUILDMODE) return true;
+    if (game_state != FREE_MOVES) return false;
+    if (game_type == TUTORIAL && puzzle != nullptr && !puzzle->AllowsMove()) return false;
+    const int c = live.KingAttacks(player);
+    const bool movable =
+        std::find(movablePieces.begin(), movablePieces.end(), piece) != movablePieces.end();
+    if (c > 1) return movable && piece->type == KING;
+    if (c == 1) return movable;
+    return true;
+}
+
+std::vector<Vec2i> GameManager::CalculateMoves(Piece* piece) {
+    return live.CalculateMoves(piece);
+}
+
+std::vector<Vec2i> GameManager::CalculateMoves(const Piece* piece, Vec3i pos) const {
+    return live.CalculateMoves(piece, pos);
+}
+
+std::vector<Vec2i> GameManager::CalculateSpawnPositions(Piece* piece) {
+    return live.CalculateSpawnPositions(piece);
+}
+
+bool GameManager::CanSpawn(int currentPlayer) const {
+    return live.CanSpawn(currentPlayer, puzzle == nullptr || puzzle->AllowsMove());
+}
+
+void GameManager::CalculateAttacksMatrix(int currentPlayer) {
+    if (game_state == PLACE_KINGS) return;
+    const bool check = live.CalculateAttacksMatrix(currentPlayer);
+    if (ui != nullptr) {
+        ui->EnableCheckMessage(check);
+        ui->ShowMessage("");
+    }
+}
+
+}  // namespace stackmate

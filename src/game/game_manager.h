@@ -1,0 +1,313 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "game/computer_player.h"
+#include "game/game_controller.h"
+#include "game/mode_hooks.h"
+#include "platform/math.h"
+#include "platform/node.h"
+#include "platform/time.h"
+#include "rules/board_view.h"
+#include "rules/live/live_position.h"
+#include "rules/piece.h"
+#include "rules/piece_set.h"
+#include "rules/piece_type.h"
+#include "rules/player_turns.h"
+#include "rules/unassigned_pieces.h"
+#include "rules/vec.h"
+#include "settings/game_modes.h"
+
+namespace stackmate {
+
+class Table;
+class MENU_PieceSpawner;
+class UserInterface;
+class Views;
+class AIBattle;
+class GameSettings;
+
+// The four places a piece can be; every piece is in exactly one of them.
+enum class PieceContainer { BOARD, UNPLACED, CAPTURED, PROMOTED, NONE };
+
+// The frame-rate request that keeps the rate high while a move is animated.
+struct FrameRateRequest {
+    std::string name = "anim";
+    bool high = false;
+    double lastActive = -100;
+};
+
+// The controller of one game: owns the pieces and the live position, sets the game up from
+// the settings of the next game, applies every move (whoever makes it) through MovePiece,
+// hands the turn over, detects the end of the game, undoes and restarts.
+class GameManager : public platform::Node::Attachment, public GameController {
+  public:
+    GameManager();
+    ~GameManager() override;
+    GameManager(const GameManager&) = delete;
+    GameManager& operator=(const GameManager&) = delete;
+
+    // The one controller of the loaded game scene; a later duplicate stays inert.
+    static GameManager* instance;
+    bool IsInert() const { return inert_; }
+
+    // ----- the live position (the rules run over it) -----
+    LivePosition live;
+    GAME_STATE& game_state = live.game_state;
+    GAME_TYPE& game_type = live.game_type;
+    VIEW_TYPE view_type = NORMAL;
+    PatternTable pieceType{};
+    PatternTable REVISED_pieceType{};
+    bool view2 = false;
+    int& player = live.player;
+    LivePosition::TowerTable& table = live.table;
+    std::array<LivePosition::AttackLayer, 2>& attacks = live.attacks;
+    std::array<Piece*, 2>& kings = live.kings;
+    std::array<UnassignedPieces, 2> unassignedPieces;
+    std::array<int, 2>& piecesCount = live.piecesCount;
+    std::array<ComputerPlayer*, 2> CPU{};
+    static constexpr int MAX_PLACED_PIECES = 26;
+    std::vector<Restrictions>& chessZones = live.chessZones;
+    std::vector<Piece*> movablePieces;
+    std::vector<PlayerTurns> playerTurns;  // newest at the back
+    std::array<std::vector<PlayerTurns>, 2> startingFormation;
+    std::vector<Piece*> pieces, capturedPieces, unplacedPieces, promotedPieces;
+    std::array<MENU_PieceSpawner*, 2> MENU_Spawner{};
+    Table* tableManager = nullptr;
+    platform::Node* MENU_GameEnded = nullptr;
+    platform::Vec3 originalPieceRotation{0, 0, -90};
+    bool showAttacked = false;
+    bool showLastMove = false;
+    bool useTimers = false;
+    std::array<float, 2> timers{};
+    bool showBestMove = false;
+    ComputerPlayer* tutor = nullptr;
+    bool tutorReady = false;
+    ReplayPlayback* replay = nullptr;
+    bool showGrid = false;
+    std::array<platform::Node*, 2> grid{};  // coordinate labels, one set per side
+    PuzzleScript* puzzle = nullptr;
+    bool canUndo = true;
+    int MULTIPLAYER_id = -1;
+    float MULTIPLAYER_timeLeft = 0;
+    platform::FrameCallbacks::RoutineId ANIM_movePiece = 0;
+    bool useAnim = false;
+    bool rememberLastSpawn = true;
+    int& tiles = live.tiles;
+    bool onlineTimers = false;
+    platform::Node* buildmode = nullptr;
+    std::unique_ptr<BoardView> board;
+    std::array<int, 2> CPU_difficulty{};
+    AIBattle* aiBattle = nullptr;
+    bool isPieceMoving = false;
+    std::array<std::vector<Restrictions>, 2>& GeneralBugs = live.GeneralBugs;
+    int& formatType = live.formatType;
+    bool hadEnded = false;
+    bool stateTransition = false;
+    FrameRateRequest FPSrequest;
+
+    // Scene objects that are not part of the game's own state.
+    UserInterface* ui = nullptr;
+    Views* views = nullptr;
+    OnlineMatch* multiplayer = nullptr;
+    // The scene's computer player (side, tutor or both sides of an AI battle).
+    ComputerPlayer* sceneComputerPlayer = nullptr;
+    // Scene hooks: a promoted pawn was made (its picture must be created); the progress of
+    // the game is to be saved into its slot; the HUD leaves for the main menu.
+    std::function<void(Piece*)> onPieceCreated;
+    // Reads a formation (a resource such as "Simplified", or a saved one) for a side into its
+    // starting formation and the board container; false when it cannot be read.
+    std::function<bool(int side, const std::string& name, bool resource)> readFormation;
+    std::function<void()> saveProgress;
+    std::function<void()> leaveToMainMenu;
+
+    // ----- pieces -----
+    // Makes a piece of the game in the unplaced container (the scene's piece set).
+    Piece* CreatePiece(PIECE_TYPE type, int owner);
+    // Makes both sides' sets.
+    void CreatePieceSets(const PieceSet& set);
+    PieceContainer ContainerOf(const Piece* piece) const;
+    // Moves a piece into a container, out of whichever held it.
+    void MoveToContainer(Piece* piece, PieceContainer container);
+    // A piece's rotation about the view axis in degrees (0 resting, 180 turned).
+    float PieceRotation(const Piece* piece) const;
+    void SetPieceRotation(const Piece* piece, float degrees);
+    // Puts a piece's drawing on a square at a tier with the offsets of the current view.
+    void DrawPieceAt(Piece* piece, Vec2i square, int tier);
+    size_t PieceCount() const { return ownedPieces_.size(); }
+
+    // ----- scene start and setup -----
+    void Start();
+    void GameSetup();
+    void GamePreferences();
+    void REVISED_AdjustPieceMoves();
+
+    // ----- reserves and containers -----
+    void AssignUnplacedPieces();
+    void AssignPiecesMatrix();
+    Piece* SelectPiece(int currentPlayer, int element) override;
+    void CancelSpawn(Piece* piece) override;
+    void HideSpawnablePieces();
+    std::vector<Piece*> GetSpawnablePieces(int currentPlayer) const;
+    Piece* GetSpawnablePieceByType(int currentPlayer, int type);
+    int GetPlayerPieces(int currentPlayer) const;
+    void UpdateSpawnMenu(int side);
+
+    // ----- turn cycle -----
+    void OnGameStarted(bool dontGenerate);
+    void OnRoundEnded(bool redo);
+    void CPU_OnRoundEnded(ComputerPlayer* cpu);
+    void PRACTICE_OnRoundEnded();
+    void REPLAY_OnRoundEnded();
+    void AIBATTLE_MakeMove() override;
+
+    // ----- queries -----
+    bool CanMakeMove(int currentPlayer) const override;
+    bool CanSelect() const override;
+    bool CanDeselect(const Piece* selectedPiece) const override;
+    bool IsStateKings() const { return game_state == PLACE_KINGS; }
+    bool IsReplay() const { return game_type == REPLAY; }
+    bool IsAutoPlay() const override;
+    int GetTotalMoves() const { return static_cast<int>(playerTurns.size()); }
+    std::vector<Piece*> GetMoves() const override { return movablePieces; }
+    int GetHumanPlayer() const;
+    bool CanPause() const override;
+    void ShowMenu(bool show);
+    static constexpr int GetPiecesTypes() { return 14; }
+    bool CanMovePiece(const Piece* piece) const;
+
+    // ----- applying a move -----
+    void MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) override;
+    // The same, telling whether the move was accepted (computer players use it).
+    bool TryMovePiece(Piece* piece, Vec2i newPos, bool skipAnim);
+    bool REPLAY_MovePiece(Piece* piece, Vec2i newPos, int time);
+    Piece* GetPromotedPiece(int owner);
+    void AnimateMove();
+    // The fixed physics step: back key, online move clock and game clocks.
+    void FixedStep(float dt);
+
+    // ----- game end -----
+    bool CheckRepetition() const;
+    std::vector<PlayerTurns> GetLastMoves() const;
+    bool CheckStallmate() const;
+    void OnGameEnded(GAME_ENDED game_ended);
+    void MENU_OnGameEnded(GAME_ENDED game_ended);
+    std::string GetWinner() const;
+    bool IsGameEnded() const { return game_state == ENDED; }
+
+    // ----- undo and restart -----
+    void UndoButton() override;
+    void Undo();
+    void UndoMove(const PlayerTurns& turn);
+    void UndoCapture(const PlayerTurns& turn);
+    void UndoSpawn(const PlayerTurns& turn);
+    void Restart(bool keepFormations) override;
+    void OnGameRestarted(bool keepFormations);
+    void FlashBack();
+    void MainMenu(bool save) override;
+    // Cancels every pending timer of the game: computer players, tutor, replay steps and the
+    // online send.
+    void CancelPendingTimers();
+
+    // ----- formation generator -----
+    void GenerateFormation(int currentPlayer);
+    int GenerateStack(int currentPlayer, Vec3i pos, bool fortressBase);
+    bool PlaceGeneratedPiece(Piece* piece, Vec3i pos);
+
+    // ----- views (the scene's Views object does the work) -----
+    void ChangeView(int currentPlayer, VIEW_TYPE view);
+    void GRID_OnChangeView(int currentPlayer);
+    void SetCamera();
+    void SetBoard();
+    void SetSkins();
+    void GameCustomisations();
+
+    // ----- the live rules, over `live` -----
+    Piece* GetPiece(Vec2i square) const override { return live.GetPiece(square); }
+    Piece* GetPiece(int x, int y) const { return live.GetPiece(x, y); }
+    bool IsPiece(Vec2i square) const { return live.IsPiece(square); }
+    int GetTowerTier(Vec2i square) const { return live.GetTowerTier(square); }
+    std::vector<Piece*> GetStack(Vec2i square) const override { return live.GetStack(square); }
+    bool ContainsPawn(int x, int y, int owner) const { return live.ContainsPawn(x, y, owner); }
+    bool ValidatePiece(Vec2i square) const { return live.ValidatePiece(square); }
+    bool IsPositionOnSpawn(Vec2i square, int side) const {
+        return live.IsPositionOnSpawn(square, side);
+    }
+    Piece* GetSubpiece(const Piece* piece) const { return live.GetSubpiece(piece); }
+    std::vector<Vec2i> CalculateMoves(Piece* piece) override;
+    std::vector<Vec2i> CalculateMoves(const Piece* piece, Vec3i pos) const;
+    std::vector<Vec2i> GetPieceAttacks(const Piece* piece, Vec3i pos) const {
+        return live.GetPieceAttacks(piece, pos);
+    }
+    void CalculateAttacksMatrix(int currentPlayer);
+    bool IsPieceAttacked(int side, Vec2i pos) const { return live.IsPieceAttacked(side, pos); }
+    std::vector<Vec2i> GetAttackDirections(int side, Vec2i pos) const {
+        return live.GetAttackDirections(side, pos);
+    }
+    int GetPositionAttacks(int side, Vec2i pos) const { return live.GetPositionAttacks(side, pos); }
+    std::vector<Piece*> GetAttackedPieces(int side) const { return live.GetAttackedPieces(side); }
+    AttackTrades GetAttackTrades(int side) const { return live.GetAttackTrades(side); }
+    std::vector<Vec2i> CalculateSpawnPositions(Piece* piece) override;
+    bool CanSpawn(int currentPlayer) const override;
+    std::vector<Piece*> GetMovablePieces(int color) const { return live.GetMovablePieces(color); }
+
+    // ----- GameController -----
+    GAME_STATE State() const override { return game_state; }
+    GAME_TYPE Mode() const override { return game_type; }
+    int Player() const override { return player; }
+    int Tiles() const override { return tiles; }
+    bool IsOnBoard(const Piece* piece) const override {
+        return ContainerOf(piece) == PieceContainer::BOARD;
+    }
+    std::vector<Piece*> BoardPieces() const override { return pieces; }
+    std::vector<Piece*> UnplacedPieces() const override { return unplacedPieces; }
+    bool IsPieceMoving() const override { return isPieceMoving; }
+
+  private:
+    bool ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim);
+    void RefuseMove(Piece* piece);
+    void FinishMoveAtOnce(bool sound);
+    void PlaceLandingPiece();
+    void RecomputePosition();
+    void ShowAttackedPieces();
+    void ShowLastMoveMarkers(const PlayerTurns& turn);
+    void HideLastMoveMarkers();
+    void ShowClock(int side);
+    void ShowPieceCounters();
+    void DeselectTable();
+    void SelectForPlacement(int side, int element);
+    void RestoreClocksAndMarkers();
+    // Puts a promoted pawn that was on its way to the board back into the pool.
+    void AbortLanding();
+    void ReleaseFrameRate();
+    void StopAnimation();
+    bool PieceTurnedForDevice() const;
+    // The AI battle runs by itself (its controls' play state).
+    bool BattleAutoPlay() const;
+    bool HasComputer(int side) const { return side >= 0 && side < 2 && CPU[side] != nullptr; }
+    const GameSettings* Settings() const;
+    ComputerPlayer* FindComputerPlayer() const { return sceneComputerPlayer; }
+    static bool IsScriptedMode(GAME_TYPE type) { return type == PUZZLE || type == TUTORIAL; }
+
+    // The landing piece of the move being animated (the promoted pawn when there is one).
+    struct PendingLanding {
+        Piece* piece = nullptr;    // the piece that was moved
+        Piece* landing = nullptr;  // what ends on the square
+        Vec2i square;
+        int tier = 0;
+    };
+    PendingLanding landing_;
+    std::vector<std::unique_ptr<Piece>> ownedPieces_;
+    std::unordered_map<const Piece*, float> rotations_;
+    bool inert_ = false;
+    bool started_ = false;
+    float animElapsed_ = 0;
+    float animDuration_ = 0;
+};
+
+}  // namespace stackmate

@@ -1,0 +1,41 @@
+#include "game/ai_battle.h"
+#include "game/game_manager.h"
+#include "game/views.h"
+
+namespace stackmate {
+
+void GameManager::ChangeView(int currentPlayer, VIEW_TYPE view) {
+    if (views == nullptr) return;
+    views->ChangeView(currentPlayer, view);
+    view2 = views->view2;
+}
+
+void GameManager::GRID_OnChangeView(int currentPlayer) {
+    if (views != nullptr) views->GRID_OnChangeView(currentPlayer);
+}
+
+void GameManager::SetCamera() {
+    if (views != nullptr) views->SetCamera();
+}
+
+void GameManager::SetBoard() {
+    if (views != nullptr) views->SetBoard();
+}
+
+void GameManager::SetSkins() {
+    if (views != nullptr) views->SetSkins();
+}
+
+void GameManager::GameCustomisations() {
+    if (views != nullptr) views->GameCustomisations();
+}
+
+bool GameManager::BattleAutoPlay() const {
+    return aiBattle != nullptr && aiBattle->autoPlay;
+}
+
+bool GameManager::IsAutoPlay() const {
+    return replay != nullptr && replay->IsAutoPlay();
+}
+
+}  // namespace stackmate

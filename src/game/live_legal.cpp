@@ -1,0 +1,72 @@
+#include "game/live_legal.h"
+
+#include <set>
+
+#include "game/game_manager.h"
+
+namespace stackmate {
+
+namespace {
+
+std::string Line(std::initializer_list<std::string> parts) {
+    std::string text;
+    for (const std::string& p : parts) {
+        if (!text.empty()) text.append(1, ' ');
+        text.append(p);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> LiveLegalTurnLines(const LiveLegalPosition& position) {
+    if (GameManager::instance != nullptr) return {};
+    GameManager game;
+    game.game_type = VERSUS_PLAYER;
+    game.formatType = position.formatType;
+    game.tiles = position.formatType == 1 ? 8 : 9;
+    game.pieceType = position.patterns;
+    for (const auto& p : position.pieces) {
+        Piece* piece = game.CreatePiece(static_cast<PIECE_TYPE>(p.type), p.owner);
+        game.MoveToContainer(piece, PieceContainer::BOARD);
+        game.DrawPieceAt(piece, {p.x, p.y}, p.tier);
+    }
+    for (int side = 0; side < 2; ++side)
+        for (int kind = 1; kind < 13; ++kind)
+            for (int n = 0; n < position.reserve[side][kind]; ++n)
+                game.CreatePiece(static_cast<PIECE_TYPE>(kind), side);
+    game.game_state = PLACE_KINGS;
+    game.AssignPiecesMatrix();
+    game.AssignUnplacedPieces();
+
+    // The hand-over's recomputation for the side to move.
+    const int side = position.side;
+    game.player = side;
+    game.CalculateAttacksMatrix(side);
+    game.CalculateAttacksMatrix(OtherPlayer(side));
+
+    std::set<std::string> lines;
+    for (Piece* piece : game.GetMovablePieces(side)) {
+        const Vec3i from = LivePosition::PositionOf(piece);
+        for (const Vec2i to : game.live.CalculateMoves(piece)) {
+            const Piece* top = game.GetPiece(to);
+            const int topTier = game.GetTowerTier(to);
+            const int landing = top == nullptr ? 0 : top->owner != side ? topTier : topTier + 1;
+            lines.insert(Line({"move", std::to_string(from.x), std::to_string(from.y),
+                               std::to_string(from.z), std::to_string(to.x), std::to_string(to.y),
+                               std::to_string(landing)}));
+        }
+    }
+    if (game.CanSpawn(side))
+        for (const Piece* piece : game.GetSpawnablePieces(side))
+            for (const Vec2i s : game.live.CalculateSpawnPositions(piece))
+                lines.insert(
+                    Line({"drop", std::string(PieceTypeName(piece->type)), std::to_string(s.x),
+                          std::to_string(s.y), std::to_string(game.GetTowerTier(s) + 1)}));
+    std::vector<std::string> result(lines.begin(), lines.end());
+    result.push_back("check " + std::to_string(game.live.KingAttacks(side)));
+    result.push_back("total " + std::to_string(lines.size()));
+    return result;
+}
+
+}  // namespace stackmate

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "game/markers.h"
+
+namespace stackmate {
+
+// The looks the game offers for the board, the pieces and the markers, named by the stored
+// appearance options. The pictures behind these ids are registered by the interface.
+inline constexpr int BOARD_LOOKS = 3;
+inline constexpr int PIECE_SKINS = 2;  // stored 1-based
+inline constexpr int MARKER_LOOKS = 5;
+
+// The board picture of look `look` for a board of `tiles` squares.
+std::string BoardPictureId(int look, int tiles);
+// A piece picture: index = type + 14 x owner, of the stored skin.
+std::string PiecePictureId(int skin, int index);
+// The set of piece pictures of a skin, as used by <sprite=N> in labels.
+std::string PieceSetId(int skin);
+// The marker of the side to move.
+std::string TurnMarkerPictureId(int skin);
+inline const char* const SELECT_MARKER_PICTURE = "marker/select";
+
+// The marker look "Marker_<n>"; false when there is no such look.
+bool FindMarkerMaterial(int n, MarkerStyle& style);
+
+}  // namespace stackmate

@@ -1,0 +1,73 @@
+#include "game/piece_nodes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/board_space.h"
+#include "game/game_controller.h"
+#include "game/looks.h"
+#include "platform/engine.h"
+
+namespace stackmate {
+
+using platform::Node;
+
+PieceNodes::~PieceNodes() {
+    if (platform::Engine::HasCurrent()) platform::Engine::Get().frames.RemoveAll(this);
+}
+
+PieceNodes::Entry* PieceNodes::Find(const Piece* piece) {
+    for (Entry& e : entries_)
+        if (e.piece == piece) return &e;
+    return nullptr;
+}
+
+const PieceNodes::Entry* PieceNodes::Find(const Piece* piece) const {
+    for (const Entry& e : entries_)
+        if (e.piece == piece) return &e;
+    return nullptr;
+}
+
+Node* PieceNodes::Add(const Piece* piece) {
+    if (piece == nullptr || parent == nullptr) return nullptr;
+    if (Entry* existing = Find(piece)) return existing->node;
+    Node* node = parent->AddChild("piece_" + std::to_string(piece->id));
+    node->image.emplace();
+    node->image->size = {pieceSize, pieceSize};
+    node->active = false;
+    entries_.push_back({piece, node});
+    ApplySkin(piece);
+    return node;
+}
+
+Node* PieceNodes::NodeOf(const Piece* piece) const {
+    const Entry* e = Find(piece);
+    return e != nullptr ? e->node : nullptr;
+}
+
+void PieceNodes::ApplySkin(const Piece* piece) {
+    if (const Entry* e = Find(piece))
+        e->node->image->picture = PiecePictureId(skin, piece->PictureIndex());
+}
+
+void PieceNodes::Sync() {
+    if (controller == nullptr) return;
+    const std::vector<Piece*> onBoard = controller->BoardPieces();
+    for (const Piece* piece : onBoard)
+        if (Find(piece) == nullptr) Add(piece);
+    for (Entry& e : entries_) {
+        Node* node = e.node;
+        node->active = std::find(onBoard.begin(), onBoard.end(), e.piece) != onBoard.end();
+        if (!node->active) continue;
+        node->localPosition = BoardToWorld(e.piece->position);
+        node->localRotation = controller->PieceRotation(e.piece);
+        // Tiers are drawn bottom up; a lifted (moving) piece above every tower.
+        node->sortingOrder = 20 + static_cast<int>(std::lround(e.piece->position.z * 10));
+        // Higher tiers are drawn a little smaller so the tower below stays visible.
+        const float tier = std::clamp(e.piece->position.z, 0.0f, 2.0f);
+        const float scale = 1.0f - 0.12f * std::floor(tier);
+        node->localScale = {scale, scale, 1};
+    }
+}
+
+}  // namespace stackmate

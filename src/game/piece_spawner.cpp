@@ -1,0 +1,89 @@
+#include "game/piece_spawner.h"
+
+#include <string>
+
+#include "game/game_controller.h"
+#include "game/table.h"
+
+namespace stackmate {
+
+using platform::Node;
+
+Node* MENU_PieceSpawner::Button(int number) const {
+    if (panel == nullptr || number < 1 || number > ButtonCount()) return nullptr;
+    return panel->Child(number - 1);
+}
+
+int MENU_PieceSpawner::ButtonCount() const {
+    return panel == nullptr ? 0 : static_cast<int>(panel->ChildCount());
+}
+
+void MENU_PieceSpawner::Start() {
+    for (int i = 1; i <= ButtonCount(); ++i)
+        SetEvent(Button(i), i);
+    SetColor(color);
+}
+
+void MENU_PieceSpawner::SetEvent(Node* button, int i) {
+    if (button == nullptr) return;
+    if (!button->pointer) button->pointer.emplace();
+    button->pointer->onEvent = [this, i](const platform::PointerEvent& event) {
+        if (event.kind == platform::PointerEventKind::Click) ClickEvt(i);
+    };
+}
+
+void MENU_PieceSpawner::ClickEvt(int i) {
+    if (controller == nullptr || table == nullptr || !controller->CanSelect()) return;
+    if (table->SpawnPiece(player, i))
+        MarkSelected(i);
+    else
+        UnMarkSelected();
+}
+
+void MENU_PieceSpawner::MarkSelected(int element) {
+    for (int i = 1; i <= ButtonCount(); ++i) {
+        Node* button = Button(i);
+        if (button->image && i != element) button->image->tint = DIMMED;
+    }
+}
+
+void MENU_PieceSpawner::UnMarkSelected() {
+    for (int i = 1; i <= ButtonCount(); ++i) {
+        Node* button = Button(i);
+        if (button->image) button->image->tint = UNMARKED;
+    }
+}
+
+void MENU_PieceSpawner::UpdateMenu(const std::vector<int>& data) {
+    size_t type = 0;  // index into data: type - 1
+    for (int i = 1; i <= ButtonCount(); ++i) {
+        Node* button = Button(i);
+        while (type < data.size() && data[type] <= 0)
+            ++type;
+        if (type >= data.size()) {
+            button->active = false;
+            continue;
+        }
+        button->active = true;
+        if (!button->image) button->image.emplace();
+        if (type < sprite.size()) button->image->picture = sprite[type];
+        if (button->ChildCount() > 0 && button->Child(0)->label)
+            button->Child(0)->label->text = std::to_string(data[type]);
+        ++type;
+    }
+}
+
+void MENU_PieceSpawner::SetColor(platform::Color newColor) {
+    color = newColor;
+    for (int i = 1; i <= ButtonCount(); ++i) {
+        Node* button = Button(i);
+        if (button->ChildCount() > 0 && button->Child(0)->label)
+            button->Child(0)->label->color = newColor;
+    }
+}
+
+void MENU_PieceSpawner::SetSprites(const std::array<std::string, 12>& pictures) {
+    sprite = pictures;
+}
+
+}  // namespace stackmate

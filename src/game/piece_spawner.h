@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/node.h"
+
+namespace stackmate {
+
+class GameController;
+class Table;
+
+// One side's reserve menu: button k stands for the k-th piece type still in the reserve and
+// shows its picture and count; pressing it picks that piece for placement.
+class MENU_PieceSpawner : public platform::Node::Attachment {
+  public:
+    int player = 0;
+    platform::Color color;
+    std::array<std::string, 12> sprite;  // pictures of the types PAWN .. GENERAL
+    Table* table = nullptr;
+
+    platform::Node* panel = nullptr;  // its children are the buttons, numbered from 1
+    GameController* controller = nullptr;
+
+    // Connects every button to ClickEvt with its number and colours the count labels.
+    void Start();
+    void SetEvent(platform::Node* button, int i);
+    void ClickEvt(int i);
+    void MarkSelected(int element);
+    void UnMarkSelected();
+    // The reserve's 12 counts, types PAWN .. GENERAL.
+    void UpdateMenu(const std::vector<int>& data);
+    void SetColor(platform::Color newColor);
+    void SetSprites(const std::array<std::string, 12>& pictures);
+
+    platform::Node* Button(int number) const;  // 1-based; null when there is none
+    int ButtonCount() const;
+
+    static constexpr platform::Color UNMARKED{1, 1, 1, 1};
+    static constexpr platform::Color DIMMED{1, 1, 1, 0.4f};
+};
+
+}  // namespace stackmate

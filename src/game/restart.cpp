@@ -1,0 +1,158 @@
+#include <algorithm>
+
+#include "game/ai_battle.h"
+#include "game/game_manager.h"
+#include "game/user_interface.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "settings/game_settings.h"
+#include "settings/language.h"
+
+namespace stackmate {
+
+void GameManager::CancelPendingTimers() {
+    for (ComputerPlayer* cpu : CPU)
+        if (cpu != nullptr) cpu->StopMove();
+    if (tutor != nullptr) tutor->StopMove();
+    if (platform::Engine::HasCurrent()) platform::Engine::Get().timers.CancelAll(this);
+}
+
+void GameManager::AbortLanding() {
+    if (landing_.landing != nullptr && landing_.landing != landing_.piece &&
+        ContainerOf(landing_.landing) == PieceContainer::NONE) {
+        landing_.landing->position = {-100, -100, 0};
+        MoveToContainer(landing_.landing, PieceContainer::PROMOTED);
+    }
+    landing_ = {};
+}
+
+void GameManager::Restart(bool keepFormations) {
+    if (game_type == TUTORIAL) return;
+    StopAnimation();
+    AbortLanding();
+    CancelPendingTimers();
+    if (game_type != ONLINE) {
+        OnGameRestarted(keepFormations);
+        return;
+    }
+    if (multiplayer == nullptr) return;
+    if (!keepFormations) {
+        if (ui != nullptr) ui->ShowMenu(false);
+        multiplayer->QuickMatch();
+    } else if (multiplayer->VoteRematch() && game_state != ENDED) {
+        game_state = ENDED;
+        if (ui != nullptr)
+            ui->ShowMenu(Language::Message(Language::CONCEDE1),
+                         Language::Message(Language::CONCEDE2), true);
+    }
+}
+
+void GameManager::OnGameRestarted(bool keepFormations) {
+    game_state = PLACE_KINGS;
+    HideLastMoveMarkers();
+    DeselectTable();
+    if (ui != nullptr) ui->ShowMenu(false);
+
+    std::vector<Piece*> back = pieces;
+    back.insert(back.end(), capturedPieces.begin(), capturedPieces.end());
+    for (Piece* piece : back) {
+        piece->position = {-100, -100, 0};
+        MoveToContainer(piece, PieceContainer::UNPLACED);
+    }
+    piecesCount = {0, 0};
+    for (auto& r : unassignedPieces)
+        r.Reset();
+    live.Clear();
+
+    const bool keep = keepFormations && game_type != PRACTICE;
+    const GameSettings* settings = Settings();
+    const int formationType = settings != nullptr ? settings->formationType : 0;
+    bool handPlacedKept = false;
+    if (keep && formationType == 0 && playerTurns.size() >= 52) {
+        const std::vector<PlayerTurns> history = playerTurns;
+        playerTurns.clear();
+        AssignUnplacedPieces();
+        for (size_t i = 0; i < 52; ++i) {
+            const PlayerTurns& turn = history[i];
+            Piece* piece = turn.piece;
+            auto& queue = unassignedPieces[piece->owner].unassigned[piece->type];
+            auto it = std::find(queue.begin(), queue.end(), piece);
+            if (it == queue.end()) {
+                platform::LogError("a placed piece is missing from its reserve");
+                continue;
+            }
+            queue.erase(it);
+            playerTurns.push_back(turn);
+            DrawPieceAt(piece, {turn.originalPos.x, turn.originalPos.y}, turn.originalPos.z);
+            MoveToContainer(piece, PieceContainer::BOARD);
+        }
+        handPlacedKept = true;
+    } else if (keep && formationType != 0) {
+        playerTurns.clear();
+        AssignUnplacedPieces();
+        const bool turned = HasComputer(0) || (game_type == ONLINE && MULTIPLAYER_id == 1);
+        for (int side = 0; side < 2; ++side)
+            for (const PlayerTurns& entry : startingFormation[side]) {
+                Piece* piece = unassignedPieces[side].GetByType(entry.piece->type);
+                if (piece == nullptr) {
+                    platform::LogError("a piece of the kept formation is missing from the reserve");
+                    continue;
+                }
+                DrawPieceAt(piece, {entry.originalPos.x, entry.originalPos.y}, entry.originalPos.z);
+                SetPieceRotation(piece, turned ? 180.0f : 0.0f);
+                MoveToContainer(piece, PieceContainer::BOARD);
+            }
+    } else {
+        playerTurns.clear();
+    }
+    for (auto& r : unassignedPieces)
+        r.Reset();
+    if (ui != nullptr) {
+        ui->ShowMessage("");
+        ui->LogLastMove("");
+        ui->EnableCheckMessage(false);
+    }
+    OnGameStarted(keep);
+    if (handPlacedKept) stateTransition = true;
+}
+
+void GameManager::FlashBack() {
+    if (replay == nullptr) return;
+    const int mode = replay->StoredMode();
+    game_type = mode == ONLINE ? VERSUS_PLAYER : static_cast<GAME_TYPE>(mode);
+    player = playerTurns.empty() ? 0 : OtherPlayer(playerTurns.back().piece->owner);
+    if (game_type == VERSUS_AI) {
+        const int person = replay->StoredPlayer();
+        if (person != player) {
+            player = person;
+            replay = nullptr;
+            OnRoundEnded(false);
+            return;
+        }
+    } else if (game_type == AI_BATTLE) {
+        CPU = {sceneComputerPlayer, sceneComputerPlayer};
+        if (aiBattle != nullptr) aiBattle->SetActive(true);
+        player = OtherPlayer(player);
+        replay = nullptr;
+        OnRoundEnded(false);
+        return;
+    }
+    replay = nullptr;
+}
+
+void GameManager::MainMenu(bool save) {
+    const platform::PreferenceStore* prefs =
+        platform::Engine::HasCurrent() ? platform::Engine::Get().preferences.get() : nullptr;
+    const bool autosave =
+        prefs != nullptr && prefs->GetInt("AutoSave") == 1 && game_state != ENDED && !hadEnded;
+    if ((save || autosave) && saveProgress) saveProgress();
+    StopAnimation();
+    AbortLanding();
+    CancelPendingTimers();
+    if (leaveToMainMenu)
+        leaveToMainMenu();
+    else if (ui != nullptr)
+        ui->MainMenu();
+}
+
+}  // namespace stackmate

@@ -1,0 +1,244 @@
+#include "game/table.h"
+
+#include <algorithm>
+
+#include "game/board_space.h"
+#include "game/game_controller.h"
+#include "game/looks.h"
+#include "game/user_interface.h"
+#include "platform/engine.h"
+#include "settings/format.h"
+
+namespace stackmate {
+
+namespace {
+
+constexpr Vec2i kExcluded{-1, -1};
+
+}  // namespace
+
+Vec2i Table::CoordCalculator(const platform::Vec3& boardPoint) const {
+    return SquareOf(boardPoint);
+}
+
+Vec2i Table::CoordCalculator(platform::Vec2 screen, platform::Vec2 screenSize) const {
+    if (cam == nullptr) return kExcluded;
+    return SquareOf(WorldToBoard(cam->ScreenToWorld(screen, screenSize)));
+}
+
+bool Table::Contains(Vec2i square) const {
+    return std::find(positions.begin(), positions.end(), square) != positions.end();
+}
+
+void Table::OnTouch(const platform::Vec3& boardPoint) {
+    if (controller == nullptr) return;
+    if (controller->Mode() == REPLAY) {
+        REPLAY_OnMouseDown(boardPoint);
+        return;
+    }
+    HandleTouch(CoordCalculator(boardPoint));
+}
+
+void Table::HandleTouch(Vec2i square) {
+    if (!IsOnBoard(square, controller->Tiles())) return;
+    if (tipsOn) HideTips();
+    Piece* piece = controller->GetPiece(square);
+
+    if (selected == nullptr) {
+        if (piece != nullptr) {
+            if (!controller->CanMakeMove(piece->owner)) {
+                if (piece == movesPreview) {
+                    HideSelectMarker();
+                    HideMoves();
+                    movesPreview = nullptr;
+                    return;
+                }
+                movesPreview = piece;
+            } else {
+                selected = piece;
+                movesPreview = nullptr;
+            }
+            ShowStack(square);
+            ShowSelectMarker(square);
+            ShowMoves(piece);
+        } else if (movesPreview != nullptr) {
+            HideSelectMarker();
+            HideMoves();
+            movesPreview = nullptr;
+        }
+        return;
+    }
+
+    if (piece != nullptr && piece == selected) {
+        Deselect();
+        return;
+    }
+    const bool target = Contains(square);
+    const bool exclusion = Contains(kExcluded);
+    if (target != exclusion) {
+        controller->MovePiece(selected, square, false);
+    } else if (!target && !exclusion) {
+        if (Deselect()) HandleTouch(square);
+    }
+}
+
+void Table::REPLAY_OnMouseDown(const platform::Vec3& boardPoint) {
+    if (controller->IsAutoPlay()) return;
+    const Vec2i square = CoordCalculator(boardPoint);
+    HideTips();
+    HideMoves();
+    if (!IsOnBoard(square, controller->Tiles())) return;
+    Piece* piece = controller->GetPiece(square);
+    if (piece == nullptr) return;
+    ShowStack(square);
+    ShowSelectMarker(square);
+    positions = controller->CalculateMoves(piece);
+    MARKER_SetMarkers();
+}
+
+bool Table::SpawnPiece(int player, int element) {
+    if (controller == nullptr) return false;
+    if (selected != nullptr) {
+        HideMoves();
+        if (!controller->IsOnBoard(selected)) {
+            controller->CancelSpawn(selected);
+            selected = nullptr;
+            return false;
+        }
+        // A board piece gives way to the reserve piece; its marker goes with it.
+        HideSelectMarker();
+        selected = nullptr;
+    }
+    if (!controller->CanSpawn(player)) return false;
+    Piece* piece = controller->SelectPiece(player, element);
+    if (piece == nullptr) {
+        selected = nullptr;
+        return false;
+    }
+    positions = controller->CalculateSpawnPositions(piece);
+    if (positions.empty()) {
+        controller->CancelSpawn(piece);
+        return false;
+    }
+    selected = piece;
+    if (!Contains(kExcluded)) MARKER_SetMarkers();
+    return true;
+}
+
+bool Table::Deselect() {
+    if (controller != nullptr && !controller->CanDeselect(selected)) return false;
+    HideSelectMarker();
+    HideMoves();
+    if (selected == nullptr) return false;
+    if (controller != nullptr && !controller->IsOnBoard(selected))
+        controller->CancelSpawn(selected);
+    selected = nullptr;
+    return true;
+}
+
+void Table::ShowMoves(Piece* piece) {
+    positions = controller->CalculateMoves(piece);
+    if (positions.empty()) {
+        selected = nullptr;
+        HideSelectMarker();
+        return;
+    }
+    if (showMoves) MARKER_SetMarkers();
+}
+
+void Table::HideMoves() {
+    MARKER_moves.Hide();
+    positions.clear();
+}
+
+void Table::ShowMoves() {
+    if (tipsOn) {
+        HideTips();
+        return;
+    }
+    if (controller == nullptr) return;
+    const std::vector<Piece*> movable = controller->GetMoves();
+    if (movable.empty()) return;
+    Deselect();
+    tipsOn = true;
+    MARKER_moves.Show(movable);
+}
+
+void Table::HideTips() {
+    MARKER_moves.Hide();
+    tipsOn = false;
+}
+
+void Table::ShowSelectMarker(Vec2i position) {
+    if (MARKER_select != nullptr) PlaceMarker(MARKER_select, position);
+}
+
+void Table::HideSelectMarker() {
+    if (MARKER_select == nullptr) return;
+    MARKER_select->localPosition = BoardToWorld(MARKER_selectOriginalPosition);
+    MARKER_select->active = false;
+}
+
+void Table::MARKER_SetMarkers() {
+    std::vector<Vec2i> squares;
+    squares.reserve(positions.size());
+    for (Vec2i p : positions)
+        if (p != kExcluded) squares.push_back(p);
+    MARKER_moves.Show(squares);
+}
+
+void Table::ShowAttacked(const std::vector<Piece*>& pieces) {
+    MARKER_attacked.Show(pieces);
+}
+
+void Table::HideAttacks() {
+    MARKER_attacked.Hide();
+}
+
+void Table::ShowLastMove(Vec2i pos1, Vec2i pos2) {
+    if (MARKERS_lastMove[0] != nullptr) PlaceMarker(MARKERS_lastMove[0], pos1);
+    if (MARKERS_lastMove[1] == nullptr) return;
+    if (pos2 == kExcluded)
+        ParkMarker(MARKERS_lastMove[1]);
+    else
+        PlaceMarker(MARKERS_lastMove[1], pos2);
+}
+
+void Table::HideLastMove() {
+    for (platform::Node* marker : MARKERS_lastMove)
+        if (marker != nullptr) ParkMarker(marker);
+}
+
+std::string Table::StackText(Vec2i coords) const {
+    if (controller == nullptr || !IsOnBoard(coords, controller->Tiles())) return "";
+    const std::vector<Piece*> stack = controller->GetStack(coords);
+    if (stack.empty()) return "";
+    std::string text = Format("{0}-{1}-", {static_cast<long long>(coords.x + 1),
+                                           std::string(1, static_cast<char>(65 + coords.y))});
+    for (size_t i = 0; i < stack.size(); ++i)
+        text = Format("{0}{1} <sprite={2}> ", {text, static_cast<long long>(i + 1),
+                                               static_cast<long long>(stack[i]->PictureIndex())});
+    return text;
+}
+
+void Table::ShowStack(Vec2i coords) {
+    const std::string text = StackText(coords);
+    if (!text.empty() && ui != nullptr) ui->ShowMessage(text);
+}
+
+void Table::CustomiseMarkers() {
+    if (!platform::Engine::HasCurrent()) return;
+    const platform::PreferenceStore& prefs = *platform::Engine::Get().preferences;
+    MarkerStyle style;
+    if (FindMarkerMaterial(prefs.GetInt("MarkerSelect"), style)) {
+        if (!TEXTURE_select.empty()) style.picture = TEXTURE_select;
+        ApplyMarkerStyle(MARKER_select, style);
+    }
+    if (FindMarkerMaterial(prefs.GetInt("MarkerLastMove"), style))
+        for (platform::Node* marker : MARKERS_lastMove)
+            ApplyMarkerStyle(marker, style);
+    if (FindMarkerMaterial(prefs.GetInt("MarkerMove"), style)) MARKER_moves.SetStyle(style);
+    if (FindMarkerMaterial(prefs.GetInt("MarkerAttacked"), style)) MARKER_attacked.SetStyle(style);
+}
+
+}  // namespace stackmate

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "game/markers.h"
+#include "platform/camera.h"
+#include "platform/node.h"
+#include "rules/piece.h"
+#include "rules/vec.h"
+
+namespace stackmate {
+
+class GameController;
+class UserInterface;
+
+// The board's input and markers: turns a touch into a square, keeps the selection (a piece
+// on the board or one taken from a reserve), shows targets, attacked pieces and the last
+// move, describes a touched tower in the HUD's info line and hands a completed choice to
+// the controller.
+class Table : public platform::Node::Attachment {
+  public:
+    Piece* selected = nullptr;
+    platform::Node* MARKER_select = nullptr;
+    std::array<platform::Node*, 2> MARKERS_lastMove{};
+    Markers MARKER_moves;
+    Markers MARKER_attacked;
+    // Where the hidden selection marker is parked, far off the board (board coordinates).
+    platform::Vec3 MARKER_selectOriginalPosition{69, 0, 0};
+    std::vector<Vec2i> positions;
+    bool tipsOn = false;
+    platform::Camera* cam = nullptr;
+    bool showMoves = true;
+    std::string TEXTURE_select;
+    Piece* movesPreview = nullptr;
+
+    GameController* controller = nullptr;
+    UserInterface* ui = nullptr;
+
+    // A touch on the board at a board point (the board's pointer area reports it).
+    void OnTouch(const platform::Vec3& boardPoint);
+    void REPLAY_OnMouseDown(const platform::Vec3& boardPoint);
+    Vec2i CoordCalculator(const platform::Vec3& boardPoint) const;
+    // The square under a screen point, through the camera.
+    Vec2i CoordCalculator(platform::Vec2 screen, platform::Vec2 screenSize) const;
+
+    bool SpawnPiece(int player, int element);
+    bool Deselect();
+    void ShowMoves(Piece* piece);
+    void HideMoves();
+    void ShowMoves();  // toggles the movable-pieces tip
+    void HideTips();
+    void ShowSelectMarker(Vec2i position);
+    void HideSelectMarker();
+    void MARKER_SetMarkers();
+    void ShowAttacked(const std::vector<Piece*>& pieces);
+    void HideAttacks();
+    void ShowLastMove(Vec2i pos1, Vec2i pos2);
+    void HideLastMove();
+    void EnableMoves(bool enable) { showMoves = enable; }
+    void ShowStack(Vec2i coords);
+    void CustomiseMarkers();
+
+    // The tower text of a square ("5-C-1 <sprite=1> ..."), empty for an empty square.
+    std::string StackText(Vec2i coords) const;
+
+  private:
+    void HandleTouch(Vec2i square);
+    bool Contains(Vec2i square) const;
+};
+
+}  // namespace stackmate

@@ -1,0 +1,349 @@
+#include <algorithm>
+
+#include "game/game_manager.h"
+#include "game/piece_spawner.h"
+#include "game/table.h"
+#include "game/user_interface.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "settings/game_settings.h"
+#include "settings/language.h"
+
+namespace stackmate {
+
+namespace {
+
+constexpr const char* REPLAY_STEP_TIMER = "REPLAY_AutoMovePiece";
+
+}  // namespace
+
+void GameManager::OnGameStarted(bool dontGenerate) {
+    live.Clear();
+    AssignUnplacedPieces();
+    player = 0;
+    if (ui != nullptr) {
+        if (game_type != BUILDMODE) ui->ShowActivePlayer(0);
+        ui->SetPlayerTimeLeft(0, 0);
+        ui->SetPlayerTimeLeft(1, 0);
+    }
+    GameSettings* settings = GameSettings::instance;
+    const int formationType = settings != nullptr ? settings->formationType : 0;
+
+    if (formatType == 1) {
+        // A restart that keeps the formations has already put them back on the board; reading
+        // the fixed formation again would place a second set.
+        const bool kept = !pieces.empty();
+        bool read = true;
+        for (int side = 0; side < 2 && !kept; ++side)
+            read = readFormation && readFormation(side, "Simplified", true) && read;
+        if (!read) platform::LogError("formation Simplified could not be read");
+        if (settings != nullptr) settings->formationType = 1;
+        HideSpawnablePieces();
+        dontGenerate = true;
+    }
+
+    const std::string name1 =
+        platform::Engine::HasCurrent() && platform::Engine::Get().preferences != nullptr
+            ? platform::Engine::Get().preferences->GetString("namePlayer1")
+            : std::string();
+    auto nameSides = [&] {
+        if (ui == nullptr) return;
+        for (int side = 0; side < 2; ++side)
+            ui->SetPlayerName(side, HasComputer(side) ? "Cpu" : name1);
+    };
+
+    switch (game_type) {
+        case VERSUS_AI:
+            nameSides();
+            if (dontGenerate) break;
+            if (formationType == 2) {
+                const int person = HasComputer(0) ? 1 : 0;
+                const bool read = settings != nullptr && readFormation &&
+                                  readFormation(person, settings->formationFile, false);
+                if (!read && settings != nullptr) settings->formationType = 1;
+                for (int side = 0; side < 2; ++side)
+                    if (HasComputer(side) || !read) GenerateFormation(side);
+            } else if (formationType == 1) {
+                GenerateFormation(0);
+                GenerateFormation(1);
+            }
+            break;
+        case VERSUS_PLAYER:
+            if (!dontGenerate && formationType == 1) {
+                GenerateFormation(0);
+                GenerateFormation(1);
+            }
+            break;
+        case REPLAY:
+            if (replay != nullptr && !replay->Load(settings != nullptr && settings->resumed))
+                platform::LogError("replay could not be read");
+            break;
+        case PUZZLE:
+            if (puzzle != nullptr && !puzzle->Load(false))
+                platform::LogError("puzzle could not be read");
+            nameSides();
+            CPU_difficulty = {100, 100};
+            break;
+        case TUTORIAL:
+            if (puzzle != nullptr && !puzzle->Load(true))
+                platform::LogError("tutorial could not be read");
+            nameSides();
+            break;
+        case ONLINE:
+            if (multiplayer == nullptr || !multiplayer->IsPrivateRoom() ||
+                !multiplayer->IsSpectator()) {
+                onlineTimers = true;
+                MULTIPLAYER_timeLeft = 60;
+                if (ui != nullptr) ui->EnablePlayerTimeLeft(1);
+            }
+            break;
+        case AI_BATTLE:
+            if (settings != nullptr) settings->formationType = 1;
+            if (!dontGenerate) {
+                GenerateFormation(0);
+                GenerateFormation(1);
+            }
+            break;
+        default:
+            break;
+    }
+
+    if (!pieces.empty()) {
+        AssignPiecesMatrix();
+        for (auto& r : unassignedPieces)
+            r.Reset();
+        AssignUnplacedPieces();
+    } else {
+        game_state = PLACE_KINGS;
+        if (game_type != ONLINE || MULTIPLAYER_id == 0) SelectForPlacement(player, 1);
+    }
+    UpdateSpawnMenu(0);
+    UpdateSpawnMenu(1);
+    if (useTimers && settings != nullptr) {
+        timers = {static_cast<float>(settings->gameTimer), static_cast<float>(settings->gameTimer)};
+        ShowClock(0);
+        ShowClock(1);
+    }
+
+    if (settings != nullptr && settings->resumed && replay != nullptr) {
+        replay->MakeAllMoves();
+        if (game_type == AI_BATTLE) return;
+        // The hand-over passes the turn from the side that made the newest turn.
+        player = playerTurns.empty() ? 1 : playerTurns.back().piece->owner;
+        OnRoundEnded(false);
+        return;
+    }
+    if (game_type == PRACTICE) {
+        game_state = FREE_MOVES;
+        OnRoundEnded(false);
+        return;
+    }
+    hadEnded = false;
+    if (pieces.empty()) {
+        if (game_type == TUTORIAL) return;
+        player = 0;
+        OnRoundEnded(false);
+        return;
+    }
+    player = 1;
+    if (game_type == VERSUS_PLAYER) ChangeView(1, view_type);
+    OnRoundEnded(false);
+}
+
+void GameManager::RecomputePosition() {
+    CalculateAttacksMatrix(player);
+    CalculateAttacksMatrix(OtherPlayer(player));
+    if (board != nullptr) {
+        std::vector<PlayerTurns> newestFirst(playerTurns.rbegin(), playerTurns.rend());
+        board->UpdateBoard(table, kings, piecesCount, unassignedPieces, newestFirst);
+    }
+}
+
+void GameManager::OnRoundEnded(bool redo) {
+    stateTransition = false;
+    ShowPieceCounters();
+    if (tutor != nullptr) tutor->ResetTip();
+    if (CheckRepetition() && game_type != PRACTICE && game_type != BUILDMODE) {
+        OnGameEnded(REPETITION);
+        return;
+    }
+    tutorReady = false;
+    if (game_type == PRACTICE) {
+        PRACTICE_OnRoundEnded();
+        return;
+    }
+    player = OtherPlayer(player);
+    RecomputePosition();
+    DeselectTable();
+    if (ui != nullptr) ui->LogLastMove(playerTurns.empty() ? "" : playerTurns.back().Move2String());
+
+    const bool person = !HasComputer(player);
+    if (game_state == PLACE_KINGS) {
+        if (live.KingSquare(player).x < 0) {
+            if (person && (game_type != ONLINE || player == MULTIPLAYER_id))
+                SelectForPlacement(player, 1);
+        } else if (live.KingSquare(OtherPlayer(player)).x >= 0) {
+            game_state = PLACE_PIECES;
+        }
+    }
+    if (game_state == PLACE_PIECES) {
+        if (piecesCount[0] >= MAX_PLACED_PIECES && piecesCount[1] >= MAX_PLACED_PIECES) {
+            game_state = FREE_MOVES;
+            if (game_type != TUTORIAL) {
+                // Player 0 placed last and also moves first: the position is recomputed for
+                // it, so that its check lines are the ones its moves obey.
+                if (player != 0) {
+                    player = 0;
+                    RecomputePosition();
+                }
+                stateTransition = true;
+            }
+        } else if (rememberLastSpawn && person && playerTurns.size() >= 2) {
+            const PlayerTurns& own = playerTurns[playerTurns.size() - 2];
+            const int type = own.piece->type;
+            if (own.piece->owner == player && type > 0 && type <= 12 &&
+                unassignedPieces[player].PiecesLeft(type) > 0) {
+                const int element = unassignedPieces[player].GetIdByType(type);
+                SelectForPlacement(player, element);
+                if (MENU_Spawner[player] != nullptr) MENU_Spawner[player]->MarkSelected(element);
+            }
+        }
+    }
+
+    if (showGrid && view_type == MIRROR) GRID_OnChangeView(player);
+    ChangeView(player, view_type);
+    if (ui != nullptr && game_type != BUILDMODE) ui->ShowActivePlayer(player);
+
+    movablePieces = GetMovablePieces(player);
+    if (showAttacked) ShowAttackedPieces();
+
+    if (game_type == AI_BATTLE && BattleAutoPlay()) CPU_OnRoundEnded(CPU[player]);
+    if (game_type == VERSUS_AI && !redo) {
+        CPU_OnRoundEnded(CPU[player]);
+        if (HasComputer(player)) return;
+    }
+    if (IsScriptedMode(game_type) && puzzle != nullptr && puzzle->IsCpuTurn()) {
+        puzzle->OnRoundEnded(game_type == TUTORIAL);
+        return;
+    }
+    if (!redo && useTimers && !playerTurns.empty()) {
+        PlayerTurns& newest = playerTurns.back();
+        newest.SetTimer(timers[newest.piece->owner]);
+    }
+    if (game_state == ENDED) return;
+
+    const bool spectator =
+        game_type == ONLINE && multiplayer != nullptr && multiplayer->IsSpectator();
+    if (!movablePieces.empty()) {
+        if (CheckStallmate()) {
+            OnGameEnded(REPETITION);
+            return;
+        }
+        if (game_type == REPLAY) REPLAY_OnRoundEnded();
+        if (spectator) multiplayer->MakeNextMove(GetTotalMoves());
+        isPieceMoving = false;
+        return;
+    }
+    // Without a movable piece the side may still bring a reserve piece in. The double check
+    // forbids spawning altogether, so it is tested here too (otherwise the game would wait for
+    // a drop that can never be made).
+    if (unassignedPieces[player].PiecesLeft() > 0 && piecesCount[player] < MAX_PLACED_PIECES &&
+        CanSpawn(player)) {
+        for (Piece* piece : GetSpawnablePieces(player))
+            if (!live.CalculateSpawnPositions(piece).empty()) {
+                if (ui != nullptr) ui->ShowMessage(Language::Message(Language::TIP1));
+                if (spectator) multiplayer->MakeNextMove(GetTotalMoves());
+                isPieceMoving = false;
+                return;
+            }
+    }
+    OnGameEnded(live.KingAttacks(player) > 0 ? MATE : REPETITION);
+}
+
+void GameManager::PRACTICE_OnRoundEnded() {
+    DeselectTable();
+    if (live.KingSquare(0).x < 0)
+        SelectForPlacement(0, 1);
+    else
+        game_state = FREE_MOVES;
+    isPieceMoving = false;
+}
+
+void GameManager::REPLAY_OnRoundEnded() {
+    if (replay == nullptr || !platform::Engine::HasCurrent()) return;
+    platform::Engine::Get().timers.Schedule(this, REPLAY_STEP_TIMER, replay->StepDelay(), [this] {
+        if (replay != nullptr) replay->AutoMovePiece();
+    });
+}
+
+void GameManager::CPU_OnRoundEnded(ComputerPlayer* cpu) {
+    const int other = OtherPlayer(player);
+    std::vector<Piece*> attacked = GetAttackedPieces(player);
+    if (cpu == nullptr) {
+        if (showAttacked && tableManager != nullptr) tableManager->ShowAttacked(attacked);
+        return;
+    }
+    cpu->SetAttackedPieces(std::move(attacked));
+    cpu->SetPlayer(player);
+    cpu->SetMovablePieces(movablePieces);
+    cpu->SetMovableEnemyPieces(GetMovablePieces(other));
+    cpu->SetAttackedEnemyPieces(GetAttackedPieces(other));
+    cpu->SetTrades(GetAttackTrades(player));
+    cpu->SetKingsPosition(live.KingSquare(0), live.KingSquare(1));
+    if (useTimers) {
+        timers[player] -= 1;
+        ShowClock(player);
+        if (!playerTurns.empty()) playerTurns.back().SetTimer(timers[other]);
+    }
+    const bool placing = game_state == PLACE_KINGS || game_state == PLACE_PIECES;
+    if (cpu->MakeMove(player, placing, false, CPU_difficulty[player] + 1)) {
+        if (CheckStallmate()) OnGameEnded(REPETITION);
+    } else {
+        OnGameEnded(live.KingAttacks(player) > 0 ? MATE : REPETITION);
+    }
+}
+
+void GameManager::AIBATTLE_MakeMove() {
+    if (isPieceMoving || game_state == ENDED) return;
+    isPieceMoving = true;
+    CPU_OnRoundEnded(CPU[player]);
+}
+
+// ----- small display helpers -----
+
+void GameManager::ShowAttackedPieces() {
+    if (tableManager != nullptr) tableManager->ShowAttacked(GetAttackedPieces(player));
+}
+
+void GameManager::ShowClock(int side) {
+    if (ui != nullptr) ui->SetPlayerTimer(side, static_cast<int>(timers[side]));
+}
+
+void GameManager::ShowPieceCounters() {
+    if (ui == nullptr) return;
+    ui->SetPlayerTimeLeft(0, piecesCount[0]);
+    ui->SetPlayerTimeLeft(1, piecesCount[1]);
+}
+
+void GameManager::DeselectTable() {
+    if (tableManager != nullptr) tableManager->Deselect();
+}
+
+void GameManager::SelectForPlacement(int side, int element) {
+    if (tableManager != nullptr) tableManager->SpawnPiece(side, element);
+}
+
+void GameManager::ShowLastMoveMarkers(const PlayerTurns& turn) {
+    if (!showLastMove || tableManager == nullptr) return;
+    if (turn.type == NEW_PIECE)
+        tableManager->ShowLastMove({turn.originalPos.x, turn.originalPos.y}, {-1, -1});
+    else
+        tableManager->ShowLastMove({turn.originalPos.x, turn.originalPos.y},
+                                   {turn.destinationPos.x, turn.destinationPos.y});
+}
+
+void GameManager::HideLastMoveMarkers() {
+    if (tableManager != nullptr) tableManager->HideLastMove();
+}
+
+}  // namespace stackmate

@@ -1,0 +1,210 @@
+#include "game/user_interface.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "game/coordinate_labels.h"
+#include "game/game_controller.h"
+#include "platform/engine.h"
+#include "settings/format.h"
+#include "settings/game_settings.h"
+#include "settings/language.h"
+
+namespace stackmate {
+
+using platform::Engine;
+using platform::Node;
+
+namespace {
+
+void SetText(Node* node, const std::string& text) {
+    if (node == nullptr) return;
+    if (!node->label) node->label.emplace();
+    node->label->text = text;
+}
+
+void SetActive(Node* node, bool active) {
+    if (node != nullptr) node->active = active;
+}
+
+float ScreenAspect() {
+    if (!Engine::HasCurrent() || !Engine::Get().device) return 540.0f / 960.0f;
+    const platform::Vec2 size = Engine::Get().device->ScreenSize();
+    return size.y > 0 ? size.x / size.y : 1.0f;
+}
+
+float BoardScale() {
+    if (!Engine::HasCurrent() || !Engine::Get().preferences) return 0;
+    return Engine::Get().preferences->GetFloat("BoardScale");
+}
+
+void SetTimeScale(float scale) {
+    if (Engine::HasCurrent()) Engine::Get().time.timeScale = scale;
+}
+
+}  // namespace
+
+std::string UserInterface::ClockText(int time) {
+    return Format("{0:D} : {1:D2}",
+                  {static_cast<long long>(time / 60), static_cast<long long>(time % 60)});
+}
+
+void UserInterface::Start() {
+    SetTimeScale(1);
+    if (camera != nullptr) {
+        camera->orthographicSize =
+            std::max(camera->orthographicSize, 4.5f / ScreenAspect()) + BoardScale();
+        // Player 1's pose looks at the same board centre from the other side.
+        camPositions[0] = camera->position;
+        camRotations[0] = camera->rotation;
+        camPositions[1] = camera->position;
+        camRotations[1] = camera->rotation + 180.0f;
+    }
+    if (Engine::HasCurrent() && Engine::Get().preferences)
+        pieces = "piece/" + std::to_string(Engine::Get().preferences->GetInt("PieceSkin"));
+    for (Node* line : {INFO, TEXT_LastMove})
+        if (line != nullptr && line->label) line->label->pictureSet = pieces;
+    // The mode of the game being set up (the controller takes it over when it starts).
+    const int mode = GameSettings::instance != nullptr ? GameSettings::instance->gamemode
+                     : controller != nullptr           ? controller->Mode()
+                                                       : PRACTICE;
+    pause = mode != ONLINE;
+    SetActive(coll, false);
+}
+
+void UserInterface::ShowMessage(const std::string& message) {
+    SetText(INFO, message);
+}
+
+void UserInterface::LogLastMove(const std::string& message) {
+    const std::string prefix =
+        check ? "<size=42><#FF1122>" + Language::Message(Language::CHECK) + "!</color></size>" : "";
+    SetText(TEXT_LastMove, Format("{0}{1}", {prefix, message}));
+}
+
+void UserInterface::ShowInteraction(const std::string& message) {
+    if (MENU_GameEnded == nullptr || !MENU_GameEnded->active) return;
+    SetActive(TEXT_Interact, true);
+    SetText(TEXT_Interact, message);
+}
+
+void UserInterface::ShowMenu(bool show) {
+    if (menuActive && show) return;
+    ShowMenu(Language::Message(Language::GAME_PAUSED), "", show);
+    SetTimeScale(show && pause ? 0.0f : 1.0f);
+}
+
+void UserInterface::ShowMenu(const std::string& title, const std::string& description, bool show) {
+    SetActive(BUTTON_Pause, controller != nullptr && controller->CanPause());
+    SetText(TEXT_MenuTitle, title);
+    SetText(TEXT_MenuDescription, description);
+    if (menuActive && show) return;
+    menuActive = show;
+    SetActive(MENU_GameEnded, show);
+    SetActive(coll, show);
+    if (!show) SetActive(TEXT_Interact, false);
+}
+
+void UserInterface::MainMenu() {
+    SetTimeScale(1);
+    if (!Engine::HasCurrent()) return;
+    Engine& engine = Engine::Get();
+    if (engine.device) engine.device->SetKeepAwake(false);
+    if (GameSettings::instance != nullptr) GameSettings::instance->Reset();
+    engine.scenes.LoadScene(0);
+}
+
+void UserInterface::ShowActivePlayer(int currentPlayer) {
+    if (!showActivePlayer) return;
+    for (int side = 0; side < 2; ++side)
+        SetActive(PlayerTurn[side], side == currentPlayer);
+}
+
+void UserInterface::SetPlayerName(int currentPlayer, const std::string& name) {
+    if (currentPlayer == 0 || currentPlayer == 1) SetText(TEXT_PlayerName[currentPlayer], name);
+}
+
+std::string UserInterface::GetPlayerName(int currentPlayer) const {
+    if (currentPlayer != 0 && currentPlayer != 1) return "";
+    const Node* node = TEXT_PlayerName[currentPlayer];
+    return node != nullptr && node->label ? node->label->text : "";
+}
+
+void UserInterface::SetPlayerTimer(int currentPlayer, int time) {
+    if (currentPlayer == 0 || currentPlayer == 1)
+        SetText(TEXT_PlayerTimer[currentPlayer], ClockText(time));
+}
+
+void UserInterface::UseTimers(bool enable) {
+    for (Node* clock : TEXT_PlayerTimer)
+        SetActive(clock, enable);
+}
+
+void UserInterface::SetPlayerTimeLeft(int currentPlayer, int time) {
+    if (currentPlayer == 0 || currentPlayer == 1)
+        SetText(TEXT_ONLINE_PlayerTimer[currentPlayer], std::to_string(time));
+}
+
+void UserInterface::EnablePlayerTimeLeft(int currentPlayer) {
+    for (int side = 0; side < 2; ++side)
+        SetActive(TEXT_PlayerTimer[side], side == currentPlayer);
+}
+
+void UserInterface::DisableUndo() {
+    SetActive(BUTTON_Undo, false);
+}
+
+void UserInterface::DisableTips() {
+    SetActive(BUTTON_Tips, false);
+}
+
+void UserInterface::RotateInfo() {
+    if (playerPanels[1] != nullptr) playerPanels[1]->localRotation += 180.0f;
+}
+
+void UserInterface::RotateTips(int currentPlayer) {
+    for (Node* line : {TEXT_LastMove, INFO})
+        if (line != nullptr) line->localRotation = 180.0f * currentPlayer;
+}
+
+void UserInterface::OnCameraChanged() {
+    for (auto* group : {&TEXT_PlayerName, &TEXT_PlayerTimer, &TEXT_ONLINE_PlayerTimer}) {
+        Node* a = (*group)[0];
+        Node* b = (*group)[1];
+        if (a != nullptr && b != nullptr && a->label && b->label)
+            std::swap(a->label->color, b->label->color);
+    }
+}
+
+void UserInterface::SetPlayerTurnSkin(const std::string& skin) {
+    for (Node* marker : PlayerTurn) {
+        if (marker == nullptr) continue;
+        if (!marker->image) marker->image.emplace();
+        marker->image->picture = skin;
+    }
+}
+
+void UserInterface::ChangeCamera(int currentPlayer) {
+    if (camera == nullptr || (currentPlayer != 0 && currentPlayer != 1)) return;
+    camera->position = camPositions[currentPlayer];
+    camera->rotation = camRotations[currentPlayer];
+}
+
+void UserInterface::AdjustCamera(float boardTiles) {
+    if (boardTiles == 9 || camera == nullptr) return;
+    camera->orthographicSize =
+        std::max(camera->orthographicSize / 9 * boardTiles, boardTiles * 0.5f / ScreenAspect()) +
+        BoardScale();
+    // Both poses look at the centre of the smaller board.
+    const float shift = (boardTiles - 9) * 0.5f;
+    for (platform::Vec3& pose : camPositions)
+        pose = pose + platform::Vec3{shift, shift, 0};
+    camera->position = camPositions[0];
+}
+
+void UserInterface::AdjustGrid(Node* grid, int boardTiles) {
+    LayoutCoordinateLabels(grid, boardTiles);
+}
+
+}  // namespace stackmate

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/camera.h"
+#include "platform/node.h"
+
+namespace stackmate {
+
+class GameController;
+
+// The game scene's display: names, clocks, piece counters and turn markers of both players,
+// the last-move and info lines, the in-game menu (pause and game end) and the camera poses.
+class UserInterface : public platform::Node::Attachment {
+  public:
+    std::array<platform::Node*, 2> TEXT_PlayerName{};
+    std::array<platform::Node*, 2> TEXT_PlayerTimer{};
+    std::array<platform::Node*, 2> TEXT_ONLINE_PlayerTimer{};  // the piece counters
+    std::array<platform::Node*, 2> PlayerTurn{};
+    std::array<platform::Node*, 2> playerPanels{};  // each player's name, clock and counter
+    platform::Node* INFO = nullptr;
+    platform::Node* TEXT_LastMove = nullptr;
+    platform::Node* TEXT_Interact = nullptr;
+    platform::Node* MENU_GameEnded = nullptr;
+    platform::Node* TEXT_MenuTitle = nullptr;
+    platform::Node* TEXT_MenuDescription = nullptr;
+    platform::Node* BUTTON_Pause = nullptr;
+    platform::Node* coll = nullptr;  // full-screen overlay that blocks the board
+    platform::Node* BUTTON_Undo = nullptr;
+    platform::Node* BUTTON_Tips = nullptr;
+    bool showActivePlayer = true;
+    bool check = false;
+    bool menuActive = false;
+    bool pause = true;
+    std::string pieces;  // the piece picture set used by <sprite=N> in the HUD's lines
+    std::array<float, 2> camRotations{};
+    std::array<platform::Vec3, 2> camPositions{};
+
+    platform::Camera* camera = nullptr;
+    GameController* controller = nullptr;
+    int tiles = 9;
+
+    // Scene start: the camera fits the board's width, the HUD's lines take the piece set
+    // of the stored skin and the two camera poses are taken.
+    void Start();
+
+    void ShowMessage(const std::string& message);
+    void LogLastMove(const std::string& message);
+    void ShowInteraction(const std::string& message);
+    void ShowMenu(bool show);
+    void ShowMenu(const std::string& title, const std::string& description, bool show);
+    void MainMenu();
+    void ShowActivePlayer(int currentPlayer);
+    void SetPlayerName(int currentPlayer, const std::string& name);
+    std::string GetPlayerName(int currentPlayer) const;
+    void SetPlayerTimer(int currentPlayer, int time);
+    void UseTimers(bool enable);
+    void SetPlayerTimeLeft(int currentPlayer, int time);
+    void EnablePlayerTimeLeft(int currentPlayer);
+    void DisableUndo();
+    void DisableTips();
+    void EnableActivePlayer(bool enable) { showActivePlayer = enable; }
+    void EnableCheckMessage(bool _check) { check = _check; }
+    void RotateInfo();
+    void RotateTips(int currentPlayer);
+    void OnCameraChanged();
+    void SetPlayerTurnSkin(const std::string& skin);
+    void ChangeCamera(int currentPlayer);
+    void AdjustCamera(float boardTiles);
+    // Hides the coordinate labels beyond the board and moves the far-edge ones to its edge.
+    void AdjustGrid(platform::Node* grid, int boardTiles);
+
+    // The clock text: minutes, " : ", seconds with two digits.
+    static std::string ClockText(int time);
+};
+
+}  // namespace stackmate

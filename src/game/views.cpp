@@ -1,0 +1,145 @@
+#include "game/views.h"
+
+#include <string>
+
+#include "game/board_space.h"
+#include "game/game_controller.h"
+#include "game/looks.h"
+#include "game/piece_nodes.h"
+#include "game/piece_spawner.h"
+#include "game/table.h"
+#include "game/user_interface.h"
+#include "platform/engine.h"
+
+namespace stackmate {
+
+using platform::Engine;
+using platform::Node;
+
+namespace {
+
+int StoredInt(const char* key, int fallback) {
+    if (!Engine::HasCurrent() || !Engine::Get().preferences) return fallback;
+    return Engine::Get().preferences->GetInt(key, fallback);
+}
+
+}  // namespace
+
+void Views::ChangeView(int currentPlayer, VIEW_TYPE view) {
+    // Nothing turns in the normal view (nor for a view type the game does not know).
+    if (view <= NORMAL || view > SWITCH_CAMERA) return;
+    view2 = view == SWITCH_CAMERA && currentPlayer == 1;
+    if (controller != nullptr && controller->Mode() == VERSUS_PLAYER && view != SWITCH_CAMERA &&
+        ui != nullptr)
+        ui->RotateTips(currentPlayer);
+    if (view == SWITCH_CAMERA) {
+        if (ui != nullptr) ui->ChangeCamera(currentPlayer);
+        // The menus and the colours of the name lines follow the camera; a second turn to the
+        // same side (the first free move follows the last placement) changes nothing.
+        if (currentPlayer != cameraSide_) {
+            FaceMenus(currentPlayer);
+            if (ui != nullptr) ui->OnCameraChanged();
+            cameraSide_ = currentPlayer;
+        }
+        TurnBoardPieces(currentPlayer, true);
+    } else if (view == SWITCH_PIECE) {
+        TurnBoardPieces(currentPlayer, false);
+    }
+    if ((view == SWITCH_CAMERA || view == SWITCH_PIECE) && showGrid)
+        GRID_OnChangeView(currentPlayer);
+}
+
+void Views::TurnBoardPieces(int currentPlayer, bool redraw) {
+    if (controller == nullptr) return;
+    for (Piece* piece : controller->BoardPieces()) {
+        controller->SetPieceRotation(piece, 180.0f * currentPlayer);
+        if (redraw)
+            piece->position = DrawnPosition(SquareOf(piece->position),
+                                            static_cast<int>(piece->position.z), view2);
+    }
+    if (pieceNodes != nullptr) pieceNodes->Sync();
+}
+
+void Views::FaceMenus(int currentPlayer) {
+    if (menus[0] == nullptr || menus[1] == nullptr || menus[0]->panel == nullptr ||
+        menus[1]->panel == nullptr)
+        return;
+    if (!menuHomesTaken_) {
+        for (int side = 0; side < 2; ++side) {
+            menuHomes_[side] = menus[side]->panel->localPosition;
+            menuColors_[side] = menus[side]->color;
+        }
+        menuHomesTaken_ = true;
+    }
+    for (int side = 0; side < 2; ++side) {
+        const int home = (side + currentPlayer) % 2;
+        menus[side]->panel->localPosition = menuHomes_[home];
+        menus[side]->SetColor(menuColors_[home]);
+    }
+}
+
+void Views::GRID_OnChangeView(int currentPlayer) {
+    if (grid == nullptr) return;
+    for (int side = 0; side < 2; ++side)
+        if (Node* set = grid->Find(std::to_string(side))) set->active = side == currentPlayer;
+}
+
+void Views::SetCamera() {
+    if (tiles == 9 || ui == nullptr) return;
+    if (showGrid) ui->AdjustGrid(grid, tiles);
+    ui->AdjustCamera(static_cast<float>(tiles));
+}
+
+void Views::SetBoard() {
+    if (board == nullptr) return;
+    const int look = StoredInt("TableMaterial", 0);
+    platform::Material material;
+    if (look >= 0 && look < BOARD_LOOKS) {
+        material.textures["_MainTex"] = BoardPictureId(look, tiles);
+        if (!board->image) board->image.emplace();
+        board->image->picture = BoardPictureId(look, tiles);
+    } else if (board->material) {
+        material = *board->material;
+    }
+    const float size = static_cast<float>(tiles);
+    material.floats["_MainTex_Scale"] = size / 9;
+    material.floats["_DetailAlbedoMap_Scale"] = size * 0.5f;
+    board->material = material;
+    board->localPosition = BoardToWorld({size * 0.5f, size * 0.5f, 0});
+    board->localScale = {size, size, 1};
+}
+
+void Views::SetSkins() {
+    const int skin = StoredInt("PieceSkin", 1);
+    if (pieceNodes != nullptr) {
+        pieceNodes->skin = skin;
+        if (controller != nullptr)
+            for (const Piece* piece : controller->UnplacedPieces()) {
+                pieceNodes->Add(piece);
+                pieceNodes->ApplySkin(piece);
+            }
+    }
+    for (int side = 0; side < 2; ++side) {
+        if (menus[side] == nullptr) continue;
+        std::array<std::string, 12> icons;
+        for (int type = 1; type <= 12; ++type)
+            icons[type - 1] = PiecePictureId(skin, type + 14 * side);
+        menus[side]->SetSprites(icons);
+    }
+    if (ui != nullptr) ui->SetPlayerTurnSkin(TurnMarkerPictureId(skin));
+}
+
+void Views::GameCustomisations() {
+    SetBoard();
+    if (table != nullptr) table->CustomiseMarkers();
+    SetSkins();
+}
+
+void Views::RemoveGrid() {
+    showGrid = false;
+    if (grid == nullptr) return;
+    grid->Destroy();
+    grid = nullptr;
+}
+
+}  // namespace stackmate

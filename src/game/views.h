@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+
+#include "platform/node.h"
+#include "rules/piece.h"
+#include "settings/game_modes.h"
+
+namespace stackmate {
+
+class GameController;
+class MENU_PieceSpawner;
+class PieceNodes;
+class Table;
+class UserInterface;
+
+// How the board follows the side to move, and the board's appearance: board picture and size,
+// piece pictures, reserve icons and marker looks.
+class Views : public platform::Node::Attachment {
+  public:
+    GameController* controller = nullptr;
+    UserInterface* ui = nullptr;
+    Table* table = nullptr;
+    PieceNodes* pieceNodes = nullptr;
+    std::array<MENU_PieceSpawner*, 2> menus{};
+    platform::Node* grid = nullptr;   // the coordinate labels, one set per side
+    platform::Node* board = nullptr;  // the board's picture
+    bool showGrid = true;
+    int tiles = 9;
+
+    // The camera stands in player 1's pose: pieces are drawn with the turned view's offsets.
+    // Set by ChangeView; the controller takes it over after every ChangeView.
+    bool view2 = false;
+
+    void ChangeView(int currentPlayer, VIEW_TYPE view);
+    void GRID_OnChangeView(int currentPlayer);
+    void SetCamera();
+    void SetBoard();
+    void SetSkins();
+    void GameCustomisations();
+    // Takes the coordinate labels out of the scene (the coordinates are switched off).
+    void RemoveGrid();
+
+  private:
+    void TurnBoardPieces(int currentPlayer, bool redraw);
+    void FaceMenus(int currentPlayer);
+    int cameraSide_ = 0;
+    bool menuHomesTaken_ = false;
+    std::array<platform::Vec3, 2> menuHomes_{};
+    std::array<platform::Color, 2> menuColors_{};
+};
+
+}  // namespace stackmate

@@ -1,0 +1,152 @@
+// The attack matrix, check lines, pins and General records of a board copy.
+#include <algorithm>
+#include <cstdlib>
+
+#include "rules/board_view.h"
+#include "rules/patterns.h"
+
+namespace stackmate {
+
+namespace {
+int Sign(int v) { return (v > 0) - (v < 0); }
+}  // namespace
+
+void BoardView::CalculateAttacksMatrix() {
+    ResetAttacks();
+    for (int p = 0; p < 2; ++p) {
+        chessZones[p].clear();
+        GeneralBugs[p].clear();
+    }
+    piecesAttacks.Clear();
+    piecesMoves.Clear();
+    for (int x = 0; x < table.tiles; ++x)
+        for (int y = 0; y < table.tiles; ++y) {
+            const auto [piece, tier] = table.GetPieceWithTier(x, y);
+            if (piece != nullptr) CalculateAttacks(piece, piece->type, x, y, tier);
+        }
+}
+
+void BoardView::CalculateAttacks(const Piece* piece, int type, int x, int y, int z) {
+    std::vector<Vec2i>& reach = piecesAttacks.Insert({x, y});
+    if (piece == nullptr) return;
+    if (type == CAPTAIN && z >= 1) {
+        if (const Piece* below = table.GetSubpiece(x, y)) type = below->type;
+    } else if (z < 0) {
+        return;
+    }
+    if (type < 0 || type >= GetPiecesTypes()) return;
+    const int o = piece->owner;
+    const int e = OtherPlayer(o);
+    const Vec2i enemyKing = table.kingPos[e];
+    AttackLayer& own = attacks[o];
+
+    ForEachPatternStep(Patterns()[type], z, [&](int u, Vec3i step) {
+        const int r = step.z;
+        if (r < 0) return;
+        const Vec2i d = StepDirection(step, o);
+        const uint8_t code = Attack::EncodeDirections(d.x, d.y);
+        const bool general = IsGeneralBlockable(type, u);
+        WalkStep({x, y}, d, r, table.tiles, [&](Vec2i n, int k) {
+            if (general) {
+                const Vec2i b = GeneralBlockingSquare(n, o);
+                if (table.IsPiece(b)) {
+                    if (n == enemyKing && table.GetTowerTier(b.x, b.y) == 0)
+                        GeneralBugs[e].emplace_back(b, x, y);
+                    return Walk::STOP;
+                }
+            }
+            Attack& cell = own[n.x][n.y];
+            if (r >= 1 && k <= r) cell.AddDirection(code);
+            const auto [top, topTier] = table.GetPieceWithTier(n.x, n.y);
+            if (top != nullptr && top->type == KING && top->owner == e)
+                chessZones[e].push_back(CalculateChessArea(n.x, n.y, x, y, {d.x, d.y, r}));
+            cell.attacks += 1;
+            reach.push_back(n);
+            return (top != nullptr && r > 0) ? Walk::STOP : Walk::NEXT;
+        });
+    });
+}
+
+Restrictions BoardView::CalculateChessArea(int kingX, int kingY, int x, int y, Vec3i move) {
+    if (move.z == 0) return Restrictions({x, y}, 0, 0);
+    if (move.x != 0) return Restrictions({move.x, move.y}, std::min(kingX, x), std::max(kingX, x));
+    return Restrictions({0, move.y}, std::min(kingY, y), std::max(kingY, y));
+}
+
+bool BoardView::IsPieceAttackingKing(const Piece* piece, int x, int y, int z, int upTier) const {
+    if (piece == nullptr) return false;
+    const int t = z + upTier;
+    int kind = piece->type;
+    if (kind == CAPTAIN && t > 0)
+        if (const Piece* below = table.GetSubpiece(x, y)) kind = below->type;
+    if (t < 0 || kind < 0 || kind >= GetPiecesTypes()) return false;
+    const Vec2i king = table.kingPos[OtherPlayer(piece->owner)];
+    return FirstSquareReaches(Patterns()[kind], t, piece->owner, {x, y}, king, table.tiles);
+}
+
+bool BoardView::ContinuesToKing(int currentPlayer, Vec2i coords, Vec2i direction) const {
+    if (coords.x == 0 && coords.y == 0) return false;
+    const Vec2i king = table.kingPos[currentPlayer];
+    const int ddx = king.x - coords.x;
+    const int ddy = king.y - coords.y;
+    int distance = 0;
+    if (direction.x == 0) {
+        if (direction.y == 0 || ddx != 0 || Sign(ddy) != Sign(direction.y)) return false;
+        distance = std::abs(ddy);
+    } else if (direction.y == 0) {
+        if (ddy != 0 || Sign(ddx) != Sign(direction.x)) return false;
+        distance = std::abs(ddx);
+    } else {
+        if (direction.x * ddx != direction.y * ddy || Sign(ddx) != Sign(direction.x))
+            return false;
+        distance = std::abs(ddx);
+    }
+    for (int i = 1;; ++i) {
+        if (i >= distance) return true;
+        if (table.IsPiece(coords.x + i * direction.x, coords.y + i * direction.y)) return false;
+    }
+}
+
+std::optional<Restrictions> BoardView::GetRestrictions(int currentPlayer, Vec2i coords) const {
+    const int e = OtherPlayer(currentPlayer);
+    if (!table.ValidatePos(coords)) return std::nullopt;
+    Vec2i pin{};
+    const bool found = attacks[e][coords.x][coords.y].ForEachDirection([&](Vec2i d) {
+        if (!ContinuesToKing(currentPlayer, coords, d)) return false;
+        pin = d;
+        return true;
+    });
+    if (!found) return std::nullopt;
+
+    // Walk back to the attacker; a walk that leaves the board finds no pin.
+    Vec2i a = coords;
+    do {
+        a = {a.x - pin.x, a.y - pin.y};
+        if (!table.ValidatePos(a)) return std::nullopt;
+    } while (!table.IsPiece(a));
+    const auto [attacker, attackerTier] = table.GetPieceWithTier(a.x, a.y);
+    int kind = attacker->type;
+    if (kind == CAPTAIN && attackerTier >= 1)
+        if (const Piece* below = table.GetSubpiece(a.x, a.y)) kind = below->type;
+    if (kind < 0 || kind >= GetPiecesTypes()) return std::nullopt;
+    const PieceType& row = Patterns()[kind];
+    int t = attackerTier;
+    while (t >= 0 && row.moves[t].pos.empty()) --t;
+    if (t < 0) return std::nullopt;
+
+    const int range = row.moves[t].pos.front().z;
+    const Vec2i king = table.kingPos[currentPlayer];
+    const int distance = pin.x != 0 ? std::abs(a.x - king.x) : std::abs(a.y - king.y);
+    if (distance - 1 > range) return std::nullopt;
+    if (pin.x != 0) return Restrictions(pin, std::min(a.x, king.x), std::max(a.x, king.x));
+    return Restrictions(pin, std::min(a.y, king.y), std::max(a.y, king.y));
+}
+
+bool BoardView::NotInChessZone(int currentPlayer, Vec2i newPos) const {
+    const Vec2i king = table.kingPos[currentPlayer];
+    for (const Restrictions& line : chessZones[currentPlayer])
+        if (!line.IsMoveAllowed(king, newPos)) return true;
+    return false;
+}
+
+}  // namespace stackmate

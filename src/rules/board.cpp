@@ -1,0 +1,88 @@
+#include "rules/board.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/log.h"
+
+namespace stackmate {
+
+Board::Board(int size) : tiles(std::clamp(size, 0, MAX_TILES)) {}
+
+Board::Board(const Table& table, int tiles, const std::array<Vec2i, 2>& kingPos,
+             const std::array<int, 2>& piecesCount)
+    : table(table),
+      tiles(std::clamp(tiles, 0, MAX_TILES)),
+      kingPos(kingPos),
+      piecesCount(piecesCount) {}
+
+void Board::UpdateBoard(const Table& liveTable, const std::array<Piece*, 2>& kings,
+                        const std::array<int, 2>& counts) {
+    table = liveTable;
+    for (int p = 0; p < 2; ++p)
+        if (kings[p] != nullptr)
+            kingPos[p] = {static_cast<int>(kings[p]->position.x),
+                          static_cast<int>(kings[p]->position.y)};
+    piecesCount = counts;
+}
+
+bool Board::AddPiece(Piece* piece, int x, int y, int z) {
+    if (piece == nullptr || z < 0 || z >= TOWER_TIERS || !ValidatePos(x, y)) return false;
+    table[x][y][z] = piece;
+    piecesCount[piece->owner] += 1;
+    if (piece->type == KING) kingPos[piece->owner] = {x, y};
+    return true;
+}
+
+Piece* Board::RemovePiece(Vec2i square) {
+    const auto [top, tier] = GetPieceWithTier(square.x, square.y);
+    if (top == nullptr) return nullptr;
+    table[square.x][square.y][tier] = nullptr;
+    piecesCount[top->owner] -= 1;
+    return top;
+}
+
+Piece* Board::RemovePiece(Vec3i pos) {
+    if (ValidatePos(pos.x, pos.y) && pos.z >= 0 && pos.z < TOWER_TIERS)
+        table[pos.x][pos.y][pos.z] = nullptr;
+    return nullptr;
+}
+
+std::vector<Piece*> Board::GetStack(int x, int y) const {
+    std::vector<Piece*> stack;
+    if (!ValidatePos(x, y)) return stack;
+    for (Piece* p : table[x][y]) {
+        if (p == nullptr) break;
+        stack.push_back(p);
+    }
+    return stack;
+}
+
+bool Board::ContainsPawn(int x, int y, int owner) const {
+    if (!ValidatePos(x, y)) return false;
+    for (const Piece* p : table[x][y])
+        if (p != nullptr && p->type == PAWN && p->owner == owner) return true;
+    return false;
+}
+
+std::vector<Vec2i> Board::GetSelectablePieces() const {
+    std::vector<Vec2i> list;
+    for (int x = 0; x < tiles; ++x)
+        for (int y = 0; y < tiles; ++y)
+            if (table[x][y][0] != nullptr) list.push_back({x, y});
+    return list;
+}
+
+void Board::DebugPiecesMatrix() const {
+    for (int x = 0; x < tiles; ++x)
+        for (int y = 0; y < tiles; ++y)
+            for (int z = 0; z < TOWER_TIERS; ++z) {
+                const Piece* p = table[x][y][z];
+                if (p == nullptr) continue;
+                platform::LogInfo(std::string(PieceTypeName(p->type)) + " " +
+                                  std::to_string(p->owner) + " " + std::to_string(x + 1) + " " +
+                                  std::to_string(y + 1) + " " + std::to_string(z + 1));
+            }
+}
+
+}  // namespace stackmate

@@ -1,0 +1,116 @@
+#include "rules/board_view.h"
+
+#include "rules/patterns.h"
+
+namespace stackmate {
+
+BoardView::BoardView(int tiles, int formatType) : table(tiles), formatType(formatType) {}
+
+BoardView::BoardView(const Board& board, const std::array<UnassignedPieces, 2>& unassignedPieces,
+                     int formatType, const std::vector<PlayerTurns>& turns)
+    : table(board.Clone()),
+      spawnablePieces{unassignedPieces[0].Clone(), unassignedPieces[1].Clone()},
+      formatType(formatType),
+      turns(turns) {}
+
+const PatternTable& BoardView::Patterns() {
+    static const PatternTable empty{};
+    return pieceType != nullptr ? *pieceType : empty;
+}
+
+void BoardView::UpdateBoard(const Board::Table& liveTable, const std::array<Piece*, 2>& kings,
+                            const std::array<int, 2>& piecesCount,
+                            const std::array<UnassignedPieces, 2>& unassignedPieces,
+                            const std::vector<PlayerTurns>& history) {
+    table.UpdateBoard(liveTable, kings, piecesCount);
+    CalculateAttacksMatrix();
+    CalculateMovablePiecesAndUpdateAttacks();
+    spawnablePieces = {unassignedPieces[0].Clone(), unassignedPieces[1].Clone()};
+    turns = history;
+}
+
+void BoardView::UpdateBoardStats() {
+    CalculateAttacksMatrix();
+    CalculateMovablePiecesAndUpdateAttacks();
+}
+
+BoardView BoardView::Clone() const {
+    BoardView copy(table, spawnablePieces, formatType, turns);
+    copy.attacks = attacks;  // every cell cloned: same codes and counts, new lists
+    copy.chessZones = chessZones;
+    copy.movablePieces = movablePieces;
+    copy.GeneralBugs = GeneralBugs;
+    return copy;
+}
+
+void BoardView::ResetAttacks() {
+    for (AttackLayer& layer : attacks)
+        for (auto& rank : layer)
+            for (Attack& cell : rank) cell.Reset();
+}
+
+int BoardView::GetAvailablePiecesCount(int currentPlayer) const {
+    return table.piecesCount[currentPlayer] + spawnablePieces[currentPlayer].PiecesLeft();
+}
+
+bool BoardView::IsMoveAdditive(int type, int i, int tier) const {
+    return stackmate::IsMoveAdditive(Patterns(), type, i, tier);
+}
+
+bool BoardView::InCheck(int player) const {
+    const Vec2i k = table.kingPos[player];
+    if (k.x < 0 || k.y < 0 || k.x >= MAX_TILES || k.y >= MAX_TILES) return false;
+    return attacks[OtherPlayer(player)][k.x][k.y].attacks != 0;
+}
+
+Piece* BoardView::MovePiece(Piece* piece, Vec2i pos, int z, Vec2i newpos) {
+    if (piece == nullptr || !table.ValidatePos(pos) || !table.ValidatePos(newpos)) return nullptr;
+    auto [other, otherTier] = table.GetPieceWithTier(newpos.x, newpos.y);
+    const bool capture = other != nullptr && other->owner != piece->owner;
+    // A move onto a full own tower has no cell to land on: refused without change.
+    if (!capture && otherTier + 1 >= TOWER_TIERS) return nullptr;
+
+    table.RemovePiece(pos);
+    TURN_TYPE type = MOVE;
+    int destinationTier = otherTier + 1;
+    if (capture) {
+        destinationTier = otherTier;
+        table.AddPiece(piece, newpos.x, newpos.y, otherTier);
+        table.piecesCount[other->owner] -= 1;
+        type = CAPTURE;
+    } else {
+        table.AddPiece(piece, newpos.x, newpos.y, destinationTier);
+        other = nullptr;
+    }
+    turns.emplace_back(type, piece, Vec3i{pos.x, pos.y, z},
+                       Vec3i{newpos.x, newpos.y, destinationTier}, other, nullptr);
+    UpdateBoardStats();
+    return other;
+}
+
+void BoardView::SpawnPiece(Piece* piece, Vec2i newPos) {
+    const int tier = table.GetTowerTier(newPos.x, newPos.y) + 1;
+    if (!table.AddPiece(piece, newPos.x, newPos.y, tier)) return;
+    turns.emplace_back(NEW_PIECE, piece, Vec3i{newPos.x, newPos.y, tier}, Vec3i{}, nullptr,
+                       nullptr);
+    UpdateBoardStats();
+}
+
+void BoardView::Undo() {
+    if (turns.empty()) return;
+    const PlayerTurns t = turns.back();
+    turns.pop_back();
+    if (t.type == NEW_PIECE) {
+        table.RemovePiece(t.originalPos);
+        table.piecesCount[t.piece->owner] -= 1;
+        return;
+    }
+    table.AddPiece(t.piece, t.originalPos);
+    table.piecesCount[t.piece->owner] -= 1;  // the move itself did not change the count
+    if (t.type == CAPTURE)
+        table.AddPiece(t.otherPiece, t.destinationPos);
+    else
+        table.RemovePiece(t.destinationPos);
+}
+
+}  // namespace stackmate

@@ -1,0 +1,60 @@
+// The bulk derivation of both players' legal moves from the reach lists.
+#include "rules/board_view.h"
+#include "rules/patterns.h"
+
+namespace stackmate {
+
+void BoardView::CalculateMovablePiecesAndUpdateAttacks() {
+    movablePieces[0].clear();
+    movablePieces[1].clear();
+    std::vector<Vec2i>& moves = moveScratch_;
+    for (const Vec2i p : piecesAttacks.Keys()) {
+        const auto [piece, tier] = table.GetPieceWithTier(p.x, p.y);
+        if (piece == nullptr) continue;
+        const int o = piece->owner;
+        const int e = OtherPlayer(o);
+        const bool isKing = piece->type == KING;
+        std::optional<Restrictions> pin;
+        if (tier == 0 && !isKing) pin = GetRestrictions(o, p);
+        const bool inCheck = InCheck(o);
+        const Attack& ownSquare = attacks[e][p.x][p.y];
+        moves.clear();
+        for (const Vec2i n : piecesAttacks.At(p)) {
+            if (pin && !pin->IsMoveAllowed(p, n)) continue;
+            const auto [top, topTier] = table.GetPieceWithTier(n.x, n.y);
+            if (top != nullptr) {
+                if (top->type == KING) continue;
+                if (piece->type == FORTRESS || (isKing && formatType != 2))
+                    if (!(topTier == 0 && top->owner == e)) continue;
+            }
+            if (isKing) {
+                if (attacks[e][n.x][n.y].attacks != 0) continue;
+                if (tier == 0 && ownSquare.Contains({n.x - p.x, n.y - p.y})) continue;
+            } else if (inCheck && NotInChessZone(o, n)) {
+                continue;
+            }
+            Attack& cell = attacks[o][n.x][n.y];
+            cell.pieces.push_back(piece);
+            cell.positions.push_back(p);
+            if (top != nullptr && topTier >= 2 && top->owner == o) continue;  // defended only
+            moves.push_back(n);
+        }
+        if (!moves.empty()) {
+            movablePieces[o].push_back(p);
+            piecesMoves.Set(p, moves);
+        }
+    }
+}
+
+void BoardView::CalculateMovablePieces() {
+    movablePieces[0].clear();
+    movablePieces[1].clear();
+    for (int x = 0; x < table.tiles; ++x)
+        for (int y = 0; y < table.tiles; ++y) {
+            const auto [piece, tier] = table.GetPieceWithTier(x, y);
+            if (piece != nullptr && !CalculateMoves(piece, x, y, tier).empty())
+                movablePieces[piece->owner].push_back({x, y});
+        }
+}
+
+}  // namespace stackmate

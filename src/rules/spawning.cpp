@@ -1,0 +1,123 @@
+// Where a board copy lets a reserve piece enter the board.
+#include <algorithm>
+
+#include "rules/board_view.h"
+#include "rules/patterns.h"
+
+namespace stackmate {
+
+namespace {
+
+// Squares no piece is ever spawned on: a full tower or a king on top; a fortress only goes to
+// empty squares; in the revised format a pawn never joins a tower holding an own pawn.
+bool CommonExclusion(const Board& table, const Piece* piece, int formatType, int x, int y) {
+    const auto [top, topTier] = table.GetPieceWithTier(x, y);
+    if (top == nullptr) return false;
+    if (topTier >= 2 || top->type == KING || piece->type == FORTRESS) return true;
+    return formatType == 2 && piece->type == PAWN && table.ContainsPawn(x, y, piece->owner);
+}
+
+}  // namespace
+
+std::vector<Vec2i> BoardView::CalculateSpawnPositions(const Piece* piece, bool place) const {
+    std::vector<Vec2i> list;
+    if (piece == nullptr) return list;
+    const int o = piece->owner;
+    const int e = OtherPlayer(o);
+    const Vec2i king = table.kingPos[o];
+    const int c = table.ValidatePos(king) ? attacks[e][king.x][king.y].attacks : 0;
+    if (c > 1) return list;
+
+    if (c == 1) {
+        std::vector<Vec2i> candidates;
+        for (const Restrictions& line : chessZones[o])
+            line.AppendSpawnRestrictions(o, king, candidates);
+        for (const Vec2i s : candidates) {
+            if (!table.ValidatePos(s)) continue;
+            const auto [top, topTier] = table.GetPieceWithTier(s.x, s.y);
+            if (top != nullptr && (topTier >= 2 || top->type == KING ||
+                                   piece->type == FORTRESS || top->owner == e))
+                continue;
+            list.push_back(s);
+        }
+        return list;
+    }
+
+    int fromX = 0, toX = table.tiles - 1;
+    if (place) {
+        fromX = o == 0 ? 0 : 6;
+        toX = o == 0 ? 2 : table.tiles - 1;
+    } else if (formatType == 2) {
+        fromX = o == 0 ? 0 : 3;
+        toX = o == 0 ? 5 : table.tiles - 1;
+    }
+    const std::vector<Vec2i> checking = CalculateChessSpawns(piece);
+    for (int x = fromX; x <= toX; ++x)
+        for (int y = 0; y < table.tiles; ++y) {
+            if (CommonExclusion(table, piece, formatType, x, y)) continue;
+            const Piece* top = table.GetPiece(x, y);
+            if (top != nullptr && top->owner == e && formatType != 2) continue;
+            if (std::find(checking.begin(), checking.end(), Vec2i{x, y}) != checking.end())
+                continue;
+            list.push_back({x, y});
+        }
+    return list;
+}
+
+std::vector<Vec2i> BoardView::CalculateChessSpawns(const Piece* piece) const {
+    std::vector<Vec2i> list;
+    if (piece == nullptr || piece->type < 0 || piece->type >= GetPiecesTypes()) return list;
+    const int o = piece->owner;
+    const int kind = piece->type;
+    const Vec2i king = table.kingPos[OtherPlayer(o)];
+    const PieceType& row = Patterns()[kind];
+    for (int i = 0; i < TOWER_TIERS; ++i)
+        for (const Vec3i& step : row.moves[i].pos) {
+            if (step.z < 0) continue;
+            const Vec2i d = StepDirection(step, o);
+            WalkStep(king, {-d.x, -d.y}, step.z, table.tiles, [&](Vec2i s, int) {
+                const int h = table.GetTowerTier(s.x, s.y);
+                if (table.IsPositionOnSpawn(s, o)) {
+                    if (h >= 0) {
+                        if (IsMoveAdditive(kind, i, h + 1)) list.push_back(s);
+                        return Walk::STOP;
+                    }
+                    if (i == 0) list.push_back(s);
+                    return Walk::NEXT;
+                }
+                return h >= 0 ? Walk::STOP : Walk::NEXT;
+            });
+        }
+    return list;
+}
+
+std::vector<Vec2i> BoardView::CAPTAIN_CalculateSpawnPositions(const Piece* piece) const {
+    std::vector<Vec2i> list;
+    if (piece == nullptr) return list;
+    const int o = piece->owner;
+    const int fromX = o == 0 ? 0 : 6;
+    const int toX = o == 0 ? 2 : table.tiles - 1;
+    for (int x = fromX; x <= toX; ++x)
+        for (int y = 0; y < table.tiles; ++y) {
+            const auto [top, topTier] = table.GetPieceWithTier(x, y);
+            if (top != nullptr) {
+                if (topTier < 2 && top->type != KING && top->owner == o &&
+                    !IsPieceAttackingKing(top, x, y, topTier, 1))
+                    list.push_back({x, y});
+            } else if (!CaptainHitsKing(o, x, y)) {
+                list.push_back({x, y});
+            }
+        }
+    return list;
+}
+
+bool BoardView::CaptainHitsKing(int currentPlayer, int x, int y) const {
+    const Vec2i king = table.kingPos[OtherPlayer(currentPlayer)];
+    for (const Vec3i& step : Patterns()[CAPTAIN].moves[0].pos) {
+        const Vec2i d = StepDirection(step, currentPlayer);
+        if (Vec2i{x + d.x, y + d.y} == king) return true;
+    }
+    return false;
+}
+
+}  // namespace stackmate

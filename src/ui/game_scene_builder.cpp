@@ -1,0 +1,91 @@
+#include "ui/game_scene_builder.h"
+
+#include <string>
+
+#include "ai/ai.h"
+#include "game/ai_players.h"
+#include "game/game_manager.h"
+#include "game/looks.h"
+#include "game/piece_nodes.h"
+#include "game/user_interface.h"
+#include "game/views.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/pictures.h"
+#include "rules/authored_data.h"
+#include "settings/game_settings.h"
+#include "settings/language.h"
+#include "settings/preferences.h"
+#include "ui/game_scene_nodes.h"
+#include "ui/piece_pictures.h"
+
+namespace stackmate {
+
+namespace {
+
+// The scene's computer player: the controller gives it the sides it plays (and the tutor role).
+struct SceneComputerPlayer : platform::Node::Attachment {
+    explicit SceneComputerPlayer(GameManager& game) : host(game), ai(&host) {}
+    GameManagerAIHost host;
+    AI ai;
+};
+
+bool LoadAuthoredData(GameManager& game) {
+    const std::filesystem::path root = platform::Engine::Get().text->Root();
+    std::string error;
+    PieceSet set{};
+    if (!LoadStandardPatterns(root, game.pieceType, error) ||
+        !LoadRevisedPatterns(root, game.REVISED_pieceType, error) ||
+        !LoadPieceSetFile(root, set, error)) {
+        platform::LogError("game scene: " + error);
+        return false;
+    }
+    game.CreatePieceSets(set);
+    return true;
+}
+
+}  // namespace
+
+GameManager* BuildGameScene(platform::Scene& scene) {
+    if (platform::Pictures::Shared().Find(PiecePictureId(1, 0)) == nullptr) RegisterGamePictures();
+    const GameSettings* settings = GameSettings::instance;
+    const int tiles = settings != nullptr ? settings->tiles : 9;
+    GameSceneParts parts = BuildGameSceneNodes(scene, tiles);
+
+    GameManager& game = scene.root.AddChild("GameManager")->Attach<GameManager>();
+    if (game.IsInert() || !LoadAuthoredData(game)) return nullptr;
+
+    game.tableManager = parts.table;
+    game.MENU_Spawner = parts.menus;
+    game.ui = parts.ui;
+    game.views = parts.views;
+    game.aiBattle = parts.aiBattle;
+    game.MENU_GameEnded = parts.ui->MENU_GameEnded;
+    game.grid = {parts.grid->Find("0"), parts.grid->Find("1")};
+    game.sceneComputerPlayer = &scene.root.AddChild("CPU")->Attach<SceneComputerPlayer>(game).ai;
+    UserInterface* ui = parts.ui;
+    game.leaveToMainMenu = [ui] { ui->MainMenu(); };
+    parts.views->showGrid = platform::Engine::Get().preferences->GetInt("Coordinates") != 0;
+
+    ConnectGameController(parts, &game);
+    for (const Piece* piece : game.unplacedPieces)
+        parts.pieceNodes->Add(piece);
+    game.Start();
+    parts.pieceNodes->Sync();
+    return &game;
+}
+
+void RegisterGameScene(platform::SceneLoader& loader) {
+    loader.Register(GAME_SCENE, [](platform::Scene& scene) { BuildGameScene(scene); });
+}
+
+void StartGameScene(platform::Engine& engine, GAME_TYPE mode) {
+    Preferences::Init();
+    Language::Create().LoadLanguage(engine.preferences->GetInt("Language"));
+    GameSettings& settings = GameSettings::Create();
+    settings.SetGameMode(mode);
+    RegisterGameScene(engine.scenes);
+    engine.scenes.LoadSceneNow(GAME_SCENE);
+}
+
+}  // namespace stackmate

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/engine.h"
+#include "platform/scene.h"
+#include "settings/game_modes.h"
+
+namespace stackmate {
+
+class GameManager;
+
+// The index of the game scene.
+inline constexpr int GAME_SCENE = 1;
+
+// Builds the game scene from the settings of the next game: the controller with both sides'
+// piece sets in the unplaced container and the move patterns, the board, the reserve menus,
+// the markers, the coordinate labels, the HUD and the camera; then starts the game. The
+// controller is null when the authored data cannot be read (the error is logged) or when
+// another game controller is alive.
+GameManager* BuildGameScene(platform::Scene& scene);
+// Registers BuildGameScene as the builder of the game scene.
+void RegisterGameScene(platform::SceneLoader& loader);
+// Starts a game of `mode` straight away (the stored preferences laid out, the settings of the
+// next game made): the entry of the game program until the main menu exists.
+void StartGameScene(platform::Engine& engine, GAME_TYPE mode);
+
+}  // namespace stackmate

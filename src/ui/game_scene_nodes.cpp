@@ -1,0 +1,302 @@
+#include "ui/game_scene_nodes.h"
+
+#include <functional>
+#include <string>
+
+#include "game/ai_battle.h"
+#include "game/board_space.h"
+#include "game/coordinate_labels.h"
+#include "game/game_controller.h"
+#include "game/looks.h"
+#include "game/markers.h"
+#include "game/piece_nodes.h"
+#include "game/piece_spawner.h"
+#include "game/table.h"
+#include "game/user_interface.h"
+#include "game/views.h"
+#include "platform/engine.h"
+
+namespace stackmate {
+
+using platform::Color;
+using platform::Node;
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+constexpr float kCanvasWidth = platform::PointerInput::kCanvasSize.x;
+constexpr float kCanvasHeight = platform::PointerInput::kCanvasSize.y;
+constexpr Color kPanelColor{0.12f, 0.12f, 0.14f, 0.92f};
+constexpr Color kButtonColor{0.3f, 0.32f, 0.36f, 1};
+constexpr Color kTextColor{0.95f, 0.95f, 0.95f, 1};
+
+// Draw order: board, markers under the pieces, pieces, markers over the pieces, HUD, menu.
+constexpr int kBoardOrder = 0;
+constexpr int kUnderMarkerOrder = 10;
+constexpr int kOverMarkerOrder = 60;
+constexpr int kHudOrder = 100;
+constexpr int kOverlayOrder = 200;
+constexpr int kMenuOrder = 210;
+
+Node* AddLabel(Node* parent, const std::string& name, Vec3 position, Vec2 size, float fontSize,
+               Color color, platform::TextAlign align = platform::TextAlign::Center) {
+    Node* node = parent->AddChild(name);
+    node->localPosition = position;
+    node->sortingOrder = kHudOrder + 1;
+    node->label.emplace();
+    node->label->size = size;
+    node->label->fontSize = fontSize;
+    node->label->color = color;
+    node->label->align = align;
+    return node;
+}
+
+Node* AddButton(Node* parent, const std::string& name, const std::string& text, Vec3 position,
+                Vec2 size, int order, std::function<void()> onClick) {
+    Node* button = parent->AddChild(name);
+    button->localPosition = position;
+    button->sortingOrder = order;
+    button->image.emplace();
+    button->image->tint = kButtonColor;
+    button->image->size = size;
+    button->pointer.emplace();
+    button->pointer->size = size;
+    button->pointer->onEvent = [onClick = std::move(onClick)](const platform::PointerEvent& e) {
+        if (e.kind == platform::PointerEventKind::Click && onClick) onClick();
+    };
+    Node* label = AddLabel(button, "text", {}, size, 20, kTextColor);
+    label->sortingOrder = order + 1;
+    label->label->text = text;
+    return button;
+}
+
+// One side's reserve: two rows of six buttons, each with its count label as first child.
+Node* BuildReservePanel(Node* canvas, int side) {
+    Node* panel = canvas->AddChild("MENU_Spawner" + std::to_string(side));
+    const float rowsCentre = side == 0 ? 156.0f : kCanvasHeight - 156.0f;
+    panel->localPosition = {kCanvasWidth / 2, rowsCentre, 0};
+    for (int i = 0; i < 12; ++i) {
+        const int row = i / 6, col = i % 6;
+        Node* button = panel->AddChild("button" + std::to_string(i + 1));
+        button->localPosition = {(col - 2.5f) * 62.0f, (row == 0 ? 27.0f : -27.0f), 0};
+        button->sortingOrder = kHudOrder;
+        button->image.emplace();
+        button->image->size = {RESERVE_BUTTON_SIZE, RESERVE_BUTTON_SIZE};
+        button->pointer.emplace();
+        button->pointer->size = {RESERVE_BUTTON_SIZE, RESERVE_BUTTON_SIZE};
+        Node* count = AddLabel(button, "count", {20, -18, 0}, {30, 20}, 16, kTextColor);
+        count->sortingOrder = kHudOrder + 2;
+        button->active = false;
+    }
+    return panel;
+}
+
+void BuildPlayerPanel(Node* canvas, UserInterface& ui, int side) {
+    Node* panel = canvas->AddChild("PlayerPanel" + std::to_string(side));
+    panel->localPosition = {kCanvasWidth / 2, side == 0 ? 82.0f : kCanvasHeight - 82.0f, 0};
+    ui.playerPanels[side] = panel;
+    const Color color = side == 0 ? kTextColor : Color{0.75f, 0.8f, 1.0f, 1};
+    ui.TEXT_PlayerName[side] =
+        AddLabel(panel, "name", {-95, 0, 0}, {250, 32}, 22, color, platform::TextAlign::Left);
+    ui.TEXT_ONLINE_PlayerTimer[side] = AddLabel(panel, "pieces", {70, 0, 0}, {60, 32}, 22, color);
+    ui.TEXT_PlayerTimer[side] = AddLabel(panel, "clock", {185, 0, 0}, {120, 32}, 22, color);
+    Node* turn = panel->AddChild("turn");
+    turn->localPosition = {-245, 0, 0};
+    turn->sortingOrder = kHudOrder + 1;
+    turn->image.emplace();
+    turn->image->size = {22, 22};
+    turn->active = false;
+    ui.PlayerTurn[side] = turn;
+}
+
+void BuildMenu(Node* canvas, UserInterface& ui) {
+    Node* overlay = canvas->AddChild("coll");
+    overlay->localPosition = {kCanvasWidth / 2, kCanvasHeight / 2, 0};
+    overlay->sortingOrder = kOverlayOrder;
+    overlay->image.emplace();
+    overlay->image->tint = {0, 0, 0, 0.5f};
+    overlay->image->size = {kCanvasWidth * 2, kCanvasHeight * 2};
+    overlay->pointer.emplace();
+    overlay->pointer->size = overlay->image->size;
+    overlay->pointer->onEvent = [](const platform::PointerEvent&) {};
+    overlay->active = false;
+    ui.coll = overlay;
+
+    Node* menu = canvas->AddChild("MENU_GameEnded");
+    menu->localPosition = {kCanvasWidth / 2, kCanvasHeight / 2, 0};
+    menu->sortingOrder = kMenuOrder;
+    menu->image.emplace();
+    menu->image->tint = kPanelColor;
+    menu->image->size = {440, 380};
+    menu->active = false;
+    ui.MENU_GameEnded = menu;
+    ui.TEXT_MenuTitle = AddLabel(menu, "title", {0, 150, 0}, {420, 44}, 30, kTextColor);
+    ui.TEXT_MenuDescription = AddLabel(menu, "description", {0, 95, 0}, {420, 60}, 20, kTextColor);
+    ui.TEXT_Interact = AddLabel(menu, "interact", {0, 45, 0}, {420, 36}, 20, kTextColor);
+    for (Node* n : {ui.TEXT_MenuTitle, ui.TEXT_MenuDescription, ui.TEXT_Interact})
+        n->sortingOrder = kMenuOrder + 1;
+    ui.TEXT_Interact->active = false;
+}
+
+void StyleMarkerRoles(Table& table) {
+    MarkerStyle style;
+    if (FindMarkerMaterial(1, style)) {
+        style.picture = SELECT_MARKER_PICTURE;
+        ApplyMarkerStyle(table.MARKER_select, style);
+    }
+    if (FindMarkerMaterial(2, style))
+        for (Node* marker : table.MARKERS_lastMove)
+            ApplyMarkerStyle(marker, style);
+    if (FindMarkerMaterial(0, style)) table.MARKER_moves.SetStyle(style);
+    if (FindMarkerMaterial(3, style)) table.MARKER_attacked.SetStyle(style);
+}
+
+}  // namespace
+
+GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
+    GameSceneParts parts;
+    Node& root = scene.root;
+    scene.camera.position = BoardToWorld({4.5f, 4.5f, 0});
+    scene.camera.rotation = 0;
+
+    parts.world = root.AddChild("World");
+    parts.world->space = platform::Space::World;
+
+    Node* board = parts.world->AddChild("Board");
+    board->sortingOrder = kBoardOrder;
+    board->image.emplace();
+    board->image->picture = BoardPictureId(0, 9);
+    board->localPosition = BoardToWorld({4.5f, 4.5f, 0});
+    board->localScale = {9, 9, 1};
+    board->pointer.emplace();
+    parts.board = board;
+
+    Node* lastMove = parts.world->AddChild("MARKERS_lastMove");
+    Node* movesPool = parts.world->AddChild("MARKER_moves");
+    Node* attackedPool = parts.world->AddChild("MARKER_attacked");
+    Node* pieces = parts.world->AddChild("Pieces");
+    Node* select = parts.world->AddChild("MARKER_select");
+
+    Node* tableNode = root.AddChild("Table");
+    Table& table = tableNode->Attach<Table>();
+    table.cam = &scene.camera;
+    table.TEXTURE_select = SELECT_MARKER_PICTURE;
+    table.MARKER_select = CreateMarker(select, "select", {}, kOverMarkerOrder);
+    table.MARKER_select->localPosition = BoardToWorld(table.MARKER_selectOriginalPosition);
+    for (int i = 0; i < 2; ++i)
+        table.MARKERS_lastMove[i] =
+            CreateMarker(lastMove, "lastMove" + std::to_string(i), {}, kUnderMarkerOrder);
+    table.MARKER_moves = Markers(movesPool, {}, kOverMarkerOrder);
+    table.MARKER_attacked = Markers(attackedPool, {}, kUnderMarkerOrder + 1);
+    StyleMarkerRoles(table);
+    parts.table = &table;
+    board->pointer->onEvent = [&table](const platform::PointerEvent& e) {
+        if (e.kind == platform::PointerEventKind::Down) table.OnTouch(WorldToBoard(e.world));
+    };
+
+    parts.grid = parts.world->AddChild("grid");
+    BuildCoordinateLabels(parts.grid, 9);
+    // Player 0's labels until a view turns to the other side.
+    parts.grid->Find("1")->active = false;
+
+    PieceNodes& pieceNodes = pieces->Attach<PieceNodes>();
+    pieceNodes.parent = pieces;
+    parts.pieceNodes = &pieceNodes;
+
+    parts.canvas = root.AddChild("Canvas");
+    parts.canvas->space = platform::Space::Screen;
+
+    Node* hudNode = parts.canvas->AddChild("UserInterface");
+    UserInterface& ui = hudNode->Attach<UserInterface>();
+    ui.camera = &scene.camera;
+    ui.tiles = tiles;
+    for (int side = 0; side < 2; ++side)
+        BuildPlayerPanel(parts.canvas, ui, side);
+    ui.TEXT_LastMove = AddLabel(parts.canvas, "TEXT_LastMove", {kCanvasWidth / 2, 46, 0}, {520, 30},
+                                20, kTextColor);
+    ui.INFO = AddLabel(parts.canvas, "INFO", {kCanvasWidth / 2, 16, 0}, {520, 28}, 18, kTextColor);
+    BuildMenu(parts.canvas, ui);
+    parts.ui = &ui;
+    table.ui = &ui;
+
+    for (int side = 0; side < 2; ++side) {
+        Node* panel = BuildReservePanel(parts.canvas, side);
+        MENU_PieceSpawner& menu = panel->Attach<MENU_PieceSpawner>();
+        menu.player = side;
+        menu.panel = panel;
+        menu.table = &table;
+        menu.color = kTextColor;
+        parts.menus[side] = &menu;
+    }
+
+    Node* battle = parts.canvas->AddChild("AIBattle");
+    battle->localPosition = {kCanvasWidth - 90, kCanvasHeight - 28, 0};
+    AIBattle& aiBattle = battle->Attach<AIBattle>();
+    aiBattle.panel = battle;
+    parts.aiBattle = &aiBattle;
+    battle->active = false;
+
+    Node* viewsNode = root.AddChild("Views");
+    Views& views = viewsNode->Attach<Views>();
+    views.ui = &ui;
+    views.table = &table;
+    views.pieceNodes = &pieceNodes;
+    views.menus = parts.menus;
+    views.grid = parts.grid;
+    views.board = board;
+    views.tiles = tiles;
+    parts.views = &views;
+    return parts;
+}
+
+void ConnectGameController(GameSceneParts& parts, GameController* controller) {
+    parts.table->controller = controller;
+    parts.ui->controller = controller;
+    parts.views->controller = controller;
+    parts.pieceNodes->controller = controller;
+    parts.aiBattle->controller = controller;
+    for (MENU_PieceSpawner* menu : parts.menus) {
+        menu->controller = controller;
+        menu->Start();
+    }
+
+    UserInterface& ui = *parts.ui;
+    Table& table = *parts.table;
+    AIBattle& battle = *parts.aiBattle;
+    const float top = kCanvasHeight - 28;
+    const Vec2 small{90, 40};
+    AddButton(parts.canvas, "BUTTON_Menu", "Menu", {55, top, 0}, small, kHudOrder,
+              [controller] { controller->ShowMenu(true); });
+    ui.BUTTON_Undo = AddButton(parts.canvas, "BUTTON_Undo", "Undo", {155, top, 0}, small, kHudOrder,
+                               [controller] { controller->UndoButton(); });
+    ui.BUTTON_Tips = AddButton(parts.canvas, "BUTTON_Tips", "Tips", {255, top, 0}, small, kHudOrder,
+                               [&table] { table.ShowMoves(); });
+    battle.BUTTON_PlayPause = AddButton(battle.panel, "BUTTON_PlayPause", "", {-40, 0, 0}, {40, 40},
+                                        kHudOrder, [&battle] { battle.SetAutoPlay(); });
+    battle.BUTTON_PlayPause->image->picture = battle.SPRITE_Play;
+    battle.BUTTON_PlayPause->image->tint = {1, 1, 1, 1};
+    AddButton(battle.panel, "BUTTON_Step", ">|", {15, 0, 0}, {50, 40}, kHudOrder,
+              [&battle] { battle.NextMove(); });
+    AddButton(battle.panel, "BUTTON_BattleUndo", "<", {65, 0, 0}, {40, 40}, kHudOrder,
+              [&battle] { battle.Undo(); });
+
+    Node* menu = ui.MENU_GameEnded;
+    const Vec2 wide{300, 44};
+    ui.BUTTON_Pause = AddButton(menu, "BUTTON_Pause", "Resume", {0, -10, 0}, wide, kMenuOrder + 1,
+                                [controller] { controller->ShowMenu(false); });
+    AddButton(menu, "BUTTON_Restart", "Restart", {0, -62, 0}, wide, kMenuOrder + 1,
+              [controller] { controller->Restart(false); });
+    AddButton(menu, "BUTTON_RestartSame", "Restart, same formations", {0, -114, 0}, wide,
+              kMenuOrder + 1, [controller] { controller->Restart(true); });
+    AddButton(menu, "BUTTON_MainMenu", "Main menu", {0, -166, 0}, wide, kMenuOrder + 1,
+              [controller] { controller->MainMenu(false); });
+
+    ui.Start();
+    PieceNodes* pieceNodes = parts.pieceNodes;
+    if (platform::Engine::HasCurrent())
+        platform::Engine::Get().frames.OnUpdate(pieceNodes,
+                                                [pieceNodes](float) { pieceNodes->Sync(); });
+}
+
+}  // namespace stackmate

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+
+#include "platform/scene.h"
+
+namespace stackmate {
+
+class AIBattle;
+class GameController;
+class MENU_PieceSpawner;
+class PieceNodes;
+class Table;
+class UserInterface;
+class Views;
+
+// The objects of the game scene apart from the controller: the board with its touch area,
+// the piece nodes, the marker pools, the coordinate labels, both reserve menus, the HUD, the
+// AI battle controls and the camera. The same for every backend.
+struct GameSceneParts {
+    platform::Node* world = nullptr;   // board, pieces, markers, coordinates (world space)
+    platform::Node* canvas = nullptr;  // menus and HUD (screen space)
+    platform::Node* board = nullptr;
+    platform::Node* grid = nullptr;
+    Table* table = nullptr;
+    std::array<MENU_PieceSpawner*, 2> menus{};
+    UserInterface* ui = nullptr;
+    Views* views = nullptr;
+    AIBattle* aiBattle = nullptr;
+    PieceNodes* pieceNodes = nullptr;
+};
+
+// Builds the nodes for a board of `tiles` squares (the coordinate labels are made for 9 and
+// adapted by the views).
+GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles);
+// Gives every part the controller it reports to, connects the buttons and starts the parts
+// (the HUD takes the camera poses, the menus their buttons, the pieces follow every frame).
+void ConnectGameController(GameSceneParts& parts, GameController* controller);
+
+// Canvas layout of the reserve menus: button size and the rows' heights for each side.
+inline constexpr float RESERVE_BUTTON_SIZE = 50;
+
+}  // namespace stackmate

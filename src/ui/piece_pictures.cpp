@@ -1,0 +1,176 @@
+#include "ui/piece_pictures.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "game/looks.h"
+#include "rules/piece_kind.h"
+
+namespace stackmate {
+
+using platform::Color;
+using platform::Picture;
+
+namespace {
+
+constexpr int kPieceSize = 64;
+constexpr int kMarkerSize = 64;
+
+// A 5 x 7 pixel font for the letters the tokens use; each row is 5 bits, the top bit left.
+struct Glyph {
+    char c;
+    std::array<uint8_t, 7> rows;
+};
+constexpr std::array<Glyph, 12> kGlyphs = {{
+    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}},
+    {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
+    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}},
+    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}},
+    {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}},
+    {'N', {0x11, 0x19, 0x15, 0x13, 0x11, 0x11, 0x11}},
+    {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
+    {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}},
+    {'+', {0x00, 0x04, 0x04, 0x1F, 0x04, 0x04, 0x00}},
+}};
+
+const Glyph* FindGlyph(char c) {
+    for (const Glyph& g : kGlyphs)
+        if (g.c == c) return &g;
+    return nullptr;
+}
+
+uint8_t Channel(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+void SetPixel(Picture& p, int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= p.width || y >= p.height) return;
+    uint8_t* px = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+    px[0] = Channel(c.r);
+    px[1] = Channel(c.g);
+    px[2] = Channel(c.b);
+    px[3] = Channel(c.a);
+}
+
+// Draws text centred on the picture, each font pixel a square of `scale` pixels.
+void DrawText(Picture& p, const std::string& text, int scale, Color color) {
+    const int advance = 6 * scale;
+    const int width = static_cast<int>(text.size()) * advance - scale;
+    const int left = (p.width - width) / 2;
+    const int top = (p.height - 7 * scale) / 2;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const Glyph* g = FindGlyph(text[i]);
+        if (g == nullptr) continue;
+        for (int row = 0; row < 7; ++row)
+            for (int col = 0; col < 5; ++col)
+                if (g->rows[row] & (0x10 >> col))
+                    for (int dy = 0; dy < scale; ++dy)
+                        for (int dx = 0; dx < scale; ++dx)
+                            SetPixel(p, left + static_cast<int>(i) * advance + col * scale + dx,
+                                     top + row * scale + dy, color);
+    }
+}
+
+Picture Blank(int size) {
+    Picture p;
+    p.width = p.height = size;
+    p.rgba.assign(static_cast<size_t>(size) * size * 4, 0);
+    return p;
+}
+
+// A white shape for markers (the marker's tint gives it its colour).
+Picture MarkerPicture(const std::string& kind) {
+    Picture p = Blank(kMarkerSize);
+    const float c = (kMarkerSize - 1) / 2.0f;
+    for (int y = 0; y < kMarkerSize; ++y)
+        for (int x = 0; x < kMarkerSize; ++x) {
+            const float dx = x - c, dy = y - c;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const int edge = std::min({x, y, kMarkerSize - 1 - x, kMarkerSize - 1 - y});
+            bool on = false;
+            if (kind == "dot") on = r < kMarkerSize * 0.17f;
+            if (kind == "ring") on = r > kMarkerSize * 0.38f && r < kMarkerSize * 0.47f;
+            if (kind == "fill") on = true;
+            if (kind == "frame") on = edge < 4;
+            if (kind == "select") on = edge < 6;
+            if (on) SetPixel(p, x, y, {1, 1, 1, 1});
+        }
+    return p;
+}
+
+// The play (a triangle pointing right) and pause (two bars) faces of the AI battle button.
+Picture PlayPauseIcon(int size, bool pause) {
+    Picture p = Blank(size);
+    const float s = static_cast<float>(size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dy = std::abs(y - s / 2);
+            bool on;
+            if (pause) {
+                on = dy < s * 0.3f &&
+                     ((x > s * 0.25f && x < s * 0.42f) || (x > s * 0.58f && x < s * 0.75f));
+            } else {
+                const float t = (x - s * 0.3f) / (s * 0.45f);
+                on = t >= 0 && t <= 1 && dy < s * 0.3f * (1 - t);
+            }
+            if (on) SetPixel(p, x, y, {1, 1, 1, 1});
+        }
+    return p;
+}
+
+struct BoardLook {
+    Color light, dark;
+};
+constexpr std::array<BoardLook, BOARD_LOOKS> kBoardLooks = {{
+    {{0.93f, 0.85f, 0.69f, 1}, {0.71f, 0.53f, 0.39f, 1}},
+    {{0.87f, 0.89f, 0.82f, 1}, {0.46f, 0.59f, 0.34f, 1}},
+    {{0.85f, 0.87f, 0.91f, 1}, {0.45f, 0.53f, 0.65f, 1}},
+}};
+
+}  // namespace
+
+std::string PieceLetters(int type) {
+    static constexpr std::array<const char*, 14> kLetters = {
+        "K", "P", "F", "S", "C", "CN", "M", "N", "SA", "A", "MG", "LG", "G", "P+"};
+    return type >= 0 && type < 14 ? kLetters[type] : "";
+}
+
+void RegisterGamePictures(platform::Pictures& pictures) {
+    const std::array<Color, 2> fill = {Color{0.96f, 0.94f, 0.88f, 1},
+                                       Color{0.16f, 0.16f, 0.18f, 1}};
+    const std::array<Color, 2> ink = {Color{0.12f, 0.12f, 0.12f, 1}, Color{0.95f, 0.93f, 0.85f, 1}};
+    for (int skin = 1; skin <= PIECE_SKINS; ++skin) {
+        const auto shape =
+            skin == 1 ? platform::TokenShape::Circle : platform::TokenShape::RoundedSquare;
+        for (int owner = 0; owner < 2; ++owner) {
+            for (int type = 0; type < GetPiecesTypes(); ++type) {
+                Picture token = platform::MakeToken(kPieceSize, shape, fill[owner],
+                                                    Color{0.55f, 0.45f, 0.2f, 1}, 3.0f);
+                const std::string letters = PieceLetters(type);
+                DrawText(token, letters, letters.size() > 1 ? 3 : 4, ink[owner]);
+                pictures.Register(PiecePictureId(skin, type + GetPiecesTypes() * owner),
+                                  std::move(token));
+            }
+        }
+        Picture turn =
+            platform::MakeToken(32, platform::TokenShape::Circle, Color{0.95f, 0.75f, 0.1f, 1},
+                                Color{0.4f, 0.3f, 0, 1}, 2);
+        pictures.Register(TurnMarkerPictureId(skin), std::move(turn));
+    }
+    for (int look = 0; look < BOARD_LOOKS; ++look)
+        for (int tiles : {8, 9})
+            pictures.Register(
+                BoardPictureId(look, tiles),
+                platform::MakeBoard(tiles, 32, kBoardLooks[look].light, kBoardLooks[look].dark));
+    for (const char* kind : {"dot", "ring", "fill", "frame", "select"})
+        pictures.Register(std::string("marker/") + kind, MarkerPicture(kind));
+    pictures.Register("icon/play", PlayPauseIcon(48, false));
+    pictures.Register("icon/pause", PlayPauseIcon(48, true));
+}
+
+}  // namespace stackmate

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "ai/ai_fixture.h"
+#include "platform/random.h"
+
+namespace stackmate::test {
+namespace {
+
+class HeuristicMoveTest : public AiTest {
+  protected:
+    void Use(AiPosition& pos) {
+        ai.SetHost(&pos.host);
+        pos.Feed(ai);
+    }
+    AI ai;
+};
+
+// The white king's only square is (1, 1): a black knight covers (0, 1) and (1, 0).
+std::vector<Placed> OneKingMove() {
+    return {{KING, 0, 0, 0, 0}, {KNIGHT, 1, 2, 2, 0}, {KING, 1, 8, 8, 0}};
+}
+
+TEST_F(HeuristicMoveTest, TheOnlyCandidateIsPlayedOneSecondLaterAndTheTutorOnlyShowsIt) {
+    AiPosition pos(OneKingMove(), 0);
+    Use(pos);
+    ASSERT_TRUE(ai.MakeMove(0, false, false, 6));
+    ASSERT_TRUE(ai.plannedMove.has_value());
+    EXPECT_EQ(ai.plannedMove->position, (Vec2i{1, 1}));
+    engine.Advance(0.9);
+    EXPECT_TRUE(pos.moves.empty());
+    engine.Advance(0.1);
+    ASSERT_EQ(pos.moves.size(), 1u);
+    EXPECT_EQ(pos.moves[0].piece, pos.live.kings[0]);
+    EXPECT_EQ(pos.moves[0].to, (Vec2i{1, 1}));
+
+    // Cancelled before it falls due, the move never comes.
+    ASSERT_TRUE(ai.MakeMove(0, false, false, 6));
+    ai.StopMove();
+    engine.Advance(2.0);
+    EXPECT_EQ(pos.moves.size(), 1u);
+
+    ASSERT_TRUE(ai.MakeMove(0, false, true, 999));
+    EXPECT_EQ(pos.messages.size(), 1u);
+    EXPECT_FALSE(ai.IsMovePending());
+    // No tip and no placement while placing.
+    EXPECT_FALSE(ai.MakeMove(0, true, true, 999));
+}
+
+TEST_F(HeuristicMoveTest, EqualCandidatesAreSettledByARandomDrawThatFavoursTheFirst) {
+    // The king may go to (0, 5) or, mirrored, to (0, 3); a black lieutenant general covers the
+    // three squares in front. The two are equal by every rule but the last draw.
+    const std::vector<Placed> mirrored = {
+        {KING, 0, 0, 4, 0}, {LIEUTENANT_GENERAL, 1, 2, 4, 0}, {KING, 1, 8, 4, 0}};
+    int later = 0;
+    const int runs = 200;
+    for (int seed = 1; seed <= runs; ++seed) {
+        AiPosition pos(mirrored, 0);
+        Use(pos);
+        platform::Random::Shared().Seed(seed);
+        ASSERT_TRUE(ai.MakeMove(0, false, false, 6));
+        ai.StopMove();
+        const Vec2i to = ai.plannedMove->position;
+        ASSERT_TRUE(to == (Vec2i{0, 5}) || to == (Vec2i{0, 3}));
+        if (to == Vec2i{0, 3}) ++later;
+    }
+    // The later candidate wins with probability 0.4.
+    EXPECT_GT(later, runs * 3 / 10);
+    EXPECT_LT(later, runs * 5 / 10);
+}
+
+int MoveCandidates(AiPosition& pos, const AI& ai) {
+    int n = 0;
+    for (Piece* p : ai.movablePieces)
+        n += static_cast<int>(pos.host.CalculateMoves(p).size());
+    return n;
+}
+
+int ReserveSquaresWithoutLoss(AiPosition& pos, const AI& ai) {
+    int n = 0;
+    for (Piece* p : pos.host.GetSpawnablePieces(0))
+        for (const Vec2i s : pos.host.CalculateSpawnPositions(p))
+            if (ai.attackTrades[s.x][s.y] >= 0) ++n;
+    return n;
+}
+
+TEST_F(HeuristicMoveTest, ReserveDropsAreScoredOnlyAfterAPlainBestMoveAndOnlyOnHeldSquares) {
+    // A capture is available: the drops are not looked at.
+    AiPosition capture(
+        {{KING, 0, 0, 0, 0}, {PAWN, 0, 3, 3, 0}, {PAWN, 1, 4, 3, 0}, {KING, 1, 8, 8, 0}}, 0);
+    capture.Reserve(0, PAWN, 1);
+    Use(capture);
+    ASSERT_TRUE(ai.MakeMove(0, false, false, 6));
+    ai.StopMove();
+    ASSERT_NE(ai.plannedMove->moveType, PlannedMove::PLAIN);
+    EXPECT_EQ(ai.TS_moves, MoveCandidates(capture, ai));
+
+    // Only plain moves: every drop square the trade grid does not lose is scored as well.
+    AiPosition plain(
+        {{KING, 0, 0, 0, 0}, {PAWN, 0, 2, 3, 0}, {SPY, 1, 6, 6, 0}, {KING, 1, 8, 8, 0}}, 0);
+    plain.Reserve(0, PAWN, 1);
+    plain.Reserve(0, KNIGHT, 1);
+    Use(plain);
+    ASSERT_TRUE(ai.MakeMove(0, false, false, 6));
+    ai.StopMove();
+    const int drops = ReserveSquaresWithoutLoss(plain, ai);
+    EXPECT_GT(drops, 0);
+    EXPECT_EQ(ai.TS_moves, MoveCandidates(plain, ai) + drops);
+}
+
+}  // namespace
+}  // namespace stackmate::test

@@ -1,0 +1,126 @@
+// End-to-end runs of `stackmate-cli battle`.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace stackmate {
+namespace {
+
+struct BattleRun {
+    int status = -1;
+    std::vector<std::string> lines;  // stdout
+    std::string error;               // stderr
+};
+
+class CliBattle : public ::testing::Test {
+  protected:
+    BattleRun Battle(const std::string& args) {
+        const std::string out = (dir / "out").string(), err = (dir / "err").string();
+        const std::string command =
+            std::string(STACKMATE_CLI) + " battle " + args + " >" + out + " 2>" + err;
+        BattleRun run;
+        const int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ifstream o(out);
+        for (std::string line; std::getline(o, line);) run.lines.push_back(line);
+        std::stringstream text;
+        text << std::ifstream(err).rdbuf();
+        run.error = text.str();
+        return run;
+    }
+
+    test::TempDir dir;
+};
+
+// The game lines without the thinking times, which are wall-clock measurements.
+std::vector<std::string> WithoutTimes(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines) out.push_back(line.substr(0, line.find(" think_ms_avg")));
+    return out;
+}
+
+TEST_F(CliBattle, PrintsOneLinePerGameAndASummaryThatAddsUp) {
+    const BattleRun run = Battle("--white ai3 --black random --games 3 --seed 11 --max-plies 300");
+    ASSERT_EQ(run.status, 0) << run.error;
+    ASSERT_EQ(run.lines.size(), 4u);
+    const std::regex game(
+        R"(game (\d+) winner (white|black|draw) reason (MATE|REPETITION|OUT_OF_TIME|MAXPLIES) )"
+        R"(plies (\d+) think_ms_avg \d+\.\d\d think_ms_max \d+\.\d\d)");
+    int counts[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(run.lines[i], m, game)) << run.lines[i];
+        EXPECT_EQ(m[1], std::to_string(i + 1));
+        EXPECT_LE(std::stoi(m[4]), 300);
+        if (m[3] == "MAXPLIES") {
+            EXPECT_EQ(m[2], "draw");
+            EXPECT_EQ(m[4], "300");
+        }
+        ++counts[m[2] == "white" ? 0 : m[2] == "black" ? 1 : 2];
+    }
+    EXPECT_EQ(run.lines[3], "summary games 3 white " + std::to_string(counts[0]) + " black " +
+                                std::to_string(counts[1]) + " draws " +
+                                std::to_string(counts[2]));
+}
+
+TEST_F(CliBattle, SameSeedSameGamesAndGameNIsPlayedWithSeedPlusNMinusOne) {
+    const std::string args = "--white 3 --black 2 --games 2 --max-plies 120 --seed ";
+    const BattleRun first = Battle(args + "5");
+    const BattleRun again = Battle(args + "5");
+    ASSERT_EQ(first.status, 0) << first.error;
+    EXPECT_EQ(WithoutTimes(first.lines), WithoutTimes(again.lines));
+
+    const BattleRun second = Battle("--white 3 --black 2 --games 1 --max-plies 120 --seed 6");
+    ASSERT_EQ(second.status, 0) << second.error;
+    ASSERT_EQ(first.lines.size(), 3u);
+    EXPECT_EQ(WithoutTimes(second.lines)[0].substr(7), WithoutTimes(first.lines)[1].substr(7));
+}
+
+TEST_F(CliBattle, HandPlacementPlaysFromAnEmptyBoard) {
+    const BattleRun run = Battle("--white 1 --black ai3 --placement hand --max-plies 70");
+    ASSERT_EQ(run.status, 0) << run.error;
+    ASSERT_EQ(run.lines.size(), 2u);
+    // 52 placements come first; the game goes on into free moves and ends or is cut off there.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.lines[0], m, std::regex(R"(reason (\w+) plies (\d+))")));
+    EXPECT_NE(m[1], "STALLED");
+    EXPECT_GT(std::stoi(m[2]), 52);
+    EXPECT_LE(std::stoi(m[2]), 70);
+}
+
+TEST_F(CliBattle, BadArgumentsAreRefusedWithStatusTwoAndNamed) {
+    const struct {
+        const char* args;
+        const char* named;  // what the message must mention
+    } cases[] = {
+        {"--white 0", "--white"},
+        {"--black queen", "queen"},
+        {"--white 3x", "3x"},
+        {"--games 0", "--games"},
+        {"--games many", "--games"},
+        {"--format 3", "--format"},
+        {"--max-plies -1", "--max-plies"},
+        {"--placement random", "--placement"},
+        {"--seed", "--seed"},
+        {"--colour white", "--colour"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const BattleRun run = Battle(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.error.find(c.named), std::string::npos) << run.error;
+        EXPECT_TRUE(run.lines.empty() || run.lines[0].rfind("game ", 0) != 0);
+    }
+}
+
+}  // namespace
+}  // namespace stackmate

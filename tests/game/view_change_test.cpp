@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "game/board_space.h"
+#include "game/coordinate_labels.h"
+#include "game/piece_nodes.h"
+#include "game/piece_spawner.h"
+#include "game/table_test_controller.h"
+#include "game/user_interface.h"
+#include "game/views.h"
+#include "support/headless_test.h"
+
+namespace stackmate {
+namespace {
+
+using platform::Node;
+using platform::Vec3;
+
+// The fraction of a drawn x coordinate: the tier's offset.
+float OffsetX(const Piece* p) {
+    return p->position.x - static_cast<int>(p->position.x);
+}
+
+class ViewChangeTest : public test::HeadlessTest {
+  protected:
+    ViewChangeTest() {
+        camera.position = BoardToWorld({4.5f, 4.5f, 0});
+        ui.camera = &camera;
+        ui.controller = &game;
+        for (int side = 0; side < 2; ++side) {
+            ui.TEXT_PlayerName[side] = root.AddChild("name");
+            ui.TEXT_PlayerName[side]->label.emplace();
+            ui.TEXT_PlayerName[side]->label->color = side == 0 ? white : blue;
+            panels[side] = root.AddChild("menu");
+            panels[side]->localPosition = {270, side == 0 ? 150.0f : 810.0f, 0};
+            menus[side].panel = panels[side];
+            menus[side].color = side == 0 ? white : blue;
+            views.menus[side] = &menus[side];
+        }
+        ui.INFO = root.AddChild("info");
+        ui.Start();
+        grid = root.AddChild("grid");
+        BuildCoordinateLabels(grid, 9);
+        pieceNodes.parent = root.AddChild("pieces");
+        pieceNodes.controller = &game;
+        views.controller = &game;
+        views.ui = &ui;
+        views.pieceNodes = &pieceNodes;
+        views.grid = grid;
+    }
+
+    Node root{"root"};
+    platform::Camera camera;
+    test::TableTestController game;
+    UserInterface ui;
+    PieceNodes pieceNodes;
+    std::array<Node*, 2> panels{};
+    std::array<MENU_PieceSpawner, 2> menus;
+    Views views;
+    Node* grid = nullptr;
+    platform::Color white{1, 1, 1, 1}, blue{0.5f, 0.5f, 1, 1};
+};
+
+TEST_F(ViewChangeTest, SwitchCameraFollowsTheSideToMove) {
+    Piece* low = game.Put(PAWN, 0, {2, 2});
+    Piece* mid = game.Put(PAWN, 0, {2, 2});
+    Piece* top = game.Put(PAWN, 1, {2, 2});
+    const Vec3 pose0 = camera.position;
+
+    views.ChangeView(1, SWITCH_CAMERA);
+    EXPECT_TRUE(views.view2);
+    EXPECT_FLOAT_EQ(camera.rotation, 180);
+    EXPECT_NEAR(OffsetX(low), 0.54f, 1e-5);
+    EXPECT_NEAR(OffsetX(mid), 0.39f, 1e-5);
+    EXPECT_NEAR(OffsetX(top), 0.235f, 1e-5);
+    EXPECT_EQ(SquareOf(top->position), (Vec2i{2, 2}));
+    EXPECT_FLOAT_EQ(game.PieceRotation(low), 180);
+    EXPECT_EQ(panels[0]->localPosition.y, 810);
+    EXPECT_EQ(menus[0].color, blue);
+    EXPECT_EQ(ui.TEXT_PlayerName[0]->label->color, blue);
+    EXPECT_FALSE(grid->Find("0")->active);
+    EXPECT_TRUE(grid->Find("1")->active);
+
+    views.ChangeView(0, SWITCH_CAMERA);
+    EXPECT_FALSE(views.view2);
+    EXPECT_EQ(camera.position, pose0);
+    EXPECT_FLOAT_EQ(camera.rotation, 0);
+    EXPECT_NEAR(OffsetX(mid), 0.44f, 1e-5);
+    EXPECT_NEAR(OffsetX(top), 0.34f, 1e-5);
+    EXPECT_FLOAT_EQ(game.PieceRotation(top), 0);
+    EXPECT_EQ(panels[0]->localPosition.y, 150);
+
+    // A second turn to the same side (the first free move after the last placement) must
+    // not swap the menus and colours back.
+    views.ChangeView(0, SWITCH_CAMERA);
+    EXPECT_EQ(panels[0]->localPosition.y, 150);
+    EXPECT_EQ(menus[0].color, white);
+    EXPECT_EQ(ui.TEXT_PlayerName[0]->label->color, white);
+}
+
+TEST_F(ViewChangeTest, SwitchPieceTurnsPiecesAndTheHudLinesOnly) {
+    Piece* piece = game.Put(KNIGHT, 0, {0, 1});
+    const Vec3 drawn = piece->position;
+    views.ChangeView(1, SWITCH_PIECE);
+    EXPECT_FALSE(views.view2);
+    EXPECT_FLOAT_EQ(camera.rotation, 0);
+    EXPECT_FLOAT_EQ(game.PieceRotation(piece), 180);
+    EXPECT_EQ(piece->position, drawn);
+    EXPECT_FLOAT_EQ(ui.INFO->localRotation, 180);
+    EXPECT_TRUE(grid->Find("1")->active);
+    pieceNodes.Sync();
+    EXPECT_FLOAT_EQ(pieceNodes.NodeOf(piece)->localRotation, 180);
+
+    game.mode = VERSUS_AI;  // the HUD lines turn only between two people
+    views.ChangeView(0, SWITCH_PIECE);
+    EXPECT_FLOAT_EQ(ui.INFO->localRotation, 180);
+    EXPECT_FLOAT_EQ(game.PieceRotation(piece), 0);
+}
+
+TEST_F(ViewChangeTest, NormalViewChangesNothing) {
+    Piece* piece = game.Put(KNIGHT, 1, {8, 1});
+    views.ChangeView(1, NORMAL);
+    EXPECT_FLOAT_EQ(camera.rotation, 0);
+    EXPECT_FLOAT_EQ(game.PieceRotation(piece), 0);
+    EXPECT_TRUE(grid->Find("0")->active);
+    EXPECT_TRUE(grid->Find("1")->active);
+}
+
+TEST_F(ViewChangeTest, PieceNodesFollowTheirPiecesAndShowOnlyTheBoard) {
+    Piece* onBoard = game.Put(PAWN, 0, {3, 5});
+    Piece* second = game.Put(PAWN, 1, {3, 5});
+    Piece* reserve = game.InReserve(SPY, 1);
+    pieceNodes.Add(reserve);
+    pieceNodes.Sync();
+    ASSERT_NE(pieceNodes.NodeOf(onBoard), nullptr);
+    EXPECT_TRUE(pieceNodes.NodeOf(onBoard)->active);
+    EXPECT_FALSE(pieceNodes.NodeOf(reserve)->active);
+    EXPECT_EQ(pieceNodes.NodeOf(onBoard)->localPosition, BoardToWorld(onBoard->position));
+    EXPECT_GT(pieceNodes.NodeOf(second)->sortingOrder, pieceNodes.NodeOf(onBoard)->sortingOrder);
+    onBoard->position.z += 3;  // lifted while it moves: drawn above every tower
+    pieceNodes.Sync();
+    EXPECT_GT(pieceNodes.NodeOf(onBoard)->sortingOrder, pieceNodes.NodeOf(second)->sortingOrder);
+}
+
+TEST_F(ViewChangeTest, SmallBoardScalesTheBoardAndAdaptsCameraAndLabels) {
+    Node* board = root.AddChild("board");
+    views.board = board;
+    views.tiles = 8;
+    views.SetBoard();
+    EXPECT_EQ(board->localScale, (Vec3{8, 8, 1}));
+    EXPECT_EQ(WorldToBoard(board->localPosition), (Vec3{4, 4, 0}));  // 4.5 moved by -0.5
+    EXPECT_EQ(board->image->picture, "board/0/8");
+
+    const float size9 = camera.orthographicSize;
+    views.SetCamera();
+    EXPECT_EQ(camera.position, BoardToWorld({4, 4, 0}));
+    EXPECT_LT(camera.orthographicSize, size9);
+    EXPECT_FALSE(grid->Find("0")->Find("rank_8")->active);
+    EXPECT_TRUE(grid->Find("0")->Find("rank_7")->active);
+    ui.ChangeCamera(1);
+    EXPECT_EQ(camera.position, BoardToWorld({4, 4, 0}));
+
+    views.tiles = 9;
+    const Vec3 before = camera.position;
+    views.SetCamera();
+    EXPECT_EQ(camera.position, before);
+}
+
+TEST_F(ViewChangeTest, SkinsGiveEveryPieceAndReserveButtonItsPicture) {
+    engine.preferences->SetInt("PieceSkin", 2);
+    Piece* king = game.InReserve(KING, 1);
+    views.SetSkins();
+    ASSERT_NE(pieceNodes.NodeOf(king), nullptr);
+    EXPECT_EQ(pieceNodes.NodeOf(king)->image->picture, "piece/2/14");
+    EXPECT_EQ(menus[0].sprite[0], "piece/2/1");
+    EXPECT_EQ(menus[1].sprite[11], "piece/2/26");
+}
+
+}  // namespace
+}  // namespace stackmate

@@ -1,0 +1,144 @@
+// Applying moves and drops to a board copy, taking them back, and cloning.
+#include "rules_fixture.h"
+
+namespace stackmate::test {
+namespace {
+
+using ApplyUndo = RulesTest;
+
+TEST_F(ApplyUndo, CaptureOnATowerAndItsUndo) {
+    Put(KING, 0, 0, 0);
+    Put(KING, 1, 8, 8);
+    Piece* base = Put(PAWN, 0, 4, 4);
+    Piece* spy = Put(SPY, 1, 4, 4);
+    Piece* cannon = Put(CANNON, 0, 4, 0);
+    view.UpdateBoardStats();
+    ASSERT_TRUE(Has(view.GetPieceMoves({4, 0}), {4, 4}));
+
+    EXPECT_EQ(view.MovePiece(cannon, {4, 0}, 0, {4, 4}), spy);
+    EXPECT_EQ(view.table.GetStack(4, 4), (std::vector<Piece*>{base, cannon}));
+    EXPECT_EQ(view.table.piecesCount, (std::array<int, 2>{3, 1}));
+    ASSERT_EQ(view.turns.size(), 1u);
+    const PlayerTurns& t = view.turns.back();
+    EXPECT_EQ(t.type, CAPTURE);
+    EXPECT_EQ(t.originalPos, (Vec3i{4, 0, 0}));
+    EXPECT_EQ(t.destinationPos, (Vec3i{4, 4, 1}));
+    EXPECT_EQ(t.otherPiece, spy);
+    EXPECT_TRUE(Has(view.GetPieceMoves({4, 4}), {4, 5}));  // recomputed after the move
+
+    view.Undo();
+    EXPECT_EQ(view.table.GetStack(4, 4), (std::vector<Piece*>{base, spy}));
+    EXPECT_EQ(view.table.GetPiece(4, 0), cannon);
+    EXPECT_EQ(view.table.piecesCount, (std::array<int, 2>{3, 2}));
+    EXPECT_TRUE(view.turns.empty());
+}
+
+TEST_F(ApplyUndo, KingSquareFollowsTheKingAndStackingMovesRecordTheTierOnTop) {
+    Piece* king = Put(KING, 0, 0, 0);
+    Put(KING, 1, 8, 8);
+    Piece* pawn = Put(PAWN, 0, 2, 2);
+    Piece* spy = Put(SPY, 0, 3, 2);  // steps back onto the pawn
+    view.UpdateBoardStats();
+
+    EXPECT_EQ(view.MovePiece(king, {0, 0}, 0, {1, 1}), nullptr);
+    EXPECT_EQ(view.table.kingPos[0], (Vec2i{1, 1}));
+    EXPECT_EQ(view.MovePiece(spy, {3, 2}, 0, {2, 2}), nullptr);
+    EXPECT_EQ(view.turns.back().type, MOVE);
+    EXPECT_EQ(view.turns.back().destinationPos, (Vec3i{2, 2, 1}));
+    EXPECT_EQ(view.table.piecesCount[0], 3);
+
+    view.Undo();
+    EXPECT_EQ(view.table.GetStack(2, 2), (std::vector<Piece*>{pawn}));
+    EXPECT_EQ(view.table.GetPiece(3, 2), spy);
+    view.Undo();
+    EXPECT_EQ(view.table.kingPos[0], (Vec2i{0, 0}));
+    EXPECT_EQ(view.table.GetPiece(1, 1), nullptr);
+    EXPECT_EQ(view.table.piecesCount, (std::array<int, 2>{3, 1}));
+
+    view.Undo();  // an empty history: nothing happens
+    EXPECT_EQ(view.table.piecesCount, (std::array<int, 2>{3, 1}));
+}
+
+TEST_F(ApplyUndo, SpawnOntoATowerOfTwoAndItsUndo) {
+    Put(KING, 0, 0, 0);
+    Put(KING, 1, 8, 8);
+    Put(PAWN, 0, 2, 2);
+    Put(PAWN, 0, 2, 2);
+    Piece* spy = Make(SPY, 0);
+    view.SpawnPiece(spy, {2, 2});
+    EXPECT_EQ(view.table.GetPiece(2, 2, 2), spy);
+    EXPECT_EQ(view.table.piecesCount[0], 4);
+    EXPECT_EQ(view.turns.back().type, NEW_PIECE);
+    EXPECT_EQ(view.turns.back().originalPos, (Vec3i{2, 2, 2}));
+    EXPECT_EQ(view.turns.back().destinationPos, (Vec3i{0, 0, 0}));
+
+    view.Undo();
+    EXPECT_EQ(view.table.GetTowerTier(2, 2), 1);
+    EXPECT_EQ(view.table.piecesCount[0], 3);
+
+    // Nothing lands on a full tower: no change, no record.
+    Put(PAWN, 0, 2, 2);
+    view.SpawnPiece(spy, {2, 2});
+    EXPECT_TRUE(view.turns.empty());
+    EXPECT_EQ(view.table.piecesCount[0], 4);
+    Piece* mover = Put(SPY, 0, 3, 2);
+    EXPECT_EQ(view.MovePiece(mover, {3, 2}, 0, {2, 2}), nullptr);
+    EXPECT_EQ(view.table.GetPiece(3, 2), mover);
+    EXPECT_TRUE(view.turns.empty());
+}
+
+TEST_F(ApplyUndo, UndoLeavesTheDerivedStateStaleUntilTheNextRecompute) {
+    Put(KING, 0, 0, 0);
+    Put(KING, 1, 8, 8);
+    Piece* cannon = Put(CANNON, 0, 4, 0);
+    view.UpdateBoardStats();
+    view.MovePiece(cannon, {4, 0}, 0, {4, 1});
+    view.Undo();
+    EXPECT_FALSE(view.GetPieceMoves({4, 1}).empty());
+    EXPECT_TRUE(view.GetPieceMoves({4, 0}).empty());
+    view.UpdateBoardStats();
+    EXPECT_TRUE(view.GetPieceMoves({4, 1}).empty());
+    EXPECT_FALSE(view.GetPieceMoves({4, 0}).empty());
+}
+
+TEST_F(ApplyUndo, CloneIsIndependentOfItsSource) {
+    Put(KING, 0, 0, 4);
+    Put(KING, 1, 4, 4);
+    Put(PAWN, 0, 2, 4);
+    Put(PAWN, 0, 2, 4);
+    Put(GENERAL, 0, 2, 4);
+    Put(FORTRESS, 1, 3, 4);  // blocks the General's leap at the king: a pin record
+    Put(KNIGHT, 1, 2, 5);    // a leap check on (0, 4)
+    view.spawnablePieces[1].Add(Make(SPY, 1));
+    view.UpdateBoardStats();
+    ASSERT_FALSE(view.chessZones[0].empty());
+    ASSERT_FALSE(view.GeneralBugs[1].empty());
+
+    const BoardView before = view;
+    BoardView clone = view.Clone();
+    EXPECT_TRUE(clone.GetPieceMoves(clone.movablePieces[0].front()).empty());  // not copied
+    EXPECT_EQ(clone.movablePieces, view.movablePieces);
+    EXPECT_EQ(clone.attacks[1][0][4].attacks, view.attacks[1][0][4].attacks);
+
+    clone.UpdateBoardStats();
+    const Vec2i from = clone.movablePieces[1].front();
+    const Vec2i to = clone.GetPieceMoves(from).front();
+    clone.MovePiece(clone.table.GetPiece(from.x, from.y), from,
+                    clone.table.GetTowerTier(from.x, from.y), to);
+    clone.spawnablePieces[1].GetByType(SPY);
+    clone.attacks[0][5][5].pieces.push_back(nullptr);
+
+    EXPECT_EQ(view.table.table, before.table.table);
+    EXPECT_EQ(view.table.piecesCount, before.table.piecesCount);
+    EXPECT_EQ(view.chessZones, before.chessZones);
+    EXPECT_EQ(view.GeneralBugs, before.GeneralBugs);
+    EXPECT_EQ(view.movablePieces, before.movablePieces);
+    EXPECT_EQ(view.spawnablePieces[1].PiecesLeft(), 1);
+    EXPECT_EQ(view.attacks[0][5][5].pieces, before.attacks[0][5][5].pieces);
+    EXPECT_TRUE(view.turns.empty());
+    for (const Vec2i p : before.movablePieces[0])
+        EXPECT_EQ(view.GetPieceMoves(p), before.GetPieceMoves(p));
+}
+
+}  // namespace
+}  // namespace stackmate::test

@@ -1,0 +1,185 @@
+// The scene's computer player in the game: answering the person, hints, and seeded battles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/battle_runner.h"
+#include "game/computer_players_setup.h"
+#include "game/user_interface.h"
+#include "platform/log.h"
+#include "scenarios/game_fixture.h"
+#include "settings/game_settings.h"
+#include "settings/language.h"
+#include "settings/preferences.h"
+#include "ui/game_scene_builder.h"
+
+namespace stackmate::test {
+namespace {
+
+class ComputerPlayerGame : public GameFixture {
+  protected:
+    // A game against the computer from generated formations, the person playing side 0, with
+    // the scene's computer player installed as the scene builder installs it.
+    void StartAgainstComputer(int difficulty, bool hints) {
+        GameSettings::instance->player = 0;
+        GameSettings::instance->difficulty = difficulty;
+        engine.preferences->SetInt(Preferences::KEY_TUTOR, hints ? 1 : 0);
+        Options options;
+        options.mode = VERSUS_AI;
+        options.formationType = 1;
+        options.animate = false;
+        StartGame(options);
+        players = &InstallComputerPlayers(*game, scene.root);
+        // The fixture starts the controller at once; the setup that finds the scene's computer
+        // player runs again, and the game restarts with it.
+        game->GamePreferences();
+        game->GameSetup();
+        game->Restart(false);
+    }
+
+    // The person's first legal move, by touches.
+    void PersonMoves() {
+        ASSERT_EQ(game->player, 0);
+        ASSERT_FALSE(game->movablePieces.empty());
+        Piece* piece = game->movablePieces.front();
+        const Vec3i from = LivePosition::PositionOf(piece);
+        const std::vector<Vec2i> targets = game->CalculateMoves(piece);
+        ASSERT_FALSE(targets.empty());
+        const size_t before = game->playerTurns.size();
+        Touch({from.x, from.y});
+        Touch(targets.front());
+        ASSERT_EQ(game->playerTurns.size(), before + 1);
+    }
+
+    std::string InfoLine() const {
+        const platform::Node* info = parts.ui->INFO;
+        return info != nullptr && info->label ? info->label->text : std::string();
+    }
+
+    ComputerPlayers* players = nullptr;
+};
+
+TEST_F(ComputerPlayerGame, ComputerAnswersOneSecondAfterThePersonAndUndoCancelsTheAnswer) {
+    StartAgainstComputer(2, false);
+    ASSERT_EQ(game->CPU[1], &players->ai);
+    ASSERT_EQ(game->CPU[0], nullptr);
+
+    PersonMoves();
+    engine.Advance(0.9);
+    EXPECT_EQ(game->playerTurns.size(), 1u) << "the computer answered before its delay";
+    engine.Advance(0.2);
+    ASSERT_EQ(game->playerTurns.size(), 2u);
+    EXPECT_EQ(game->playerTurns.back().piece->owner, 1);
+    EXPECT_EQ(game->player, 0);
+    ExpectConsistent();
+
+    // A take-back while the answer is pending: the answer never comes.
+    PersonMoves();
+    ASSERT_EQ(game->playerTurns.size(), 3u);
+    game->Undo();
+    engine.Advance(3.0);
+    EXPECT_EQ(game->playerTurns.size(), 2u);
+    EXPECT_EQ(game->player, 0);
+    ExpectConsistent();
+}
+
+TEST_F(ComputerPlayerGame, DifficultyZeroPlaysTheFirstGenerationAndHigherOnesSearch) {
+    // The first generation's timing line carries level 999; the search's the level asked.
+    const struct {
+        int difficulty;
+        const char* line;
+    } cases[] = {{0, "AI level 999 "}, {1, "AI level 2 "}, {2, "AI level 3 "}};
+    StartAgainstComputer(0, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        game->CPU_difficulty[1] = c.difficulty;
+        game->Restart(false);
+        platform::LogCapture log;
+        PersonMoves();
+        EXPECT_TRUE(log.Contains(platform::LogLevel::Error, c.line));
+        engine.Advance(1.1);
+        EXPECT_EQ(game->playerTurns.size(), 2u);
+    }
+}
+
+TEST_F(ComputerPlayerGame, HintShowsInTheInfoLineAndTwiceInATurnWithoutSearchingAgain) {
+    StartAgainstComputer(2, true);
+    ASSERT_EQ(game->tutor, &players->ai);
+
+    platform::LogCapture log;
+    TutorTips(*game);
+    const std::string hint = InfoLine();
+    EXPECT_FALSE(hint.empty());
+    ASSERT_TRUE(players->ai.tipMove.has_value());
+    EXPECT_EQ(players->ai.tipMove->piece->owner, 0) << "a hint for the person's side";
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 1u) << "one search";
+    EXPECT_TRUE(game->playerTurns.empty()) << "a hint is not a move";
+
+    parts.ui->ShowMessage("");
+    TutorTips(*game);
+    EXPECT_EQ(InfoLine(), hint);
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 1u) << "the second hint searched again";
+    engine.Advance(2.0);
+    EXPECT_TRUE(game->playerTurns.empty()) << "the tutor played its hint";
+
+    // On the computer's turn there is no hint.
+    PersonMoves();
+    parts.ui->ShowMessage("");
+    TutorTips(*game);
+    EXPECT_EQ(InfoLine(), "");
+}
+
+class SeededBattle : public HeadlessTest {
+  protected:
+    SeededBattle() {
+        Preferences::Init();
+        Language::Create().LoadLanguage(0);
+        GameSettings::Create();
+    }
+
+    BattleResult Play(const BattleOptions& options, uint64_t seed) {
+        const std::optional<BattleResult> result = PlayBattleGame(
+            engine, [](platform::Scene& s) { return BuildGameScene(s); }, options, seed);
+        EXPECT_TRUE(result.has_value());
+        return result.value_or(BattleResult{});
+    }
+};
+
+TEST_F(SeededBattle, SameSeedSameGameAndTheCutOffIsExact) {
+    BattleOptions options;
+    options.white = *BattlePlayer::Parse("ai3");
+    options.black = *BattlePlayer::Parse("2");
+    options.maxPlies = 80;
+    const BattleResult first = Play(options, 7);
+    const BattleResult again = Play(options, 7);
+    const BattleResult other = Play(options, 8);
+    ASSERT_FALSE(first.turns.empty());
+    EXPECT_EQ(first.turns, again.turns);
+    EXPECT_EQ(first.winner, again.winner);
+    EXPECT_EQ(first.end, again.end);
+    EXPECT_NE(first.turns, other.turns);
+    EXPECT_NE(first.end, BattleEnd::STALLED);
+    if (first.end == BattleEnd::MAXPLIES) {
+        EXPECT_EQ(first.plies, 80);
+    }
+    EXPECT_EQ(first.plies, static_cast<int>(first.turns.size()));
+}
+
+TEST_F(SeededBattle, HandPlacementPlacesBothSidesThroughTheControllerAndPlaysOn) {
+    // Both kinds of placement: the stacking plan with the search, and random drops.
+    BattleOptions options;
+    options.white = *BattlePlayer::Parse("3");
+    options.black = *BattlePlayer::Parse("random");
+    options.handPlacement = true;
+    options.maxPlies = 60;
+    const BattleResult result = Play(options, 3);
+    EXPECT_EQ(result.end, BattleEnd::MAXPLIES);
+    ASSERT_EQ(result.plies, 60);
+    // 26 drops a side (written "<piece> in <square>"), then free moves.
+    const auto drops = std::count_if(result.turns.begin(), result.turns.begin() + 52,
+                                     [](const std::string& t) { return t.find(" in ") != std::string::npos; });
+    EXPECT_EQ(drops, 52);
+}
+
+}  // namespace
+}  // namespace stackmate::test

@@ -1,0 +1,206 @@
+#include "scenarios/game_fixture.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "game/piece_spawner.h"
+#include "game/table.h"
+#include "game/user_interface.h"
+#include "rules/authored_data.h"
+#include "rules/board_view.h"
+#include "settings/game_settings.h"
+#include "settings/language.h"
+#include "settings/preferences.h"
+
+namespace stackmate::test {
+
+GameFixture::GameFixture() {
+    Preferences::Init();
+    Language::Create().LoadLanguage(0);
+    GameSettings::Create();
+}
+
+GameFixture::~GameFixture() {
+    if (game != nullptr) game->CancelPendingTimers();
+    engine.frames.RemoveAll(parts.pieceNodes);
+    computer.reset();
+    aiHost.reset();
+}
+
+void GameFixture::StartGame(const Options& options) {
+    GameSettings& settings = *GameSettings::instance;
+    settings.gamemode = options.mode;
+    settings.formationType = options.formationType;
+    settings.gameType = options.gameType;
+    settings.tiles = options.gameType == 1 ? 8 : 9;
+    settings.gameTimer = options.gameTimer;
+    settings.playerTimer = options.playerTimer;
+    settings.cameraType = options.cameraType;
+    if (options.computer) settings.player = options.person;
+    engine.preferences->SetInt(Preferences::KEY_ANIMATED_MOVE, options.animate ? 1 : 0);
+
+    const std::filesystem::path root = engine.text->Root();
+    std::string error;
+    PatternTable standard, revised;
+    ASSERT_TRUE(LoadStandardPatterns(root, standard, error)) << error;
+    ASSERT_TRUE(LoadRevisedPatterns(root, revised, error)) << error;
+    ASSERT_TRUE(LoadPieceSetFile(root, set, error)) << error;
+
+    parts = BuildGameSceneNodes(scene, settings.tiles);
+    game = &scene.root.Attach<GameManager>();
+    game->pieceType = standard;
+    game->REVISED_pieceType = revised;
+    game->CreatePieceSets(set);
+    game->tableManager = parts.table;
+    game->MENU_Spawner = parts.menus;
+    game->ui = parts.ui;
+    game->views = parts.views;
+    game->aiBattle = parts.aiBattle;
+    ConnectGameController(parts, game);
+    if (options.mode == VERSUS_AI && options.computer) {
+        aiHost = std::make_unique<GameManagerAIHost>(*game);
+        computer = std::make_unique<AI>(aiHost.get());
+        game->sceneComputerPlayer = computer.get();
+    }
+    const std::vector<Spawn> formation = options.formation;
+    if (options.gameType == 1)
+        game->readFormation = [this, formation](int side, const std::string&, bool) {
+            PlaceFormation(side, formation);
+            return true;
+        };
+    game->Start();
+    if (options.gameType != 1 && !formation.empty())
+        SetUpFormation(formation, options.hideReserves);
+}
+
+void GameFixture::PlaceFormation(int side, const std::vector<Spawn>& formation) {
+    game->startingFormation[side].clear();
+    for (const Spawn& s : formation) {
+        if (s.side != side) continue;
+        Piece* piece = game->unassignedPieces[side].GetByType(s.type);
+        ASSERT_NE(piece, nullptr) << "the reserve has no piece of kind " << s.type;
+        const int tier = game->live.GetTowerTier(s.square) + 1;
+        ASSERT_TRUE(game->PlaceGeneratedPiece(piece, {s.square.x, s.square.y, tier}));
+    }
+}
+
+void GameFixture::SetUpFormation(const std::vector<Spawn>& formation, bool hideReserves) {
+    // The game from formations takes over whatever the board container holds, as a restart
+    // that keeps the formations does; the piece selected for placement and a computer
+    // player's pending piece go back first.
+    game->CancelPendingTimers();
+    if (parts.table->selected != nullptr && !game->IsOnBoard(parts.table->selected))
+        game->CancelSpawn(parts.table->selected);
+    parts.table->selected = nullptr;
+    GameSettings::instance->formationType = 2;
+    for (int side = 0; side < 2; ++side)
+        PlaceFormation(side, formation);
+    if (hideReserves) game->HideSpawnablePieces();
+    for (auto& reserve : game->unassignedPieces)
+        reserve.Reset();
+    game->OnGameStarted(true);
+}
+
+std::string GameFixture::MenuTitle() const {
+    const platform::Node* title = parts.ui->TEXT_MenuTitle;
+    if (!parts.ui->menuActive || title == nullptr || !title->label) return "";
+    return title->label->text;
+}
+
+std::string GameFixture::MenuText() const {
+    const platform::Node* text = parts.ui->TEXT_MenuDescription;
+    if (!parts.ui->menuActive || text == nullptr || !text->label) return "";
+    return text->label->text;
+}
+
+void GameFixture::Touch(Vec2i square) {
+    parts.table->OnTouch({square.x + 0.5f, square.y + 0.5f, 0});
+}
+
+void GameFixture::PickReserve(int side, PIECE_TYPE type) {
+    parts.menus[side]->ClickEvt(game->unassignedPieces[side].GetIdByType(type));
+}
+
+Vec2i GameFixture::PlaceFirstOffered() {
+    const int side = game->player;
+    if (parts.table->selected == nullptr) parts.menus[side]->ClickEvt(1);
+    EXPECT_NE(parts.table->selected, nullptr);
+    EXPECT_FALSE(parts.table->positions.empty());
+    if (parts.table->positions.empty()) return {-1, -1};
+    const Vec2i square = parts.table->positions.front();
+    Touch(square);
+    engine.Advance(0.1);
+    return square;
+}
+
+void GameFixture::PlaceAllByTouches() {
+    for (int guard = 0; guard < 60 && game->game_state != FREE_MOVES; ++guard) {
+        const size_t before = game->playerTurns.size();
+        PlaceFirstOffered();
+        ASSERT_EQ(game->playerTurns.size(), before + 1);
+        ExpectConsistent();
+    }
+}
+
+void GameFixture::MoveByTouches(Vec2i from, Vec2i to) {
+    Touch(from);
+    Touch(to);
+    engine.Advance(6.0);
+}
+
+Piece* GameFixture::Put(int side, PIECE_TYPE type, Vec2i square) {
+    Piece* piece = game->unassignedPieces[side].GetByType(type);
+    if (piece == nullptr) return nullptr;
+    const int tier = game->live.GetTowerTier(square) + 1;
+    game->MoveToContainer(piece, PieceContainer::BOARD);
+    game->DrawPieceAt(piece, square, tier);
+    game->table[square.x][square.y][tier] = piece;
+    game->piecesCount[side] += 1;
+    if (type == KING) game->kings[side] = piece;
+    return piece;
+}
+
+void GameFixture::ExpectConsistent(bool withBoardView) const {
+    std::map<const Piece*, int> seen;
+    for (const auto* list :
+         {&game->pieces, &game->unplacedPieces, &game->capturedPieces, &game->promotedPieces})
+        for (const Piece* p : *list)
+            ++seen[p];
+    size_t total = 0;
+    for (const auto& [piece, count] : seen) {
+        EXPECT_EQ(count, 1) << "piece " << piece->id << " is in " << count << " containers";
+        ++total;
+    }
+    EXPECT_EQ(total, game->PieceCount()) << "a piece is in no container";
+
+    std::array<int, 2> counted{};
+    int cells = 0;
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y)
+            for (int t = 0; t < 3; ++t) {
+                const Piece* p = game->table[x][y][t];
+                if (p == nullptr) continue;
+                ++cells;
+                ++counted[p->owner];
+                EXPECT_EQ(game->ContainerOf(p), PieceContainer::BOARD) << "cell " << x << y << t;
+                EXPECT_EQ(LivePosition::PositionOf(p), (Vec3i{x, y, t})) << "piece " << p->id;
+                if (t > 0) {
+                    EXPECT_NE(game->table[x][y][t - 1], nullptr) << "gap under a piece";
+                }
+            }
+    EXPECT_EQ(cells, static_cast<int>(game->pieces.size()));
+    EXPECT_EQ(counted, game->piecesCount);
+    for (int side = 0; side < 2; ++side)
+        for (const auto& queue : game->unassignedPieces[side].unassigned)
+            for (const Piece* p : queue)
+                EXPECT_EQ(game->ContainerOf(p), PieceContainer::UNPLACED)
+                    << "reserve piece " << p->id;
+    if (withBoardView && game->board != nullptr && game->game_type != PRACTICE &&
+        game->game_state != ENDED) {
+        EXPECT_EQ(game->board->table.table, game->table);
+        EXPECT_EQ(game->board->table.piecesCount, game->piecesCount);
+    }
+}
+
+}  // namespace stackmate::test

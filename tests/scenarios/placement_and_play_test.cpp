@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "game/table.h"
+#include "scenarios/game_fixture.h"
+
+namespace stackmate::test {
+namespace {
+
+class PlacementScenario : public GameFixture {};
+
+// The first piece of the side to move that has a target, and that target.
+std::pair<Vec2i, Vec2i> FirstMove(GameManager& game) {
+    for (Piece* piece : game.movablePieces) {
+        const auto targets = game.CalculateMoves(piece);
+        if (!targets.empty()) return {LivePosition::SquareOf(piece), targets.front()};
+    }
+    return {{-1, -1}, {-1, -1}};
+}
+
+TEST_F(PlacementScenario, EmptyBoardToFreeMovesByTouches) {
+    StartGame({});
+    ASSERT_EQ(game->game_state, PLACE_KINGS);
+    ASSERT_EQ(game->player, 1);
+    ASSERT_NE(parts.table->selected, nullptr);
+    EXPECT_EQ(parts.table->selected->type, KING);
+    EXPECT_EQ(parts.table->selected->owner, 1);
+
+    PlaceFirstOffered();  // player 1's king
+    EXPECT_EQ(game->player, 0);
+    PlaceFirstOffered();  // player 0's king
+    EXPECT_EQ(game->game_state, PLACE_PIECES);
+    EXPECT_EQ(game->player, 1) << "player 1 places first again after the kings";
+    ExpectConsistent();
+
+    PlaceAllByTouches();
+    ASSERT_EQ(game->game_state, FREE_MOVES);
+    EXPECT_EQ(game->piecesCount, (std::array<int, 2>{26, 26}));
+    EXPECT_EQ(game->playerTurns.back().piece->owner, 0) << "player 0 placed last";
+    EXPECT_EQ(game->player, 0);
+
+    // Player 0's first free move directly follows its last placement and is accepted.
+    const auto [from, to] = FirstMove(*game);
+    ASSERT_GE(from.x, 0);
+    MoveByTouches(from, to);
+    EXPECT_EQ(game->playerTurns.size(), 53u);
+    EXPECT_EQ(game->player, 1);
+    ExpectConsistent();
+
+    // Undo the free move and the 52nd placement: the placement phase reopens for player 0.
+    game->Undo();
+    ExpectConsistent();
+    EXPECT_EQ(game->game_state, FREE_MOVES);
+    EXPECT_EQ(game->player, 0);
+    game->Undo();
+    ExpectConsistent();
+    EXPECT_EQ(game->game_state, PLACE_PIECES);
+    EXPECT_EQ(game->player, 0);
+    PlaceFirstOffered();
+    EXPECT_EQ(game->game_state, FREE_MOVES);
+    const auto [from2, to2] = FirstMove(*game);
+    MoveByTouches(from2, to2);
+    EXPECT_EQ(game->playerTurns.size(), 53u) << "the first free move after the re-placement";
+    ExpectConsistent();
+}
+
+TEST_F(PlacementScenario, RefusedMovesChangeNothing) {
+    StartGame({.formationType = 1});
+    ASSERT_EQ(game->game_state, FREE_MOVES);
+    ASSERT_EQ(game->player, 0);
+    const size_t turns = game->playerTurns.size();
+    Piece* mover = game->movablePieces.front();
+    const Vec3i before = LivePosition::PositionOf(mover);
+    const Vec2i enemyKing = game->live.KingSquare(1);
+
+    struct Case {
+        const char* what;
+        Vec2i target;
+    };
+    for (const Case& c : {Case{"off the board", {9, 0}}, Case{"onto a king", enemyKing},
+                          Case{"off the board, negative", {-1, 3}}}) {
+        game->isPieceMoving = false;
+        game->MovePiece(mover, c.target, true);
+        EXPECT_EQ(game->playerTurns.size(), turns) << c.what;
+        EXPECT_EQ(LivePosition::PositionOf(mover), before) << c.what;
+        EXPECT_FALSE(game->isPieceMoving) << c.what;
+    }
+    // A full own tower: build one from three pieces of player 0 on an empty square.
+    Vec2i empty{-1, -1};
+    for (int y = 0; y < 9 && empty.x < 0; ++y)
+        if (!game->IsPiece(Vec2i{4, y})) empty = {4, y};
+    ASSERT_GE(empty.x, 0);
+    game->table[empty.x][empty.y][0] = nullptr;
+    for (PIECE_TYPE type : {PAWN, PAWN, PAWN}) {
+        Piece* p = game->unassignedPieces[0].GetByType(type);
+        if (p == nullptr) p = game->unassignedPieces[0].GetByType(KNIGHT);
+        if (p == nullptr) GTEST_SKIP() << "the piece set leaves no spare pieces";
+        const int tier = game->GetTowerTier(empty) + 1;
+        game->MoveToContainer(p, PieceContainer::BOARD);
+        game->DrawPieceAt(p, empty, tier);
+        game->table[empty.x][empty.y][tier] = p;
+        game->piecesCount[0] += 1;
+    }
+    game->MovePiece(mover, empty, true);
+    EXPECT_EQ(game->playerTurns.size(), turns) << "onto a full own tower";
+    EXPECT_FALSE(game->isPieceMoving);
+    ExpectConsistent(false);  // the tower was built outside the turn cycle
+}
+
+TEST_F(PlacementScenario, SecondMoveOfTheSameSideIsRefused) {
+    StartGame({.formationType = 1, .animate = false});
+    const auto [from, to] = FirstMove(*game);
+    MoveByTouches(from, to);
+    ASSERT_EQ(game->player, 1);
+    const size_t turns = game->playerTurns.size();
+    const auto [from2, to2] = FirstMove(*game);
+    (void)from2;
+    Piece* again = game->GetPiece(to);
+    game->MovePiece(again, to2, true);  // player 0 again, as a late computer answer would
+    EXPECT_EQ(game->playerTurns.size(), turns);
+    ExpectConsistent();
+}
+
+TEST_F(PlacementScenario, RestartKeepsHandPlacedFormations) {
+    StartGame({.animate = false});
+    PlaceAllByTouches();
+    std::vector<std::pair<Piece*, Vec3i>> placed;
+    for (Piece* p : game->pieces)
+        placed.emplace_back(p, LivePosition::PositionOf(p));
+    const auto [from, to] = FirstMove(*game);
+    MoveByTouches(from, to);
+
+    game->Restart(true);
+    ExpectConsistent();
+    EXPECT_EQ(game->game_state, FREE_MOVES);
+    EXPECT_EQ(game->player, 0);
+    EXPECT_EQ(game->playerTurns.size(), 52u);
+    for (const auto& [piece, pos] : placed)
+        EXPECT_EQ(LivePosition::PositionOf(piece), pos);
+    const auto [from2, to2] = FirstMove(*game);
+    MoveByTouches(from2, to2);
+    EXPECT_EQ(game->playerTurns.size(), 53u) << "player 0's first move after the restart";
+
+    game->Restart(false);
+    ExpectConsistent();
+    EXPECT_EQ(game->game_state, PLACE_KINGS);
+    EXPECT_TRUE(game->pieces.empty());
+    EXPECT_TRUE(game->playerTurns.empty());
+}
+
+TEST_F(PlacementScenario, GeneratedFormations) {
+    for (int round = 0; round < 20; ++round) {
+        if (game == nullptr)
+            StartGame({.formationType = 1, .animate = false});
+        else
+            game->Restart(false);
+        ExpectConsistent();
+        ASSERT_EQ(game->game_state, FREE_MOVES);
+        EXPECT_EQ(game->player, 0);
+        for (int side = 0; side < 2; ++side) {
+            const Vec2i king = game->live.KingSquare(side);
+            EXPECT_TRUE(side == 0 ? (king.x == 0 || king.x == 1) : (king.x == 7 || king.x == 8))
+                << king.x;
+            EXPECT_LE(game->piecesCount[side], 26);
+            int fortresses = 0;
+            for (const PlayerTurns& t : game->startingFormation[side]) {
+                EXPECT_LE(t.originalPos.z, 2);
+                if (t.piece->type == FORTRESS) {
+                    EXPECT_EQ(t.originalPos.x, side == 0 ? 1 : 7);
+                    ++fortresses;
+                }
+            }
+            EXPECT_EQ(fortresses, std::min(2, set[FORTRESS]));
+        }
+    }
+}
+
+TEST_F(PlacementScenario, ClocksWithIncrementAndTimeLoss) {
+    StartGame({.formationType = 1, .gameTimer = 300, .playerTimer = 5, .animate = false});
+    engine.Advance(10.0);
+    const auto [from, to] = FirstMove(*game);
+    MoveByTouches(from, to);  // moves at once; the 6 s of MoveByTouches run on player 1's clock
+    EXPECT_NEAR(game->timers[0], 295.0f, 0.1f);
+    EXPECT_NEAR(game->timers[1], 294.0f, 0.1f);
+    engine.Advance(300.0);
+    EXPECT_EQ(game->game_state, ENDED);
+    EXPECT_LE(game->timers[1], 0.0f);
+    EXPECT_GT(game->timers[0], 0.0f) << "the side not to move keeps its time";
+}
+
+}  // namespace
+}  // namespace stackmate::test

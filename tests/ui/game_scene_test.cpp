@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/board_space.h"
+#include "game/game_manager.h"
+#include "game/piece_nodes.h"
+#include "game/piece_spawner.h"
+#include "game/table.h"
+#include "game/user_interface.h"
+#include "platform/engine.h"
+#include "settings/game_settings.h"
+#include "settings/preferences.h"
+#include "support/headless_test.h"
+#include "ui/game_scene_builder.h"
+
+namespace stackmate {
+namespace {
+
+using platform::Node;
+
+class GameSceneTest : public test::HeadlessTest {
+  protected:
+    void Load(GAME_TYPE mode, VIEW_TYPE view = NORMAL, int clockOption = 0) {
+        Preferences::Init();
+        engine.preferences->SetInt("AnimateMove", 0);
+        GameSettings& settings = GameSettings::Create();
+        settings.Reset();
+        settings.SetGameMode(mode);
+        settings.cameraType = view;
+        settings.SetGameTimer(clockOption, false);
+        settings.SetPlayerTimer(clockOption, false);
+        RegisterGameScene(engine.scenes);
+        engine.scenes.LoadSceneNow(GAME_SCENE);
+        scene = engine.scenes.Current();
+        game = GameManager::instance;
+        ASSERT_NE(game, nullptr);
+        table = scene->root.Find("Table")->Get<Table>();
+        ui = scene->root.Find("UserInterface")->Get<UserInterface>();
+        pieceNodes = scene->root.Find("Pieces")->Get<PieceNodes>();
+        menus = {scene->root.Find("MENU_Spawner0")->Get<MENU_PieceSpawner>(),
+                 scene->root.Find("MENU_Spawner1")->Get<MENU_PieceSpawner>()};
+    }
+    // Taps the middle of a square as a mouse would, then lets a frame run.
+    void TapSquare(Vec2i s) {
+        const auto world = BoardToWorld({s.x + 0.5f, s.y + 0.5f, 0});
+        engine.Tap(scene->camera.WorldToScreen(world, engine.ScreenSize()));
+        engine.Advance(0.05);
+    }
+    void TapButton(int side, int number) {
+        engine.Tap(engine.ScreenPointOf(*menus[side]->Button(number)));
+        engine.Advance(0.05);
+    }
+    std::string Text(const Node* n) const { return n->label->text; }
+    // A square the selected piece may go to: the first target, or with an exclusion list
+    // the first free square of its owner's home rows that the list does not name.
+    Vec2i Allowed() const {
+        const auto& p = table->positions;
+        const auto listed = [&p](Vec2i s) { return std::find(p.begin(), p.end(), s) != p.end(); };
+        if (!listed({-1, -1})) return p.front();
+        const int row = table->selected->owner == 0 ? 0 : 8;
+        for (int y = 0; y < 9; ++y)
+            if (!listed({row, y}) && game->GetPiece(Vec2i{row, y}) == nullptr) return {row, y};
+        return {-1, -1};
+    }
+    // Places the selected reserve piece by a touch on a square it may go to.
+    void PlaceSelected() {
+        ASSERT_NE(table->selected, nullptr);
+        ASSERT_FALSE(table->positions.empty());
+        TapSquare(Allowed());
+    }
+
+    platform::Scene* scene = nullptr;
+    GameManager* game = nullptr;
+    Table* table = nullptr;
+    UserInterface* ui = nullptr;
+    PieceNodes* pieceNodes = nullptr;
+    std::array<MENU_PieceSpawner*, 2> menus{};
+};
+
+TEST_F(GameSceneTest, SceneHoldsBothSetsUnplacedAndOffersPlayerOnesKing) {
+    Load(VERSUS_PLAYER);
+    EXPECT_EQ(game->game_state, PLACE_KINGS);
+    EXPECT_TRUE(game->pieces.empty());
+    EXPECT_EQ(game->PieceCount(), game->unplacedPieces.size() + game->promotedPieces.size() +
+                                      game->capturedPieces.size());
+    for (const Piece* piece : game->unplacedPieces) {
+        const Node* node = pieceNodes->NodeOf(piece);
+        ASSERT_NE(node, nullptr);
+        EXPECT_FALSE(node->active);
+        EXPECT_EQ(node->image->picture, "piece/1/" + std::to_string(piece->PictureIndex()));
+    }
+    ASSERT_NE(table->selected, nullptr);
+    EXPECT_EQ(table->selected->type, KING);
+    EXPECT_EQ(table->selected->owner, 1);
+    EXPECT_FALSE(table->MARKER_moves.usedMarkers.empty());
+    EXPECT_EQ(Text(ui->TEXT_PlayerName[1]), "Player2");
+}
+
+TEST_F(GameSceneTest, PlacementByTouchesOnSquaresAndReserveButtons) {
+    Load(VERSUS_PLAYER);
+    const Vec2i kingSquare = Allowed();
+    TapSquare(kingSquare);
+    ASSERT_EQ(game->pieces.size(), 1u);
+    const Piece* king1 = game->pieces.front();
+    EXPECT_EQ(king1->owner, 1);
+    EXPECT_EQ(SquareOf(king1->position), kingSquare);
+    const Node* node = pieceNodes->NodeOf(king1);
+    EXPECT_TRUE(node->active);
+    EXPECT_EQ(SquareOf(WorldToBoard(node->localPosition)), kingSquare);
+    EXPECT_FALSE(Text(ui->TEXT_LastMove).empty());
+
+    // Player 0's king comes next, then the placement phase with the reserve menus.
+    ASSERT_NE(table->selected, nullptr);
+    EXPECT_EQ(table->selected->owner, 0);
+    PlaceSelected();
+    EXPECT_EQ(game->game_state, PLACE_PIECES);
+    EXPECT_EQ(game->player, 1);
+    EXPECT_EQ(Text(ui->TEXT_ONLINE_PlayerTimer[0]), "1");
+
+    // Button 1 of player 1's menu is its first type still in the reserve (the pawns), with
+    // its count; nothing is picked for it yet (its last placement was the king).
+    MENU_PieceSpawner& menu = *menus[1];
+    ASSERT_TRUE(menu.Button(1)->active);
+    EXPECT_EQ(menu.Button(1)->image->picture, "piece/1/15");
+    const int before = std::stoi(Text(menu.Button(1)->Child(0)));
+    EXPECT_EQ(table->selected, nullptr);
+    TapButton(1, 1);
+    ASSERT_NE(table->selected, nullptr);
+    EXPECT_EQ(table->selected->owner, 1);
+    EXPECT_EQ(table->selected->type, PAWN);
+    EXPECT_EQ(menu.Button(2)->image->tint, MENU_PieceSpawner::DIMMED);
+    PlaceSelected();
+    EXPECT_EQ(game->piecesCount[1], 2);
+    EXPECT_EQ(game->player, 0);
+    EXPECT_EQ(menu.Button(1)->image->tint, MENU_PieceSpawner::UNMARKED);
+    EXPECT_EQ(std::stoi(Text(menu.Button(1)->Child(0))), before - 1);
+
+    // A touch on the other side's reserve does nothing while player 0 is to place.
+    Piece* selected = table->selected;
+    TapButton(1, 1);
+    EXPECT_EQ(table->selected, selected);
+}
+
+TEST_F(GameSceneTest, ClocksRunForTheSideToMoveAndShowMinutesAndSeconds) {
+    Load(VERSUS_PLAYER, NORMAL, 1);  // 300 seconds and 5 more per move
+    EXPECT_TRUE(ui->TEXT_PlayerTimer[0]->active);
+    EXPECT_EQ(Text(ui->TEXT_PlayerTimer[1]), "5 : 00");
+    engine.Advance(10);
+    EXPECT_EQ(Text(ui->TEXT_PlayerTimer[1]), "4 : 50");
+    EXPECT_EQ(Text(ui->TEXT_PlayerTimer[0]), "5 : 00");
+    PlaceSelected();
+    EXPECT_EQ(Text(ui->TEXT_PlayerTimer[1]), "4 : 55");
+}
+
+TEST_F(GameSceneTest, SwitchingCameraTurnsForPlayerOne) {
+    Load(VERSUS_PLAYER, SWITCH_CAMERA);
+    // Player 1 places first: the camera stands in its pose from the start.
+    EXPECT_FLOAT_EQ(scene->camera.rotation, 180);
+    EXPECT_TRUE(game->view2);
+    PlaceSelected();  // player 1's king; player 0 is to place
+    EXPECT_FLOAT_EQ(scene->camera.rotation, 0);
+    EXPECT_FALSE(game->view2);
+    EXPECT_LT(menus[0]->panel->localPosition.y, menus[1]->panel->localPosition.y);
+    PlaceSelected();  // player 0's king; player 1 is to place
+    EXPECT_FLOAT_EQ(scene->camera.rotation, 180);
+    EXPECT_TRUE(game->view2);
+    for (const Piece* piece : game->pieces)
+        EXPECT_FLOAT_EQ(game->PieceRotation(piece), 180);
+    // Player 1's reserve menu now sits where player 0's was.
+    EXPECT_LT(menus[1]->panel->localPosition.y, menus[0]->panel->localPosition.y);
+}
+
+TEST_F(GameSceneTest, MirrorDrawsPlayerOnesPiecesUpsideDown) {
+    Load(VERSUS_PLAYER, MIRROR);
+    EXPECT_FLOAT_EQ(menus[1]->panel->localRotation, 180);
+    PlaceSelected();  // player 1's king
+    PlaceSelected();  // player 0's king
+    ASSERT_EQ(game->pieces.size(), 2u);
+    engine.Advance(0.05);
+    for (const Piece* piece : game->pieces)
+        EXPECT_FLOAT_EQ(pieceNodes->NodeOf(piece)->localRotation, piece->owner == 1 ? 180 : 0);
+    EXPECT_FLOAT_EQ(scene->camera.rotation, 0);
+    const Node* grid = scene->root.Find("grid");
+    EXPECT_TRUE(grid->Find("1")->active);  // player 1 is to place
+    EXPECT_FALSE(grid->Find("0")->active);
+}
+
+TEST_F(GameSceneTest, TheSceneComputerPlayerPlaysTheOtherSide) {
+    GameSettings::Create().SetPlayer(0);
+    Load(VERSUS_AI);
+    engine.Advance(1.5);
+    ASSERT_EQ(game->pieces.size(), 1u);
+    EXPECT_EQ(game->pieces.front()->owner, 1);
+    EXPECT_EQ(game->pieces.front()->type, KING);
+    ASSERT_NE(table->selected, nullptr);  // the person's king is offered next
+    EXPECT_EQ(table->selected->owner, 0);
+}
+
+TEST_F(GameSceneTest, PracticeStartsWithTheKingToPlaceAndKeepsPlayerZero) {
+    Load(PRACTICE);
+    ASSERT_NE(table->selected, nullptr);
+    EXPECT_EQ(table->selected->type, KING);
+    EXPECT_EQ(table->selected->owner, 0);
+    PlaceSelected();
+    EXPECT_EQ(game->player, 0);
+    TapButton(0, 1);
+    ASSERT_NE(table->selected, nullptr);
+    PlaceSelected();
+    EXPECT_EQ(game->player, 0);
+    EXPECT_EQ(game->piecesCount[0], 2);
+}
+
+}  // namespace
+}  // namespace stackmate
