@@ -2,10 +2,16 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <map>
+#include <string>
 
 #include "platform/sdl/game_loop.h"
 #include "platform/sdl/launch_options.h"
+#include "platform/text_resources.h"
+#include "rules/authored_data.h"
+#include "settings/game_modes.h"
 #include "ui/demo_scene.h"
+#include "ui/game_scene_builder.h"
 
 int main(int argc, char** argv) {
     using namespace stackmate::platform::sdl;
@@ -21,6 +27,18 @@ int main(int argc, char** argv) {
     app.add_option("--size", arguments.size,
                    "Window or screenshot size in pixels (default 540x960)")
         ->type_name("WxH");
+    // Until the main menu exists the mode of play is chosen here.
+    const std::map<std::string, int> modes = {{"versus", stackmate::VERSUS_PLAYER},
+                                              {"practice", stackmate::PRACTICE},
+                                              {"computer", stackmate::VERSUS_AI},
+                                              {"battle", stackmate::AI_BATTLE},
+                                              {"demo", -1}};
+    int mode = stackmate::VERSUS_PLAYER;
+    app.add_option("--mode", mode,
+                   "What to play: versus (two people, default), practice, "
+                   "computer (against the computer), battle (computer "
+                   "against computer) or demo (the renderer demo)")
+        ->transform(CLI::CheckedTransformer(modes, CLI::ignore_case));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -34,6 +52,13 @@ int main(int argc, char** argv) {
         std::cerr << "stackmate: " << error << "\n";
         return 2;
     }
-    // Until the menus exist the game shows the demo scene.
-    return RunGame(options, stackmate::StartDemo, std::cerr);
+    if (mode < 0) return RunGame(options, stackmate::StartDemo, std::cerr);
+    if (!stackmate::CheckAuthoredData(stackmate::platform::TextResources::DefaultRoot(), error)) {
+        std::cerr << "stackmate: " << error << "\n";
+        return 2;
+    }
+    const auto startGame = [mode](stackmate::platform::Engine& engine) {
+        stackmate::StartGameScene(engine, static_cast<stackmate::GAME_TYPE>(mode));
+    };
+    return RunGame(options, startGame, std::cerr);
 }

@@ -103,4 +103,11 @@ bool ReadAuthoredFile(const std::filesystem::path& file, std::string& text, std:
     return true;
 }
 
+bool CheckAuthoredData(const std::filesystem::path& dataRoot, std::string& error) {
+    PatternTable table;
+    PieceSet set{};
+    return LoadStandardPatterns(dataRoot, table, error) &&
+           LoadRevisedPatterns(dataRoot, table, error) && LoadPieceSetFile(dataRoot, set, error);
+}
+
 }  // namespace stackmate

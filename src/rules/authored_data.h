@@ -26,6 +26,9 @@ bool LoadRevisedPatterns(const std::filesystem::path& dataRoot, PatternTable& ou
 bool LoadPatternsForFormat(const std::filesystem::path& dataRoot, int formatType, PatternTable& out,
                            std::string& error);
 bool LoadPieceSetFile(const std::filesystem::path& dataRoot, PieceSet& out, std::string& error);
+// Reads both pattern tables and the piece set, as a game needs them; false with the first
+// refusal in `error`. Programs call it before they start so that they never run on a refused file.
+bool CheckAuthoredData(const std::filesystem::path& dataRoot, std::string& error);
 
 // The line rules shared by the authored text formats: '#' starts a comment that runs to the end
 // of the line, blank lines are ignored, a carriage return at a line's end is accepted, and the

@@ -16,6 +16,7 @@
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
+#include "settings/sound_manager.h"
 #include "ui/game_scene_nodes.h"
 #include "ui/piece_pictures.h"
 
@@ -82,6 +83,9 @@ void RegisterGameScene(platform::SceneLoader& loader) {
 void StartGameScene(platform::Engine& engine, GAME_TYPE mode) {
     Preferences::Init();
     Language::Create().LoadLanguage(engine.preferences->GetInt("Language"));
+    SoundManager& sound = SoundManager::Create();
+    sound.EnableSFX(engine.preferences->GetInt(Preferences::KEY_ENABLE_SFX) > 0);
+    sound.SetSFXVolume(engine.preferences->GetFloat(Preferences::KEY_VOLUME_SFX));
     GameSettings& settings = GameSettings::Create();
     settings.SetGameMode(mode);
     RegisterGameScene(engine.scenes);
