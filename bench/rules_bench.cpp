@@ -96,6 +96,16 @@ void BM_UpdateBoardStats(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateBoardStats);
 
+// The same on one board copy, as the search recomputes its one clone again and again.
+void BM_UpdateBoardStatsOneCopy(benchmark::State& state) {
+    BoardView& view = Midgames::Get().Views()[static_cast<size_t>(state.range(0))];
+    for (auto _ : state) {
+        view.UpdateBoardStats();
+        benchmark::DoNotOptimize(view.movablePieces[0].data());
+    }
+}
+BENCHMARK(BM_UpdateBoardStatsOneCopy)->DenseRange(0, 7);
+
 void BM_CalculateAttacksMatrix(benchmark::State& state) {
     auto& views = Midgames::Get().Views();
     size_t i = 0;
@@ -157,6 +167,19 @@ void BM_CloneAndUpdate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CloneAndUpdate);
+
+// The same into one scratch copy whose buffers are reused.
+void BM_CloneIntoAndUpdate(benchmark::State& state) {
+    auto& views = Midgames::Get().Views();
+    BoardView scratch;
+    size_t i = 0;
+    for (auto _ : state) {
+        views[i++ % views.size()].CloneInto(scratch);
+        scratch.UpdateBoardStats();
+        benchmark::DoNotOptimize(scratch.movablePieces[1].data());
+    }
+}
+BENCHMARK(BM_CloneIntoAndUpdate);
 
 }  // namespace
 }  // namespace stackmate

@@ -97,10 +97,12 @@ std::optional<PlannedMove> AI2::BestDepthMove(const MoveParams& test) {
     const PlayerTurns* loop =
         CheckRepetition(test.lastTurns) ? &test.lastTurns[3] : GetLoopInterval(test.lastTurns);
 
+    // A plain copy into the kept scratch board reuses its buffers; every candidate recomputes
+    // what it reads.
     if (!scratch_)
-        scratch_.emplace(B.Clone());
+        scratch_.emplace(B);
     else
-        *scratch_ = B.Clone();
+        *scratch_ = B;
     BoardView& V = *scratch_;
 
     std::optional<PlannedMove> best;

@@ -16,6 +16,14 @@ namespace stackmate {
 // player-0 piece, 100 if none; [1][y] the largest row of a player-1 piece, -1 if none).
 using RearRows = std::array<std::array<int, 9>, 2>;
 
+// The on-board squares around a king, in the evaluation's order, without allocating.
+struct KingNeighbours {
+    std::array<Vec2i, 8> squares{};
+    int count = 0;
+    const Vec2i* begin() const { return squares.data(); }
+    const Vec2i* end() const { return squares.data() + count; }
+};
+
 // What the search prepares once per decision on the position before any candidate.
 struct DecisionInputs {
     std::vector<CheckZone> checkZones;          // threats against the own king
@@ -83,6 +91,7 @@ class AI2 : public AI {
                             int otherPlayer, int level = 0) const;
     bool IsLosing(const BoardView& board, int currentPlayer, int otherPlayer) const;
     std::vector<Vec2i> GetKingSquare(Vec2i pos, const BoardView& board) const;
+    static KingNeighbours KingNeighboursOf(Vec2i pos, const BoardView& board);
     // The per-decision inputs for `currentPlayer` to move on `board`.
     DecisionInputs PrepareInputs(const BoardView& board, int currentPlayer, int level) const;
     RearRows GetRearRows(const BoardView& board) const;

@@ -20,6 +20,18 @@ bool Contains(const std::vector<Vec2i>& list, Vec2i s) {
 bool OnBoard(const BoardView& b, Vec2i s) {
     return s.x >= 0 && s.y >= 0 && s.x < Tiles(b) && s.y < Tiles(b);
 }
+RearRows EmptyRearRows() {
+    RearRows rows;
+    rows[0].fill(100);
+    rows[1].fill(-1);
+    return rows;
+}
+void AddToRearRows(RearRows& rows, int owner, int x, int y) {
+    if (owner == 0)
+        rows[0][y] = std::min(rows[0][y], x);
+    else
+        rows[1][y] = std::max(rows[1][y], x);
+}
 }  // namespace
 
 int AI2::GetTrades(const BoardView& board, Vec2i pos, int cp, int op, int /*level*/) const {
@@ -72,33 +84,27 @@ bool AI2::IsLosing(const BoardView& board, int cp, int op) const {
     return n <= 7 && 2 * n < m;
 }
 
-std::vector<Vec2i> AI2::GetKingSquare(Vec2i p, const BoardView& board) const {
+KingNeighbours AI2::KingNeighboursOf(Vec2i p, const BoardView& board) {
     const Vec2i around[8] = {{p.x - 1, p.y - 1}, {p.x + 1, p.y - 1}, {p.x, p.y - 1},
                              {p.x - 1, p.y},     {p.x + 1, p.y},     {p.x - 1, p.y + 1},
                              {p.x + 1, p.y + 1}, {p.x, p.y + 1}};
-    std::vector<Vec2i> result;
+    KingNeighbours result;
     for (const Vec2i s : around)
-        if (OnBoard(board, s)) result.push_back(s);
+        if (OnBoard(board, s)) result.squares[result.count++] = s;
     return result;
 }
 
+std::vector<Vec2i> AI2::GetKingSquare(Vec2i p, const BoardView& board) const {
+    const KingNeighbours around = KingNeighboursOf(p, board);
+    return {around.begin(), around.end()};
+}
+
 RearRows AI2::GetRearRows(const BoardView& board) const {
-    RearRows rows;
-    for (auto& r : rows[0])
-        r = 100;
-    for (auto& r : rows[1])
-        r = -1;
+    RearRows rows = EmptyRearRows();
     const int n = Tiles(board);
-    for (int x = 0; x < n; ++x) {
-        for (int y = 0; y < n; ++y) {
-            const Piece* p = Top(board, {x, y});
-            if (p == nullptr) continue;
-            if (p->owner == 0)
-                rows[0][y] = std::min(rows[0][y], x);
-            else
-                rows[1][y] = std::max(rows[1][y], x);
-        }
-    }
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y)
+            if (const Piece* p = Top(board, {x, y})) AddToRearRows(rows, p->owner, x, y);
     return rows;
 }
 
@@ -161,10 +167,12 @@ DecisionInputs AI2::PrepareInputs(const BoardView& board, int cp, int level) con
 // without any movable piece.
 int AI2::ThreatOutcome(const BoardView& newBoard, const CheckZone& zone, int cp, int op,
                        int hanging) {
+    // A plain copy into the kept scratch board reuses its buffers; the recomputation below
+    // rebuilds everything a clone would leave empty.
     if (!threatBoard_)
-        threatBoard_.emplace(newBoard.Clone());
+        threatBoard_.emplace(newBoard);
     else
-        *threatBoard_ = newBoard.Clone();
+        *threatBoard_ = newBoard;
     BoardView& b = *threatBoard_;
     b.table.RemovePiece(zone.piecePos);
     b.table.AddPiece(zone.piece, zone.attackPos.x, zone.attackPos.y, zone.tier);
@@ -197,11 +205,12 @@ PlannedMove AI2::CalculateMoveScore(const BoardView& oldBoard, const BoardView& 
 
     // Square scan.
     int hangH = 0, hangN = 1, enemyHanging = 0;
-    RearRows newBack = GetRearRows(newBoard);
+    RearRows newBack = EmptyRearRows();
     for (int x = 0; x < n; ++x) {
         for (int y = 0; y < n; ++y) {
             const Vec2i s{x, y};
             const Piece* p = Top(newBoard, s);
+            if (p != nullptr) AddToRearRows(newBack, p->owner, x, y);
             if (p != nullptr && p->owner == cp && GetTrades(newBoard, s, cp, op) < 0) {
                 const int v = Score(p);
                 if (v > hangH) {
@@ -411,7 +420,7 @@ int AI2::KingBox(const BoardView& oldBoard, const BoardView& newBoard, const Pla
     ended = false;
     const int n = Tiles(newBoard);
 
-    for (const Vec2i s : GetKingSquare(king, newBoard)) {
+    for (const Vec2i s : KingNeighboursOf(king, newBoard)) {
         const Piece* p = Top(newBoard, s);
         if (Attacks(newBoard, cp, s) || p != nullptr) {
             blocked += 1;

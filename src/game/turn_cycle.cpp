@@ -90,8 +90,9 @@ void GameManager::OnGameStarted(bool dontGenerate) {
             nameSides();
             break;
         case ONLINE:
-            if (multiplayer == nullptr || !multiplayer->IsPrivateRoom() ||
-                !multiplayer->IsSpectator()) {
+            // No move clock in a private room or for a spectator.
+            if (multiplayer == nullptr ||
+                (!multiplayer->IsPrivateRoom() && !multiplayer->IsSpectator())) {
                 onlineTimers = true;
                 MULTIPLAYER_timeLeft = 60;
                 if (ui != nullptr) ui->EnablePlayerTimeLeft(1);

@@ -19,11 +19,4 @@ std::vector<Vec2i> Attack::GetDirections() const {
 
 Attack Attack::Clone() const { return Attack(directions, attacks, pieces, positions); }
 
-void Attack::Reset() {
-    directions = 0;
-    attacks = 0;
-    pieces.clear();
-    positions.clear();
-}
-
 }  // namespace stackmate

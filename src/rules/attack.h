@@ -67,7 +67,12 @@ struct Attack {
     // Same codes and count, new lists holding the same pieces.
     Attack Clone() const;
     // Clears the cell in place (list capacity is kept).
-    void Reset();
+    void Reset() {
+        directions = 0;
+        attacks = 0;
+        pieces.clear();
+        positions.clear();
+    }
 };
 
 }  // namespace stackmate

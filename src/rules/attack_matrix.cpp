@@ -12,6 +12,16 @@ int Sign(int v) { return (v > 0) - (v < 0); }
 }  // namespace
 
 void BoardView::CalculateAttacksMatrix() {
+    CaptureTops();
+    ComputeAttacksMatrix();
+}
+
+void BoardView::CalculateAttacks(const Piece* piece, int type, int x, int y, int z) {
+    CaptureTops();
+    AddAttacks(piece, type, x, y, z);
+}
+
+void BoardView::ComputeAttacksMatrix() {
     ResetAttacks();
     for (int p = 0; p < 2; ++p) {
         chessZones[p].clear();
@@ -21,50 +31,48 @@ void BoardView::CalculateAttacksMatrix() {
     piecesMoves.Clear();
     for (int x = 0; x < table.tiles; ++x)
         for (int y = 0; y < table.tiles; ++y) {
-            const auto [piece, tier] = table.GetPieceWithTier(x, y);
-            if (piece != nullptr) CalculateAttacks(piece, piece->type, x, y, tier);
+            const Top& top = tops_[x][y];
+            if (top.piece != nullptr) AddAttacks(top.piece, top.piece->type, x, y, top.tier);
         }
 }
 
-void BoardView::CalculateAttacks(const Piece* piece, int type, int x, int y, int z) {
+void BoardView::AddAttacks(const Piece* piece, int type, int x, int y, int z) {
     std::vector<Vec2i>& reach = piecesAttacks.Insert({x, y});
     if (piece == nullptr) return;
-    if (type == CAPTAIN && z >= 1) {
-        if (const Piece* below = table.GetSubpiece(x, y)) type = below->type;
-    } else if (z < 0) {
-        return;
-    }
+    if (z < 0) return;
+    type = EffectiveKind(type, z, KindOf(table.GetSubpiece(x, y)));
     if (type < 0 || type >= GetPiecesTypes()) return;
     const int o = piece->owner;
     const int e = OtherPlayer(o);
     const Vec2i enemyKing = table.kingPos[e];
     AttackLayer& own = attacks[o];
+    const int tiles = table.tiles;
 
-    ForEachPatternStep(Patterns()[type], z, [&](int u, Vec3i step) {
-        const int r = step.z;
-        if (r < 0) return;
-        const Vec2i d = StepDirection(step, o);
-        const uint8_t code = Attack::EncodeDirections(d.x, d.y);
-        const bool general = IsGeneralBlockable(type, u);
-        WalkStep({x, y}, d, r, table.tiles, [&](Vec2i n, int k) {
-            if (general) {
-                const Vec2i b = GeneralBlockingSquare(n, o);
-                if (table.IsPiece(b)) {
-                    if (n == enemyKing && table.GetTowerTier(b.x, b.y) == 0)
+    for (const CompiledStep& step : pieceType.Compiled().Set(type, z, o)) {
+        const Vec2i d = step.dir;
+        int nx = x, ny = y;
+        for (int k = 1; k <= step.length; ++k) {
+            nx += d.x;
+            ny += d.y;
+            if (nx < 0 || ny < 0 || nx >= tiles || ny >= tiles) break;
+            if (step.blockable) {
+                const Vec2i b = GeneralBlockingSquare({nx, ny}, o);
+                if (table.ValidatePos(b) && tops_[b.x][b.y].piece != nullptr) {
+                    if (Vec2i{nx, ny} == enemyKing && tops_[b.x][b.y].tier == 0)
                         GeneralBugs[e].emplace_back(b, x, y);
-                    return Walk::STOP;
+                    break;
                 }
             }
-            Attack& cell = own[n.x][n.y];
-            if (r >= 1 && k <= r) cell.AddDirection(code);
-            const auto [top, topTier] = table.GetPieceWithTier(n.x, n.y);
+            Attack& cell = own[nx][ny];
+            if (k <= step.r) cell.AddDirection(step.code);
+            const Piece* top = tops_[nx][ny].piece;
             if (top != nullptr && top->type == KING && top->owner == e)
-                chessZones[e].push_back(CalculateChessArea(n.x, n.y, x, y, {d.x, d.y, r}));
+                chessZones[e].push_back(CalculateChessArea(nx, ny, x, y, {d.x, d.y, step.r}));
             cell.attacks += 1;
-            reach.push_back(n);
-            return (top != nullptr && r > 0) ? Walk::STOP : Walk::NEXT;
-        });
-    });
+            reach.push_back({nx, ny});
+            if (top != nullptr && step.r > 0) break;
+        }
+    }
 }
 
 Restrictions BoardView::CalculateChessArea(int kingX, int kingY, int x, int y, Vec3i move) {
@@ -76,9 +84,7 @@ Restrictions BoardView::CalculateChessArea(int kingX, int kingY, int x, int y, V
 bool BoardView::IsPieceAttackingKing(const Piece* piece, int x, int y, int z, int upTier) const {
     if (piece == nullptr) return false;
     const int t = z + upTier;
-    int kind = piece->type;
-    if (kind == CAPTAIN && t > 0)
-        if (const Piece* below = table.GetSubpiece(x, y)) kind = below->type;
+    const int kind = EffectiveKind(piece->type, t, KindOf(table.GetSubpiece(x, y)));
     if (t < 0 || kind < 0 || kind >= GetPiecesTypes()) return false;
     const Vec2i king = table.kingPos[OtherPlayer(piece->owner)];
     return FirstSquareReaches(Patterns()[kind], t, piece->owner, {x, y}, king, table.tiles);
@@ -125,9 +131,8 @@ std::optional<Restrictions> BoardView::GetRestrictions(int currentPlayer, Vec2i 
         if (!table.ValidatePos(a)) return std::nullopt;
     } while (!table.IsPiece(a));
     const auto [attacker, attackerTier] = table.GetPieceWithTier(a.x, a.y);
-    int kind = attacker->type;
-    if (kind == CAPTAIN && attackerTier >= 1)
-        if (const Piece* below = table.GetSubpiece(a.x, a.y)) kind = below->type;
+    const int kind =
+        EffectiveKind(attacker->type, attackerTier, KindOf(table.GetSubpiece(a.x, a.y)));
     if (kind < 0 || kind >= GetPiecesTypes()) return std::nullopt;
     const PieceType& row = Patterns()[kind];
     int t = attackerTier;

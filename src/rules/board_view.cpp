@@ -30,17 +30,38 @@ void BoardView::UpdateBoard(const Board::Table& liveTable, const std::array<Piec
 }
 
 void BoardView::UpdateBoardStats() {
-    CalculateAttacksMatrix();
-    CalculateMovablePiecesAndUpdateAttacks();
+    CaptureTops();
+    ComputeAttacksMatrix();
+    DeriveMovablePieces();
+}
+
+void BoardView::CaptureTops() {
+    for (int x = 0; x < table.tiles; ++x)
+        for (int y = 0; y < table.tiles; ++y) {
+            const Board::Tower& t = table.table[x][y];
+            const int tier = t[2] != nullptr ? 2 : t[1] != nullptr ? 1 : t[0] != nullptr ? 0 : -1;
+            tops_[x][y] = {tier < 0 ? nullptr : t[tier], tier};
+        }
 }
 
 BoardView BoardView::Clone() const {
-    BoardView copy(table, spawnablePieces, formatType, turns);
-    copy.attacks = attacks;  // every cell cloned: same codes and counts, new lists
-    copy.chessZones = chessZones;
-    copy.movablePieces = movablePieces;
-    copy.GeneralBugs = GeneralBugs;
+    BoardView copy(table.tiles, formatType);
+    CloneInto(copy);
     return copy;
+}
+
+void BoardView::CloneInto(BoardView& target) const {
+    if (&target == this) return;
+    target.table = table.Clone();
+    target.attacks = attacks;  // every cell cloned: same codes and counts, own lists
+    target.chessZones = chessZones;
+    target.movablePieces = movablePieces;
+    target.spawnablePieces = {spawnablePieces[0].Clone(), spawnablePieces[1].Clone()};
+    target.GeneralBugs = GeneralBugs;
+    target.formatType = formatType;
+    target.turns = turns;
+    target.piecesAttacks.Clear();
+    target.piecesMoves.Clear();
 }
 
 void BoardView::ResetAttacks() {

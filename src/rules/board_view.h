@@ -6,6 +6,7 @@
 
 #include "rules/attack.h"
 #include "rules/board.h"
+#include "rules/compiled_patterns.h"
 #include "rules/piece.h"
 #include "rules/piece_type.h"
 #include "rules/player_turns.h"
@@ -43,8 +44,9 @@ public:
     // Legal destinations of every movable piece.
     SquareListMap piecesMoves;
 
-    // The pattern table in force, shared by every board view; set when a game starts.
-    static inline const PatternTable* pieceType = nullptr;
+    // The pattern table in force, shared by every board view; set when a game starts (and set
+    // again whenever the table's contents change).
+    static inline SharedPatternTable pieceType;
 
     explicit BoardView(int tiles = MAX_TILES, int formatType = 0);
     BoardView(const Board& board, const std::array<UnassignedPieces, 2>& unassignedPieces,
@@ -60,6 +62,9 @@ public:
     void UpdateBoardStats();
     // A copy with cloned cells and lists; reach lists and stored moves start empty.
     BoardView Clone() const;
+    // The same copy made into `target`, whose buffers are reused (no allocation once they are
+    // large enough): for a search that clones into one scratch copy again and again.
+    void CloneInto(BoardView& target) const;
     void ResetAttacks();
 
     // Attacks and check.
@@ -115,9 +120,20 @@ public:
     static const PatternTable& Patterns();
 
 private:
+    // The top of every tower, captured at the start of a recomputation so that the walks read
+    // one cell per square.
+    struct Top {
+        Piece* piece = nullptr;
+        int tier = -1;
+    };
+    void CaptureTops();
+    const Top& TopAt(Vec2i s) const { return tops_[s.x][s.y]; }
+    void AddAttacks(const Piece* piece, int type, int x, int y, int z);
+    void ComputeAttacksMatrix();
+    void DeriveMovablePieces();
     bool InCheck(int player) const;
-    // A reused buffer of the move derivation.
-    std::vector<Vec2i> moveScratch_;
+
+    std::array<std::array<Top, MAX_TILES>, MAX_TILES> tops_{};
 };
 
 }  // namespace stackmate

@@ -5,23 +5,27 @@
 namespace stackmate {
 
 void BoardView::CalculateMovablePiecesAndUpdateAttacks() {
+    CaptureTops();
+    DeriveMovablePieces();
+}
+
+void BoardView::DeriveMovablePieces() {
     movablePieces[0].clear();
     movablePieces[1].clear();
-    std::vector<Vec2i>& moves = moveScratch_;
+    const std::array<bool, 2> inCheck{InCheck(0), InCheck(1)};
     for (const Vec2i p : piecesAttacks.Keys()) {
-        const auto [piece, tier] = table.GetPieceWithTier(p.x, p.y);
+        const auto [piece, tier] = TopAt(p);
         if (piece == nullptr) continue;
         const int o = piece->owner;
         const int e = OtherPlayer(o);
         const bool isKing = piece->type == KING;
-        std::optional<Restrictions> pin;
-        if (tier == 0 && !isKing) pin = GetRestrictions(o, p);
-        const bool inCheck = InCheck(o);
         const Attack& ownSquare = attacks[e][p.x][p.y];
-        moves.clear();
+        std::optional<Restrictions> pin;
+        if (tier == 0 && !isKing && ownSquare.HasDirection()) pin = GetRestrictions(o, p);
+        std::vector<Vec2i>& moves = piecesMoves.Stage(p);
         for (const Vec2i n : piecesAttacks.At(p)) {
             if (pin && !pin->IsMoveAllowed(p, n)) continue;
-            const auto [top, topTier] = table.GetPieceWithTier(n.x, n.y);
+            const auto [top, topTier] = TopAt(n);
             if (top != nullptr) {
                 if (top->type == KING) continue;
                 if (piece->type == FORTRESS || (isKing && formatType != 2))
@@ -30,7 +34,7 @@ void BoardView::CalculateMovablePiecesAndUpdateAttacks() {
             if (isKing) {
                 if (attacks[e][n.x][n.y].attacks != 0) continue;
                 if (tier == 0 && ownSquare.Contains({n.x - p.x, n.y - p.y})) continue;
-            } else if (inCheck && NotInChessZone(o, n)) {
+            } else if (inCheck[o] && NotInChessZone(o, n)) {
                 continue;
             }
             Attack& cell = attacks[o][n.x][n.y];
@@ -41,7 +45,7 @@ void BoardView::CalculateMovablePiecesAndUpdateAttacks() {
         }
         if (!moves.empty()) {
             movablePieces[o].push_back(p);
-            piecesMoves.Set(p, moves);
+            piecesMoves.Commit(p);
         }
     }
 }

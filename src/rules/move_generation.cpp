@@ -21,9 +21,7 @@ std::vector<Vec2i> WalkPieceSteps(const BoardView& view, const Piece* piece, int
     const int T = piece->type;
     const int sign = ForwardSign(o);
 
-    int E = T;
-    if (T == CAPTAIN && tier >= 1)
-        if (const Piece* below = table.GetPiece(x, y, tier - 1)) E = below->type;
+    const int E = EffectiveKind(T, tier, KindOf(table.GetPiece(x, y, tier - 1)));
     if (E < 0 || E >= GetPiecesTypes()) return result;
 
     // Uncover rule: a piece standing on an enemy piece that would reach the own king may not
@@ -47,11 +45,9 @@ std::vector<Vec2i> WalkPieceSteps(const BoardView& view, const Piece* piece, int
     }();
     const Attack& kingSquareCell = view.attacks[e][x][y];
 
-    ForEachPatternStep(BoardView::Patterns()[E], tier, [&](int u, Vec3i step) {
-        const int r = step.z;
-        if (r < 0) return;
-        const Vec2i d = StepDirection(step, o);
-        const bool general = IsGeneralBlockable(E, u);
+    for (const CompiledStep& step : BoardView::pieceType.Compiled().Set(E, tier, o)) {
+        const Vec2i d = step.dir;
+        const int r = step.r;
         WalkStep({x, y}, d, r, table.tiles, [&](Vec2i n, int) {
             const auto [top, topTier] = table.GetPieceWithTier(n.x, n.y);
             const bool occupied = top != nullptr;
@@ -69,7 +65,7 @@ std::vector<Vec2i> WalkPieceSteps(const BoardView& view, const Piece* piece, int
                     }
                 }
             }
-            if (general && table.IsPiece(n.x - sign, n.y)) return Walk::STOP;
+            if (step.blockable && table.IsPiece(n.x - sign, n.y)) return Walk::STOP;
             if (isKing) {
                 if (view.attacks[e][n.x][n.y].attacks != 0) return Walk::STOP;
                 if (walker == Walker::MOVES && !onTower && kingSquareCell.Contains(d))
@@ -88,7 +84,7 @@ std::vector<Vec2i> WalkPieceSteps(const BoardView& view, const Piece* piece, int
             result.push_back(n);
             return (occupied && r > 0) ? Walk::STOP : Walk::NEXT;
         });
-    });
+    }
     return result;
 }
 

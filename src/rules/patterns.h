@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/piece.h"
 #include "rules/piece_kind.h"
 #include "rules/piece_type.h"
 #include "rules/rules_constants.h"
@@ -24,6 +25,9 @@ constexpr int StepLength(int r) { return r < 0 ? 0 : r + 1; }
 constexpr int EffectiveKind(int type, int tier, int kindBelow) {
     return (type == CAPTAIN && tier >= 1 && kindBelow != NONE) ? kindBelow : type;
 }
+
+// The kind of a piece, NONE for none.
+constexpr int KindOf(const Piece* piece) { return piece != nullptr ? piece->type : NONE; }
 
 // The General's tier-2 steps (not the lower tiers it adds) can be blocked.
 constexpr bool IsGeneralBlockable(int effectiveKind, int patternTier) {

@@ -30,6 +30,19 @@ public:
         s.list.clear();
         return s.list;
     }
+    // The list of `key` for filling in place, not yet entered; Commit enters it.
+    std::vector<Vec2i>& Stage(Vec2i key) {
+        Slot& s = slots_[key.x][key.y];
+        s.list.clear();
+        return s.list;
+    }
+    void Commit(Vec2i key) {
+        Slot& s = slots_[key.x][key.y];
+        if (!s.present) {
+            s.present = true;
+            order_.push_back(key);
+        }
+    }
     // Stores a copy of `list` under `key`.
     void Set(Vec2i key, const std::vector<Vec2i>& list) {
         std::vector<Vec2i>& dst = Insert(key);

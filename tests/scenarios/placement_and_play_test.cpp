@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/table.h"
+#include "game/user_interface.h"
 #include "scenarios/game_fixture.h"
+#include "settings/language.h"
 
 namespace stackmate::test {
 namespace {
@@ -60,6 +62,33 @@ TEST_F(PlacementScenario, EmptyBoardToFreeMovesByTouches) {
     const auto [from2, to2] = FirstMove(*game);
     MoveByTouches(from2, to2);
     EXPECT_EQ(game->playerTurns.size(), 53u) << "the first free move after the re-placement";
+    ExpectConsistent();
+}
+
+// A whole game by touches and the manual clock: the placement from the empty board, a few
+// free moves with their animations, and the loss on time of the side to move.
+TEST_F(PlacementScenario, CompleteGameFromTheEmptyBoardEndsOnTime) {
+    StartGame({.gameTimer = 120});
+    PlaceAllByTouches();
+    ASSERT_EQ(game->game_state, FREE_MOVES);
+    for (int turn = 0; turn < 4; ++turn) {
+        const auto [from, to] = FirstMove(*game);
+        ASSERT_GE(from.x, 0) << "no move in turn " << turn;
+        MoveByTouches(from, to);
+        ASSERT_EQ(game->playerTurns.size(), 53u + turn);
+        ExpectConsistent();
+    }
+    ASSERT_EQ(game->player, 0);
+    engine.Advance(game->timers[0] + 1.0);
+    EXPECT_EQ(game->game_state, ENDED);
+    EXPECT_TRUE(parts.ui->menuActive);
+    ASSERT_NE(parts.ui->TEXT_MenuTitle, nullptr);
+    EXPECT_EQ(parts.ui->TEXT_MenuTitle->label->text, Language::Message(Language::TIMER_ENDED));
+    EXPECT_EQ(parts.ui->TEXT_MenuDescription->label->text,
+              Language::Message(Language::GAME_CONCLUDED1) + parts.ui->GetPlayerName(1) + " " +
+                  Language::Message(Language::HAS_WON))
+        << "the side not to move wins";
+    EXPECT_GT(game->timers[1], 0.0f);
     ExpectConsistent();
 }
 

@@ -84,22 +84,43 @@ TEST_F(RulesInPlay, CapturesOnEveryTierAndStackingByTouches) {
 
     // A full own tower is no target: the touch changes nothing.
     game->Restart(false);
-    SetUpFormation(WithKings({{0, KNIGHT, {2, 2}},
-                              {0, PAWN, {4, 3}},
-                              {0, PAWN, {4, 3}},
-                              {0, PAWN, {4, 3}}}),
-                   false);
+    SetUpFormation(
+        WithKings({{0, KNIGHT, {2, 2}}, {0, PAWN, {4, 3}}, {0, PAWN, {4, 3}}, {0, PAWN, {4, 3}}}),
+        false);
     MoveByTouches({2, 2}, {4, 3});
     EXPECT_TRUE(game->playerTurns.empty());
+    ExpectConsistent();
+}
+
+// The knight's leap from (2, 2) to (4, 3) is sqrt(5) squares long: it takes half that in
+// seconds, with the high frame rate asked for meanwhile; a drop lands at once.
+TEST_F(RulesInPlay, MoveAnimationTakesHalfTheDistanceInSeconds) {
+    StartGame({.animate = true, .formation = WithKings({{0, KNIGHT, {2, 2}}})});
+    Piece* knight = game->GetPiece(2, 2);
+    Touch({2, 2});
+    Touch({4, 3});
+    engine.Advance(1.0);
+    EXPECT_EQ(game->player, 0) << "the hand-over ran before the animation's end";
+    EXPECT_TRUE(game->FPSrequest.high);
+    EXPECT_GT(knight->position.z, 0.0f) << "lifted above the other pieces";
+    engine.Advance(0.2);
+    EXPECT_EQ(game->player, 1);
+    EXPECT_FALSE(game->FPSrequest.high);
+    EXPECT_EQ(LivePosition::PositionOf(knight), (Vec3i{4, 3, 0}));
+    ExpectConsistent();
+
+    PickReserve(1, PAWN);
+    Touch(parts.table->positions.front());
+    EXPECT_EQ(game->player, 0) << "a drop hands over without waiting";
     ExpectConsistent();
 }
 
 // Player 0's king on (0, 4) is checked along the file by a cannon on top of a tower of three
 // on (5, 4); a knight on (2, 3) adds a leap check.
 TEST_F(RulesInPlay, DropsInCheckBlockTheRayOnlyInTheOwnZone) {
-    const std::vector<Spawn> rayCheck = WithKings(
-        {{1, PAWN, {5, 4}}, {1, PAWN, {5, 4}}, {1, CANNON, {5, 4}}, {0, PAWN, {0, 0}}},
-        {0, 4}, {8, 0});
+    const std::vector<Spawn> rayCheck =
+        WithKings({{1, PAWN, {5, 4}}, {1, PAWN, {5, 4}}, {1, CANNON, {5, 4}}, {0, PAWN, {0, 0}}},
+                  {0, 4}, {8, 0});
     StartGame({.animate = false});
     SetUpFormation(rayCheck, false);
     ASSERT_EQ(game->live.KingAttacks(0), 1);
@@ -135,12 +156,10 @@ TEST_F(RulesInPlay, DropsInCheckBlockTheRayOnlyInTheOwnZone) {
 // (7, 2) checks it, and neither a piece nor a drop can answer a leap.
 TEST_F(RulesInPlay, MateByTouchesEndsTheGameAndUndoReopensIt) {
     StartGame({.animate = false});
-    SetUpFormation(WithKings({{1, PAWN, {7, 0}},
-                              {1, PAWN, {7, 1}},
-                              {1, PAWN, {8, 1}},
-                              {0, KNIGHT, {5, 3}}},
-                             {0, 8}, {8, 0}),
-                   false);
+    SetUpFormation(
+        WithKings({{1, PAWN, {7, 0}}, {1, PAWN, {7, 1}}, {1, PAWN, {8, 1}}, {0, KNIGHT, {5, 3}}},
+                  {0, 8}, {8, 0}),
+        false);
     MoveByTouches({5, 3}, {7, 2});
     EXPECT_EQ(game->game_state, ENDED);
     EXPECT_EQ(MenuTitle(), Language::Message(Language::CHECK_MATE));
@@ -312,7 +331,8 @@ TEST_F(RulesInPlay, PromotionOnEightTilesAndItsUndo) {
 }
 
 TEST_F(RulesInPlay, NoPromotionOnNineTiles) {
-    StartGame({.animate = false, .formation = {{0, KING, {0, 0}}, {1, KING, {8, 8}}, {0, PAWN, {7, 3}}}});
+    StartGame(
+        {.animate = false, .formation = {{0, KING, {0, 0}}, {1, KING, {8, 8}}, {0, PAWN, {7, 3}}}});
     MoveByTouches({7, 3}, {8, 3});
     ASSERT_EQ(game->playerTurns.size(), 1u);
     EXPECT_EQ(game->GetPiece(8, 3)->type, PAWN);

@@ -2,6 +2,7 @@
 
 #include "game/table.h"
 #include "scenarios/game_fixture.h"
+#include "settings/game_settings.h"
 
 namespace stackmate::test {
 namespace {
@@ -75,8 +76,8 @@ TEST_F(UndoAndTimers, UndoDuringTheComputersDelayReturnsItsReservePiece) {
 
 // From formations with the computer on side 0: it makes the first move of the game.
 TEST_F(UndoAndTimers, UndoOfTheComputersFirstMoveLetsItMoveAgain) {
-    StartGame({.mode = VERSUS_AI, .formationType = 1, .animate = false, .person = 1,
-               .computer = true});
+    StartGame(
+        {.mode = VERSUS_AI, .formationType = 1, .animate = false, .person = 1, .computer = true});
     ASSERT_EQ(game->CPU[0], computer.get());
     engine.Advance(1.1);
     ASSERT_EQ(game->playerTurns.size(), 1u);
@@ -94,8 +95,8 @@ TEST_F(UndoAndTimers, UndoOfTheComputersFirstMoveLetsItMoveAgain) {
 }
 
 TEST_F(UndoAndTimers, RestartCancelsTheComputersPendingMove) {
-    StartGame({.mode = VERSUS_AI, .formationType = 1, .animate = false, .person = 0,
-               .computer = true});
+    StartGame(
+        {.mode = VERSUS_AI, .formationType = 1, .animate = false, .person = 0, .computer = true});
     Piece* piece = game->movablePieces.front();
     const Vec2i from = LivePosition::SquareOf(piece);
     const Vec2i to = game->CalculateMoves(piece).front();
@@ -109,6 +110,45 @@ TEST_F(UndoAndTimers, RestartCancelsTheComputersPendingMove) {
     engine.Advance(2.0);
     EXPECT_TRUE(game->playerTurns.empty()) << "the old game's answer was played in the new one";
     ExpectConsistent();
+}
+
+// The online match as the controller sees it: only its room and role matter here.
+class FakeOnlineMatch : public OnlineMatch {
+  public:
+    FakeOnlineMatch(bool privateRoom, bool spectator)
+        : privateRoom_(privateRoom), spectator_(spectator) {}
+    void StartGame(bool) override { ++starts; }
+    void MakeMove() override {}
+    void MakeNextMove(int) override {}
+    void CancelGame() override {}
+    void QuickMatch() override {}
+    bool VoteRematch() override { return false; }
+    bool IsSpectator() const override { return spectator_; }
+    bool IsPrivateRoom() const override { return privateRoom_; }
+    int starts = 0;
+
+  private:
+    bool privateRoom_, spectator_;
+};
+
+TEST_F(UndoAndTimers, OnlineMoveClockRunsOnlyInAPublicGameThatIsPlayed) {
+    struct Case {
+        bool privateRoom, spectator, clock;
+    };
+    for (const Case c : {Case{false, false, true}, Case{true, false, false},
+                         Case{false, true, false}, Case{true, true, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "private " << c.privateRoom << ", spectator " << c.spectator);
+        FakeOnlineMatch match(c.privateRoom, c.spectator);
+        GameSettings::instance->gamemode = ONLINE;
+        GameManager online;  // no other controller exists in this test
+        online.multiplayer = &match;
+        online.Start();
+        EXPECT_EQ(match.starts, 1) << "the online start takes over";
+        online.OnGameStarted(false);
+        EXPECT_EQ(online.onlineTimers, c.clock);
+        EXPECT_EQ(online.MULTIPLAYER_timeLeft, c.clock ? 60.0f : 0.0f);
+    }
 }
 
 }  // namespace

@@ -41,9 +41,14 @@ std::vector<Vec2i> LivePosition::CalculateSpawnPositions(const Piece* piece) con
         attacks[e][king.x][king.y].attacks > 0) {
         for (const Restrictions& line : chessZones)
             for (const Vec2i s : line.GetSpawnRestrictions(player, king)) {
-                if (!OnBoard(s.x, s.y) || SpawnExcluded(piece, s)) continue;
-                const Piece* top = GetPiece(s);
-                if (top != nullptr && top->owner == e) continue;
+                // The blocking drop obeys the same exclusions as on a board copy (the revised
+                // rules' pawn rule is not one of them here).
+                if (!OnBoard(s.x, s.y)) continue;
+                const int topTier = GetTowerTier(s);
+                const Piece* top = topTier >= 0 ? table[s.x][s.y][topTier] : nullptr;
+                if (top != nullptr && (topTier >= 2 || top->type == KING ||
+                                       piece->type == FORTRESS || top->owner == e))
+                    continue;
                 result.push_back(s);
             }
         return result;

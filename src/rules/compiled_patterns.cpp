@@ -1,0 +1,35 @@
+#include "rules/compiled_patterns.h"
+
+#include "rules/attack.h"
+#include "rules/patterns.h"
+
+namespace stackmate {
+
+void CompiledPatterns::Compile(const PatternTable& table) {
+    steps_.clear();
+    for (int kind = 0; kind < GetPiecesTypes(); ++kind)
+        for (int tier = 0; tier < TOWER_TIERS; ++tier)
+            for (int owner = 0; owner < 2; ++owner) {
+                Range& range = ranges_[kind][tier][owner];
+                range.begin = steps_.size();
+                ForEachPatternStep(table[kind], tier, [&](int u, Vec3i step) {
+                    if (step.z < 0) return;
+                    CompiledStep s;
+                    s.dir = StepDirection(step, owner);
+                    s.r = step.z;
+                    s.length = StepLength(step.z);
+                    s.code = s.r >= 1 ? Attack::EncodeDirections(s.dir.x, s.dir.y) : 0;
+                    s.blockable = IsGeneralBlockable(kind, u);
+                    steps_.push_back(s);
+                });
+                range.count = steps_.size() - range.begin;
+            }
+}
+
+SharedPatternTable& SharedPatternTable::operator=(const PatternTable* table) {
+    table_ = table;
+    compiled_.Compile(table != nullptr ? *table : PatternTable{});
+    return *this;
+}
+
+}  // namespace stackmate

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/board_space.h"
+#include "game/piece_spawner.h"
+#include "scenarios/game_fixture.h"
+
+namespace stackmate::test {
+namespace {
+
+class ViewTypes : public GameFixture, public testing::WithParamInterface<VIEW_TYPE> {
+  protected:
+    void MoveFirstPiece() {
+        ASSERT_FALSE(game->movablePieces.empty());
+        Piece* piece = game->movablePieces.front();
+        const Vec2i from = LivePosition::SquareOf(piece);
+        MoveByTouches(from, game->CalculateMoves(piece).front());
+    }
+
+    // What the side to move sees: the camera pose, the pieces' turn and the drawing offsets.
+    void ExpectView(VIEW_TYPE view, int side) {
+        SCOPED_TRACE(testing::Message() << "view " << view << ", side " << side);
+        const bool turnedCamera = view == SWITCH_CAMERA && side == 1;
+        EXPECT_EQ(game->view2, turnedCamera);
+        for (const Piece* piece : game->pieces) {
+            float expected = 0;
+            if (view == SWITCH_PIECE || view == SWITCH_CAMERA) expected = 180.0f * side;
+            if (view == MIRROR) expected = 180.0f * piece->owner;
+            EXPECT_EQ(game->PieceRotation(piece), expected) << "piece " << piece->id;
+            const int tier = LivePosition::TierOf(piece);
+            const float offset = piece->position.x - std::floor(piece->position.x);
+            EXPECT_NEAR(offset, OFFSETS[tier + (turnedCamera ? 3 : 0)].x, 1e-4) << piece->id;
+        }
+        ExpectConsistent();
+    }
+};
+
+TEST_P(ViewTypes, EachViewTurnsWhatItShouldForTheSideToMove) {
+    const VIEW_TYPE view = GetParam();
+    StartGame({.formationType = 1, .animate = false, .cameraType = view});
+    ASSERT_EQ(game->view_type, view);
+    const float menuTurn = view == SWITCH_PIECE || view == MIRROR ? 180.0f : 0.0f;
+    EXPECT_EQ(parts.menus[1]->panel->localRotation, menuTurn) << "player 1's reserve menu";
+    ExpectView(view, 0);
+    MoveFirstPiece();
+    ExpectView(view, 1);
+    MoveFirstPiece();
+    ExpectView(view, 0);
+    game->Undo();
+    ExpectView(view, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllViews, ViewTypes,
+                         testing::Values(NORMAL, SWITCH_PIECE, MIRROR, SWITCH_CAMERA));
+
+}  // namespace
+}  // namespace stackmate::test
