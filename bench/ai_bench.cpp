@@ -72,7 +72,8 @@ void BM_AI3Decision(benchmark::State& state) {
 // A whole game through the controller; think_ms is the players' share of it.
 void BM_AI3WholeGame(benchmark::State& state) {
     BattleResult result;
-    for (auto _ : state) result = Play("ai3", "ai3", 7);
+    for (auto _ : state)
+        result = Play("ai3", "ai3", 7);
     state.counters["plies"] = result.plies;
     state.counters["think_ms"] =
         std::accumulate(result.decisions.begin(), result.decisions.end(), 0.0,

@@ -17,14 +17,14 @@ namespace {
 // Midgame positions: 26 pieces a side from the standard set, about a third of them stacked into
 // towers of two and three, each side on its own half with a few pieces across the middle.
 class Midgames {
-public:
+  public:
     static Midgames& Get() {
         static Midgames instance;
         return instance;
     }
     std::vector<BoardView>& Views() { return views_; }
 
-private:
+  private:
     Midgames() {
         std::string error;
         if (!LoadStandardPatterns(platform::TextResources::DefaultRoot(), patterns_, error)) {
@@ -32,7 +32,8 @@ private:
             std::abort();
         }
         BoardView::pieceType = &patterns_;
-        for (uint32_t seed = 1; seed <= 8; ++seed) views_.push_back(Make(seed));
+        for (uint32_t seed = 1; seed <= 8; ++seed)
+            views_.push_back(Make(seed));
     }
 
     uint32_t Next(uint32_t& state) {
@@ -41,13 +42,12 @@ private:
     }
 
     BoardView Make(uint32_t seed) {
-        static constexpr PIECE_TYPE KINDS[] = {PAWN,   PAWN,    PAWN,          PAWN,
-                                               PAWN,   PAWN,    PAWN,          PAWN,
-                                               FORTRESS, SPY,   CAPTAIN,       CANNON,
-                                               CANNON, MUSKETEER, MUSKETEER,   KNIGHT,
-                                               KNIGHT, SAMURAI, SAMURAI,       ARCHER,
-                                               ARCHER, MAJOR_GENERAL, MAJOR_GENERAL,
-                                               LIEUTENANT_GENERAL, GENERAL};
+        static constexpr PIECE_TYPE KINDS[] = {
+            PAWN,    PAWN,      PAWN,      PAWN,          PAWN,          PAWN,
+            PAWN,    PAWN,      FORTRESS,  SPY,           CAPTAIN,       CANNON,
+            CANNON,  MUSKETEER, MUSKETEER, KNIGHT,        KNIGHT,        SAMURAI,
+            SAMURAI, ARCHER,    ARCHER,    MAJOR_GENERAL, MAJOR_GENERAL, LIEUTENANT_GENERAL,
+            GENERAL};
         BoardView view(9, 0);
         uint32_t state = seed;
         for (int side = 0; side < 2; ++side) {
@@ -114,7 +114,8 @@ void BM_CalculateAttacksMatrix(benchmark::State& state) {
         view.CalculateAttacksMatrix();
         benchmark::DoNotOptimize(view.attacks[0][4][4].attacks);
     }
-    for (BoardView& view : views) view.UpdateBoardStats();
+    for (BoardView& view : views)
+        view.UpdateBoardStats();
 }
 BENCHMARK(BM_CalculateAttacksMatrix);
 
@@ -141,7 +142,8 @@ void BM_MovePieceUndo(benchmark::State& state) {
         benchmark::DoNotOptimize(view.MovePiece(piece, c.from, tier, c.to));
         view.Undo();
     }
-    for (BoardView& view : views) view.UpdateBoardStats();
+    for (BoardView& view : views)
+        view.UpdateBoardStats();
     state.counters["candidates"] = static_cast<double>(candidates.size());
 }
 BENCHMARK(BM_MovePieceUndo);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ai/ai_host.h"
+#include "ai/computer_player.h"
 #include "ai/planned_move.h"
 #include "ai/trade_grid.h"
-#include "ai/computer_player.h"
 #include "rules/piece.h"
 #include "rules/vec.h"
 

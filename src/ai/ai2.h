@@ -85,6 +85,8 @@ class AI2 : public AI {
                                    int level, const DecisionInputs& inputs, int otherPlayer);
     int GetTrades(const BoardView& board, Vec2i pos, int currentPlayer, int otherPlayer,
                   int level = 0) const;
+    // GetTrades(...) < 0, without counting more x-ray attackers than the sign needs.
+    bool IsLost(const BoardView& board, Vec2i pos, int currentPlayer, int otherPlayer) const;
     int GetPlayerTrades(const BoardView& board, Vec2i pos, int currentPlayer,
                         int otherPlayer) const;
     bool IsSubpieceAttacked(const BoardView& newBoard, Vec2i oldPos, int currentPlayer,
@@ -109,6 +111,9 @@ class AI2 : public AI {
     void ShowTip(const PlannedMove& move);
 
   private:
+    struct Exchange;
+    Exchange ExchangeOf(const BoardView& board, Vec2i pos, int cp, int op) const;
+    int XRayAttackers(const BoardView& board, Vec2i pos, int op, int enough) const;
     // The threat of `zone` played on a scratch copy of `newBoard`.
     int ThreatOutcome(const BoardView& newBoard, const CheckZone& zone, int cp, int op,
                       int hanging);

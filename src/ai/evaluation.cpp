@@ -2,6 +2,7 @@
 // with the copy after it. Higher scores are better.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "ai/ai2.h"
 #include "ai/board_access.h"
@@ -34,28 +35,28 @@ void AddToRearRows(RearRows& rows, int owner, int x, int y) {
 }
 }  // namespace
 
-int AI2::GetTrades(const BoardView& board, Vec2i pos, int cp, int op, int /*level*/) const {
+// The exchange measure up to its x-ray term: either decided outright, or `base` minus the
+// number of the opponent's attackers that stand on a piece which itself reaches the square.
+struct AI2::Exchange {
+    bool decided = true;
+    int value = 0;  // the measure when decided, else the base
+};
+
+AI2::Exchange AI2::ExchangeOf(const BoardView& board, Vec2i pos, int cp, int op) const {
     const Piece* target = Top(board, pos);
-    if (target == nullptr) return 0;
+    if (target == nullptr) return {true, 0};
     const Attack& attackers = Cell(board, op, pos);
     const Attack& defenders = Cell(board, cp, pos);
     const int a = static_cast<int>(attackers.pieces.size());
     const int d = static_cast<int>(defenders.pieces.size());
-    if (d == 0) return -a;
-    if (a == 0) return d;
+    if (d == 0) return {true, -a};
+    if (a == 0) return {true, d};
     const int value = Score(target);
     int m = MAX_SCORE_VALUE;
-    int xray = 0, k = 0, c = 0;
-    for (int i = 0; i < a; ++i) {
-        const Piece* p = attackers.pieces[i];
+    int k = 0, c = 0;
+    for (const Piece* p : attackers.pieces) {
         const int s = Score(p);
         m = std::min(m, s);
-        const Vec2i q = attackers.positions[i];
-        const int tier = TowerTier(board, q);
-        if (tier >= 1) {
-            if (const Piece* below = PieceAt(board, q, tier - 1))
-                if (Contains(board.CalculateMoves(below, q.x, q.y, tier - 1), pos)) ++xray;
-        }
         if (s > value)
             ++k;
         else
@@ -63,9 +64,35 @@ int AI2::GetTrades(const BoardView& board, Vec2i pos, int cp, int op, int /*leve
     }
     for (const Piece* p : defenders.pieces)
         if (Score(p) < m) ++c;
-    if (c >= k && m < value) return -1;
-    if (m <= value) return -xray + c - k;
-    return -xray + d - a;
+    if (c >= k && m < value) return {true, -1};
+    return {false, m <= value ? c - k : d - a};
+}
+
+// The opponent's attackers of `pos` that stand on a piece whose own moves from its tier reach
+// `pos`, counted up to `enough`.
+int AI2::XRayAttackers(const BoardView& board, Vec2i pos, int op, int enough) const {
+    const Attack& attackers = Cell(board, op, pos);
+    int xray = 0;
+    for (size_t i = 0; i < attackers.positions.size() && xray < enough; ++i) {
+        const Vec2i q = attackers.positions[i];
+        const int tier = TowerTier(board, q);
+        if (tier < 1) continue;
+        if (const Piece* below = PieceAt(board, q, tier - 1))
+            if (Contains(board.CalculateMoves(below, q.x, q.y, tier - 1), pos)) ++xray;
+    }
+    return xray;
+}
+
+int AI2::GetTrades(const BoardView& board, Vec2i pos, int cp, int op, int /*level*/) const {
+    const Exchange e = ExchangeOf(board, pos, cp, op);
+    if (e.decided) return e.value;
+    return e.value - XRayAttackers(board, pos, op, std::numeric_limits<int>::max());
+}
+
+bool AI2::IsLost(const BoardView& board, Vec2i pos, int cp, int op) const {
+    const Exchange e = ExchangeOf(board, pos, cp, op);
+    if (e.decided || e.value < 0) return e.value < 0;
+    return XRayAttackers(board, pos, op, e.value + 1) > e.value;
 }
 
 int AI2::GetPlayerTrades(const BoardView& board, Vec2i pos, int cp, int op) const {
@@ -75,7 +102,8 @@ int AI2::GetPlayerTrades(const BoardView& board, Vec2i pos, int cp, int op) cons
 bool AI2::IsSubpieceAttacked(const BoardView& newBoard, Vec2i oldPos, int cp, int op,
                              int level) const {
     const Piece* top = Top(newBoard, oldPos);
-    return top != nullptr && top->owner == cp && GetTrades(newBoard, oldPos, cp, op, level) < 0;
+    (void)level;
+    return top != nullptr && top->owner == cp && IsLost(newBoard, oldPos, cp, op);
 }
 
 bool AI2::IsLosing(const BoardView& board, int cp, int op) const {
@@ -157,7 +185,7 @@ DecisionInputs AI2::PrepareInputs(const BoardView& board, int cp, int level) con
     for (int x = 0; x < n; ++x)
         for (int y = 0; y < n; ++y) {
             const Piece* p = Top(board, {x, y});
-            if (p != nullptr && p->owner == cp && GetTrades(board, {x, y}, cp, op) < 0)
+            if (p != nullptr && p->owner == cp && IsLost(board, {x, y}, cp, op))
                 in.oldHighestAttackedPiece = std::max(in.oldHighestAttackedPiece, Score(p));
         }
     return in;
@@ -200,7 +228,7 @@ PlannedMove AI2::CalculateMoveScore(const BoardView& oldBoard, const BoardView& 
     const int enemyAvail = newBoard.GetAvailablePiecesCount(op);
     PlannedMove r(movedPiece, oldPos, newPos, 0);
     r.safeMove = true;
-    r.wasSafe = oldPos == newPos || GetTrades(oldBoard, oldPos, cp, op) >= 0;
+    r.wasSafe = oldPos == newPos || !IsLost(oldBoard, oldPos, cp, op);
     r.capture = otherPiece != nullptr && otherPiece->owner == op;
 
     // Square scan.
@@ -211,7 +239,7 @@ PlannedMove AI2::CalculateMoveScore(const BoardView& oldBoard, const BoardView& 
             const Vec2i s{x, y};
             const Piece* p = Top(newBoard, s);
             if (p != nullptr) AddToRearRows(newBack, p->owner, x, y);
-            if (p != nullptr && p->owner == cp && GetTrades(newBoard, s, cp, op) < 0) {
+            if (p != nullptr && p->owner == cp && IsLost(newBoard, s, cp, op)) {
                 const int v = Score(p);
                 if (v > hangH) {
                     hangH = v;
@@ -219,7 +247,9 @@ PlannedMove AI2::CalculateMoveScore(const BoardView& oldBoard, const BoardView& 
                 } else if (v == hangH) {
                     ++hangN;
                 }
-            } else if (p != nullptr && p->owner == op && GetTrades(newBoard, s, op, cp) < 0) {
+            } else if (level >= 3 && p != nullptr && p->owner == op &&
+                       IsLost(newBoard, s, op, cp)) {
+                // (the opponent's lost pieces count only in the full evaluation)
                 enemyHanging = std::max(enemyHanging, Score(p));
             }
             const int g = GetPlayerTrades(newBoard, s, cp, op);
@@ -441,11 +471,11 @@ int AI2::KingBox(const BoardView& oldBoard, const BoardView& newBoard, const Pla
                     const Attack& cell = Cell(newBoard, cp, q);
                     for (size_t i = 0; i < cell.pieces.size(); ++i) {
                         const Vec2i a = cell.positions[i];
-                        if (GetTrades(newBoard, a, cp, op) >= 0) continue;
+                        if (!IsLost(newBoard, a, cp, op)) continue;
                         const int worth = Score(cell.pieces[i]);
                         if (part == 0) {
                             if (level <= 2 || (worth >= oldHighest && !r.capture &&
-                                               GetTrades(oldBoard, a, cp, op) >= 0 && a == oldPos))
+                                               !IsLost(oldBoard, a, cp, op) && a == oldPos))
                                 penalty -= 10000;
                         } else {
                             if (level >= 3 && TowerTier(newBoard, a) < TowerTier(oldBoard, a))
@@ -460,7 +490,7 @@ int AI2::KingBox(const BoardView& oldBoard, const BoardView& newBoard, const Pla
             }
             if (ended) return penalty;
         }
-        if (p != nullptr && p->owner == cp && GetTrades(newBoard, s, cp, op) < 0) {
+        if (p != nullptr && p->owner == cp && IsLost(newBoard, s, cp, op)) {
             if (level <= 2 || (Score(p) >= oldHighest && !r.capture)) penalty -= 10000;
             ended = true;
             return penalty;
@@ -468,7 +498,7 @@ int AI2::KingBox(const BoardView& oldBoard, const BoardView& newBoard, const Pla
         const Attack& cell = Cell(newBoard, cp, s);
         for (size_t i = 0; i < cell.pieces.size(); ++i) {
             const Vec2i a = cell.positions[i];
-            if (GetTrades(newBoard, a, cp, op) >= 0) continue;
+            if (!IsLost(newBoard, a, cp, op)) continue;
             const int worth = Score(cell.pieces[i]);
             if (level <= 2) {
                 ended = true;

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
         &stackmate::cli::AddBattleCommand,
     };
     int status = 0;
-    for (const stackmate::cli::AddCommand add : commands) add(app, status);
+    for (const stackmate::cli::AddCommand add : commands)
+        add(app, status);
 
     try {
         app.parse(argc, argv);

@@ -32,7 +32,9 @@ class BattleSide : public ComputerPlayer {
 
     void SetTiles(int tiles) override { inner_.SetTiles(tiles); }
     void SetPlayer(int p) override { inner_.SetPlayer(p); }
-    void SetAttackedPieces(std::vector<Piece*> p) override { inner_.SetAttackedPieces(std::move(p)); }
+    void SetAttackedPieces(std::vector<Piece*> p) override {
+        inner_.SetAttackedPieces(std::move(p));
+    }
     void SetMovablePieces(std::vector<Piece*> p) override { inner_.SetMovablePieces(std::move(p)); }
     void SetMovableEnemyPieces(std::vector<Piece*> p) override {
         inner_.SetMovableEnemyPieces(std::move(p));
@@ -126,19 +128,23 @@ std::optional<BattlePlayer> BattlePlayer::Parse(std::string_view text) {
     if (text == "ai3") return BattlePlayer{Kind::AI3, 3};
     int level = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);
-    if (error != std::errc() || end != text.data() + text.size() || level < 1 ||
-        level > MAX_LEVEL)
+    if (error != std::errc() || end != text.data() + text.size() || level < 1 || level > MAX_LEVEL)
         return std::nullopt;
     return BattlePlayer{Kind::SEARCH, level};
 }
 
 const char* BattleEndName(BattleEnd end) {
     switch (end) {
-        case BattleEnd::MATE: return "MATE";
-        case BattleEnd::REPETITION: return "REPETITION";
-        case BattleEnd::OUT_OF_TIME: return "OUT_OF_TIME";
-        case BattleEnd::MAXPLIES: return "MAXPLIES";
-        case BattleEnd::STALLED: return "STALLED";
+        case BattleEnd::MATE:
+            return "MATE";
+        case BattleEnd::REPETITION:
+            return "REPETITION";
+        case BattleEnd::OUT_OF_TIME:
+            return "OUT_OF_TIME";
+        case BattleEnd::MAXPLIES:
+            return "MAXPLIES";
+        case BattleEnd::STALLED:
+            return "STALLED";
     }
     return "";
 }
@@ -179,12 +185,11 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
         game->CancelPendingTimers();
         return std::nullopt;
     }
-    if (!options.handPlacement) {
-        if (game->aiBattle != nullptr && !game->aiBattle->autoPlay)
-            game->aiBattle->SetAutoPlay();
-        else
-            game->AIBATTLE_MakeMove();
-    }
+    // An AI battle runs by itself through its controls; without them it is stepped.
+    if (!options.handPlacement && game->aiBattle != nullptr && !game->aiBattle->autoPlay)
+        game->aiBattle->SetAutoPlay();
+    const bool stepped =
+        !options.handPlacement && (game->aiBattle == nullptr || !game->aiBattle->autoPlay);
 
     // Each step fires the pending decision's delayed move; a game whose side announced a move
     // that does not come within a few delays has stalled.
@@ -193,6 +198,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     int played = game->GetTotalMoves();
     auto cutOff = [&] { return sides[0]->cutOff || sides[1]->cutOff; };
     while (game->game_state != ENDED && !cutOff() && idle < STALL_STEPS) {
+        if (stepped && !game->isPieceMoving) game->AIBATTLE_MakeMove();
         engine.Step(AI::MOVE_DELAY);
         idle = game->GetTotalMoves() == played ? idle + 1 : 0;
         played = game->GetTotalMoves();

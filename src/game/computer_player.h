@@ -1,3 +1,3 @@
 #pragma once
 
-#include "ai/computer_player.h"  // IWYU pragma: export
+#include "ai/computer_player.h"

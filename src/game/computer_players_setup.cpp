@@ -17,9 +17,8 @@ void TutorTips(GameManager& game) {
     if (mode == PUZZLE && game.puzzle != nullptr && !game.puzzle->HasFreeMoves()) return;
     ComputerPlayer* tutor = game.tutor;
     const int side = game.player;
-    if (game.IsAutoPlay() || tutor == nullptr || game.CPU[side] != nullptr ||
-        mode == PRACTICE || mode == BUILDMODE || game.game_state == PLACE_PIECES ||
-        game.game_state == ENDED)
+    if (game.IsAutoPlay() || tutor == nullptr || game.CPU[side] != nullptr || mode == PRACTICE ||
+        mode == BUILDMODE || game.game_state == PLACE_PIECES || game.game_state == ENDED)
         return;
     if (!game.tutorReady) {
         // The position as a computer player is given it before its move.

@@ -17,6 +17,8 @@ std::vector<Vec2i> Attack::GetDirections() const {
     return list;
 }
 
-Attack Attack::Clone() const { return Attack(directions, attacks, pieces, positions); }
+Attack Attack::Clone() const {
+    return Attack(directions, attacks, pieces, positions);
+}
 
 }  // namespace stackmate

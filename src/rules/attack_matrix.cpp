@@ -8,7 +8,9 @@
 namespace stackmate {
 
 namespace {
-int Sign(int v) { return (v > 0) - (v < 0); }
+int Sign(int v) {
+    return (v > 0) - (v < 0);
+}
 }  // namespace
 
 void BoardView::CalculateAttacksMatrix() {
@@ -38,40 +40,34 @@ void BoardView::ComputeAttacksMatrix() {
 
 void BoardView::AddAttacks(const Piece* piece, int type, int x, int y, int z) {
     std::vector<Vec2i>& reach = piecesAttacks.Insert({x, y});
-    if (piece == nullptr) return;
-    if (z < 0) return;
+    if (piece == nullptr || z < 0) return;
     type = EffectiveKind(type, z, KindOf(table.GetSubpiece(x, y)));
     if (type < 0 || type >= GetPiecesTypes()) return;
     const int o = piece->owner;
     const int e = OtherPlayer(o);
     const Vec2i enemyKing = table.kingPos[e];
     AttackLayer& own = attacks[o];
-    const int tiles = table.tiles;
 
     for (const CompiledStep& step : pieceType.Compiled().Set(type, z, o)) {
-        const Vec2i d = step.dir;
-        int nx = x, ny = y;
-        for (int k = 1; k <= step.length; ++k) {
-            nx += d.x;
-            ny += d.y;
-            if (nx < 0 || ny < 0 || nx >= tiles || ny >= tiles) break;
+        WalkStep({x, y}, step.dir, step.r, table.tiles, [&](Vec2i n, int k) {
             if (step.blockable) {
-                const Vec2i b = GeneralBlockingSquare({nx, ny}, o);
+                const Vec2i b = GeneralBlockingSquare(n, o);
                 if (table.ValidatePos(b) && tops_[b.x][b.y].piece != nullptr) {
-                    if (Vec2i{nx, ny} == enemyKing && tops_[b.x][b.y].tier == 0)
+                    if (n == enemyKing && tops_[b.x][b.y].tier == 0)
                         GeneralBugs[e].emplace_back(b, x, y);
-                    break;
+                    return Walk::STOP;
                 }
             }
-            Attack& cell = own[nx][ny];
+            Attack& cell = own[n.x][n.y];
             if (k <= step.r) cell.AddDirection(step.code);
-            const Piece* top = tops_[nx][ny].piece;
+            const Piece* top = tops_[n.x][n.y].piece;
             if (top != nullptr && top->type == KING && top->owner == e)
-                chessZones[e].push_back(CalculateChessArea(nx, ny, x, y, {d.x, d.y, step.r}));
+                chessZones[e].push_back(
+                    CalculateChessArea(n.x, n.y, x, y, {step.dir.x, step.dir.y, step.r}));
             cell.attacks += 1;
-            reach.push_back({nx, ny});
-            if (top != nullptr && step.r > 0) break;
-        }
+            reach.push_back(n);
+            return (top != nullptr && step.r > 0) ? Walk::STOP : Walk::NEXT;
+        });
     }
 }
 
@@ -103,8 +99,7 @@ bool BoardView::ContinuesToKing(int currentPlayer, Vec2i coords, Vec2i direction
         if (ddy != 0 || Sign(ddx) != Sign(direction.x)) return false;
         distance = std::abs(ddx);
     } else {
-        if (direction.x * ddx != direction.y * ddy || Sign(ddx) != Sign(direction.x))
-            return false;
+        if (direction.x * ddx != direction.y * ddy || Sign(ddx) != Sign(direction.x)) return false;
         distance = std::abs(ddx);
     }
     for (int i = 1;; ++i) {
@@ -136,7 +131,8 @@ std::optional<Restrictions> BoardView::GetRestrictions(int currentPlayer, Vec2i 
     if (kind < 0 || kind >= GetPiecesTypes()) return std::nullopt;
     const PieceType& row = Patterns()[kind];
     int t = attackerTier;
-    while (t >= 0 && row.moves[t].pos.empty()) --t;
+    while (t >= 0 && row.moves[t].pos.empty())
+        --t;
     if (t < 0) return std::nullopt;
 
     const int range = row.moves[t].pos.front().z;

@@ -15,7 +15,7 @@ namespace stackmate {
 // The table is always allocated 9 x 9 x 3; queries bound themselves by `tiles`. Pieces are
 // shared references: a Board never owns or copies a piece.
 class Board {
-public:
+  public:
     using Tower = std::array<Piece*, TOWER_TIERS>;
     using Table = std::array<std::array<Tower, MAX_TILES>, MAX_TILES>;
 

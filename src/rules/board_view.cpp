@@ -67,7 +67,8 @@ void BoardView::CloneInto(BoardView& target) const {
 void BoardView::ResetAttacks() {
     for (AttackLayer& layer : attacks)
         for (auto& rank : layer)
-            for (Attack& cell : rank) cell.Reset();
+            for (Attack& cell : rank)
+                cell.Reset();
 }
 
 int BoardView::GetAvailablePiecesCount(int currentPlayer) const {

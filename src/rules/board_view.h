@@ -22,7 +22,7 @@ namespace stackmate {
 // matrix, check lines, General records, every top piece's reach and every legal move. The
 // searching computer player clones one and applies and undoes candidate moves on the clone.
 class BoardView {
-public:
+  public:
     using AttackLayer = std::array<std::array<Attack, MAX_TILES>, MAX_TILES>;
 
     Board table;
@@ -119,7 +119,7 @@ public:
     // The pattern table in force (an empty one when none is set).
     static const PatternTable& Patterns();
 
-private:
+  private:
     // The top of every tower, captured at the start of a recomputation so that the walks read
     // one cell per square.
     struct Top {

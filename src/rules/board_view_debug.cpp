@@ -71,7 +71,8 @@ void BoardView::DebugMovablePieces() const {
     for (int p = 0; p < 2; ++p) {
         std::string line("player ");
         line.append(std::to_string(p)).append(" moves");
-        for (const Vec2i s : movablePieces[p]) line.append(1, ' ').append(SquareText(s));
+        for (const Vec2i s : movablePieces[p])
+            line.append(1, ' ').append(SquareText(s));
         platform::LogInfo(line);
     }
 }

@@ -26,17 +26,16 @@ struct CompiledStep {
 // A pattern table read once: for every kind, tier and owner the steps of the tier's pattern set
 // in order (highest tier first, inactive steps left out). The board copies' walks run over these.
 class CompiledPatterns {
-public:
+  public:
     void Compile(const PatternTable& table);
     // The pattern set of `kind` on `tier` for `owner`; empty outside the table.
     std::span<const CompiledStep> Set(int kind, int tier, int owner) const {
-        if (kind < 0 || kind >= GetPiecesTypes() || tier < 0 || tier >= TOWER_TIERS)
-            return {};
+        if (kind < 0 || kind >= GetPiecesTypes() || tier < 0 || tier >= TOWER_TIERS) return {};
         const Range& range = ranges_[kind][tier][owner];
         return {steps_.data() + range.begin, range.count};
     }
 
-private:
+  private:
     struct Range {
         size_t begin = 0, count = 0;
     };
@@ -48,14 +47,14 @@ private:
 // contents changed included) reads the table into the compiled step lists the walks use; a table
 // changed in place must be assigned again before board copies recompute.
 class SharedPatternTable {
-public:
+  public:
     SharedPatternTable& operator=(const PatternTable* table);
     operator const PatternTable*() const { return table_; }
     const PatternTable& operator*() const { return *table_; }
     const PatternTable* operator->() const { return table_; }
     const CompiledPatterns& Compiled() const { return compiled_; }
 
-private:
+  private:
     const PatternTable* table_ = nullptr;
     CompiledPatterns compiled_;
 };

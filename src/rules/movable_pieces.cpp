@@ -19,9 +19,9 @@ void BoardView::DeriveMovablePieces() {
         const int o = piece->owner;
         const int e = OtherPlayer(o);
         const bool isKing = piece->type == KING;
-        const Attack& ownSquare = attacks[e][p.x][p.y];
+        const Attack& enemyHere = attacks[e][p.x][p.y];  // what the enemy does to this square
         std::optional<Restrictions> pin;
-        if (tier == 0 && !isKing && ownSquare.HasDirection()) pin = GetRestrictions(o, p);
+        if (tier == 0 && !isKing && enemyHere.HasDirection()) pin = GetRestrictions(o, p);
         std::vector<Vec2i>& moves = piecesMoves.Stage(p);
         for (const Vec2i n : piecesAttacks.At(p)) {
             if (pin && !pin->IsMoveAllowed(p, n)) continue;
@@ -33,7 +33,7 @@ void BoardView::DeriveMovablePieces() {
             }
             if (isKing) {
                 if (attacks[e][n.x][n.y].attacks != 0) continue;
-                if (tier == 0 && ownSquare.Contains({n.x - p.x, n.y - p.y})) continue;
+                if (tier == 0 && enemyHere.Contains({n.x - p.x, n.y - p.y})) continue;
             } else if (inCheck[o] && NotInChessZone(o, n)) {
                 continue;
             }

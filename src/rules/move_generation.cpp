@@ -10,8 +10,8 @@ namespace {
 enum class Walker { MOVES, COVERED };
 
 // The walk shared by CalculateMoves and CalculatePieceAttacks.
-std::vector<Vec2i> WalkPieceSteps(const BoardView& view, const Piece* piece, int x, int y,
-                                         int tier, Walker walker) {
+std::vector<Vec2i> WalkPieceSteps(const BoardView& view, const Piece* piece, int x, int y, int tier,
+                                  Walker walker) {
     std::vector<Vec2i> result;
     const Board& table = view.table;
     if (piece == nullptr || tier < 0 || tier >= TOWER_TIERS || !table.ValidatePos(x, y))
@@ -43,7 +43,7 @@ std::vector<Vec2i> WalkPieceSteps(const BoardView& view, const Piece* piece, int
         const Vec2i k = table.kingPos[o];
         return table.ValidatePos(k) && view.attacks[e][k.x][k.y].attacks != 0;
     }();
-    const Attack& kingSquareCell = view.attacks[e][x][y];
+    const Attack& enemyHere = view.attacks[e][x][y];
 
     for (const CompiledStep& step : BoardView::pieceType.Compiled().Set(E, tier, o)) {
         const Vec2i d = step.dir;
@@ -68,8 +68,7 @@ std::vector<Vec2i> WalkPieceSteps(const BoardView& view, const Piece* piece, int
             if (step.blockable && table.IsPiece(n.x - sign, n.y)) return Walk::STOP;
             if (isKing) {
                 if (view.attacks[e][n.x][n.y].attacks != 0) return Walk::STOP;
-                if (walker == Walker::MOVES && !onTower && kingSquareCell.Contains(d))
-                    return Walk::STOP;
+                if (walker == Walker::MOVES && !onTower && enemyHere.Contains(d)) return Walk::STOP;
             } else if (inCheck && view.NotInChessZone(o, n)) {
                 return occupied ? Walk::STOP : Walk::NEXT;
             }
@@ -94,8 +93,7 @@ std::vector<Vec2i> BoardView::CalculateMoves(const Piece* piece, int x, int y, i
     return WalkPieceSteps(*this, piece, x, y, tier, Walker::MOVES);
 }
 
-std::vector<Vec2i> BoardView::CalculatePieceAttacks(const Piece* piece, int x, int y,
-                                                    int z) const {
+std::vector<Vec2i> BoardView::CalculatePieceAttacks(const Piece* piece, int x, int y, int z) const {
     return WalkPieceSteps(*this, piece, x, y, z, Walker::COVERED);
 }
 

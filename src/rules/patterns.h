@@ -18,7 +18,9 @@ constexpr Vec2i StepDirection(Vec3i step, int owner) {
 }
 
 // Squares a step examines: none when inactive (r < 0), one for a leap (r = 0), r + 1 for a ray.
-constexpr int StepLength(int r) { return r < 0 ? 0 : r + 1; }
+constexpr int StepLength(int r) {
+    return r < 0 ? 0 : r + 1;
+}
 
 // The kind whose row a piece uses: a captain on tier 1 or 2 borrows the kind of the piece
 // directly below it (`kindBelow`, NONE when there is none).
@@ -27,7 +29,9 @@ constexpr int EffectiveKind(int type, int tier, int kindBelow) {
 }
 
 // The kind of a piece, NONE for none.
-constexpr int KindOf(const Piece* piece) { return piece != nullptr ? piece->type : NONE; }
+constexpr int KindOf(const Piece* piece) {
+    return piece != nullptr ? piece->type : NONE;
+}
 
 // The General's tier-2 steps (not the lower tiers it adds) can be blocked.
 constexpr bool IsGeneralBlockable(int effectiveKind, int patternTier) {
@@ -57,7 +61,8 @@ inline void ForEachPatternStep(const PieceType& row, int tier, Visit&& visit) {
     int tiers[TOWER_TIERS];
     const int count = PatternTiers(row, tier, tiers);
     for (int i = 0; i < count; ++i)
-        for (const Vec3i& step : row.moves[tiers[i]].pos) visit(tiers[i], step);
+        for (const Vec3i& step : row.moves[tiers[i]].pos)
+            visit(tiers[i], step);
 }
 
 // Walks the squares of one step from `from` in direction `dir`: k = 1 .. StepLength(r), ending
@@ -65,9 +70,13 @@ inline void ForEachPatternStep(const PieceType& row, int tier, Visit&& visit) {
 template <class Visit>
 inline void WalkStep(Vec2i from, Vec2i dir, int r, int tiles, Visit&& visit) {
     const int length = StepLength(r);
+    Vec2i n = from;
     for (int k = 1; k <= length; ++k) {
-        const Vec2i n{from.x + k * dir.x, from.y + k * dir.y};
-        if (n.x < 0 || n.y < 0 || n.x >= tiles || n.y >= tiles) return;
+        n.x += dir.x;
+        n.y += dir.y;
+        if (static_cast<unsigned>(n.x) >= static_cast<unsigned>(tiles) ||
+            static_cast<unsigned>(n.y) >= static_cast<unsigned>(tiles))
+            return;
         if (visit(n, k) == Walk::STOP) return;
     }
 }
@@ -85,8 +94,8 @@ inline bool IsMoveAdditive(const PatternTable& table, int type, int i, int tier)
 
 // Whether one of the pattern set's steps of row `type` at `tier` lands on `target` with its
 // first square from `from` (blocking is not considered).
-inline bool FirstSquareReaches(const PieceType& row, int tier, int owner, Vec2i from,
-                               Vec2i target, int tiles) {
+inline bool FirstSquareReaches(const PieceType& row, int tier, int owner, Vec2i from, Vec2i target,
+                               int tiles) {
     bool hit = false;
     ForEachPatternStep(row, tier, [&](int, Vec3i step) {
         if (hit || step.z < 0) return;

@@ -12,8 +12,12 @@ inline constexpr int TOWER_TIERS = 3;
 inline constexpr int RESERVE_KINDS = 13;
 
 // +1 for player 0 (plays towards larger x), -1 for player 1.
-constexpr int ForwardSign(int owner) { return owner == 0 ? 1 : -1; }
-constexpr int OtherPlayer(int player) { return (player + 1) % 2; }
+constexpr int ForwardSign(int owner) {
+    return owner == 0 ? 1 : -1;
+}
+constexpr int OtherPlayer(int player) {
+    return (player + 1) % 2;
+}
 
 // Home rows: where pieces are placed in the placement phase (absolute ranks).
 constexpr bool IsHomeRow(int x, int player, int tiles) {
@@ -21,7 +25,9 @@ constexpr bool IsHomeRow(int x, int player, int tiles) {
 }
 
 // Ranks on which a drop may block a check.
-constexpr bool IsDropBlockZone(int x, int player) { return player == 0 ? x < 3 : x > 5; }
+constexpr bool IsDropBlockZone(int x, int player) {
+    return player == 0 ? x < 3 : x > 5;
+}
 
 // Promotion rows (promotion happens on an 8-square board only).
 constexpr bool IsPromotionRow(int x, int player, int tiles) {

@@ -35,8 +35,8 @@ std::vector<Vec2i> BoardView::CalculateSpawnPositions(const Piece* piece, bool p
         for (const Vec2i s : candidates) {
             if (!table.ValidatePos(s)) continue;
             const auto [top, topTier] = table.GetPieceWithTier(s.x, s.y);
-            if (top != nullptr && (topTier >= 2 || top->type == KING ||
-                                   piece->type == FORTRESS || top->owner == e))
+            if (top != nullptr &&
+                (topTier >= 2 || top->type == KING || piece->type == FORTRESS || top->owner == e))
                 continue;
             list.push_back(s);
         }

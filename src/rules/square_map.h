@@ -11,7 +11,7 @@ namespace stackmate {
 // A map from square to a list of squares that keeps insertion order, on fixed slots: clearing
 // keeps every list's capacity, so refilling it each recomputation allocates nothing.
 class SquareListMap {
-public:
+  public:
     // The list stored under `key`, or null.
     const std::vector<Vec2i>* Find(Vec2i key) const {
         if (!OnTable(key)) return nullptr;
@@ -50,7 +50,8 @@ public:
     }
 
     void Clear() {
-        for (const Vec2i k : order_) slots_[k.x][k.y].present = false;
+        for (const Vec2i k : order_)
+            slots_[k.x][k.y].present = false;
         order_.clear();
     }
     size_t size() const { return order_.size(); }
@@ -59,12 +60,14 @@ public:
     const std::vector<Vec2i>& Keys() const { return order_; }
     const std::vector<Vec2i>& At(Vec2i key) const { return slots_[key.x][key.y].list; }
 
-private:
+  private:
     struct Slot {
         bool present = false;
         std::vector<Vec2i> list;
     };
-    static bool OnTable(Vec2i k) { return k.x >= 0 && k.y >= 0 && k.x < MAX_TILES && k.y < MAX_TILES; }
+    static bool OnTable(Vec2i k) {
+        return k.x >= 0 && k.y >= 0 && k.x < MAX_TILES && k.y < MAX_TILES;
+    }
 
     std::array<std::array<Slot, MAX_TILES>, MAX_TILES> slots_{};
     std::vector<Vec2i> order_;

@@ -3,7 +3,9 @@
 namespace stackmate {
 
 namespace {
-bool HasQueue(int type) { return type >= 0 && type < RESERVE_KINDS; }
+bool HasQueue(int type) {
+    return type >= 0 && type < RESERVE_KINDS;
+}
 }  // namespace
 
 void UnassignedPieces::Add(Piece* piece) {
@@ -38,7 +40,8 @@ int UnassignedPieces::GetIdByType(int type) const {
 
 std::array<int, 12> UnassignedPieces::GetElementsCount() const {
     std::array<int, 12> counts{};
-    for (int i = 0; i < 12; ++i) counts[i] = static_cast<int>(unassigned[i + 1].size());
+    for (int i = 0; i < 12; ++i)
+        counts[i] = static_cast<int>(unassigned[i + 1].size());
     return counts;
 }
 
@@ -48,7 +51,8 @@ int UnassignedPieces::PiecesLeft(int type) const {
 
 int UnassignedPieces::PiecesLeft() const {
     int total = 0;
-    for (int k = 1; k < RESERVE_KINDS; ++k) total += static_cast<int>(unassigned[k].size());
+    for (int k = 1; k < RESERVE_KINDS; ++k)
+        total += static_cast<int>(unassigned[k].size());
     return total;
 }
 
@@ -60,7 +64,8 @@ std::vector<Piece*> UnassignedPieces::GetTypesList() const {
 }
 
 void UnassignedPieces::Reset() {
-    for (auto& queue : unassigned) queue.clear();
+    for (auto& queue : unassigned)
+        queue.clear();
 }
 
 }  // namespace stackmate

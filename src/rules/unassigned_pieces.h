@@ -11,7 +11,7 @@ namespace stackmate {
 // A player's reserve: one first-in first-out queue per kind KING .. GENERAL. The pieces are
 // shared references; copying a reserve copies the queues, never the pieces.
 class UnassignedPieces {
-public:
+  public:
     using Queues = std::array<std::vector<Piece*>, RESERVE_KINDS>;
 
     // Queue k holds the reserve pieces of kind k, front first.

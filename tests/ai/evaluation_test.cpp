@@ -42,6 +42,8 @@ TEST_F(EvaluationTest, ExchangeMeasureOfASquare) {
         all.insert(all.end(), c.pieces.begin(), c.pieces.end());
         AiPosition pos(all, 0);
         EXPECT_EQ(ai.GetTrades(*pos.board, {4, 4}, 0, 1), c.expected) << c.what;
+        // The sign alone, which stops counting x-ray attackers early.
+        EXPECT_EQ(ai.IsLost(*pos.board, {4, 4}, 0, 1), c.expected < 0) << c.what;
     }
 }
 

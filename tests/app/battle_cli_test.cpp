@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -31,7 +32,8 @@ class CliBattle : public ::testing::Test {
         const int raw = std::system(command.c_str());
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         std::ifstream o(out);
-        for (std::string line; std::getline(o, line);) run.lines.push_back(line);
+        for (std::string line; std::getline(o, line);)
+            run.lines.push_back(line);
         std::stringstream text;
         text << std::ifstream(err).rdbuf();
         run.error = text.str();
@@ -44,7 +46,8 @@ class CliBattle : public ::testing::Test {
 // The game lines without the thinking times, which are wall-clock measurements.
 std::vector<std::string> WithoutTimes(const std::vector<std::string>& lines) {
     std::vector<std::string> out;
-    for (const std::string& line : lines) out.push_back(line.substr(0, line.find(" think_ms_avg")));
+    for (const std::string& line : lines)
+        out.push_back(line.substr(0, line.find(" think_ms_avg")));
     return out;
 }
 
@@ -68,21 +71,35 @@ TEST_F(CliBattle, PrintsOneLinePerGameAndASummaryThatAddsUp) {
         ++counts[m[2] == "white" ? 0 : m[2] == "black" ? 1 : 2];
     }
     EXPECT_EQ(run.lines[3], "summary games 3 white " + std::to_string(counts[0]) + " black " +
-                                std::to_string(counts[1]) + " draws " +
-                                std::to_string(counts[2]));
+                                std::to_string(counts[1]) + " draws " + std::to_string(counts[2]));
 }
 
 TEST_F(CliBattle, SameSeedSameGamesAndGameNIsPlayedWithSeedPlusNMinusOne) {
-    const std::string args = "--white 3 --black 2 --games 2 --max-plies 120 --seed ";
+    // Every turn listed, so that whole games are compared.
+    const std::string args = "--white 3 --black 2 --games 2 --max-plies 120 --turns --seed ";
     const BattleRun first = Battle(args + "5");
     const BattleRun again = Battle(args + "5");
     ASSERT_EQ(first.status, 0) << first.error;
     EXPECT_EQ(WithoutTimes(first.lines), WithoutTimes(again.lines));
 
-    const BattleRun second = Battle("--white 3 --black 2 --games 1 --max-plies 120 --seed 6");
+    // Under each game line its turns, as many as its plies.
+    std::vector<size_t> games;
+    for (size_t i = 0; i < first.lines.size(); ++i)
+        if (first.lines[i].rfind("game ", 0) == 0) games.push_back(i);
+    ASSERT_EQ(games.size(), 2u);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(first.lines[0], m, std::regex(R"(plies (\d+))")));
+    EXPECT_EQ(games[1] - 1, static_cast<size_t>(std::stoi(m[1])));
+
+    const BattleRun second =
+        Battle("--white 3 --black 2 --games 1 --max-plies 120 --turns --seed 6");
     ASSERT_EQ(second.status, 0) << second.error;
-    ASSERT_EQ(first.lines.size(), 3u);
-    EXPECT_EQ(WithoutTimes(second.lines)[0].substr(7), WithoutTimes(first.lines)[1].substr(7));
+    const std::vector<std::string> secondGame = WithoutTimes(second.lines);
+    const std::vector<std::string> firstRun = WithoutTimes(first.lines);
+    ASSERT_EQ(secondGame.size(), firstRun.size() - games[1]);  // its lines, then the summary
+    EXPECT_EQ(secondGame[0].substr(7), firstRun[games[1]].substr(7));
+    EXPECT_TRUE(
+        std::equal(secondGame.begin() + 1, secondGame.end() - 1, firstRun.begin() + games[1] + 1));
 }
 
 TEST_F(CliBattle, HandPlacementPlaysFromAnEmptyBoard) {

@@ -34,7 +34,7 @@ struct CliRun {
 };
 
 class CliLegal : public ::testing::Test {
-protected:
+  protected:
     CliRun Legal(const std::string& args) {
         const std::string out = (dir / "out").string(), err = (dir / "err").string();
         const std::string command =
@@ -43,7 +43,8 @@ protected:
         const int raw = std::system(command.c_str());
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         std::ifstream o(out);
-        for (std::string line; std::getline(o, line);) run.lines.push_back(line);
+        for (std::string line; std::getline(o, line);)
+            run.lines.push_back(line);
         std::ifstream e(err);
         std::stringstream text;
         text << e.rdbuf();
@@ -58,7 +59,8 @@ protected:
     std::string Position(const std::vector<std::string>& pieces, const std::string& keep0 = "") {
         std::string text = std::to_string(pieces.size()) + " 0\n" +
                            (keep0.empty() ? NO_RESERVE : keep0) + "\n" + NO_RESERVE;
-        for (const std::string& p : pieces) text += "\n" + p;
+        for (const std::string& p : pieces)
+            text += "\n" + p;
         return text + "\n";
     }
 
@@ -71,9 +73,9 @@ TEST_F(CliLegal, ListsMovesAndDropsSortedAndOnce) {
 
     // The samurai on tier 1 reaches (2, 3) twice (its ray and a leap); the king avoids (1, 3),
     // which the enemy pawn attacks; a capture lands on the captured piece's tier.
-    std::vector<std::string> expected{
-        "move 0 4 0 0 3 0", "move 0 4 0 0 5 0", "move 0 4 0 1 4 0", "move 0 4 0 1 5 0",
-        "move 2 2 1 2 0 0", "move 2 2 1 2 1 0", "move 2 2 1 2 3 0"};
+    std::vector<std::string> expected{"move 0 4 0 0 3 0", "move 0 4 0 0 5 0", "move 0 4 0 1 4 0",
+                                      "move 0 4 0 1 5 0", "move 2 2 1 2 0 0", "move 2 2 1 2 1 0",
+                                      "move 2 2 1 2 3 0"};
     // The one spy of the reserve may drop anywhere but on a king or the enemy pawn, on top of
     // the own tower of two.
     for (int x = 0; x < 9; ++x)
@@ -93,10 +95,10 @@ TEST_F(CliLegal, CheckAlongAStrideRayIsBlockedOnTheRayOnly) {
     // holds one square of it, and the samurai blocks on (6, 3) after crossing (6, 4).
     const CliRun run = Legal(DATA + "/positions/stride_check.pzl --side 1 " + EDGE);
     ASSERT_EQ(run.status, 0) << run.error;
-    EXPECT_EQ(run.lines, (std::vector<std::string>{"drop PAWN 6 3 0", "move 6 5 0 6 3 0",
-                                                   "move 8 4 0 7 3 0", "move 8 4 0 7 4 0",
-                                                   "move 8 4 0 7 5 0", "move 8 4 0 8 3 0",
-                                                   "move 8 4 0 8 5 0", "check 1", "total 7"}));
+    EXPECT_EQ(run.lines,
+              (std::vector<std::string>{"drop PAWN 6 3 0", "move 6 5 0 6 3 0", "move 8 4 0 7 3 0",
+                                        "move 8 4 0 7 4 0", "move 8 4 0 7 5 0", "move 8 4 0 8 3 0",
+                                        "move 8 4 0 8 5 0", "check 1", "total 7"}));
 }
 
 TEST_F(CliLegal, RevisedFormatDropsBelowRankSixAndOntoLoneEnemies) {
@@ -134,19 +136,19 @@ TEST_F(CliLegal, RefusesBadPositionsNamingTheLine) {
         std::string text, args, fragment;
     };
     const std::vector<Case> cases{
-        {head + kings + "1 0 2 2 1\n", "", "line 5"},                      // a gap below
+        {head + kings + "1 0 2 2 1\n", "", "line 5"},  // a gap below
         {"4 0\n" + NO_RESERVE + "\n" + NO_RESERVE + "\n" + kings + "1 0 2 2 0\n1 0 2 2 0\n", "",
-         "line 6"},                                                        // cell taken
-        {head + kings + "1 0 9 2 0\n", "", "line 5"},                      // off the board
+         "line 6"},                                                            // cell taken
+        {head + kings + "1 0 9 2 0\n", "", "line 5"},                          // off the board
         {head + "0 0 0 4 0\n0 1 7 4 0\n1 0 8 2 0\n", "--format 1", "line 5"},  // off 8x8
-        {head + kings + "1 0 2 2 3\n", "", "line 5"},                      // tier outside 0..2
-        {head + kings + "1 0 2 2\n", "", "line 5"},                        // field count
-        {head + kings + "1 0 x 2 0\n", "", "line 5"},                      // not an integer
-        {head + kings + "14 0 2 2 0\n", "", "line 5"},                     // no such kind
-        {head + kings + "0 0 2 2 0\n", "", "side 0"},                      // two kings
-        {head + "0 0 0 4 0\n1 1 8 4 0\n1 0 2 2 0\n", "", "side 1"},        // no king
+        {head + kings + "1 0 2 2 3\n", "", "line 5"},                          // tier outside 0..2
+        {head + kings + "1 0 2 2\n", "", "line 5"},                            // field count
+        {head + kings + "1 0 x 2 0\n", "", "line 5"},                          // not an integer
+        {head + kings + "14 0 2 2 0\n", "", "line 5"},                         // no such kind
+        {head + kings + "0 0 2 2 0\n", "", "side 0"},                          // two kings
+        {head + "0 0 0 4 0\n1 1 8 4 0\n1 0 2 2 0\n", "", "side 1"},            // no king
         {"4 0\n" + NO_RESERVE + "\n" + NO_RESERVE + "\n" + kings + "1 0 2 2 0\n", "", "line 6"},
-        {"2 0\n0 0 0\n" + NO_RESERVE + "\n" + kings, "", "line 1"},        // short reserve
+        {"2 0\n0 0 0\n" + NO_RESERVE + "\n" + kings, "", "line 1"},  // short reserve
         {"2\n" + NO_RESERVE + "\n" + NO_RESERVE + "\n" + kings, "", "line 0"},
     };
     for (const Case& c : cases) {
@@ -163,7 +165,7 @@ TEST_F(CliLegal, RefusesBadArgumentsFilesAndTables) {
     EXPECT_EQ(Legal((dir / "missing.pzl").string()).status, 2);
     EXPECT_EQ(Legal(basic + " --format 3").status, 2);
     EXPECT_EQ(Legal(basic + " --side 2").status, 2);
-    EXPECT_EQ(Legal(basic + " --form live").status, 2);
+    EXPECT_EQ(Legal(basic + " --form board").status, 2);
     const std::string table = Write("broken.txt", "KING 0 0 1,0\n");
     const CliRun run = Legal(basic + " --patterns " + table);
     EXPECT_EQ(run.status, 2);
@@ -175,6 +177,28 @@ TEST_F(CliLegal, RefusesBadArgumentsFilesAndTables) {
         EXPECT_EQ(ok.status, 0) << format << ok.error;
         EXPECT_EQ(ok.Has("move 0 4 0 1 4 0"), true) << format;
     }
+}
+
+TEST_F(CliLegal, LiveFormAgreesWithTheCopyFormExceptWhereTheLiveRulesDiffer) {
+    // Where nothing differs, both forms list the same turns.
+    const std::string basic = DATA + "/positions/basic.pzl " + EDGE;
+    const CliRun copy = Legal(basic);
+    const CliRun live = Legal(basic + " --form live");
+    ASSERT_EQ(live.status, 0) << live.error;
+    EXPECT_EQ(copy.lines, live.lines);
+
+    // In free moves the board copy drops no piece where it would attack the enemy king from the
+    // home rows; the live form has no such removal. A pawn on (2, 4) would attack the king on
+    // (3, 4) with the game's own patterns.
+    const std::string near =
+        Write("near.pzl", Position({"0 0 0 0 0", "0 1 3 4 0"}, "1 0 0 0 0 0 0 0 0 0 0 0"));
+    const CliRun nearCopy = Legal(near);
+    const CliRun nearLive = Legal(near + " --form live");
+    ASSERT_EQ(nearLive.status, 0) << nearLive.error;
+    EXPECT_FALSE(nearCopy.Has("drop PAWN 2 4 0"));
+    EXPECT_TRUE(nearLive.Has("drop PAWN 2 4 0"));
+    EXPECT_EQ(nearLive.Count("drop"), nearCopy.Count("drop") + 1);
+    EXPECT_EQ(nearLive.Count("move"), nearCopy.Count("move"));
 }
 
 TEST(CliCommands, HelpAndVersion) {

@@ -138,6 +138,18 @@ TEST_F(ApplyUndo, CloneIsIndependentOfItsSource) {
     EXPECT_TRUE(view.turns.empty());
     for (const Vec2i p : before.movablePieces[0])
         EXPECT_EQ(view.GetPieceMoves(p), before.GetPieceMoves(p));
+
+    // Cloning into a used copy gives the same copy as a fresh clone.
+    view.CloneInto(clone);
+    EXPECT_EQ(clone.table.table, view.table.table);
+    EXPECT_EQ(clone.table.piecesCount, view.table.piecesCount);
+    EXPECT_EQ(clone.chessZones, view.chessZones);
+    EXPECT_EQ(clone.GeneralBugs, view.GeneralBugs);
+    EXPECT_EQ(clone.turns.size(), 0u);
+    EXPECT_EQ(clone.spawnablePieces[1].PiecesLeft(), 1);
+    EXPECT_EQ(clone.attacks[0][5][5].pieces, view.attacks[0][5][5].pieces);
+    EXPECT_TRUE(clone.piecesAttacks.empty());
+    EXPECT_TRUE(clone.piecesMoves.empty());
 }
 
 }  // namespace

@@ -24,9 +24,19 @@ TEST_F(AttackMatrix, RaysExamineRPlusOneSquaresAndEndAfterTheFirstOccupiedOne) {
     EXPECT_EQ(view.attacks[0][3][4].directions, 0);
     EXPECT_EQ(view.attacks[0][4][8].directions, 32);
 
-    EXPECT_EQ(view.piecesAttacks.At({5, 0}),
-              (std::vector<Vec2i>{{6, 0}, {7, 0}, {4, 0}, {3, 0}, {2, 0}, {5, 1}, {5, 2}, {5, 3},
-                                  {5, 4}, {5, 5}, {5, 6}, {5, 7}, {5, 8}}));
+    EXPECT_EQ(view.piecesAttacks.At({5, 0}), (std::vector<Vec2i>{{6, 0},
+                                                                 {7, 0},
+                                                                 {4, 0},
+                                                                 {3, 0},
+                                                                 {2, 0},
+                                                                 {5, 1},
+                                                                 {5, 2},
+                                                                 {5, 3},
+                                                                 {5, 4},
+                                                                 {5, 5},
+                                                                 {5, 6},
+                                                                 {5, 7},
+                                                                 {5, 8}}));
     EXPECT_EQ(view.attacks[0][7][0].attacks, 1);  // an own piece is defended
     EXPECT_EQ(view.attacks[0][8][0].attacks, 0);
     EXPECT_EQ(view.attacks[0][1][0].attacks, 0);
@@ -66,8 +76,8 @@ TEST_F(AttackMatrix, CheckLinesPerAttackingStep) {
     EXPECT_EQ(view.attacks[1][0][4].attacks, 2);
     EXPECT_EQ(view.chessZones[0],
               (std::vector<Restrictions>{Restrictions({2, 5}, 0, 0), Restrictions({-1, 0}, 0, 4)}));
-    EXPECT_TRUE(view.NotInChessZone(0, {2, 4}));   // on the line, not on the point
-    EXPECT_TRUE(view.NotInChessZone(0, {2, 5}));   // on the point, not on the line
+    EXPECT_TRUE(view.NotInChessZone(0, {2, 4}));              // on the line, not on the point
+    EXPECT_TRUE(view.NotInChessZone(0, {2, 5}));              // on the point, not on the line
     EXPECT_FALSE(BoardView(9, 0).NotInChessZone(0, {5, 5}));  // no line refuses anything
 }
 

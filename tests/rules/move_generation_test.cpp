@@ -18,8 +18,8 @@ TEST_F(MoveGeneration, CaptainOnATowerMovesAsTheKindBelowIt) {
         Put(KING, 1, 8, 8);
         Put(KNIGHT, c.knightOwner, 4, 4);
         Piece* captain = Put(CAPTAIN, c.captainOwner, 4, 4);
-        std::vector<Vec2i> expected{{6, 5}, {6, 3}, {5, 6}, {5, 2},
-                                    {3, 6}, {3, 2}, {2, 5}, {2, 3}, c.backStep};
+        std::vector<Vec2i> expected{{6, 5}, {6, 3}, {5, 6}, {5, 2},    {3, 6},
+                                    {3, 2}, {2, 5}, {2, 3}, c.backStep};
         EXPECT_EQ(MovesOf(4, 4), Sorted(expected)) << c.captainOwner;
         EXPECT_EQ(Sorted(view.CalculateMoves(captain, 4, 4, 1)), Sorted(expected));
     }
@@ -62,7 +62,7 @@ TEST_F(MoveGeneration, KingTargetsDependOnTheFormat) {
         Piece* king = Put(KING, 0, 4, 4);
         Put(KING, 1, 8, 8);
         Put(PAWN, 0, 5, 4);
-        Put(SPY, 1, 5, 4);  // enemy on tier 1
+        Put(SPY, 1, 5, 4);   // enemy on tier 1
         Put(PAWN, 0, 4, 5);  // own lone piece
         Put(PAWN, 0, 4, 3);
         Put(PAWN, 0, 4, 3);  // own tower of two
@@ -94,7 +94,7 @@ TEST_F(MoveGeneration, InCheckOnlySquaresOnEveryCheckLineAreDestinations) {
     Put(KING, 1, 8, 8);
     Put(CANNON, 1, 4, 4);
     Piece* slider = Put(MUSKETEER, 0, 1, 3);  // crosses the line once, on (2, 4)
-    Put(KNIGHT, 0, 2, 3);  // can take the attacker
+    Put(KNIGHT, 0, 2, 3);                     // can take the attacker
     Put(CANNON, 0, 6, 0);  // crosses (6, 4), which lies beyond the attacker: off the line
     EXPECT_EQ(MovesOf(1, 3), (std::vector<Vec2i>{{2, 4}}));
     EXPECT_EQ(MovesOf(2, 3), (std::vector<Vec2i>{{4, 4}}));
@@ -115,7 +115,8 @@ TEST_F(MoveGeneration, SlidersStackOnOwnTowersBelowFullAndDefendFullOnes) {
         Put(KING, 0, 0, 8);
         Put(KING, 1, 8, 8);
         Piece* cannon = Put(CANNON, 0, 0, 0);
-        for (int i = 0; i < height; ++i) Put(PAWN, 0, 3, 0);
+        for (int i = 0; i < height; ++i)
+            Put(PAWN, 0, 3, 0);
         const std::vector<Vec2i> moves = MovesOf(0, 0);
         EXPECT_TRUE(Has(moves, {2, 0}));
         EXPECT_EQ(Has(moves, {3, 0}), height == 2);

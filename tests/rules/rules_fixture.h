@@ -45,7 +45,7 @@ inline bool Has(const std::vector<Vec2i>& squares, Vec2i s) {
 
 // A board copy built piece by piece over the edge table; pieces are stacked onto the tower.
 class RulesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { BoardView::pieceType = &EdgePatterns(); }
     void TearDown() override { BoardView::pieceType = nullptr; }
 

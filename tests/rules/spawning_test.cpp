@@ -11,8 +11,9 @@ TEST_F(Spawning, FreeMovesInTheBaseFormatsUseTheWholeBoardButNoEnemyPiece) {
     Put(KING, 1, 8, 8);
     Put(PAWN, 1, 5, 5);
     Put(PAWN, 1, 5, 5);  // own tower of two
-    for (int i = 0; i < 3; ++i) Put(PAWN, 1, 6, 6);  // own full tower
-    Put(SPY, 0, 4, 4);                               // enemy lone piece
+    for (int i = 0; i < 3; ++i)
+        Put(PAWN, 1, 6, 6);  // own full tower
+    Put(SPY, 0, 4, 4);       // enemy lone piece
     view.UpdateBoardStats();
     const std::vector<Vec2i> squares = view.CalculateSpawnPositions(Make(PAWN, 1), false);
     EXPECT_EQ(squares.size(), 81u - 4u);

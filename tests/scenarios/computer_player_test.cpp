@@ -176,8 +176,9 @@ TEST_F(SeededBattle, HandPlacementPlacesBothSidesThroughTheControllerAndPlaysOn)
     EXPECT_EQ(result.end, BattleEnd::MAXPLIES);
     ASSERT_EQ(result.plies, 60);
     // 26 drops a side (written "<piece> in <square>"), then free moves.
-    const auto drops = std::count_if(result.turns.begin(), result.turns.begin() + 52,
-                                     [](const std::string& t) { return t.find(" in ") != std::string::npos; });
+    const auto drops =
+        std::count_if(result.turns.begin(), result.turns.begin() + 52,
+                      [](const std::string& t) { return t.find(" in ") != std::string::npos; });
     EXPECT_EQ(drops, 52);
 }
 

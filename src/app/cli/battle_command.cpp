@@ -27,6 +27,7 @@ struct BattleArguments {
     int format = 0;
     int maxPlies = 600;
     std::string placement = "generated";
+    bool turns = false;
 };
 
 // Accepts what BattlePlayer::Parse accepts.
@@ -60,9 +61,8 @@ std::string GameLine(int number, const BattleResult& result) {
     const auto [avg, max] = ThinkTimes(result);
     char times[64];
     std::snprintf(times, sizeof times, "think_ms_avg %.2f think_ms_max %.2f", avg, max);
-    return "game " + std::to_string(number) + " winner " + WinnerName(result.winner) +
-           " reason " + BattleEndName(result.end) + " plies " + std::to_string(result.plies) +
-           " " + times;
+    return "game " + std::to_string(number) + " winner " + WinnerName(result.winner) + " reason " +
+           BattleEndName(result.end) + " plies " + std::to_string(result.plies) + " " + times;
 }
 
 int RunBattle(const BattleArguments& args) {
@@ -92,8 +92,11 @@ int RunBattle(const BattleArguments& args) {
                 if (line.level == platform::LogLevel::Error) std::cerr << line.text << "\n";
             return EXIT_FAILURE;
         }
-        std::cout << GameLine(number, *result) << std::endl;
-        if (getenv("DBG_TURNS")) for (auto& t : result->turns) std::cout << "  " << t << "\n";
+        std::cout << GameLine(number, *result) << "\n";
+        if (args.turns)
+            for (const std::string& turn : result->turns)
+                std::cout << "  " << turn << "\n";
+        std::cout.flush();
         ++wins[result->winner == 0 ? 0 : result->winner == 1 ? 1 : 2];
     }
     std::cout << "summary games " << args.games << " white " << wins[0] << " black " << wins[1]
@@ -117,12 +120,16 @@ void AddBattleCommand(CLI::App& app, int& status) {
                        "seed of the first game; game n is played with seed + n - 1 (default 1)");
     battle->add_option("--format", args->format, "rule format: 0, 1 (8x8) or 2 (revised)")
         ->check(CLI::IsMember({0, 1, 2}));
-    battle->add_option("--max-plies", args->maxPlies,
-                       "a game still running after this many turns ends as MAXPLIES (default 600)")
+    battle
+        ->add_option("--max-plies", args->maxPlies,
+                     "a game still running after this many turns ends as MAXPLIES (default 600)")
         ->check(CLI::Range(1, 1000000));
-    battle->add_option("--placement", args->placement,
-                       "generated formations, or placement by hand from an empty board")
+    battle
+        ->add_option("--placement", args->placement,
+                     "generated formations, or placement by hand from an empty board")
         ->check(CLI::IsMember({"generated", "hand"}));
+    battle->add_flag("--turns", args->turns,
+                     "list every turn of a game (its notation) under the game's line");
     battle->callback([args, &status] { status = RunBattle(*args); });
 }
 

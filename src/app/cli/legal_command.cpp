@@ -6,6 +6,8 @@
 
 #include "app/cli/commands.h"
 #include "app/cli/position_file.h"
+#include "game/live_legal.h"
+#include "platform/headless/headless_engine.h"
 #include "platform/text_resources.h"
 #include "rules/authored_data.h"
 #include "rules/board_view.h"
@@ -33,7 +35,9 @@ std::string Join(std::initializer_list<std::string> parts) {
     return text;
 }
 
-std::string Num(int v) { return std::to_string(v); }
+std::string Num(int v) {
+    return std::to_string(v);
+}
 
 // Each reserve: the piece set minus the side's pieces on the board, then at most the kept count
 // of each kind PAWN .. GENERAL. The king is never in the reserve.
@@ -81,15 +85,36 @@ std::set<std::string> LegalTurns(const BoardView& view, int side) {
     return lines;
 }
 
+// The live form: the position set up through a game controller (a two-person game from
+// formations) on a headless engine, with the reserves the copy form built.
+int PrintLiveTurns(const PositionFile& position, const BoardView& view,
+                   const PatternTable& patterns, const LegalOptions& options) {
+    LiveLegalPosition live;
+    live.patterns = patterns;
+    live.formatType = options.format;
+    live.side = options.side;
+    for (const auto& p : position.pieces)
+        live.pieces.push_back({p.type, p.owner, p.x, p.y, p.tier});
+    for (int side = 0; side < 2; ++side)
+        for (int kind = 1; kind < 13; ++kind)
+            live.reserve[side][kind] = view.spawnablePieces[side].PiecesLeft(kind);
+
+    platform::HeadlessEngine engine;
+    engine.MakeCurrent();
+    const std::vector<std::string> lines = LiveLegalTurnLines(live);
+    for (const std::string& line : lines)
+        std::cout << line << "\n";
+    return lines.empty() ? 1 : 0;
+}
+
 int RunLegal(const LegalOptions& options) {
     std::string error;
     const std::filesystem::path dataRoot = platform::TextResources::DefaultRoot();
 
     PatternTable patterns;
     const bool patternsLoaded =
-        options.patterns.empty()
-            ? LoadPatternsForFormat(dataRoot, options.format, patterns, error)
-            : LoadPatternTable(options.patterns, patterns, error);
+        options.patterns.empty() ? LoadPatternsForFormat(dataRoot, options.format, patterns, error)
+                                 : LoadPatternTable(options.patterns, patterns, error);
     if (!patternsLoaded) {
         std::cerr << "stackmate-cli legal: " << error << "\n";
         return EXIT_BAD_INPUT;
@@ -111,13 +136,15 @@ int RunLegal(const LegalOptions& options) {
         return EXIT_BAD_INPUT;
     }
     view.spawnablePieces = BuildReserves(set, position, owned);
+    if (options.form == "live") return PrintLiveTurns(position, view, patterns, options);
 
     BoardView::pieceType = &patterns;
     view.UpdateBoardStats();
 
     const int side = options.side;
     const std::set<std::string> lines = LegalTurns(view, side);
-    for (const std::string& line : lines) std::cout << line << "\n";
+    for (const std::string& line : lines)
+        std::cout << line << "\n";
     const Vec2i king = view.table.kingPos[side];
     std::cout << "check " << view.attacks[OtherPlayer(side)][king.x][king.y].attacks << "\n";
     std::cout << "total " << lines.size() << "\n";
@@ -131,16 +158,18 @@ void AddLegalCommand(CLI::App& app, int& status) {
     auto options = std::make_shared<LegalOptions>();
     CLI::App* legal = app.add_subcommand(
         "legal", "List every legal move and drop of the side to move in a puzzle-format position");
-    legal->add_option("POSITION", options->position, "position file (puzzle format)")
-        ->required();
+    legal->add_option("POSITION", options->position, "position file (puzzle format)")->required();
     legal->add_option("--format", options->format, "rule format: 0, 1 (8x8) or 2 (revised)")
         ->check(CLI::IsMember({0, 1, 2}));
     legal->add_option("--side", options->side, "the side to move (default 0)")
         ->check(CLI::IsMember({0, 1}));
     legal->add_option("--patterns", options->patterns,
                       "a pattern table file replacing the table in force");
-    legal->add_option("--form", options->form, "which form of the rules: copy (board copy)")
-        ->check(CLI::IsMember({"copy"}));
+    legal
+        ->add_option("--form", options->form,
+                     "which form of the rules: copy (board copy, default) or live (the game's "
+                     "live table)")
+        ->check(CLI::IsMember({"copy", "live"}));
     legal->callback([options, &status] { status = RunLegal(*options); });
 }
 

@@ -32,9 +32,11 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
     std::vector<std::string_view> fields;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
         const size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
         if (i > start) fields.push_back(line.substr(start, i - start));
     }
     return fields;
@@ -68,8 +70,9 @@ bool ParsePositionFile(std::string_view text, std::string_view fileName, Positio
 
     const auto head = fieldsOf(0);
     if (head.size() < 2 || head.size() > 3) {
-        error = LineError(fileName, 0, "expected \"count side [mode]\", found " +
-                                           std::to_string(head.size()) + " fields");
+        error = LineError(
+            fileName, 0,
+            "expected \"count side [mode]\", found " + std::to_string(head.size()) + " fields");
         return false;
     }
     if (!ParseInts(head, fileName, 0, values, error)) return false;
@@ -97,7 +100,8 @@ bool ParsePositionFile(std::string_view text, std::string_view fileName, Positio
         if (!ParseInts(fields, fileName, line, values, error)) return false;
         for (int k = 0; k < 12; ++k) {
             if (values[k] < 0) {
-                error = LineError(fileName, line, "negative reserve count " + QuoteField(fields[k]));
+                error =
+                    LineError(fileName, line, "negative reserve count " + QuoteField(fields[k]));
                 return false;
             }
             result.reserveKeep[side][k] = values[k];
@@ -107,15 +111,16 @@ bool ParsePositionFile(std::string_view text, std::string_view fileName, Positio
     for (int i = 0; i < count; ++i) {
         const int line = 3 + i;
         if (static_cast<size_t>(line) >= lines.size()) {
-            error = LineError(fileName, line,
-                              "missing piece line " + std::to_string(i + 1) + " of " +
-                                  std::to_string(count));
+            error = LineError(
+                fileName, line,
+                "missing piece line " + std::to_string(i + 1) + " of " + std::to_string(count));
             return false;
         }
         const auto fields = fieldsOf(line);
         if (fields.size() != 5) {
-            error = LineError(fileName, line, "expected \"type owner x y tier\", found " +
-                                                  std::to_string(fields.size()) + " fields");
+            error = LineError(fileName, line,
+                              "expected \"type owner x y tier\", found " +
+                                  std::to_string(fields.size()) + " fields");
             return false;
         }
         if (!ParseInts(fields, fileName, line, values, error)) return false;
@@ -125,8 +130,8 @@ bool ParsePositionFile(std::string_view text, std::string_view fileName, Positio
             return false;
         }
         if (p.owner != 0 && p.owner != 1) {
-            error = LineError(fileName, line, "owner must be 0 or 1, found " +
-                                                  std::to_string(p.owner));
+            error =
+                LineError(fileName, line, "owner must be 0 or 1, found " + std::to_string(p.owner));
             return false;
         }
         result.pieces.push_back(p);
@@ -147,8 +152,8 @@ bool BuildBoard(const PositionFile& position, std::string_view fileName, Board& 
             return false;
         }
         if (p.tier < 0 || p.tier > 2) {
-            error = LineError(fileName, p.line,
-                              "tier " + std::to_string(p.tier) + " is outside 0..2");
+            error =
+                LineError(fileName, p.line, "tier " + std::to_string(p.tier) + " is outside 0..2");
             return false;
         }
         const int height = board.GetTowerTier(p.x, p.y) + 1;
