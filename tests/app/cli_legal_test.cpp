@@ -199,6 +199,15 @@ TEST_F(CliLegal, LiveFormAgreesWithTheCopyFormExceptWhereTheLiveRulesDiffer) {
     EXPECT_TRUE(nearLive.Has("drop PAWN 2 4 0"));
     EXPECT_EQ(nearLive.Count("drop"), nearCopy.Count("drop") + 1);
     EXPECT_EQ(nearLive.Count("move"), nearCopy.Count("move"));
+
+    // A negative reserve count keeps none of the kind, like 0.
+    const std::string none =
+        Write("none.pzl", Position({"0 0 0 0 0", "0 1 3 4 0"}, "-1 0 0 0 0 0 0 0 0 0 0 0"));
+    for (const std::string form : {"copy", "live"}) {
+        const CliRun run = Legal(none + " --form " + form);
+        EXPECT_EQ(run.status, 0) << form << run.error;
+        EXPECT_EQ(run.Count("drop"), 0u) << form;
+    }
 }
 
 TEST(CliCommands, HelpAndVersion) {

@@ -1,5 +1,7 @@
 #include "app/cli/position_file.h"
 
+#include <algorithm>
+
 #include "rules/authored_data.h"
 #include "rules/piece_kind.h"
 
@@ -98,14 +100,9 @@ bool ParsePositionFile(std::string_view text, std::string_view fileName, Positio
             return false;
         }
         if (!ParseInts(fields, fileName, line, values, error)) return false;
-        for (int k = 0; k < 12; ++k) {
-            if (values[k] < 0) {
-                error =
-                    LineError(fileName, line, "negative reserve count " + QuoteField(fields[k]));
-                return false;
-            }
-            result.reserveKeep[side][k] = values[k];
-        }
+        // A reserve keeps at most the listed count: a negative count, like 0, keeps none.
+        for (int k = 0; k < 12; ++k)
+            result.reserveKeep[side][k] = std::max(0, values[k]);
     }
 
     for (int i = 0; i < count; ++i) {
