@@ -48,9 +48,9 @@ void AI::OnUndo(Vec2i pos) {
     }
 }
 
-bool AI::ScheduleMove(PlannedMove move) {
+bool AI::ScheduleMove(PlannedMove move, int side) {
     if (move.moveType == PlannedMove::RESERVE) {
-        Piece* live = host_->GetSpawnablePieceByType(player, move.piece->type);
+        Piece* live = host_->GetSpawnablePieceByType(side, move.piece->type);
         if (live == nullptr) return false;
         move.piece = live;
         takenReservePiece_ = live;

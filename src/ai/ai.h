@@ -90,9 +90,9 @@ class AI : public ComputerPlayer {
     int TS_moves = 0;
 
   protected:
-    // Schedules DelayedMove for `move` (a reserve piece is taken out of the live reserve first);
-    // false when the reserve piece is gone.
-    bool ScheduleMove(PlannedMove move);
+    // Schedules DelayedMove for `move`; a reserve piece is first replaced by the live reserve
+    // piece of its type from `side`'s reserve. False when that reserve piece is gone.
+    bool ScheduleMove(PlannedMove move, int side);
     // The tutor's text for a candidate, the start square being the piece's current square.
     std::string TipFor(const PlannedMove& move) const;
     // Writes the diagnostic timing line.

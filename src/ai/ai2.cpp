@@ -50,7 +50,7 @@ bool AI2::MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) {
         ShowTip(*foundmove);
         return true;
     }
-    if (!ScheduleMove(*foundmove)) return false;
+    if (!ScheduleMove(*foundmove, currentPlayer)) return false;
     AI_MOVE_Found = true;
     return true;
 }

@@ -144,7 +144,7 @@ bool AI::MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) {
         host_->ShowMessage(TipFor(*plannedMove));
         return true;
     }
-    return ScheduleMove(*plannedMove);
+    return ScheduleMove(*plannedMove, player);
 }
 
 // Decides whether candidate C (piece P from O to T, grid G, covering A, taking `captured`)

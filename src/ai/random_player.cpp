@@ -34,7 +34,7 @@ bool RandomPlayer::MakeMove(int currentPlayer, bool placePieces, bool tutor, int
     }
     if (turns.empty()) return false;
     const int pick = platform::Random::Shared().Range(0, static_cast<int>(turns.size()));
-    return ScheduleMove(turns[pick]);
+    return ScheduleMove(turns[pick], player);
 }
 
 }  // namespace stackmate

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "ai/ai.h"
 #include "ai/ai_host.h"
-#include "game/computer_player.h"
 
 namespace stackmate {
 
@@ -35,34 +33,6 @@ class GameManagerAIHost : public AIHost {
 
   private:
     GameManager& game_;
-};
-
-// A computer player of the AI family seen through the controller's interface.
-class AIComputerPlayer : public ComputerPlayer {
-  public:
-    explicit AIComputerPlayer(AI& ai) : ai_(ai) {}
-
-    void SetTiles(int tiles) override { ai_.SetTiles(tiles); }
-    void SetPlayer(int currentPlayer) override { ai_.SetPlayer(currentPlayer); }
-    void SetAttackedPieces(std::vector<Piece*> p) override { ai_.SetAttackedPieces(std::move(p)); }
-    void SetMovablePieces(std::vector<Piece*> p) override { ai_.SetMovablePieces(std::move(p)); }
-    void SetMovableEnemyPieces(std::vector<Piece*> p) override {
-        ai_.SetMovableEnemyPieces(std::move(p));
-    }
-    void SetAttackedEnemyPieces(std::vector<Piece*> p) override {
-        ai_.SetAttackedEnemyPieces(std::move(p));
-    }
-    void SetTrades(const AttackTrades& trades) override { ai_.SetTrades(trades); }
-    void SetKingsPosition(Vec2i white, Vec2i black) override { ai_.SetKingsPosition(white, black); }
-    bool MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) override {
-        return ai_.MakeMove(currentPlayer, placePieces, tutor, level);
-    }
-    void StopMove() override { ai_.StopMove(); }
-    void OnUndo(Vec2i pos) override { ai_.OnUndo(pos); }
-    void ResetTip() override { ai_.ResetTip(); }
-
-  private:
-    AI& ai_;
 };
 
 }  // namespace stackmate

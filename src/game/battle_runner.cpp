@@ -105,19 +105,22 @@ void PrepareSettings(platform::HeadlessEngine& engine, const BattleOptions& opti
     engine.preferences->SetInt(Preferences::KEY_AUTOSAVE, 0);
 }
 
-// Why the controller ended the game, read from the position it ended in (the winner is the
-// side not to move).
+// Why the controller ended the game (the winner of a mate or a time loss is the side not to
+// move; every other end is a draw).
 void ReadEnd(const GameManager& game, BattleResult& result) {
     const int other = (game.player + 1) % 2;
-    if (game.useTimers && game.timers[game.player] <= 0) {
-        result.end = BattleEnd::OUT_OF_TIME;
-        result.winner = other;
-    } else if (game.CheckRepetition() || game.CheckStallmate() ||
-               game.live.KingAttacks(game.player) <= 0) {
-        result.end = BattleEnd::REPETITION;
-    } else {
-        result.end = BattleEnd::MATE;
-        result.winner = other;
+    switch (game.gameEndedReason.value_or(REPETITION)) {
+        case MATE:
+            result.end = BattleEnd::MATE;
+            result.winner = other;
+            break;
+        case OUT_OF_TIME:
+            result.end = BattleEnd::OUT_OF_TIME;
+            result.winner = other;
+            break;
+        default:
+            result.end = BattleEnd::REPETITION;
+            break;
     }
 }
 

@@ -25,10 +25,4 @@ class ComputerPlayers : public platform::Node::Attachment {
 // with hints on, the tutor.
 ComputerPlayers& InstallComputerPlayers(GameManager& game, platform::Node& parent);
 
-// The hint button: on the person's turn of a free game, the tutor is given the position (once
-// per turn) and shows its suggestion in the info line. Nothing during automatic replay,
-// without a tutor, on a computer player's turn, in practice, build mode, the placement of
-// pieces, or the scripted puzzles and the tutorial (their script gives the hints).
-void TutorTips(GameManager& game);
-
 }  // namespace stackmate

@@ -21,14 +21,10 @@ bool GameManager::PlaceGeneratedPiece(Piece* piece, Vec3i pos) {
     if (piece == nullptr || pos.z < 0 || pos.z >= 3 || pos.x < 0 || pos.y < 0 || pos.x >= tiles ||
         pos.y >= tiles)
         return false;
-    MoveToContainer(piece, PieceContainer::BOARD);
-    DrawPieceAt(piece, {pos.x, pos.y}, pos.z);
     const bool turned =
         (game_type == VERSUS_AI && HasComputer(0)) || (piece->owner == 1 && view_type == MIRROR);
-    SetPieceRotation(piece, turned ? 180.0f : 0.0f);
+    PutFormationPiece(piece, pos, turned);
     table[pos.x][pos.y][pos.z] = piece;
-    startingFormation[piece->owner].emplace_back(NEW_PIECE, piece, pos, Vec3i{0, 0, 0}, nullptr,
-                                                 nullptr);
     return true;
 }
 

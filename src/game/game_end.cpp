@@ -30,6 +30,7 @@ bool GameManager::CheckStallmate() const {
 }
 
 void GameManager::OnGameEnded(GAME_ENDED game_ended) {
+    gameEndedReason = game_ended;
     game_state = ENDED;
     CancelPendingTimers();
     if (game_type == PUZZLE && puzzle != nullptr && !puzzle->IsCustom()) {

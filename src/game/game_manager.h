@@ -3,7 +3,9 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -108,6 +110,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     std::array<std::vector<Restrictions>, 2>& GeneralBugs = live.GeneralBugs;
     int& formatType = live.formatType;
     bool hadEnded = false;
+    // Why the game ended; set first thing by OnGameEnded, none while the game runs.
+    std::optional<GAME_ENDED> gameEndedReason;
     bool stateTransition = false;
     FrameRateRequest FPSrequest;
 
@@ -120,9 +124,6 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // Scene hooks: a promoted pawn was made (its picture must be created); the progress of
     // the game is to be saved into its slot; the HUD leaves for the main menu.
     std::function<void(Piece*)> onPieceCreated;
-    // Reads a formation (a resource such as "Simplified", or a saved one) for a side into its
-    // starting formation and the board container; false when it cannot be read.
-    std::function<bool(int side, const std::string& name, bool resource)> readFormation;
     std::function<void()> saveProgress;
     std::function<void()> leaveToMainMenu;
 
@@ -162,6 +163,11 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void OnGameStarted(bool dontGenerate);
     void OnRoundEnded(bool redo);
     void CPU_OnRoundEnded(ComputerPlayer* cpu);
+    // The hint button: on the person's turn of a free game, the tutor is given the position
+    // (once per turn) and shows its suggestion in the info line. Nothing during automatic
+    // replay, without a tutor, on a computer player's turn, in practice, build mode, the
+    // placement of pieces, or the scripted puzzles and the tutorial (their script hints).
+    void TutorTips();
     void PRACTICE_OnRoundEnded();
     void REPLAY_OnRoundEnded();
     void AIBATTLE_MakeMove() override;
@@ -213,6 +219,21 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // Cancels every pending timer of the game: computer players, tutor, replay steps and the
     // online send.
     void CancelPendingTimers();
+
+    // ----- the formation file (folder "Formations" of the data folder, name + ".gsf") -----
+    bool CanSaveFormation(int formation) const;
+    // Writes the side's starting formation (or its placements of a game placed by hand); false
+    // for a refused name, a name that exists (the file is left as it is) or nothing to write.
+    bool SaveFormation(int currentPlayer, const std::string& name);
+    bool FormationExists(int currentPlayer) const;
+    // Reads a saved formation for the side; false when it is missing or has no king for the
+    // side (nothing of it then stays on the board).
+    bool ReadFormation(int currentPlayer, const std::string& file);
+    // The same from the text resource "Formations/" + name (such as "Simplified").
+    bool MULTIPLAYER_ReadFormation(int currentPlayer, const std::string& name);
+    // Puts one formation line's piece on the board for the side; false when the line is
+    // skipped (wrong shape, a type the reserve has run out of, a square it cannot stand on).
+    bool ParseGSF(std::string_view line, int currentPlayer);
 
     // ----- formation generator -----
     void GenerateFormation(int currentPlayer);
@@ -269,6 +290,17 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool IsPieceMoving() const override { return isPieceMoving; }
 
   private:
+    // Gives a computer player the position of the side to move, as it is given before its
+    // move: its attacked pieces, its side, both sides' movable pieces, the opponent's attacked
+    // pieces, the attack trades and the kings' squares.
+    void GivePosition(ComputerPlayer& cpu, std::vector<Piece*> attacked);
+    bool ReadFormationText(int currentPlayer, std::string_view text, const std::string& source);
+    bool CanStandInFormation(int type, Vec3i square) const;
+    // Puts a reserve piece of a starting formation on its square in the board container and
+    // records it in its owner's starting formation.
+    void PutFormationPiece(Piece* piece, Vec3i square, bool turned);
+    // Takes the side's starting formation off the board, back into its reserve.
+    void ReturnFormationPieces(int side);
     bool ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim);
     void RefuseMove(Piece* piece);
     void FinishMoveAtOnce(bool sound);

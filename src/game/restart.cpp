@@ -48,6 +48,7 @@ void GameManager::Restart(bool keepFormations) {
 }
 
 void GameManager::OnGameRestarted(bool keepFormations) {
+    gameEndedReason.reset();
     game_state = PLACE_KINGS;
     HideLastMoveMarkers();
     DeselectTable();

@@ -56,6 +56,7 @@ void Table::HandleTouch(Vec2i square) {
                 movesPreview = piece;
             } else {
                 selected = piece;
+                selectedFromReserve = false;
                 movesPreview = nullptr;
             }
             ShowStack(square);
@@ -100,19 +101,19 @@ bool Table::SpawnPiece(int player, int element) {
     if (controller == nullptr) return false;
     if (selected != nullptr) {
         HideMoves();
-        if (!controller->IsOnBoard(selected)) {
+        if (HoldsUnplacedReservePiece()) {
             controller->CancelSpawn(selected);
-            selected = nullptr;
+            SelectNothing();
             return false;
         }
         // A board piece gives way to the reserve piece; its marker goes with it.
         HideSelectMarker();
-        selected = nullptr;
+        SelectNothing();
     }
     if (!controller->CanSpawn(player)) return false;
     Piece* piece = controller->SelectPiece(player, element);
     if (piece == nullptr) {
-        selected = nullptr;
+        SelectNothing();
         return false;
     }
     positions = controller->CalculateSpawnPositions(piece);
@@ -121,6 +122,7 @@ bool Table::SpawnPiece(int player, int element) {
         return false;
     }
     selected = piece;
+    selectedFromReserve = true;
     if (!Contains(kExcluded)) MARKER_SetMarkers();
     return true;
 }
@@ -130,16 +132,26 @@ bool Table::Deselect() {
     HideSelectMarker();
     HideMoves();
     if (selected == nullptr) return false;
-    if (controller != nullptr && !controller->IsOnBoard(selected))
-        controller->CancelSpawn(selected);
-    selected = nullptr;
+    if (HoldsUnplacedReservePiece()) controller->CancelSpawn(selected);
+    SelectNothing();
     return true;
+}
+
+bool Table::HoldsUnplacedReservePiece() const {
+    // Once placed, the reserve piece stands on the board and stays there.
+    return controller != nullptr && selected != nullptr && selectedFromReserve &&
+           !controller->IsOnBoard(selected);
+}
+
+void Table::SelectNothing() {
+    selected = nullptr;
+    selectedFromReserve = false;
 }
 
 void Table::ShowMoves(Piece* piece) {
     positions = controller->CalculateMoves(piece);
     if (positions.empty()) {
-        selected = nullptr;
+        SelectNothing();
         HideSelectMarker();
         return;
     }

@@ -34,6 +34,9 @@ class Table : public platform::Node::Attachment {
     bool showMoves = true;
     std::string TEXTURE_select;
     Piece* movesPreview = nullptr;
+    // The selection was taken out of a reserve (and goes back there when it is dropped before
+    // it is placed). Kept apart from "not on the board": a promoted pawn leaves the board too.
+    bool selectedFromReserve = false;
 
     GameController* controller = nullptr;
     UserInterface* ui = nullptr;
@@ -68,6 +71,9 @@ class Table : public platform::Node::Attachment {
   private:
     void HandleTouch(Vec2i square);
     bool Contains(Vec2i square) const;
+    // The selection was taken from a reserve and has not been placed yet.
+    bool HoldsUnplacedReservePiece() const;
+    void SelectNothing();
 };
 
 }  // namespace stackmate

@@ -14,6 +14,8 @@ namespace stackmate {
 namespace {
 
 constexpr const char* REPLAY_STEP_TIMER = "REPLAY_AutoMovePiece";
+// The fixed formation of the 8 by 8 variant, a text resource.
+constexpr const char* SIMPLIFIED_FORMATION = "Simplified";
 
 }  // namespace
 
@@ -32,11 +34,15 @@ void GameManager::OnGameStarted(bool dontGenerate) {
     if (formatType == 1) {
         // A restart that keeps the formations has already put them back on the board; reading
         // the fixed formation again would place a second set.
-        const bool kept = !pieces.empty();
-        bool read = true;
-        for (int side = 0; side < 2 && !kept; ++side)
-            read = readFormation && readFormation(side, "Simplified", true) && read;
-        if (!read) platform::LogError("formation Simplified could not be read");
+        if (pieces.empty()) {
+            bool read = true;
+            for (int side = 0; side < 2; ++side)
+                read = MULTIPLAYER_ReadFormation(side, SIMPLIFIED_FORMATION) && read;
+            // Both sides play the fixed formation or neither does.
+            if (!read)
+                for (int side = 0; side < 2; ++side)
+                    ReturnFormationPieces(side);
+        }
         if (settings != nullptr) settings->formationType = 1;
         HideSpawnablePieces();
         dontGenerate = true;
@@ -58,8 +64,8 @@ void GameManager::OnGameStarted(bool dontGenerate) {
             if (dontGenerate) break;
             if (formationType == 2) {
                 const int person = HasComputer(0) ? 1 : 0;
-                const bool read = settings != nullptr && readFormation &&
-                                  readFormation(person, settings->formationFile, false);
+                const bool read =
+                    settings != nullptr && ReadFormation(person, settings->formationFile);
                 if (!read && settings != nullptr) settings->formationType = 1;
                 for (int side = 0; side < 2; ++side)
                     if (HasComputer(side) || !read) GenerateFormation(side);
@@ -275,39 +281,6 @@ void GameManager::REPLAY_OnRoundEnded() {
     platform::Engine::Get().timers.Schedule(this, REPLAY_STEP_TIMER, replay->StepDelay(), [this] {
         if (replay != nullptr) replay->AutoMovePiece();
     });
-}
-
-void GameManager::CPU_OnRoundEnded(ComputerPlayer* cpu) {
-    const int other = OtherPlayer(player);
-    std::vector<Piece*> attacked = GetAttackedPieces(player);
-    if (cpu == nullptr) {
-        if (showAttacked && tableManager != nullptr) tableManager->ShowAttacked(attacked);
-        return;
-    }
-    cpu->SetAttackedPieces(std::move(attacked));
-    cpu->SetPlayer(player);
-    cpu->SetMovablePieces(movablePieces);
-    cpu->SetMovableEnemyPieces(GetMovablePieces(other));
-    cpu->SetAttackedEnemyPieces(GetAttackedPieces(other));
-    cpu->SetTrades(GetAttackTrades(player));
-    cpu->SetKingsPosition(live.KingSquare(0), live.KingSquare(1));
-    if (useTimers) {
-        timers[player] -= 1;
-        ShowClock(player);
-        if (!playerTurns.empty()) playerTurns.back().SetTimer(timers[other]);
-    }
-    const bool placing = game_state == PLACE_KINGS || game_state == PLACE_PIECES;
-    if (cpu->MakeMove(player, placing, false, CPU_difficulty[player] + 1)) {
-        if (CheckStallmate()) OnGameEnded(REPETITION);
-    } else {
-        OnGameEnded(live.KingAttacks(player) > 0 ? MATE : REPETITION);
-    }
-}
-
-void GameManager::AIBATTLE_MakeMove() {
-    if (isPieceMoving || game_state == ENDED) return;
-    isPieceMoving = true;
-    CPU_OnRoundEnded(CPU[player]);
 }
 
 // ----- small display helpers -----

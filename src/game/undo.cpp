@@ -99,6 +99,7 @@ void GameManager::Undo() {
         // The game goes on; a game that ended during the placement phase (on time, or with
         // no square left) goes back to it by the rules of an undo in the free moves.
         game_state = FREE_MOVES;
+        gameEndedReason.reset();
         if (ui != nullptr) ui->ShowMenu(false);
     }
     if (game_state == FREE_MOVES) {

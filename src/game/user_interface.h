@@ -29,7 +29,8 @@ class UserInterface : public platform::Node::Attachment {
     platform::Node* BUTTON_Pause = nullptr;
     platform::Node* coll = nullptr;  // full-screen overlay that blocks the board
     platform::Node* BUTTON_Undo = nullptr;
-    platform::Node* BUTTON_Tips = nullptr;
+    platform::Node* BUTTON_Tips = nullptr;  // the movable-pieces tip
+    platform::Node* BUTTON_Hint = nullptr;  // the tutor's suggested move, shown with a tutor
     bool showActivePlayer = true;
     bool check = false;
     bool menuActive = false;

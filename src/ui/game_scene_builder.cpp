@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "ai/ai.h"
-#include "game/ai_players.h"
+#include "game/computer_players_setup.h"
 #include "game/game_manager.h"
 #include "game/looks.h"
 #include "game/piece_nodes.h"
@@ -23,13 +22,6 @@
 namespace stackmate {
 
 namespace {
-
-// The scene's computer player: the controller gives it the sides it plays (and the tutor role).
-struct SceneComputerPlayer : platform::Node::Attachment {
-    explicit SceneComputerPlayer(GameManager& game) : host(game), ai(&host) {}
-    GameManagerAIHost host;
-    AI ai;
-};
 
 bool LoadAuthoredData(GameManager& game) {
     const std::filesystem::path root = platform::Engine::Get().text->Root();
@@ -63,15 +55,21 @@ GameManager* BuildGameScene(platform::Scene& scene) {
     game.aiBattle = parts.aiBattle;
     game.MENU_GameEnded = parts.ui->MENU_GameEnded;
     game.grid = {parts.grid->Find("0"), parts.grid->Find("1")};
-    game.sceneComputerPlayer = &scene.root.AddChild("CPU")->Attach<SceneComputerPlayer>(game).ai;
+    InstallComputerPlayers(game, scene.root);
     UserInterface* ui = parts.ui;
     game.leaveToMainMenu = [ui] { ui->MainMenu(); };
     parts.views->showGrid = platform::Engine::Get().preferences->GetInt("Coordinates") != 0;
 
-    ConnectGameController(parts, &game);
+    ConnectGameController(parts, &game, [&game] { game.TutorTips(); });
     for (const Piece* piece : game.unplacedPieces)
         parts.pieceNodes->Add(piece);
     game.Start();
+    // The hint asks the tutor, which the game's setup chose from the stored preferences; the
+    // modes whose tutor never answers a person get no hint button.
+    const GAME_TYPE mode = game.game_type;
+    if (ui->BUTTON_Hint != nullptr)
+        ui->BUTTON_Hint->active = game.tutor != nullptr && mode != AI_BATTLE && mode != PRACTICE &&
+                                  mode != BUILDMODE && mode != TUTORIAL;
     parts.pieceNodes->Sync();
     return &game;
 }

@@ -250,7 +250,8 @@ GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
     return parts;
 }
 
-void ConnectGameController(GameSceneParts& parts, GameController* controller) {
+void ConnectGameController(GameSceneParts& parts, GameController* controller,
+                           std::function<void()> hint) {
     parts.table->controller = controller;
     parts.ui->controller = controller;
     parts.views->controller = controller;
@@ -272,6 +273,11 @@ void ConnectGameController(GameSceneParts& parts, GameController* controller) {
                                [controller] { controller->UndoButton(); });
     ui.BUTTON_Tips = AddButton(parts.canvas, "BUTTON_Tips", "Tips", {255, top, 0}, small, kHudOrder,
                                [&table] { table.ShowMoves(); });
+    if (hint) {
+        ui.BUTTON_Hint = AddButton(parts.canvas, "BUTTON_Hint", "Hint", {350, top, 0}, {80, 40},
+                                   kHudOrder, std::move(hint));
+        ui.BUTTON_Hint->active = false;
+    }
     battle.BUTTON_PlayPause = AddButton(battle.panel, "BUTTON_PlayPause", "", {-40, 0, 0}, {40, 40},
                                         kHudOrder, [&battle] { battle.SetAutoPlay(); });
     battle.BUTTON_PlayPause->image->picture = battle.SPRITE_Play;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "platform/scene.h"
 
@@ -35,7 +36,9 @@ struct GameSceneParts {
 GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles);
 // Gives every part the controller it reports to, connects the buttons and starts the parts
 // (the HUD takes the camera poses, the menus their buttons, the pieces follow every frame).
-void ConnectGameController(GameSceneParts& parts, GameController* controller);
+// `hint` is what the HUD's hint button does (asks the tutor); without one there is no button.
+void ConnectGameController(GameSceneParts& parts, GameController* controller,
+                           std::function<void()> hint = {});
 
 // Canvas layout of the reserve menus: button size and the rows' heights for each side.
 inline constexpr float RESERVE_BUTTON_SIZE = 50;

@@ -131,6 +131,43 @@ TEST_F(SearchTest, APieceThatCannotBeSavedIsSoldForItsBestCapture) {
     EXPECT_EQ(best->score, capture.score + AI2::EVALUATION_BAD_MOVE);
 }
 
+TEST_F(SearchTest, ALosingSideRepeatsItsLoopMoveWhateverItScores) {
+    // White has a bare king against king and two pawns (losing); both kings have shuttled
+    // (0,0)-(0,1) and (8,8)-(8,7) twice, so the cycle's next own move is (0,0) -> (0,1).
+    const std::vector<Placed> bare = {
+        {KING, 0, 0, 0, 0}, {KING, 1, 8, 8, 0}, {PAWN, 1, 8, 0, 0}, {PAWN, 1, 8, 1, 0}};
+    AiPosition pos(bare, 0);
+    Piece* white = pos.At(0, 0);
+    Piece* black = pos.At(8, 8);
+    auto move = [](Piece* p, Vec3i from, Vec3i to) {
+        return PlayerTurns(MOVE, p, from, to, nullptr, nullptr);
+    };
+    for (int i = 0; i < 4; ++i) {
+        const bool back = i % 2 == 0;  // newest first: the last turns came back
+        pos.history.push_back(back ? move(black, {8, 7, 0}, {8, 8, 0})
+                                   : move(black, {8, 8, 0}, {8, 7, 0}));
+        pos.history.push_back(back ? move(white, {0, 1, 0}, {0, 0, 0})
+                                   : move(white, {0, 0, 0}, {0, 1, 0}));
+    }
+    AI2 ai;
+    ASSERT_TRUE(ai.IsLosing(*pos.board, 0, 1));
+    ASSERT_TRUE(ai.CheckRepetition(pos.history));
+    const int loopScore = Score(ai, pos, {0, 0}, {0, 1}, 3).score;
+    int bestOther = -AI2::MAX_SCORE_VALUE;
+    for (const Vec2i to : pos.board->GetPieceMoves({0, 0}))
+        if (to != Vec2i{0, 1}) bestOther = std::max(bestOther, Score(ai, pos, {0, 0}, to, 3).score);
+    ASSERT_GT(bestOther, loopScore);  // a plain comparison would not choose the loop move
+
+    const auto looped = Search(ai, pos, 3);
+    ASSERT_TRUE(looped.has_value());
+    EXPECT_EQ(looped->position, (Vec2i{0, 1}));
+
+    pos.history.clear();
+    const auto free = Search(ai, pos, 3);
+    ASSERT_TRUE(free.has_value());
+    EXPECT_EQ(free->score, bestOther);
+}
+
 TEST_F(SearchTest, TheTutorShowsTheSameTipTwiceInATurnWithoutSearchingAgain) {
     AiPosition pos(MateInOne(), 0);
     AI2 ai(&pos.host);
@@ -163,6 +200,17 @@ TEST_F(SearchTest, ACancelledDropGivesItsPieceBackToTheReserve) {
     EXPECT_EQ(pos.reserves[0].PiecesLeft(ARCHER), 1);
     engine.Advance(2.0);
     EXPECT_TRUE(pos.moves.empty());
+
+    // The live piece comes from the reserve of the side asked for, whatever side the object
+    // was last told it plays.
+    pos.Reserve(1, ARCHER, 1);
+    ai.SetPlayer(1);
+    ASSERT_TRUE(ai.MakeMove(0, false, false, 3));
+    ASSERT_EQ(ai.plannedMove->moveType, PlannedMove::RESERVE);
+    EXPECT_EQ(ai.plannedMove->piece->owner, 0);
+    EXPECT_EQ(pos.reserves[0].PiecesLeft(ARCHER), 0);
+    EXPECT_EQ(pos.reserves[1].PiecesLeft(ARCHER), 1);
+    ai.StopMove();
 }
 
 TEST_F(SearchTest, LevelOneUsesTheFirstGenerationAndAI3AlwaysSearchesAtLevelThree) {

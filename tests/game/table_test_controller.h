@@ -45,11 +45,20 @@ class TableTestController : public GameController {
     // A piece on top of the tower of `square`.
     Piece* Put(PIECE_TYPE type, int owner, Vec2i square) {
         Piece* p = Make(type, owner);
+        Land(p, square);
+        return p;
+    }
+    // An existing piece put on top of a tower (a placement), or taken off the board.
+    void Land(Piece* p, Vec2i square) {
         auto& tower = towers_[{square.x, square.y}];
         p->position = DrawnPosition(square, static_cast<int>(tower.size()), false);
         tower.push_back(p);
         board_.push_back(p);
-        return p;
+    }
+    void Lift(Piece* p) {
+        for (auto& [square, tower] : towers_)
+            tower.erase(std::remove(tower.begin(), tower.end(), p), tower.end());
+        board_.erase(std::remove(board_.begin(), board_.end(), p), board_.end());
     }
     Piece* InReserve(PIECE_TYPE type, int owner) {
         Piece* p = Make(type, owner);

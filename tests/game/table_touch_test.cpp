@@ -166,6 +166,34 @@ TEST_F(TableTouchTest, ReservePicksShowSpawnSquaresAndGoBackWhenDropped) {
     EXPECT_EQ(game.cancelled.size(), 2u);
 }
 
+TEST_F(TableTouchTest, OnlyAnUnplacedReservePickGoesBackToTheReserve) {
+    // A board pawn that leaves the board with its move (promoted away) stays out of the reserve.
+    Piece* pawn = game.Put(PAWN, 0, {7, 2});
+    game.targets[pawn] = {{8, 2}};
+    Touch({7, 2});
+    ASSERT_EQ(table.selected, pawn);
+    Touch({8, 2});
+    game.Lift(pawn);
+    EXPECT_TRUE(table.Deselect());
+    EXPECT_TRUE(game.cancelled.empty());
+
+    // A reserve piece that was placed stays on the board, whether the hand-over drops the
+    // selection or a reserve button is pressed next.
+    Piece* spy = game.InReserve(SPY, 0);
+    game.spawnSquares = {{0, 3}};
+    for (bool byButton : {false, true}) {
+        ASSERT_TRUE(table.SpawnPiece(0, 1));
+        Touch({0, 3});
+        game.reserve[0].clear();
+        game.Land(spy, {0, 3});
+        EXPECT_EQ(byButton ? table.SpawnPiece(0, 1) : table.Deselect(), !byButton);
+        EXPECT_TRUE(game.cancelled.empty()) << byButton;
+        EXPECT_EQ(table.selected, nullptr);
+        game.Lift(spy);
+        game.reserve[0] = {spy};
+    }
+}
+
 TEST_F(TableTouchTest, ReservePickRefusals) {
     Piece* pawn = game.InReserve(PAWN, 0);
     game.spawnSquares = {};

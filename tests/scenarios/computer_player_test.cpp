@@ -28,13 +28,8 @@ class ComputerPlayerGame : public GameFixture {
         options.mode = VERSUS_AI;
         options.formationType = 1;
         options.animate = false;
+        options.beforeStart = [this] { players = &InstallComputerPlayers(*game, scene.root); };
         StartGame(options);
-        players = &InstallComputerPlayers(*game, scene.root);
-        // The fixture starts the controller at once; the setup that finds the scene's computer
-        // player runs again, and the game restarts with it.
-        game->GamePreferences();
-        game->GameSetup();
-        game->Restart(false);
     }
 
     // The person's first legal move, by touches.
@@ -107,7 +102,7 @@ TEST_F(ComputerPlayerGame, HintShowsInTheInfoLineAndTwiceInATurnWithoutSearching
     ASSERT_EQ(game->tutor, &players->ai);
 
     platform::LogCapture log;
-    TutorTips(*game);
+    game->TutorTips();
     const std::string hint = InfoLine();
     EXPECT_FALSE(hint.empty());
     ASSERT_TRUE(players->ai.tipMove.has_value());
@@ -116,7 +111,7 @@ TEST_F(ComputerPlayerGame, HintShowsInTheInfoLineAndTwiceInATurnWithoutSearching
     EXPECT_TRUE(game->playerTurns.empty()) << "a hint is not a move";
 
     parts.ui->ShowMessage("");
-    TutorTips(*game);
+    game->TutorTips();
     EXPECT_EQ(InfoLine(), hint);
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 1u) << "the second hint searched again";
     engine.Advance(2.0);
@@ -125,7 +120,7 @@ TEST_F(ComputerPlayerGame, HintShowsInTheInfoLineAndTwiceInATurnWithoutSearching
     // On the computer's turn there is no hint.
     PersonMoves();
     parts.ui->ShowMessage("");
-    TutorTips(*game);
+    game->TutorTips();
     EXPECT_EQ(InfoLine(), "");
 }
 

@@ -63,15 +63,10 @@ void GameFixture::StartGame(const Options& options) {
         computer = std::make_unique<AI>(aiHost.get());
         game->sceneComputerPlayer = computer.get();
     }
-    const std::vector<Spawn> formation = options.formation;
-    if (options.gameType == 1)
-        game->readFormation = [this, formation](int side, const std::string&, bool) {
-            PlaceFormation(side, formation);
-            return true;
-        };
+    if (options.beforeStart) options.beforeStart();
     game->Start();
-    if (options.gameType != 1 && !formation.empty())
-        SetUpFormation(formation, options.hideReserves);
+    if (!options.formation.empty())
+        SetUpFormation(options.formation, options.hideReserves || options.gameType == 1);
 }
 
 void GameFixture::PlaceFormation(int side, const std::vector<Spawn>& formation) {
@@ -93,6 +88,17 @@ void GameFixture::SetUpFormation(const std::vector<Spawn>& formation, bool hideR
     if (parts.table->selected != nullptr && !game->IsOnBoard(parts.table->selected))
         game->CancelSpawn(parts.table->selected);
     parts.table->selected = nullptr;
+    std::vector<Piece*> back = game->pieces;
+    back.insert(back.end(), game->capturedPieces.begin(), game->capturedPieces.end());
+    for (Piece* piece : back) {
+        piece->position = {-100, -100, 0};
+        game->MoveToContainer(piece, PieceContainer::UNPLACED);
+    }
+    for (auto& reserve : game->unassignedPieces)
+        reserve.Reset();
+    game->live.Clear();
+    game->playerTurns.clear();
+    game->AssignUnplacedPieces();
     GameSettings::instance->formationType = 2;
     for (int side = 0; side < 2; ++side)
         PlaceFormation(side, formation);

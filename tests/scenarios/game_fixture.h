@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,17 +37,21 @@ class GameFixture : public HeadlessTest {
         int person = 0;
         bool computer = false;
         // A fixed starting formation for both sides (the game then starts from formations);
-        // in the 8x8 variant it stands in for the fixed resource formation.
+        // in the 8x8 variant it replaces the fixed resource formation.
         std::vector<Spawn> formation{};
         // The reserves are taken out of the game (only the formation plays).
         bool hideReserves = false;
+        // Runs once the controller is connected, just before it starts (for instance to
+        // install the scene's computer player the way the scene builder does).
+        std::function<void()> beforeStart{};
     };
 
     GameFixture();
     ~GameFixture() override;
 
     void StartGame(const Options& options);
-    // Starts the same kind of game again from another fixed formation.
+    // Starts the same kind of game again from another fixed formation: every piece goes back
+    // to its reserve first.
     void SetUpFormation(const std::vector<Spawn>& formation, bool hideReserves);
 
     // A touch on the centre of a square.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/ai2.h"
 #include "game/board_space.h"
 #include "game/game_manager.h"
 #include "game/piece_nodes.h"
@@ -10,6 +11,7 @@
 #include "game/user_interface.h"
 #include "platform/engine.h"
 #include "settings/game_settings.h"
+#include "settings/language.h"
 #include "settings/preferences.h"
 #include "support/headless_test.h"
 #include "ui/game_scene_builder.h"
@@ -21,12 +23,13 @@ using platform::Node;
 
 class GameSceneTest : public test::HeadlessTest {
   protected:
-    void Load(GAME_TYPE mode, VIEW_TYPE view = NORMAL, int clockOption = 0) {
+    void Load(GAME_TYPE mode, VIEW_TYPE view = NORMAL, int clockOption = 0, int formation = 0) {
         Preferences::Init();
         engine.preferences->SetInt("AnimateMove", 0);
         GameSettings& settings = GameSettings::Create();
         settings.Reset();
         settings.SetGameMode(mode);
+        settings.formationType = formation;
         settings.cameraType = view;
         settings.SetGameTimer(clockOption, false);
         settings.SetPlayerTimer(clockOption, false);
@@ -195,6 +198,48 @@ TEST_F(GameSceneTest, TheSceneComputerPlayerPlaysTheOtherSide) {
     EXPECT_EQ(game->pieces.front()->type, KING);
     ASSERT_NE(table->selected, nullptr);  // the person's king is offered next
     EXPECT_EQ(table->selected->owner, 0);
+}
+
+TEST_F(GameSceneTest, HintAsksTheSearchingTutorAndTipsMarkTheMovablePieces) {
+    Language::Create().LoadLanguage(0);
+    GameSettings::Create().SetPlayer(0);
+    Load(VERSUS_AI, NORMAL, 0, 1);  // both formations generated: the person moves first
+    ASSERT_EQ(game->game_state, FREE_MOVES);
+    ASSERT_EQ(game->player, 0);
+    EXPECT_NE(dynamic_cast<AI2*>(game->sceneComputerPlayer), nullptr);
+    EXPECT_EQ(game->tutor, game->sceneComputerPlayer);
+    ASSERT_NE(ui->BUTTON_Hint, nullptr);
+    ASSERT_TRUE(ui->BUTTON_Hint->active);
+
+    const size_t onBoard = game->pieces.size();
+    ui->INFO->label->text.clear();
+    engine.Tap(engine.ScreenPointOf(*ui->BUTTON_Hint));
+    engine.Advance(0.05);
+    const std::string tip = Text(ui->INFO);
+    EXPECT_EQ(tip.rfind("Tip: ", 0), 0u) << tip;
+    EXPECT_NE(tip.find("<sprite="), std::string::npos) << tip;
+    EXPECT_TRUE(game->tutorReady);
+    engine.Advance(2.0);  // the tutor only suggests: nothing moves
+    EXPECT_EQ(game->player, 0);
+    EXPECT_EQ(game->pieces.size(), onBoard);
+    EXPECT_TRUE(table->MARKER_moves.usedMarkers.empty());
+
+    // The tips button marks every movable piece and takes the marks away again.
+    engine.Tap(engine.ScreenPointOf(*ui->BUTTON_Tips));
+    engine.Advance(0.05);
+    EXPECT_TRUE(table->tipsOn);
+    EXPECT_EQ(table->MARKER_moves.usedMarkers.size(), game->movablePieces.size());
+    engine.Tap(engine.ScreenPointOf(*ui->BUTTON_Tips));
+    engine.Advance(0.05);
+    EXPECT_TRUE(table->MARKER_moves.usedMarkers.empty());
+}
+
+TEST_F(GameSceneTest, NoHintWithoutATutor) {
+    Preferences::Init();
+    engine.preferences->SetInt("Tutor", 0);
+    Load(VERSUS_PLAYER);
+    EXPECT_EQ(game->tutor, nullptr);
+    EXPECT_FALSE(ui->BUTTON_Hint->active);
 }
 
 TEST_F(GameSceneTest, PracticeStartsWithTheKingToPlaceAndKeepsPlayerZero) {

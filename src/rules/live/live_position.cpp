@@ -109,8 +109,4 @@ int LivePosition::EffectiveKind(const Piece* piece, Vec2i square, int tier) cons
     return stackmate::EffectiveKind(piece->type, tier, below != nullptr ? below->type : NONE);
 }
 
-bool LivePosition::IsMoveAdditive(int type, int i, int tier) const {
-    return stackmate::IsMoveAdditive(*pieceType, type, i, tier);
-}
-
 }  // namespace stackmate

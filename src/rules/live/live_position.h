@@ -74,7 +74,6 @@ class LivePosition {
     // Appends the moves to `out` (null: stops at the first one); returns whether there was any.
     bool CalculateMoves(const Piece* piece, Vec3i pos, std::vector<Vec2i>* out) const;
     std::vector<Vec2i> GetPieceAttacks(const Piece* piece, Vec3i pos) const;
-    bool IsMoveAdditive(int type, int i, int tier) const;
     std::vector<Piece*> GetMovablePieces(int color) const;
 
     // Attacks and check. CalculateAttacksMatrix returns whether `currentPlayer` now attacks
@@ -106,6 +105,7 @@ class LivePosition {
 
   private:
     bool OnBoard(int x, int y) const { return x >= 0 && y >= 0 && x < tiles && y < tiles; }
+    // The shared effective-kind rule, fed with the kind directly below on the live table.
     int EffectiveKind(const Piece* piece, Vec2i square, int tier) const;
     bool SpawnExcluded(const Piece* piece, Vec2i square) const;
 };

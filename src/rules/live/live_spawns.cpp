@@ -141,7 +141,7 @@ std::vector<Vec2i> LivePosition::CalculateChessSpawns(const Piece* piece) const 
                 const int h = GetTowerTier(s);
                 if (IsPositionOnSpawn(s, o)) {
                     if (h >= 0) {
-                        if (IsMoveAdditive(kind, i, h + 1)) result.push_back(s);
+                        if (IsMoveAdditive(*pieceType, kind, i, h + 1)) result.push_back(s);
                         return Walk::STOP;
                     }
                     if (i == 0) result.push_back(s);

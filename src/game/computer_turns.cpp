@@ -1,0 +1,58 @@
+#include "game/game_manager.h"
+#include "game/table.h"
+
+namespace stackmate {
+
+void GameManager::CPU_OnRoundEnded(ComputerPlayer* cpu) {
+    const int other = OtherPlayer(player);
+    std::vector<Piece*> attacked = GetAttackedPieces(player);
+    if (cpu == nullptr) {
+        if (showAttacked && tableManager != nullptr) tableManager->ShowAttacked(attacked);
+        return;
+    }
+    GivePosition(*cpu, std::move(attacked));
+    if (useTimers) {
+        timers[player] -= 1;
+        ShowClock(player);
+        if (!playerTurns.empty()) playerTurns.back().SetTimer(timers[other]);
+    }
+    const bool placing = game_state == PLACE_KINGS || game_state == PLACE_PIECES;
+    if (cpu->MakeMove(player, placing, false, CPU_difficulty[player] + 1)) {
+        if (CheckStallmate()) OnGameEnded(REPETITION);
+    } else {
+        OnGameEnded(live.KingAttacks(player) > 0 ? MATE : REPETITION);
+    }
+}
+
+void GameManager::GivePosition(ComputerPlayer& cpu, std::vector<Piece*> attacked) {
+    const int other = OtherPlayer(player);
+    cpu.SetAttackedPieces(std::move(attacked));
+    cpu.SetPlayer(player);
+    cpu.SetMovablePieces(movablePieces);
+    cpu.SetMovableEnemyPieces(GetMovablePieces(other));
+    cpu.SetAttackedEnemyPieces(GetAttackedPieces(other));
+    cpu.SetTrades(GetAttackTrades(player));
+    cpu.SetKingsPosition(live.KingSquare(0), live.KingSquare(1));
+}
+
+void GameManager::TutorTips() {
+    if (game_type == TUTORIAL) return;
+    if (game_type == PUZZLE && puzzle != nullptr && !puzzle->HasFreeMoves()) return;
+    if (IsAutoPlay() || tutor == nullptr || HasComputer(player) || game_type == PRACTICE ||
+        game_type == BUILDMODE || game_state == PLACE_PIECES || game_state == ENDED)
+        return;
+    if (!tutorReady) {
+        GivePosition(*tutor, GetAttackedPieces(player));
+        tutorReady = true;
+    }
+    const bool placing = game_state == PLACE_KINGS || game_state == PLACE_PIECES;
+    tutor->MakeMove(player, placing, true, 999);
+}
+
+void GameManager::AIBATTLE_MakeMove() {
+    if (isPieceMoving || game_state == ENDED) return;
+    isPieceMoving = true;
+    CPU_OnRoundEnded(CPU[player]);
+}
+
+}  // namespace stackmate
