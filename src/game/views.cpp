@@ -101,12 +101,15 @@ void Views::SetBoard() {
     } else if (board->material) {
         material = *board->material;
     }
-    const float size = static_cast<float>(tiles);
-    material.floats["_MainTex_Scale"] = size / 9;
-    material.floats["_DetailAlbedoMap_Scale"] = size * 0.5f;
+    // The standard board keeps its look's own texture scales and place.
+    if (tiles != 9) {
+        const float size = static_cast<float>(tiles);
+        material.floats["_MainTex_Scale"] = size / 9;
+        material.floats["_DetailAlbedoMap_Scale"] = size * 0.5f;
+        board->localPosition = BoardToWorld({size * 0.5f, size * 0.5f, 0});
+        board->localScale = {size, size, 1};
+    }
     board->material = material;
-    board->localPosition = BoardToWorld({size * 0.5f, size * 0.5f, 0});
-    board->localScale = {size, size, 1};
 }
 
 void Views::SetSkins() {

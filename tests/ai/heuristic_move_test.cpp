@@ -68,6 +68,45 @@ TEST_F(HeuristicMoveTest, EqualCandidatesAreSettledByARandomDrawThatFavoursTheFi
     EXPECT_LT(later, runs * 5 / 10);
 }
 
+TEST_F(HeuristicMoveTest, AGridIsScoredWithoutTheOwnKingSquareOrTheMoverOnItsStartSquare) {
+    // A white spy on (4, 4), on the board or on top of a white pawn; a white pawn on (2, 2) and a
+    // black pawn on (5, 5) on held squares; the white king's own square is lost.
+    for (const bool onTower : {false, true}) {
+        std::vector<Placed> placed = {
+            {KING, 0, 0, 0, 0}, {PAWN, 0, 2, 2, 0}, {PAWN, 1, 5, 5, 0}, {KING, 1, 8, 8, 0}};
+        if (onTower) placed.push_back({PAWN, 0, 4, 4, 0});
+        placed.push_back({SPY, 0, 4, 4, onTower ? 1 : 0});
+        AiPosition pos(placed, 0);
+        Use(pos);
+        Piece* spy = pos.At(4, 4);
+        TradeGrid grid{};
+        grid[0][0] = -1;
+        grid[4][4] = -1;
+        grid[2][2] = 1;
+        grid[5][5] = 1;
+        struct Case {
+            int difficulty;
+            const Piece* moved;
+            int attacked, protectedPieces, attackedEnemy;
+        };
+        // The spy counts as attacked unless it is the piece moving off a square of its own.
+        const int spyIfMoved = onTower ? 12 : 0;
+        for (const Case c : {Case{5, nullptr, 12, 1, 1}, Case{5, spy, spyIfMoved, 1, 1},
+                             Case{4, nullptr, 1, 1, 1}}) {
+            SCOPED_TRACE("tower " + std::to_string(onTower) + " difficulty " +
+                         std::to_string(c.difficulty) + " moved " +
+                         std::to_string(c.moved != nullptr));
+            ai.difficulty = c.difficulty;
+            const PlannedMove m = ai.CalculateMoveScore(grid, c.moved);
+            EXPECT_EQ(m.dangerZones, 1);  // (4, 4) only
+            EXPECT_EQ(m.safeZones, 2);
+            EXPECT_EQ(m.attackedPieces, c.attacked);
+            EXPECT_EQ(m.protectedPieces, c.protectedPieces);
+            EXPECT_EQ(m.attackedEnemyPieces, c.attackedEnemy);
+        }
+    }
+}
+
 int MoveCandidates(AiPosition& pos, const AI& ai) {
     int n = 0;
     for (Piece* p : ai.movablePieces)

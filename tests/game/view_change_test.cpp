@@ -144,11 +144,16 @@ TEST_F(ViewChangeTest, PieceNodesFollowTheirPiecesAndShowOnlyTheBoard) {
 TEST_F(ViewChangeTest, SmallBoardScalesTheBoardAndAdaptsCameraAndLabels) {
     Node* board = root.AddChild("board");
     views.board = board;
+    views.SetBoard();  // 9 tiles: the look's texture scales stay untouched
+    ASSERT_TRUE(board->material);
+    EXPECT_EQ(board->material->floats.count("_DetailAlbedoMap_Scale"), 0u);
     views.tiles = 8;
     views.SetBoard();
     EXPECT_EQ(board->localScale, (Vec3{8, 8, 1}));
     EXPECT_EQ(WorldToBoard(board->localPosition), (Vec3{4, 4, 0}));  // 4.5 moved by -0.5
     EXPECT_EQ(board->image->picture, "board/0/8");
+    EXPECT_FLOAT_EQ(board->material->floats["_DetailAlbedoMap_Scale"], 4);
+    EXPECT_FLOAT_EQ(board->material->floats["_MainTex_Scale"], 8.0f / 9);
 
     const float size9 = camera.orthographicSize;
     views.SetCamera();
