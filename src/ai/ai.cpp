@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "rules/live/live_position.h"
 
 namespace stackmate {
 namespace {
@@ -24,15 +25,7 @@ void AI::SetAttackedEnemyPieces(std::vector<Piece*> list) {
     attackedEnemyPositions.clear();
     attackedEnemyPieces = std::move(list);
     for (const Piece* piece : attackedEnemyPieces)
-        attackedEnemyPositions.push_back(SquareOf(piece));
-}
-
-Vec2i AI::SquareOf(const Piece* piece) {
-    return {static_cast<int>(piece->position.x), static_cast<int>(piece->position.y)};
-}
-
-int AI::TierOf(const Piece* piece) {
-    return static_cast<int>(piece->position.z);
+        attackedEnemyPositions.push_back(LivePosition::SquareOf(piece));
 }
 
 bool AI::ValidatePos(Vec2i pos) const {
@@ -83,8 +76,8 @@ bool AI::IsMovePending() const {
 
 std::string AI::TipFor(const PlannedMove& move) const {
     const int onTarget = static_cast<int>(host_->GetStack(move.position).size());
-    return TipText(*move.piece, move.moveType, SquareOf(move.piece), TierOf(move.piece),
-                   move.position, onTarget);
+    return TipText(*move.piece, move.moveType, LivePosition::SquareOf(move.piece),
+                   LivePosition::TierOf(move.piece), move.position, onTarget);
 }
 
 void AI::LogTiming(int level, int candidates) const {

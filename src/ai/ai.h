@@ -68,10 +68,6 @@ class AI : public ComputerPlayer {
     void UpdateSubpiecesAttacks(TradeGrid& grid) const;
     PlannedMove CalculateMoveScore(const TradeGrid& grid, const Piece* movedPiece);
 
-    // A piece's square and tier on the live table (read from its drawn position).
-    static Vec2i SquareOf(const Piece* piece);
-    static int TierOf(const Piece* piece);
-
     std::array<int, 14> pieceScore = {0, 1, 2, 12, 9, 11, 5, 6, 10, 8, 3, 4, 7, 30};
     std::vector<Piece*> attackedPieces;
     std::vector<Piece*> movablePieces;

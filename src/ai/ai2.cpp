@@ -1,17 +1,14 @@
 #include "ai/ai2.h"
 
-#include <algorithm>
-
 #include "ai/board_access.h"
 #include "platform/log.h"
+#include "rules/live/live_position.h"
+#include "rules/square_list.h"
 
 namespace stackmate {
 using namespace board_access;
 
 namespace {
-bool Contains(const std::vector<Vec2i>& list, Vec2i s) {
-    return std::find(list.begin(), list.end(), s) != list.end();
-}
 bool IsPlainMove(const PlayerTurns& t) {
     return t.type == MOVE;
 }
@@ -25,7 +22,7 @@ bool SameMove(const PlayerTurns& a, const PlayerTurns& b) {
 
 void AI2::ShowTip(const PlannedMove& move) {
     const int onTarget = static_cast<int>(host_->GetStack(move.position).size());
-    host_->ShowMessage(move.ToTipString(onTarget, TierOf(move.piece)));
+    host_->ShowMessage(move.ToTipString(onTarget, LivePosition::TierOf(move.piece)));
 }
 
 bool AI2::MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) {
@@ -123,7 +120,7 @@ std::optional<PlannedMove> AI2::BestDepthMove(const MoveParams& test) {
             if (host_ != nullptr) legal = host_->CalculateSpawnPositions(N);
             auto trySquare = [&](Vec2i s) {
                 if (legal && !Contains(*legal, s)) return;
-                V.SpawnPiece(N, s);
+                if (!V.SpawnPiece(N, s)) return;  // refused: nothing to score or take back
                 PlannedMove r = score(N, N, s, s);
                 V.Undo();
                 r.moveType = PlannedMove::RESERVE;
@@ -158,7 +155,9 @@ std::optional<PlannedMove> AI2::BestDepthMove(const MoveParams& test) {
         bool safeSeen = false;
         for (const Vec2i d : B.GetPieceMoves(p)) {
             if (legal && !Contains(*legal, d)) continue;
-            Piece* other = V.MovePiece(P, p, t, d);
+            bool applied = false;
+            Piece* other = V.MovePiece(P, p, t, d, &applied);
+            if (!applied) continue;  // refused: nothing to score or take back
             PlannedMove r = score(P, other, p, d);
             const int dt = TowerTier(V, d);
             V.Undo();

@@ -6,6 +6,7 @@
 
 #include "ai/ai2.h"
 #include "ai/board_access.h"
+#include "rules/square_list.h"
 
 namespace stackmate {
 using namespace board_access;
@@ -14,9 +15,6 @@ namespace {
 double Distance(Vec2i a, Vec2i b) {
     const double dx = a.x - b.x, dy = a.y - b.y;
     return std::sqrt(dx * dx + dy * dy);
-}
-bool Contains(const std::vector<Vec2i>& list, Vec2i s) {
-    return std::find(list.begin(), list.end(), s) != list.end();
 }
 bool OnBoard(const BoardView& b, Vec2i s) {
     return s.x >= 0 && s.y >= 0 && s.x < Tiles(b) && s.y < Tiles(b);

@@ -1,16 +1,13 @@
 // The first generation's move choice: every legal move of every movable piece is judged on a
 // copy of the trade grid adjusted for what the move changes, then the reserve drops; a fixed
 // order of acceptance rules keeps the best candidate.
-#include <algorithm>
-
 #include "ai/ai.h"
 #include "platform/random.h"
+#include "rules/live/live_position.h"
+#include "rules/square_list.h"
 
 namespace stackmate {
 namespace {
-bool Contains(const std::vector<Vec2i>& list, Vec2i s) {
-    return std::find(list.begin(), list.end(), s) != list.end();
-}
 bool IsCapture(const PlannedMove& m) {
     return m.moveType == PlannedMove::CAPTURE;
 }
@@ -30,13 +27,13 @@ bool AI::MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) {
     const int opponent = (player + 1) % 2;
 
     for (Piece* P : movablePieces) {
-        const Vec2i O = SquareOf(P);
-        const int z = TierOf(P);
+        const Vec2i O = LivePosition::SquareOf(P);
+        const int z = LivePosition::TierOf(P);
         TradeGrid G = attackTrades;
         UpdateTrades(G, host_->GetPieceAttacks(P, {O.x, O.y, z}), -1);
         if (const Piece* Q = host_->GetSubpiece(P)) {
-            const Vec2i qs = SquareOf(Q);
-            UpdateTrades(G, host_->GetPieceAttacks(Q, {qs.x, qs.y, TierOf(Q)}),
+            const Vec2i qs = LivePosition::SquareOf(Q);
+            UpdateTrades(G, host_->GetPieceAttacks(Q, {qs.x, qs.y, LivePosition::TierOf(Q)}),
                          Q->owner == player ? 1 : -1);
         } else {
             UpdateRangeAttacks(G, O, host_->GetAttackDirections(opponent, O), -1, O);
@@ -52,15 +49,16 @@ bool AI::MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) {
             std::vector<Vec2i> A;
             PlannedMove C;
             if (R != nullptr && R->owner == player) {
-                UpdateTrades(G2, host_->GetPieceAttacks(R, {T.x, T.y, TierOf(R)}), -1);
-                A = host_->GetPieceAttacks(P, {T.x, T.y, TierOf(R) + 1});
+                UpdateTrades(G2, host_->GetPieceAttacks(R, {T.x, T.y, LivePosition::TierOf(R)}),
+                             -1);
+                A = host_->GetPieceAttacks(P, {T.x, T.y, LivePosition::TierOf(R) + 1});
                 UpdateTrades(G2, A, 1);
                 C = CalculateMoveScore(G2, P);
                 C.moveType = PlannedMove::PLAIN;
                 if (difficulty <= 4) C.attackedPieces += pieceScore[P->type] - pieceScore[R->type];
             } else if (R != nullptr) {
-                UpdateTrades(G2, host_->GetPieceAttacks(R, {T.x, T.y, TierOf(R)}), 1);
-                A = host_->GetPieceAttacks(P, {T.x, T.y, TierOf(R)});
+                UpdateTrades(G2, host_->GetPieceAttacks(R, {T.x, T.y, LivePosition::TierOf(R)}), 1);
+                A = host_->GetPieceAttacks(P, {T.x, T.y, LivePosition::TierOf(R)});
                 UpdateTrades(G2, A, 1);
                 std::vector<Vec2i> both;
                 for (const Vec2i s : A)
@@ -117,9 +115,10 @@ bool AI::MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) {
                 if (At(attackTrades, S) < 0) continue;
                 TradeGrid G2 = attackTrades;
                 if (const Piece* R = host_->GetPiece(S)) {
-                    UpdateTrades(G2, host_->GetPieceAttacks(R, {S.x, S.y, TierOf(R)}),
+                    UpdateTrades(G2, host_->GetPieceAttacks(R, {S.x, S.y, LivePosition::TierOf(R)}),
                                  R->owner == player ? -1 : 1);
-                    UpdateTrades(G2, host_->GetPieceAttacks(N, {S.x, S.y, TierOf(R) + 1}), 1);
+                    UpdateTrades(
+                        G2, host_->GetPieceAttacks(N, {S.x, S.y, LivePosition::TierOf(R) + 1}), 1);
                 } else {
                     UpdateTrades(G2, host_->GetPieceAttacks(N, {S.x, S.y, 0}), 1);
                 }
@@ -214,8 +213,8 @@ void AI::ApplyAcceptanceRules(PlannedMove& best, PlannedMove& candidate, Piece* 
         if (IsCapture(C)) accept();
         return;
     }
-    if (d >= 3 && At(attackTrades, O) < 0 && At(attackTrades, SquareOf(B.piece)) < 0 &&
-        worth(B.piece) < worth(P))
+    if (d >= 3 && At(attackTrades, O) < 0 &&
+        At(attackTrades, LivePosition::SquareOf(B.piece)) < 0 && worth(B.piece) < worth(P))
         return accept();
     if (C.moveType == PlannedMove::CHECK) {
         if (B.attackedPieces - B.protectedPieces < 1) return accept();

@@ -1,6 +1,7 @@
 #include "ai/random_player.h"
 
 #include "platform/random.h"
+#include "rules/live/live_position.h"
 
 namespace stackmate {
 
@@ -11,7 +12,7 @@ bool RandomPlayer::MakeMove(int currentPlayer, bool placePieces, bool tutor, int
     std::vector<PlannedMove> turns;
     for (Piece* piece : movablePieces)
         for (Vec2i to : host_->CalculateMoves(piece)) {
-            PlannedMove move(piece, SquareOf(piece), to, 0);
+            PlannedMove move(piece, LivePosition::SquareOf(piece), to, 0);
             move.moveType = PlannedMove::PLAIN;
             turns.push_back(move);
         }

@@ -57,14 +57,17 @@ void SelfPlay::Play(int count, int levelWhite, int levelBlack) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
         if (!best) break;
+        // A choice the board refuses ends the game rather than being recorded as played.
         if (best->moveType == PlannedMove::RESERVE) {
             Piece* piece = board.spawnablePieces[side].GetByType(best->piece->type);
-            board.SpawnPiece(piece, best->position);
+            if (!board.SpawnPiece(piece, best->position)) break;
             plies.push_back({piece, best->position, best->position, best->moveType, ms});
         } else {
             const Vec2i from = best->origin;
+            bool applied = false;
             board.MovePiece(best->piece, from, board.table.GetTowerTier(from.x, from.y),
-                            best->position);
+                            best->position, &applied);
+            if (!applied) break;
             plies.push_back({best->piece, from, best->position, best->moveType, ms});
         }
         recent.assign(board.turns.rbegin(),

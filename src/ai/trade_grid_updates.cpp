@@ -2,14 +2,10 @@
 #include <algorithm>
 
 #include "ai/ai.h"
+#include "rules/live/live_position.h"
+#include "rules/square_list.h"
 
 namespace stackmate {
-namespace {
-bool Contains(const std::vector<Vec2i>& list, Vec2i s) {
-    return std::find(list.begin(), list.end(), s) != list.end();
-}
-}  // namespace
-
 void AI::UpdateTrades(TradeGrid& grid, const std::vector<Vec2i>& squares, int points) const {
     for (const Vec2i s : squares)
         At(grid, s) += points;
@@ -18,7 +14,7 @@ void AI::UpdateTrades(TradeGrid& grid, const std::vector<Vec2i>& squares, int po
 void AI::UpdateRangeAttacks(TradeGrid& grid, Vec2i pos, const std::vector<Vec2i>& directions,
                             int points, Vec2i origin) const {
     const Piece* moving = pos != origin ? host_->GetPiece(origin) : nullptr;
-    const bool fromTower = moving != nullptr && TierOf(moving) >= 1;
+    const bool fromTower = moving != nullptr && LivePosition::TierOf(moving) >= 1;
     for (const Vec2i d : directions) {
         if (fromTower) {
             // The piece leaves a tower, so the square it leaves stays occupied: a ray towards
@@ -83,7 +79,7 @@ int AI::Value(const Piece* piece) const {
 PlannedMove AI::CalculateMoveScore(const TradeGrid& grid, const Piece* movedPiece) {
     TS_moves += 1;
     PlannedMove c;
-    const bool moverCounted = movedPiece != nullptr && TierOf(movedPiece) >= 1;
+    const bool moverCounted = movedPiece != nullptr && LivePosition::TierOf(movedPiece) >= 1;
     auto counted = [&](const Piece* p) {
         return p != nullptr && p->owner == player && (p != movedPiece || moverCounted);
     };

@@ -49,20 +49,11 @@ Piece* Board::RemovePiece(Vec3i pos) {
 }
 
 std::vector<Piece*> Board::GetStack(int x, int y) const {
-    std::vector<Piece*> stack;
-    if (!ValidatePos(x, y)) return stack;
-    for (Piece* p : table[x][y]) {
-        if (p == nullptr) break;
-        stack.push_back(p);
-    }
-    return stack;
+    return ValidatePos(x, y) ? StackOf(table[x][y]) : std::vector<Piece*>{};
 }
 
 bool Board::ContainsPawn(int x, int y, int owner) const {
-    if (!ValidatePos(x, y)) return false;
-    for (const Piece* p : table[x][y])
-        if (p != nullptr && p->type == PAWN && p->owner == owner) return true;
-    return false;
+    return ValidatePos(x, y) && HoldsPawnOf(table[x][y], owner);
 }
 
 std::vector<Vec2i> Board::GetSelectablePieces() const {

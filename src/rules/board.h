@@ -7,6 +7,7 @@
 #include "platform/math.h"
 #include "rules/piece.h"
 #include "rules/rules_constants.h"
+#include "rules/tower.h"
 #include "rules/vec.h"
 
 namespace stackmate {
@@ -16,7 +17,7 @@ namespace stackmate {
 // shared references: a Board never owns or copies a piece.
 class Board {
   public:
-    using Tower = std::array<Piece*, TOWER_TIERS>;
+    using Tower = stackmate::Tower;
     using Table = std::array<std::array<Tower, MAX_TILES>, MAX_TILES>;
 
     Table table{};  // table[x][y][tier]; null for an empty cell
@@ -65,11 +66,7 @@ class Board {
     std::vector<Piece*> GetStack(int x, int y) const;
     bool ContainsPawn(int x, int y, int owner) const;
     // The tier of the top piece; -1 for an empty square (or one off the board).
-    int GetTowerTier(int x, int y) const {
-        if (!ValidatePos(x, y)) return -1;
-        const Tower& t = table[x][y];
-        return t[2] != nullptr ? 2 : t[1] != nullptr ? 1 : t[0] != nullptr ? 0 : -1;
-    }
+    int GetTowerTier(int x, int y) const { return ValidatePos(x, y) ? TopTier(table[x][y]) : -1; }
 
     bool ValidatePos(int x, int y) const { return x >= 0 && y >= 0 && x < tiles && y < tiles; }
     bool ValidatePos(Vec2i s) const { return ValidatePos(s.x, s.y); }

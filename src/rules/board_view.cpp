@@ -39,7 +39,7 @@ void BoardView::CaptureTops() {
     for (int x = 0; x < table.tiles; ++x)
         for (int y = 0; y < table.tiles; ++y) {
             const Board::Tower& t = table.table[x][y];
-            const int tier = t[2] != nullptr ? 2 : t[1] != nullptr ? 1 : t[0] != nullptr ? 0 : -1;
+            const int tier = TopTier(t);
             tops_[x][y] = {tier < 0 ? nullptr : t[tier], tier};
         }
 }
@@ -85,12 +85,14 @@ bool BoardView::InCheck(int player) const {
     return attacks[OtherPlayer(player)][k.x][k.y].attacks != 0;
 }
 
-Piece* BoardView::MovePiece(Piece* piece, Vec2i pos, int z, Vec2i newpos) {
+Piece* BoardView::MovePiece(Piece* piece, Vec2i pos, int z, Vec2i newpos, bool* applied) {
+    if (applied != nullptr) *applied = false;
     if (piece == nullptr || !table.ValidatePos(pos) || !table.ValidatePos(newpos)) return nullptr;
     auto [other, otherTier] = table.GetPieceWithTier(newpos.x, newpos.y);
     const bool capture = other != nullptr && other->owner != piece->owner;
     // A move onto a full own tower has no cell to land on: refused without change.
     if (!capture && otherTier + 1 >= TOWER_TIERS) return nullptr;
+    if (applied != nullptr) *applied = true;
 
     table.RemovePiece(pos);
     TURN_TYPE type = MOVE;
@@ -110,12 +112,13 @@ Piece* BoardView::MovePiece(Piece* piece, Vec2i pos, int z, Vec2i newpos) {
     return other;
 }
 
-void BoardView::SpawnPiece(Piece* piece, Vec2i newPos) {
+bool BoardView::SpawnPiece(Piece* piece, Vec2i newPos) {
     const int tier = table.GetTowerTier(newPos.x, newPos.y) + 1;
-    if (!table.AddPiece(piece, newPos.x, newPos.y, tier)) return;
+    if (!table.AddPiece(piece, newPos.x, newPos.y, tier)) return false;
     turns.emplace_back(NEW_PIECE, piece, Vec3i{newPos.x, newPos.y, tier}, Vec3i{}, nullptr,
                        nullptr);
     UpdateBoardStats();
+    return true;
 }
 
 void BoardView::Undo() {

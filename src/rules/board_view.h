@@ -101,9 +101,14 @@ class BoardView {
     void CalculateMovablePiecesAndUpdateAttacks();
     void CalculateMovablePieces();
 
-    // Apply and undo.
-    Piece* MovePiece(Piece* piece, Vec2i pos, int z, Vec2i newpos);
-    void SpawnPiece(Piece* piece, Vec2i newPos);
+    // Apply and undo. An applied move or drop is recorded in `turns` and recomputes the derived
+    // state; a refused one (a square off the board, a full tower to land on) changes nothing and
+    // records nothing, so the caller must not Undo it.
+    // Returns the captured piece (null when none); `applied`, when given, says whether the move
+    // was made.
+    Piece* MovePiece(Piece* piece, Vec2i pos, int z, Vec2i newpos, bool* applied = nullptr);
+    // Whether the drop was made.
+    bool SpawnPiece(Piece* piece, Vec2i newPos);
     // Takes back the last turn of `turns` (nothing when there is none); does not recompute.
     void Undo();
 

@@ -1,23 +1,10 @@
 // Where a board copy lets a reserve piece enter the board.
-#include <algorithm>
-
 #include "rules/board_view.h"
 #include "rules/patterns.h"
+#include "rules/spawn_squares.h"
+#include "rules/square_list.h"
 
 namespace stackmate {
-
-namespace {
-
-// Squares no piece is ever spawned on: a full tower or a king on top; a fortress only goes to
-// empty squares; in the revised format a pawn never joins a tower holding an own pawn.
-bool CommonExclusion(const Board& table, const Piece* piece, int formatType, int x, int y) {
-    const auto [top, topTier] = table.GetPieceWithTier(x, y);
-    if (top == nullptr) return false;
-    if (topTier >= 2 || top->type == KING || piece->type == FORTRESS) return true;
-    return formatType == 2 && piece->type == PAWN && table.ContainsPawn(x, y, piece->owner);
-}
-
-}  // namespace
 
 std::vector<Vec2i> BoardView::CalculateSpawnPositions(const Piece* piece, bool place) const {
     std::vector<Vec2i> list;
@@ -32,33 +19,21 @@ std::vector<Vec2i> BoardView::CalculateSpawnPositions(const Piece* piece, bool p
         std::vector<Vec2i> candidates;
         for (const Restrictions& line : chessZones[o])
             line.AppendSpawnRestrictions(o, king, candidates);
-        for (const Vec2i s : candidates) {
-            if (!table.ValidatePos(s)) continue;
-            const auto [top, topTier] = table.GetPieceWithTier(s.x, s.y);
-            if (top != nullptr &&
-                (topTier >= 2 || top->type == KING || piece->type == FORTRESS || top->owner == e))
-                continue;
-            list.push_back(s);
-        }
+        for (const Vec2i s : candidates)
+            if (table.ValidatePos(s) && !BlockingSpawnExcluded(table.table[s.x][s.y], *piece))
+                list.push_back(s);
         return list;
     }
 
-    int fromX = 0, toX = table.tiles - 1;
-    if (place) {
-        fromX = o == 0 ? 0 : 6;
-        toX = o == 0 ? 2 : table.tiles - 1;
-    } else if (formatType == 2) {
-        fromX = o == 0 ? 0 : 3;
-        toX = o == 0 ? 5 : table.tiles - 1;
-    }
+    const RankRange ranks =
+        place ? HomeRanks(o, table.tiles) : DropRanks(o, table.tiles, formatType);
     const std::vector<Vec2i> checking = CalculateChessSpawns(piece);
-    for (int x = fromX; x <= toX; ++x)
+    for (int x = ranks.from; x <= ranks.to; ++x)
         for (int y = 0; y < table.tiles; ++y) {
-            if (CommonExclusion(table, piece, formatType, x, y)) continue;
+            if (SpawnExcluded(table.table[x][y], *piece, formatType == 2)) continue;
             const Piece* top = table.GetPiece(x, y);
             if (top != nullptr && top->owner == e && formatType != 2) continue;
-            if (std::find(checking.begin(), checking.end(), Vec2i{x, y}) != checking.end())
-                continue;
+            if (Contains(checking, {x, y})) continue;
             list.push_back({x, y});
         }
     return list;
@@ -95,9 +70,8 @@ std::vector<Vec2i> BoardView::CAPTAIN_CalculateSpawnPositions(const Piece* piece
     std::vector<Vec2i> list;
     if (piece == nullptr) return list;
     const int o = piece->owner;
-    const int fromX = o == 0 ? 0 : 6;
-    const int toX = o == 0 ? 2 : table.tiles - 1;
-    for (int x = fromX; x <= toX; ++x)
+    const RankRange home = HomeRanks(o, table.tiles);
+    for (int x = home.from; x <= home.to; ++x)
         for (int y = 0; y < table.tiles; ++y) {
             const auto [top, topTier] = table.GetPieceWithTier(x, y);
             if (top != nullptr) {

@@ -75,16 +75,59 @@ TEST_F(ApplyUndo, SpawnOntoATowerOfTwoAndItsUndo) {
     view.Undo();
     EXPECT_EQ(view.table.GetTowerTier(2, 2), 1);
     EXPECT_EQ(view.table.piecesCount[0], 3);
+}
 
-    // Nothing lands on a full tower: no change, no record.
+// The search applies a candidate, scores it and takes it back; a refused apply must say so, or
+// the Undo that follows takes back a real turn of the history.
+TEST_F(ApplyUndo, RefusedApplyIsReportedSoTheCallerDoesNotUndoARealTurn) {
+    Put(KING, 0, 0, 0);
+    Put(KING, 1, 8, 8);
     Put(PAWN, 0, 2, 2);
-    view.SpawnPiece(spy, {2, 2});
-    EXPECT_TRUE(view.turns.empty());
-    EXPECT_EQ(view.table.piecesCount[0], 4);
+    Put(PAWN, 0, 2, 2);
+    Put(PAWN, 0, 2, 2);  // a full own tower
     Piece* mover = Put(SPY, 0, 3, 2);
-    EXPECT_EQ(view.MovePiece(mover, {3, 2}, 0, {2, 2}), nullptr);
-    EXPECT_EQ(view.table.GetPiece(3, 2), mover);
-    EXPECT_TRUE(view.turns.empty());
+    Piece* cannon = Put(CANNON, 0, 4, 0);
+    Piece* reserve = Make(SPY, 0);
+    view.UpdateBoardStats();
+    bool applied = false;
+    view.MovePiece(cannon, {4, 0}, 0, {4, 1}, &applied);  // the real turn of the history
+    ASSERT_TRUE(applied);
+    const Board before = view.table;
+    const PlayerTurns real = view.turns.back();
+
+    struct Case {
+        const char* what;
+        bool isDrop;
+        Vec2i from, to;
+    };
+    const Case cases[] = {
+        {"drop onto a full tower", true, {}, {2, 2}},
+        {"drop off the board", true, {}, {9, 0}},
+        {"move onto a full own tower", false, {3, 2}, {2, 2}},
+        {"move off the board", false, {3, 2}, {3, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        applied = true;
+        if (c.isDrop)
+            applied = view.SpawnPiece(reserve, c.to);
+        else
+            EXPECT_EQ(view.MovePiece(mover, c.from, 0, c.to, &applied), nullptr);
+        EXPECT_FALSE(applied);
+        if (applied) view.Undo();  // the callers' pattern
+        EXPECT_EQ(view.table.table, before.table);
+        EXPECT_EQ(view.table.piecesCount, before.piecesCount);
+        EXPECT_EQ(view.table.kingPos, before.kingPos);
+        ASSERT_EQ(view.turns.size(), 1u);
+        EXPECT_EQ(view.turns.back().piece, real.piece);
+        EXPECT_EQ(view.turns.back().destinationPos, real.destinationPos);
+    }
+
+    // An applied drop says so and is taken back by the same pattern.
+    ASSERT_TRUE(view.SpawnPiece(reserve, {3, 2}));
+    view.Undo();
+    EXPECT_EQ(view.table.table, before.table);
+    EXPECT_EQ(view.turns.size(), 1u);
 }
 
 TEST_F(ApplyUndo, UndoLeavesTheDerivedStateStaleUntilTheNextRecompute) {

@@ -31,11 +31,8 @@ Vec3i LivePosition::PositionOf(const Piece* piece) {
 }
 
 Piece* LivePosition::GetPiece(Vec2i square) const {
-    if (!OnBoard(square.x, square.y)) return nullptr;
-    const auto& tower = table[square.x][square.y];
-    for (int t = TIERS - 1; t >= 0; --t)
-        if (tower[t] != nullptr) return tower[t];
-    return nullptr;
+    const int tier = GetTowerTier(square);
+    return tier < 0 ? nullptr : table[square.x][square.y][tier];
 }
 
 bool LivePosition::IsPiece(Vec2i square) const {
@@ -43,28 +40,15 @@ bool LivePosition::IsPiece(Vec2i square) const {
 }
 
 int LivePosition::GetTowerTier(Vec2i square) const {
-    if (!OnBoard(square.x, square.y)) return -1;
-    const auto& tower = table[square.x][square.y];
-    for (int t = TIERS - 1; t >= 0; --t)
-        if (tower[t] != nullptr) return t;
-    return -1;
+    return OnBoard(square.x, square.y) ? TopTier(table[square.x][square.y]) : -1;
 }
 
 std::vector<Piece*> LivePosition::GetStack(Vec2i square) const {
-    std::vector<Piece*> stack;
-    if (!OnBoard(square.x, square.y)) return stack;
-    for (Piece* p : table[square.x][square.y]) {
-        if (p == nullptr) break;
-        stack.push_back(p);
-    }
-    return stack;
+    return OnBoard(square.x, square.y) ? StackOf(table[square.x][square.y]) : std::vector<Piece*>{};
 }
 
 bool LivePosition::ContainsPawn(int x, int y, int owner) const {
-    if (!OnBoard(x, y)) return false;
-    for (const Piece* p : table[x][y])
-        if (p != nullptr && p->type == PAWN && p->owner == owner) return true;
-    return false;
+    return OnBoard(x, y) && HoldsPawnOf(table[x][y], owner);
 }
 
 bool LivePosition::ValidatePiece(Vec2i square) const {
@@ -76,8 +60,7 @@ bool LivePosition::ValidatePiece(const platform::Vec3& pos) const {
 }
 
 bool LivePosition::IsPositionOnSpawn(Vec2i square, int currentPlayer) const {
-    if (currentPlayer == 0) return square.x >= 0 && square.x <= 2;
-    return square.x >= 6 && square.x < tiles;
+    return IsHomeRow(square.x, currentPlayer, tiles);
 }
 
 Piece* LivePosition::GetSubpiece(const Piece* piece) const {

@@ -10,6 +10,8 @@
 #include "rules/piece.h"
 #include "rules/piece_type.h"
 #include "rules/restrictions.h"
+#include "rules/rules_constants.h"
+#include "rules/tower.h"
 #include "rules/vec.h"
 #include "settings/game_modes.h"
 
@@ -26,7 +28,8 @@ class LivePosition {
     static constexpr int TIERS = 3;
     static constexpr int MAX_PLACED_PIECES = 26;
 
-    using TowerTable = std::array<std::array<std::array<Piece*, TIERS>, SIZE>, SIZE>;
+    static_assert(TIERS == TOWER_TIERS);
+    using TowerTable = std::array<std::array<Tower, SIZE>, SIZE>;
     using AttackLayer = std::array<std::array<Attack, SIZE>, SIZE>;
 
     TowerTable table{};
@@ -107,7 +110,6 @@ class LivePosition {
     bool OnBoard(int x, int y) const { return x >= 0 && y >= 0 && x < tiles && y < tiles; }
     // The shared effective-kind rule, fed with the kind directly below on the live table.
     int EffectiveKind(const Piece* piece, Vec2i square, int tier) const;
-    bool SpawnExcluded(const Piece* piece, Vec2i square) const;
 };
 
 }  // namespace stackmate

@@ -1,7 +1,7 @@
-#include <algorithm>
-
 #include "rules/live/live_position.h"
 #include "rules/patterns.h"
+#include "rules/spawn_squares.h"
+#include "rules/square_list.h"
 
 namespace stackmate {
 
@@ -10,17 +10,6 @@ namespace {
 constexpr Vec2i EXCLUSION_MARKER{-1, -1};
 
 }  // namespace
-
-// The exclusions every spawn square obeys: no full tower, no king on top, a fortress only on
-// an empty square and, in the revised rules, no second own pawn in a tower.
-bool LivePosition::SpawnExcluded(const Piece* piece, Vec2i square) const {
-    const int topTier = GetTowerTier(square);
-    if (topTier < 0) return false;
-    if (topTier >= 2) return true;
-    if (table[square.x][square.y][topTier]->type == KING) return true;
-    if (piece->type == FORTRESS) return true;
-    return formatType == 2 && piece->type == PAWN && ContainsPawn(square.x, square.y, piece->owner);
-}
 
 std::vector<Vec2i> LivePosition::CalculateSpawnPositions(const Piece* piece) const {
     std::vector<Vec2i> result;
@@ -40,32 +29,20 @@ std::vector<Vec2i> LivePosition::CalculateSpawnPositions(const Piece* piece) con
     if (game_state != PLACE_KINGS && OnBoard(king.x, king.y) &&
         attacks[e][king.x][king.y].attacks > 0) {
         for (const Restrictions& line : chessZones)
-            for (const Vec2i s : line.GetSpawnRestrictions(player, king)) {
+            for (const Vec2i s : line.GetSpawnRestrictions(player, king))
                 // The blocking drop obeys the same exclusions as on a board copy (the revised
-                // rules' pawn rule is not one of them here).
-                if (!OnBoard(s.x, s.y)) continue;
-                const int topTier = GetTowerTier(s);
-                const Piece* top = topTier >= 0 ? table[s.x][s.y][topTier] : nullptr;
-                if (top != nullptr && (topTier >= 2 || top->type == KING ||
-                                       piece->type == FORTRESS || top->owner == e))
-                    continue;
-                result.push_back(s);
-            }
+                // rules' pawn rule is not one of them).
+                if (OnBoard(s.x, s.y) && !BlockingSpawnExcluded(table[s.x][s.y], *piece))
+                    result.push_back(s);
         return result;
     }
 
     if (game_state == FREE_MOVES) {
-        int from = 0, to = tiles - 1;
-        if (formatType == 2) {
-            if (o == 0)
-                to = 5;
-            else
-                from = 3;
-        }
-        for (int x = from; x <= to; ++x)
+        const RankRange ranks = DropRanks(o, tiles, formatType);
+        for (int x = ranks.from; x <= ranks.to; ++x)
             for (int y = 0; y < tiles; ++y) {
                 const Vec2i s{x, y};
-                if (SpawnExcluded(piece, s)) continue;
+                if (SpawnExcluded(table[x][y], *piece, formatType == 2)) continue;
                 const Piece* top = GetPiece(s);
                 if (top != nullptr && top->owner == e && formatType != 2) continue;
                 result.push_back(s);
@@ -75,14 +52,14 @@ std::vector<Vec2i> LivePosition::CalculateSpawnPositions(const Piece* piece) con
 
     if (piece->type == CAPTAIN) return CAPTAIN_CalculateSpawnPositions(piece);
     const std::vector<Vec2i> checks = CalculateChessSpawns(piece);
-    const int from = o == 0 ? 0 : 6, to = o == 0 ? 2 : tiles - 1;
-    for (int x = from; x <= to; ++x)
+    const RankRange home = HomeRanks(o, tiles);
+    for (int x = home.from; x <= home.to; ++x)
         for (int y = 0; y < tiles; ++y) {
             const Vec2i s{x, y};
-            if (SpawnExcluded(piece, s)) continue;
+            if (SpawnExcluded(table[x][y], *piece, formatType == 2)) continue;
             const Piece* top = GetPiece(s);
             if (top != nullptr && top->owner == e) continue;
-            if (std::find(checks.begin(), checks.end(), s) != checks.end()) continue;
+            if (Contains(checks, s)) continue;
             result.push_back(s);
         }
     return result;
@@ -101,8 +78,8 @@ std::vector<Vec2i> LivePosition::CAPTAIN_CalculateSpawnPositions(const Piece* pi
     std::vector<Vec2i> result;
     if (piece == nullptr) return result;
     const int o = piece->owner;
-    const int from = o == 0 ? 0 : 6, to = o == 0 ? 2 : tiles - 1;
-    for (int x = from; x <= to; ++x)
+    const RankRange home = HomeRanks(o, tiles);
+    for (int x = home.from; x <= home.to; ++x)
         for (int y = 0; y < tiles; ++y) {
             const int topTier = GetTowerTier({x, y});
             if (topTier >= 0) {
