@@ -5,6 +5,7 @@
 
 #include "ai/ai.h"
 #include "platform/random.h"
+#include "rules/rules_constants.h"
 
 namespace stackmate {
 namespace {
@@ -56,7 +57,7 @@ bool AI::PlacePiece() {
 // The square of a new stack's base; off the board when the plan finds none.
 Vec2i AI::ChooseBaseSquare(Vec2i king) {
     auto& random = platform::Random::Shared();
-    const int sign = player == 0 ? 1 : -1;
+    const int sign = ForwardSign(player);
     const int row = 4 * player + 2;
     const int e = random.Range(1, 6 * player - king.x + 3);
     auto empty = [&](Vec2i s) { return ValidatePos(s) && host_->GetPiece(s) == nullptr; };

@@ -3,6 +3,7 @@
 
 #include "game/game_manager.h"
 #include "platform/random.h"
+#include "rules/rules_constants.h"
 
 namespace stackmate {
 
@@ -52,7 +53,7 @@ void GameManager::GenerateFormation(int P) {
     startingFormation[P].clear();
     UnassignedPieces& reserve = unassignedPieces[P];
     const int back = (tiles - 1) * P, middle = 6 * P + 1, front = 4 * P + 2;
-    const int forward = P == 0 ? 1 : -1;
+    const int forward = ForwardSign(P);
     auto empty = [this](int x, int y) {
         return x >= 0 && y >= 0 && x < tiles && y < tiles && table[x][y][0] == nullptr;
     };

@@ -3,21 +3,9 @@
 #include <set>
 
 #include "game/game_manager.h"
+#include "rules/turn_lines.h"
 
 namespace stackmate {
-
-namespace {
-
-std::string Line(std::initializer_list<std::string> parts) {
-    std::string text;
-    for (const std::string& p : parts) {
-        if (!text.empty()) text.append(1, ' ');
-        text.append(p);
-    }
-    return text;
-}
-
-}  // namespace
 
 std::vector<std::string> LiveLegalTurnLines(const LiveLegalPosition& position) {
     if (GameManager::instance != nullptr) return {};
@@ -51,18 +39,13 @@ std::vector<std::string> LiveLegalTurnLines(const LiveLegalPosition& position) {
         for (const Vec2i to : game.live.CalculateMoves(piece)) {
             const Piece* top = game.GetPiece(to);
             const int topTier = game.GetTowerTier(to);
-            const int landing = top == nullptr ? 0 : top->owner != side ? topTier : topTier + 1;
-            lines.insert(Line({"move", std::to_string(from.x), std::to_string(from.y),
-                               std::to_string(from.z), std::to_string(to.x), std::to_string(to.y),
-                               std::to_string(landing)}));
+            lines.insert(MoveLine(from, to, LandingTier(top, topTier, side)));
         }
     }
     if (game.CanSpawn(side))
         for (const Piece* piece : game.GetSpawnablePieces(side))
             for (const Vec2i s : game.live.CalculateSpawnPositions(piece))
-                lines.insert(
-                    Line({"drop", std::string(PieceTypeName(piece->type)), std::to_string(s.x),
-                          std::to_string(s.y), std::to_string(game.GetTowerTier(s) + 1)}));
+                lines.insert(DropLine(piece->type, s, game.GetTowerTier(s) + 1));
     std::vector<std::string> result(lines.begin(), lines.end());
     result.push_back("check " + std::to_string(game.live.KingAttacks(side)));
     result.push_back("total " + std::to_string(lines.size()));

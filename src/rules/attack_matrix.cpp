@@ -7,12 +7,6 @@
 
 namespace stackmate {
 
-namespace {
-int Sign(int v) {
-    return (v > 0) - (v < 0);
-}
-}  // namespace
-
 void BoardView::CalculateAttacksMatrix() {
     CaptureTops();
     ComputeAttacksMatrix();
@@ -87,25 +81,8 @@ bool BoardView::IsPieceAttackingKing(const Piece* piece, int x, int y, int z, in
 }
 
 bool BoardView::ContinuesToKing(int currentPlayer, Vec2i coords, Vec2i direction) const {
-    if (coords.x == 0 && coords.y == 0) return false;
-    const Vec2i king = table.kingPos[currentPlayer];
-    const int ddx = king.x - coords.x;
-    const int ddy = king.y - coords.y;
-    int distance = 0;
-    if (direction.x == 0) {
-        if (direction.y == 0 || ddx != 0 || Sign(ddy) != Sign(direction.y)) return false;
-        distance = std::abs(ddy);
-    } else if (direction.y == 0) {
-        if (ddy != 0 || Sign(ddx) != Sign(direction.x)) return false;
-        distance = std::abs(ddx);
-    } else {
-        if (direction.x * ddx != direction.y * ddy || Sign(ddx) != Sign(direction.x)) return false;
-        distance = std::abs(ddx);
-    }
-    for (int i = 1;; ++i) {
-        if (i >= distance) return true;
-        if (table.IsPiece(coords.x + i * direction.x, coords.y + i * direction.y)) return false;
-    }
+    return LineContinuesToKing(coords, direction, table.kingPos[currentPlayer],
+                               [this](int x, int y) { return table.IsPiece(x, y); });
 }
 
 std::optional<Restrictions> BoardView::GetRestrictions(int currentPlayer, Vec2i coords) const {

@@ -106,4 +106,27 @@ inline bool FirstSquareReaches(const PieceType& row, int tier, int owner, Vec2i 
     return hit;
 }
 
+// Does the line from `coords` in the unit `direction` lead to `king` with nothing in between?
+// A piece on (0, 0) never does (the rule as the game has it). `isPiece(x, y)` tells occupancy.
+template <class IsPiece>
+bool LineContinuesToKing(Vec2i coords, Vec2i direction, Vec2i king, IsPiece&& isPiece) {
+    if (coords == Vec2i{0, 0}) return false;
+    const int ddx = king.x - coords.x, ddy = king.y - coords.y;
+    int distance;
+    if (direction.x == 0) {
+        if (ddx != 0 || ddy == 0 || Sign(ddy) != Sign(direction.y)) return false;
+        distance = ddy < 0 ? -ddy : ddy;
+    } else if (direction.y == 0) {
+        if (ddy != 0 || ddx == 0 || Sign(ddx) != Sign(direction.x)) return false;
+        distance = ddx < 0 ? -ddx : ddx;
+    } else {
+        if (direction.x * ddx != direction.y * ddy || ddx == 0 || Sign(ddx) != Sign(direction.x))
+            return false;
+        distance = ddx < 0 ? -ddx : ddx;
+    }
+    for (int i = 1; i < distance; ++i)
+        if (isPiece(coords.x + i * direction.x, coords.y + i * direction.y)) return false;
+    return true;
+}
+
 }  // namespace stackmate

@@ -14,4 +14,9 @@ struct Vec3i {
     friend constexpr bool operator==(const Vec3i&, const Vec3i&) = default;
 };
 
+// -1, 0 or 1 as v is negative, zero or positive.
+constexpr int Sign(int v) {
+    return (v > 0) - (v < 0);
+}
+
 }  // namespace stackmate

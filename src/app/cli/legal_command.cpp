@@ -13,6 +13,7 @@
 #include "rules/board_view.h"
 #include "rules/pattern_file.h"
 #include "rules/piece_set.h"
+#include "rules/turn_lines.h"
 
 namespace stackmate::cli {
 
@@ -25,19 +26,6 @@ struct LegalOptions {
     std::string patterns;
     std::string form = "copy";
 };
-
-std::string Join(std::initializer_list<std::string> parts) {
-    std::string text;
-    for (const std::string& p : parts) {
-        if (!text.empty()) text.append(1, ' ');
-        text.append(p);
-    }
-    return text;
-}
-
-std::string Num(int v) {
-    return std::to_string(v);
-}
 
 // Each reserve: the piece set minus the side's pieces on the board, then at most the kept count
 // of each kind PAWN .. GENERAL. The king is never in the reserve.
@@ -71,16 +59,13 @@ std::set<std::string> LegalTurns(const BoardView& view, int side) {
         const int fromTier = board.GetTowerTier(from.x, from.y);
         for (const Vec2i to : view.GetPieceMoves(from)) {
             const auto [top, topTier] = board.GetPieceWithTier(to.x, to.y);
-            const int landing = top == nullptr ? 0 : top->owner != side ? topTier : topTier + 1;
-            lines.insert(Join({"move", Num(from.x), Num(from.y), Num(fromTier), Num(to.x),
-                               Num(to.y), Num(landing)}));
+            lines.insert(MoveLine({from.x, from.y, fromTier}, to, LandingTier(top, topTier, side)));
         }
     }
     if (board.piecesCount[side] < MAX_PLACED_PIECES) {
         for (const Piece* piece : view.spawnablePieces[side].GetTypesList())
             for (const Vec2i s : view.CalculateSpawnPositions(piece, false))
-                lines.insert(Join({"drop", std::string(PieceTypeName(piece->type)), Num(s.x),
-                                   Num(s.y), Num(board.GetTowerTier(s.x, s.y) + 1)}));
+                lines.insert(DropLine(piece->type, s, board.GetTowerTier(s.x, s.y) + 1));
     }
     return lines;
 }

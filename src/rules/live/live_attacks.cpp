@@ -112,35 +112,11 @@ int LivePosition::IsPieceAttackingKing(const Piece* piece, int upTier) const {
     return IsPieceAttackingKing(piece, dir, upTier);
 }
 
-namespace {
-
-int Sign(int v) {
-    return (v > 0) - (v < 0);
-}
-
-}  // namespace
-
 bool LivePosition::ContinuesToKing(int currentPlayer, Vec2i coords, Vec2i direction) const {
-    if (coords == Vec2i{0, 0}) return false;
     const Vec2i k = KingSquare(currentPlayer);
     if (!OnBoard(k.x, k.y)) return false;
-    const int ddx = k.x - coords.x, ddy = k.y - coords.y;
-    int distance;
-    if (direction.x == 0) {
-        if (k.x != coords.x || Sign(ddy) != Sign(direction.y) || ddy == 0) return false;
-        distance = std::abs(ddy);
-    } else if (direction.y == 0) {
-        if (k.y != coords.y || Sign(ddx) != Sign(direction.x) || ddx == 0) return false;
-        distance = std::abs(ddx);
-    } else {
-        if (direction.x * ddx != direction.y * ddy || Sign(ddx) != Sign(direction.x) || ddx == 0)
-            return false;
-        distance = std::abs(ddx);
-    }
-    for (int i = 1;; ++i) {
-        if (i >= distance) return true;
-        if (IsPiece(coords.x + i * direction.x, coords.y + i * direction.y)) return false;
-    }
+    return LineContinuesToKing(coords, direction, k,
+                               [this](int x, int y) { return IsPiece(x, y); });
 }
 
 std::optional<Restrictions> LivePosition::GetRestrictions(int currentPlayer, Vec2i coords) const {
