@@ -7,6 +7,7 @@
 
 #include "platform/sdl/game_loop.h"
 #include "platform/sdl/launch_options.h"
+#include "platform/standard_output.h"
 #include "platform/text_resources.h"
 #include "rules/authored_data.h"
 #include "settings/game_modes.h"
@@ -39,23 +40,31 @@ int main(int argc, char** argv) {
                    "computer (against the computer), battle (computer "
                    "against computer) or demo (the renderer demo)")
         ->transform(CLI::CheckedTransformer(modes, CLI::ignore_case));
+    constexpr int EXIT_BAD_INPUT = 2;
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        // --help and --version end well; anything else is a bad argument.
-        return app.exit(e) == 0 ? 0 : 2;
+        // --help and --version end well (when their text could be written); anything else is
+        // a bad argument.
+        const int code = app.exit(e) == 0 ? 0 : EXIT_BAD_INPUT;
+        return stackmate::platform::FinishStandardOutput("stackmate", code);
     }
 
     LaunchOptions options;
     std::string error;
     if (!CheckLaunchArguments(arguments, options, error)) {
         std::cerr << "stackmate: " << error << "\n";
-        return 2;
+        return EXIT_BAD_INPUT;
+    }
+    const auto dataRoot = stackmate::platform::TextResources::CheckedDefaultRoot(error);
+    if (!dataRoot) {
+        std::cerr << "stackmate: " << error << "\n";
+        return EXIT_BAD_INPUT;
     }
     if (mode < 0) return RunGame(options, stackmate::StartDemo, std::cerr);
-    if (!stackmate::CheckAuthoredData(stackmate::platform::TextResources::DefaultRoot(), error)) {
+    if (!stackmate::CheckAuthoredData(*dataRoot, error)) {
         std::cerr << "stackmate: " << error << "\n";
-        return 2;
+        return EXIT_BAD_INPUT;
     }
     const auto startGame = [mode](stackmate::platform::Engine& engine) {
         stackmate::StartGameScene(engine, static_cast<stackmate::GAME_TYPE>(mode));

@@ -112,7 +112,8 @@ bool GameManager::ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim) {
         table[from.x][from.y][from.z] = nullptr;
         Piece* other = live.GetPiece(newPos);
         Piece* promoted = nullptr;
-        if (piece->type == PAWN && tiles == 8 && IsPromotionRow(newPos.x, owner, tiles))
+        if (piece->type == PAWN && tiles == PROMOTION_TILES &&
+            IsPromotionRow(newPos.x, owner, tiles))
             promoted = GetPromotedPiece(owner);
         TURN_TYPE type = MOVE;
         Piece* captured = nullptr;

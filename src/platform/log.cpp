@@ -1,14 +1,31 @@
 #include "platform/log.h"
 
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 namespace stackmate::platform {
 namespace {
 LogCapture* activeCapture = nullptr;
-}
 
-LogCapture::LogCapture() : previous_(activeCapture) { activeCapture = this; }
-LogCapture::~LogCapture() { activeCapture = previous_; }
+// Diagnostics go to standard error, so that what a program prints on standard output (the
+// command-line tool's results) stays clean.
+void LogToStandardError() {
+    static const bool done = [] {
+        auto logger = spdlog::stderr_color_mt("stackmate");
+        logger->set_level(spdlog::default_logger()->level());
+        spdlog::set_default_logger(std::move(logger));
+        return true;
+    }();
+    (void)done;
+}
+}  // namespace
+
+LogCapture::LogCapture() : previous_(activeCapture) {
+    activeCapture = this;
+}
+LogCapture::~LogCapture() {
+    activeCapture = previous_;
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
     for (const Line& line : lines_)
@@ -18,7 +35,8 @@ bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
 
 size_t LogCapture::Count(LogLevel level) const {
     size_t n = 0;
-    for (const Line& line : lines_) n += line.level == level;
+    for (const Line& line : lines_)
+        n += line.level == level;
     return n;
 }
 
@@ -27,15 +45,28 @@ void Log(LogLevel level, std::string_view text) {
         activeCapture->lines_.push_back({level, std::string(text)});
         return;
     }
+    LogToStandardError();
     switch (level) {
-        case LogLevel::Info: spdlog::info("{}", text); break;
-        case LogLevel::Warning: spdlog::warn("{}", text); break;
-        case LogLevel::Error: spdlog::error("{}", text); break;
+        case LogLevel::Info:
+            spdlog::info("{}", text);
+            break;
+        case LogLevel::Warning:
+            spdlog::warn("{}", text);
+            break;
+        case LogLevel::Error:
+            spdlog::error("{}", text);
+            break;
     }
 }
 
-void LogInfo(std::string_view text) { Log(LogLevel::Info, text); }
-void LogWarning(std::string_view text) { Log(LogLevel::Warning, text); }
-void LogError(std::string_view text) { Log(LogLevel::Error, text); }
+void LogInfo(std::string_view text) {
+    Log(LogLevel::Info, text);
+}
+void LogWarning(std::string_view text) {
+    Log(LogLevel::Warning, text);
+}
+void LogError(std::string_view text) {
+    Log(LogLevel::Error, text);
+}
 
 }  // namespace stackmate::platform

@@ -21,6 +21,10 @@ class TextResources {
     std::filesystem::path PathOf(std::string_view relative) const;
     const std::filesystem::path& Root() const { return root_; }
     static std::filesystem::path DefaultRoot();
+    // DefaultRoot as the programs start from it: nothing, with `error` saying why, when
+    // $STACKMATE_DATA_DIR is set but empty (which must not quietly mean the built-in folder) or
+    // when the folder it names is not there.
+    static std::optional<std::filesystem::path> CheckedDefaultRoot(std::string& error);
 
   private:
     std::filesystem::path root_;

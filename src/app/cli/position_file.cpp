@@ -2,30 +2,37 @@
 
 #include <algorithm>
 
+#include "platform/plain_text.h"
 #include "rules/authored_data.h"
 #include "rules/piece_kind.h"
+#include "rules/rules_constants.h"
 
 namespace stackmate::cli {
 
 namespace {
 
-std::string LineError(std::string_view fileName, int line, std::string_view what) {
-    std::string text(fileName);
-    text.append(": line ").append(std::to_string(line)).append(": ").append(what);
-    return text;
+// The most pieces a position can hold: every cell of the largest board.
+constexpr int MAX_POSITION_PIECES = MAX_TILES * MAX_TILES * TOWER_TIERS;
+// The header's mode of a free game against the computer player (no script).
+constexpr int FREE_GAME_MODE = 2;
+
+// "FILE:LINE: what" with the line numbered from 1, as an editor shows it; `index` is the
+// line's index in the file (0 for the header).
+std::string LineError(std::string_view fileName, int index, std::string_view what) {
+    return AuthoredError(fileName, index + 1, what);
 }
 
+// The lines of the text (a leading byte-order mark skipped, a carriage return at a line's end
+// accepted). The line feed that ends the last line does not start another, empty one.
 std::vector<std::string_view> SplitLines(std::string_view text) {
+    text = platform::SkipByteOrderMark(text);
     std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         lines.push_back(line);
-        if (end == text.size()) break;
-        start = end + 1;
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     }
     return lines;
 }
@@ -59,6 +66,26 @@ bool ParseInts(const std::vector<std::string_view>& fields, std::string_view fil
     return true;
 }
 
+// Why a piece cannot stand where its line puts it on `board` (its square and tier already
+// checked), or nothing: a king or a fortress stands on the ground, nothing stands on a king,
+// and a promoted pawn exists only on the board that promotes.
+std::string ImpossiblePiece(const Board& board, const PositionFile::PieceLine& p) {
+    const std::string kind(PieceTypeName(p.type));
+    if (p.type == PROMOTED_PAWN && board.tiles != PROMOTION_TILES)
+        return "a " + kind + " on a " + std::to_string(board.tiles) + "x" +
+               std::to_string(board.tiles) + " board (pawns are promoted only on " +
+               std::to_string(PROMOTION_TILES) + "x" + std::to_string(PROMOTION_TILES) + ")";
+    if (p.tier > 0 && (p.type == KING || p.type == FORTRESS))
+        return "a " + kind + " on tier " + std::to_string(p.tier) + " (it stands on tier 0 only)";
+    if (p.tier > 0) {
+        const Piece* below = board.GetPiece(p.x, p.y, p.tier - 1);
+        if (below != nullptr && below->type == KING)
+            return "a " + kind + " stacked on the KING at (" + std::to_string(p.x) + ", " +
+                   std::to_string(p.y) + ")";
+    }
+    return {};
+}
+
 }  // namespace
 
 bool ParsePositionFile(std::string_view text, std::string_view fileName, PositionFile& out,
@@ -79,8 +106,10 @@ bool ParsePositionFile(std::string_view text, std::string_view fileName, Positio
     }
     if (!ParseInts(head, fileName, 0, values, error)) return false;
     const int count = values[0];
-    if (count < 0) {
-        error = LineError(fileName, 0, "negative piece count " + std::to_string(count));
+    if (count < 0 || count > MAX_POSITION_PIECES) {
+        error = LineError(fileName, 0,
+                          "piece count " + std::to_string(count) + " is outside 0.." +
+                              std::to_string(MAX_POSITION_PIECES));
         return false;
     }
     if (values[1] != 0 && values[1] != 1) {
@@ -88,7 +117,16 @@ bool ParsePositionFile(std::string_view text, std::string_view fileName, Positio
         return false;
     }
     result.side = values[1];
-    if (head.size() == 3) result.mode = values[2];
+    if (head.size() == 3) {
+        if (values[2] != FREE_GAME_MODE) {
+            error = LineError(fileName, 0,
+                              "unknown mode " + std::to_string(values[2]) + " (the mode is " +
+                                  std::to_string(FREE_GAME_MODE) +
+                                  " for a free game, or left out for a scripted puzzle)");
+            return false;
+        }
+        result.mode = values[2];
+    }
 
     for (int side = 0; side < 2; ++side) {
         const int line = 1 + side;
@@ -108,9 +146,11 @@ bool ParsePositionFile(std::string_view text, std::string_view fileName, Positio
     for (int i = 0; i < count; ++i) {
         const int line = 3 + i;
         if (static_cast<size_t>(line) >= lines.size()) {
-            error = LineError(
-                fileName, line,
-                "missing piece line " + std::to_string(i + 1) + " of " + std::to_string(count));
+            error =
+                LineError(fileName, 0,
+                          "the count announces " + std::to_string(count) +
+                              " piece lines but the file ends before piece line " +
+                              std::to_string(i + 1) + " (line " + std::to_string(line + 1) + ")");
             return false;
         }
         const auto fields = fieldsOf(line);
@@ -121,7 +161,7 @@ bool ParsePositionFile(std::string_view text, std::string_view fileName, Positio
             return false;
         }
         if (!ParseInts(fields, fileName, line, values, error)) return false;
-        PositionFile::PieceLine p{line, values[0], values[1], values[2], values[3], values[4]};
+        PositionFile::PieceLine p{line + 1, values[0], values[1], values[2], values[3], values[4]};
         if (p.type < 0 || p.type >= GetPiecesTypes()) {
             error = LineError(fileName, line, "unknown piece type " + std::to_string(p.type));
             return false;
@@ -142,24 +182,28 @@ bool BuildBoard(const PositionFile& position, std::string_view fileName, Board& 
     std::array<int, 2> kings{};
     for (const PositionFile::PieceLine& p : position.pieces) {
         if (!board.ValidatePos(p.x, p.y)) {
-            error = LineError(fileName, p.line,
-                              "square (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
-                                  ") is off the " + std::to_string(board.tiles) + "x" +
-                                  std::to_string(board.tiles) + " board");
+            error = AuthoredError(fileName, p.line,
+                                  "square (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
+                                      ") is off the " + std::to_string(board.tiles) + "x" +
+                                      std::to_string(board.tiles) + " board");
             return false;
         }
         if (p.tier < 0 || p.tier > 2) {
-            error =
-                LineError(fileName, p.line, "tier " + std::to_string(p.tier) + " is outside 0..2");
+            error = AuthoredError(fileName, p.line,
+                                  "tier " + std::to_string(p.tier) + " is outside 0..2");
             return false;
         }
         const int height = board.GetTowerTier(p.x, p.y) + 1;
         if (p.tier != height) {
-            error = LineError(fileName, p.line,
-                              "tier " + std::to_string(p.tier) + " at (" + std::to_string(p.x) +
-                                  ", " + std::to_string(p.y) + ") but the tower there is " +
-                                  std::to_string(height) + " high" +
-                                  (p.tier > height ? " (a gap below it)" : " (cell taken)"));
+            error = AuthoredError(fileName, p.line,
+                                  "tier " + std::to_string(p.tier) + " at (" + std::to_string(p.x) +
+                                      ", " + std::to_string(p.y) + ") but the tower there is " +
+                                      std::to_string(height) + " high" +
+                                      (p.tier > height ? " (a gap below it)" : " (cell taken)"));
+            return false;
+        }
+        if (const std::string what = ImpossiblePiece(board, p); !what.empty()) {
+            error = AuthoredError(fileName, p.line, what);
             return false;
         }
         auto piece = std::make_unique<Piece>();
