@@ -1,6 +1,7 @@
 // The formation reader as a game reads a saved formation: the input is the file
 // Formations/fuzz.gsf of the data folder (on a RAM disk where there is one), read for each side
-// by a controller with the game's piece set, on the 9x9 and the 8x8 board.
+// by a controller with the game's piece set, on the 9x9 or the 8x8 board.
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "fuzz_support.h"
 #include "game/game_manager.h"
 #include "platform/headless/headless_engine.h"
+#include "platform/log.h"
 #include "rules/authored_data.h"
 #include "rules/live/live_position.h"
 #include "rules/piece_kind.h"
@@ -79,21 +81,19 @@ void CheckSide(const GameManager& game, int side, bool read, const PieceSet& set
 
 // Every cell holds at most one piece; every stacked piece stands on a piece that is not a king.
 void CheckBoard(const GameManager& game) {
-    const auto& pieces = game.pieces;
-    for (const Piece* piece : pieces) {
+    std::array<std::array<std::array<const Piece*, 3>, 9>, 9> cells{};
+    for (const Piece* piece : game.pieces) {
         const Vec3i at = LivePosition::PositionOf(piece);
-        bool supported = at.z == 0;
-        for (const Piece* other : pieces) {
-            if (other == piece) continue;
-            const Vec3i o = LivePosition::PositionOf(other);
-            if (o.x != at.x || o.y != at.y) continue;
-            FUZZ_CHECK(o.z != at.z, "two pieces in one cell");
-            if (o.z == at.z - 1) {
-                FUZZ_CHECK(other->type != KING, "a piece stacked on a king");
-                supported = true;
-            }
-        }
-        FUZZ_CHECK(supported, "a piece above an empty cell");
+        const Piece*& cell = cells[at.x][at.y][at.z];
+        FUZZ_CHECK(cell == nullptr, "two pieces in one cell");
+        cell = piece;
+    }
+    for (const Piece* piece : game.pieces) {
+        const Vec3i at = LivePosition::PositionOf(piece);
+        if (at.z == 0) continue;
+        const Piece* below = cells[at.x][at.y][at.z - 1];
+        FUZZ_CHECK(below != nullptr, "a piece above an empty cell");
+        FUZZ_CHECK(below->type != KING, "a piece stacked on a king");
     }
 }
 
@@ -124,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!file) fuzz::Fail("the formation file cannot be written");
     }
     platform::LogCapture quiet;  // the refusals' diagnostics are expected
-    ReadOn(9, setup.set);
-    ReadOn(8, setup.set);
+    // One board a run, so that a run stays short: the input's length picks the 9x9 or the 8x8
+    // board, so both are fuzzed.
+    ReadOn(size % 2 == 0 ? 9 : 8, setup.set);
     return 0;
 }

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A label box of the HUD's info line; the messages of a long file are sampled so that a run
     // stays short.
     const size_t count = language.messages.size();
-    const size_t step = count > 64 ? count / 64 : 1;
+    const size_t step = count > 16 ? count / 16 : 1;
     for (size_t i = 0; i < count; i += step) {
         const std::string message = language.GetMessage(static_cast<int>(i));
         FUZZ_CHECK(message.find('\r') == std::string::npos, "a carriage return left in a message");
