@@ -6,13 +6,26 @@
 #include <iostream>
 
 namespace stackmate::platform {
+namespace {
+
+// The cause of the first failed write, kept because a stream that failed once reports only
+// that it did.
+std::string firstFailure;
+
+}  // namespace
 
 bool StandardOutputWritten(std::string& reason) {
-    errno = 0;
-    std::cout.flush();
-    const bool failed = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
-    if (!failed) return true;
-    reason = errno != 0 ? std::strerror(errno) : "write error";
+    // A write that failed before (a flush of std::endl) left its cause in errno.
+    const int earlier = errno;
+    if (firstFailure.empty()) {
+        errno = 0;
+        std::cout.flush();
+        const bool failed = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
+        if (!failed) return true;
+        const int cause = errno != 0 ? errno : earlier;
+        firstFailure = cause != 0 ? std::strerror(cause) : "write error";
+    }
+    reason = firstFailure;
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace stackmate {
@@ -19,37 +20,12 @@ const std::string DATA = STACKMATE_TEST_DATA_DIR;
 const std::string EDGE = "--patterns " + DATA + "/patterns/edge.txt";
 const std::string NO_RESERVE = "0 0 0 0 0 0 0 0 0 0 0 0";
 
-struct CliRun {
-    int status = -1;
-    std::vector<std::string> lines;  // stdout
-    std::string error;               // stderr
-
-    bool Has(const std::string& line) const {
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
-    size_t Count(const std::string& prefix) const {
-        return std::count_if(lines.begin(), lines.end(),
-                             [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
-    }
-};
+using CliRun = test::ProgramRun;
 
 class CliLegal : public ::testing::Test {
   protected:
-    CliRun Legal(const std::string& args) {
-        const std::string out = (dir / "out").string(), err = (dir / "err").string();
-        const std::string command =
-            std::string(STACKMATE_CLI) + " legal " + args + " >" + out + " 2>" + err;
-        CliRun run;
-        const int raw = std::system(command.c_str());
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::ifstream o(out);
-        for (std::string line; std::getline(o, line);)
-            run.lines.push_back(line);
-        std::ifstream e(err);
-        std::stringstream text;
-        text << e.rdbuf();
-        run.error = text.str();
-        return run;
+    CliRun Legal(const std::string& args, const std::string& output = "") {
+        return test::RunProgram(std::string(STACKMATE_CLI) + " legal " + args, dir.Path(), output);
     }
     std::string Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
@@ -253,9 +229,45 @@ TEST_F(CliLegal, LiveFormAgreesWithTheCopyFormExceptWhereTheLiveRulesDiffer) {
     }
 }
 
-TEST(CliCommands, HelpAndVersion) {
-    EXPECT_EQ(std::system((std::string(STACKMATE_CLI) + " --help >/dev/null").c_str()), 0);
-    EXPECT_EQ(std::system((std::string(STACKMATE_CLI) + " --version >/dev/null").c_str()), 0);
+TEST_F(CliLegal, NoLegalTurnStillPrintsCheckAndTotalInBothForms) {
+    // Side 0's king in the corner, every square around it taken or covered by generals (one
+    // step along the ranks and files in the edge table): no move, no drop, checked or not.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> positions{
+        {{"0 0 0 0 0", "0 1 8 8 0", "12 1 1 1 0", "12 1 2 1 0"}, "check 0"},
+        {{"0 0 0 0 0", "0 1 8 8 0", "12 1 1 0 0", "12 1 2 0 0", "12 1 1 1 0"}, "check 1"},
+    };
+    for (const auto& [pieces, check] : positions)
+        for (const std::string form : {"copy", "live"}) {
+            const CliRun run =
+                Legal(Write("stuck.pzl", Position(pieces)) + " --form " + form + " " + EDGE);
+            EXPECT_EQ(run.status, 0) << form << run.error;
+            EXPECT_EQ(run.lines, (std::vector<std::string>{check, "total 0"})) << form;
+        }
+}
+
+TEST_F(CliLegal, OutputThatCannotBeWrittenIsAFailure) {
+    const std::string basic = DATA + "/positions/basic.pzl " + EDGE;
+    for (const std::string form : {"copy", "live"}) {
+        const CliRun run = Legal(basic + " --form " + form, "/dev/full");
+        EXPECT_EQ(run.status, 1) << form;
+        EXPECT_EQ(run.error,
+                  "stackmate-cli: cannot write standard output: No space left on device\n");
+    }
+}
+
+TEST(CliCommands, HelpAndVersionAndTheirFailedWrites) {
+    test::TempDir dir;
+    for (const std::string args : {"--help", "--version", "legal --help", "battle --help", ""}) {
+        const std::string command = std::string(STACKMATE_CLI) + " " + args;
+        const test::ProgramRun run = test::RunProgram(command, dir.Path());
+        EXPECT_EQ(run.status, 0) << args;
+        EXPECT_FALSE(run.lines.empty()) << args;
+        const test::ProgramRun full = test::RunProgram(command, dir.Path(), "/dev/full");
+        EXPECT_EQ(full.status, 1) << args;
+        EXPECT_NE(full.error.find("cannot write standard output: No space left on device"),
+                  std::string::npos)
+            << args << full.error;
+    }
 }
 
 }  // namespace
