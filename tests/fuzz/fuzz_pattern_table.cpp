@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_rules.h"
 #include "fuzz_support.h"
 #include "rules/board_view.h"
 #include "rules/pattern_file.h"
@@ -56,13 +57,7 @@ void PlayTable(const PatternTable& table) {
                 put(BELOW[t], owner, x, y, t);
             put(kind, owner, x, y, tier);
         }
-    BoardView::pieceType = &table;
-    view.UpdateBoardStats();
-    for (int side = 0; side < 2; ++side)
-        for (const Vec2i from : view.movablePieces[side])
-            for (const Vec2i to : view.GetPieceMoves(from))
-                FUZZ_CHECK(view.table.ValidatePos(to.x, to.y), "a move off the board");
-    BoardView::pieceType = nullptr;
+    fuzz::CheckRulesOver(view, table);
 }
 
 }  // namespace

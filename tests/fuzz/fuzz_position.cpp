@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/cli/position_file.h"
+#include "fuzz_rules.h"
 #include "fuzz_support.h"
 #include "platform/text_resources.h"
 #include "rules/authored_data.h"
@@ -77,13 +78,7 @@ void PlayOn(const cli::PositionFile& position, int tiles, int formatType) {
         }
         if (tiles != 8) FUZZ_CHECK(piece->type != PROMOTED_PAWN, "a promoted pawn on 9x9");
     }
-    BoardView::pieceType = &StandardPatterns();
-    view.UpdateBoardStats();
-    for (int side = 0; side < 2; ++side)
-        for (const Vec2i from : view.movablePieces[side])
-            for (const Vec2i to : view.GetPieceMoves(from))
-                FUZZ_CHECK(view.table.ValidatePos(to.x, to.y), "a move off the board");
-    BoardView::pieceType = nullptr;
+    fuzz::CheckRulesOver(view, StandardPatterns());
 }
 
 }  // namespace
