@@ -139,7 +139,6 @@ TEST_F(CliLegal, RefusesBadPositionsNamingTheLine) {
         {head + kings + "1 0 0 4 1\n", "", "6: a PAWN stacked on the KING at (0, 4)"},
         {"4 0\n" + reserves + kings + "1 0 2 2 0\n2 0 2 2 1\n", "",
          "7: a FORTRESS on tier 1 (it stands on tier 0 only)"},
-        {head + "0 1 8 4 0\n1 0 2 2 0\n0 0 2 2 1\n", "", "6: a KING on tier 1"},
         {head + kings + "13 0 5 5 0\n", "",
          "6: a PROMOTED_PAWN on a 9x9 board (pawns are promoted only on 8x8)"},
         {"2 0 1\n" + reserves + kings, "", "1: unknown mode 1"},

@@ -73,8 +73,7 @@ void PlayOn(const cli::PositionFile& position, int tiles, int formatType) {
         if (at.z > 0) {
             const Piece* below = view.table.GetPiece(at.x, at.y, at.z - 1);
             FUZZ_CHECK(below != nullptr && below->type != KING, "a piece above a gap or a king");
-            FUZZ_CHECK(piece->type != KING && piece->type != FORTRESS,
-                       "a king or fortress above tier 0");
+            FUZZ_CHECK(piece->type != FORTRESS, "a fortress above tier 0");
         }
         if (tiles != 8) FUZZ_CHECK(piece->type != PROMOTED_PAWN, "a promoted pawn on 9x9");
     }

@@ -67,15 +67,15 @@ bool ParseInts(const std::vector<std::string_view>& fields, std::string_view fil
 }
 
 // Why a piece cannot stand where its line puts it on `board` (its square and tier already
-// checked), or nothing: a king or a fortress stands on the ground, nothing stands on a king,
-// and a promoted pawn exists only on the board that promotes.
+// checked), or nothing: a fortress stands on the ground, nothing stands on a king, and a
+// promoted pawn exists only on the board that promotes.
 std::string ImpossiblePiece(const Board& board, const PositionFile::PieceLine& p) {
     const std::string kind(PieceTypeName(p.type));
     if (p.type == PROMOTED_PAWN && board.tiles != PROMOTION_TILES)
         return "a " + kind + " on a " + std::to_string(board.tiles) + "x" +
                std::to_string(board.tiles) + " board (pawns are promoted only on " +
                std::to_string(PROMOTION_TILES) + "x" + std::to_string(PROMOTION_TILES) + ")";
-    if (p.tier > 0 && (p.type == KING || p.type == FORTRESS))
+    if (p.tier > 0 && p.type == FORTRESS)
         return "a " + kind + " on tier " + std::to_string(p.tier) + " (it stands on tier 0 only)";
     if (p.tier > 0) {
         const Piece* below = board.GetPiece(p.x, p.y, p.tier - 1);

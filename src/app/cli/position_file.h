@@ -32,8 +32,8 @@ bool ParsePositionFile(std::string_view text, std::string_view fileName, Positio
                        std::string& error);
 
 // Puts the pieces on `board` in file order (pieces are created in `owned`); refuses a square off
-// the board, a tier that is not the height of its tower, a king or fortress above tier 0, a
-// piece on a king, a promoted pawn on a board that does not promote, and a side without exactly
+// the board, a tier that is not the height of its tower, a fortress above tier 0, a piece on
+// a king, a promoted pawn on a board that does not promote, and a side without exactly
 // one king.
 bool BuildBoard(const PositionFile& position, std::string_view fileName, Board& board,
                 std::vector<std::unique_ptr<Piece>>& owned, std::string& error);
