@@ -233,7 +233,7 @@ GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
     ui.tiles = tiles;
     for (int side = 0; side < 2; ++side)
         BuildPlayerPanel(parts.canvas, ui, side);
-    ui.TEXT_LastMove = AddLabel(parts.canvas, "TEXT_LastMove", {kCanvasWidth / 2, 46, 0}, {520, 30},
+    ui.TEXT_LastMove = AddLabel(parts.canvas, "TEXT_LastMove", {kCanvasWidth / 2, 48, 0}, {520, 50},
                                 20, kTextColor);
     ui.INFO = AddLabel(parts.canvas, "INFO", {kCanvasWidth / 2, 16, 0}, {520, 28}, 18, kTextColor);
     BuildMenu(parts.canvas, ui);
@@ -286,17 +286,19 @@ void ConnectGameController(GameSceneParts& parts, GameController* controller,
     Table& table = *parts.table;
     AIBattle& battle = *parts.aiBattle;
     const float top = kCanvasHeight - 28;
-    const Vec2 small{90, 40};
+    // Wide enough for the longest of the languages' words; the hint button sits where the
+    // battle controls are, which only the computer battle shows, and that has no hint.
+    const Vec2 icon{48, 40}, hudButton{124, 40};
     // The menu button shows the usual menu sign, the same in every language.
-    AddButton(parts.canvas, "BUTTON_Menu", "\u2630", {55, top, 0}, small, kHudOrder,
+    AddButton(parts.canvas, "BUTTON_Menu", "\u2630", {34, top, 0}, icon, kHudOrder,
               [controller] { controller->ShowMenu(true); });
-    ui.BUTTON_Undo = AddButton(parts.canvas, "BUTTON_Undo", UNDO_MESSAGE, {155, top, 0}, small,
+    ui.BUTTON_Undo = AddButton(parts.canvas, "BUTTON_Undo", UNDO_MESSAGE, {128, top, 0}, hudButton,
                                kHudOrder, [controller] { controller->UndoButton(); });
-    ui.BUTTON_Tips = AddButton(parts.canvas, "BUTTON_Tips", TIPS_MESSAGE, {255, top, 0}, small,
+    ui.BUTTON_Tips = AddButton(parts.canvas, "BUTTON_Tips", TIPS_MESSAGE, {260, top, 0}, hudButton,
                                kHudOrder, [&table] { table.ShowMoves(); });
     if (hint) {
-        ui.BUTTON_Hint = AddButton(parts.canvas, "BUTTON_Hint", HINT_MESSAGE, {350, top, 0},
-                                   {80, 40}, kHudOrder, std::move(hint));
+        ui.BUTTON_Hint = AddButton(parts.canvas, "BUTTON_Hint", HINT_MESSAGE, {392, top, 0},
+                                   hudButton, kHudOrder, std::move(hint));
         ui.BUTTON_Hint->active = false;
     }
     battle.BUTTON_PlayPause = AddButton(battle.panel, "BUTTON_PlayPause", "", {-40, 0, 0}, {40, 40},
