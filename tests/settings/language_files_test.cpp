@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
@@ -95,6 +97,58 @@ TEST_F(LanguageFilesTest, EveryLanguageTranslatesEveryEnglishLineWithItsMarkup) 
             EXPECT_EQ(MarkupDifference(english[i], lines[i]), "") << where;
         }
     }
+}
+
+// The cells of a Markdown table row ("| a | b |" gives a, b); empty for any other line.
+std::vector<std::string> TableCells(const std::string& row) {
+    std::vector<std::string> cells;
+    if (row.size() < 2 || row.front() != '|') return cells;
+    size_t start = 1;
+    for (size_t bar; (bar = row.find('|', start)) != std::string::npos; start = bar + 1) {
+        std::string cell = row.substr(start, bar - start);
+        cell.erase(0, cell.find_first_not_of(' '));
+        cell.erase(cell.find_last_not_of(' ') + 1);
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+TEST_F(LanguageFilesTest, ThePiecesHaveTheGlossarysNamesInEveryLanguage) {
+    const auto file =
+        std::filesystem::path(STACKMATE_DEFAULT_DATA_DIR).parent_path() / "docs" / "glossary.md";
+    std::ifstream glossary(file);
+    ASSERT_TRUE(glossary) << file;
+    const std::vector<std::string> english = Lines("EN");
+    // The first table of the glossary names the pieces; its header names the languages as
+    // the language list does.
+    std::vector<std::string> line, header;
+    int pieces = 0;
+    for (std::string row; std::getline(glossary, row);) {
+        line = TableCells(row);
+        if (line.empty()) {
+            if (!header.empty()) break;
+            continue;
+        }
+        if (header.empty()) {
+            header = line;
+            continue;
+        }
+        if (line[0].starts_with("---")) continue;
+        ASSERT_EQ(line.size(), header.size()) << row;
+        const auto id = std::find(english.begin(), english.end(), line[0]) - english.begin();
+        ASSERT_LT(static_cast<size_t>(id), english.size()) << "no English message " << line[0];
+        ++pieces;
+        for (size_t column = 1; column < header.size(); ++column) {
+            const auto* name = std::find(Language::language_name.begin(),
+                                         Language::language_name.end(), header[column]);
+            ASSERT_NE(name, Language::language_name.end()) << "no language " << header[column];
+            const std::vector<std::string> lines =
+                Lines(Language::language_prefix[name - Language::language_name.begin()]);
+            ASSERT_LT(static_cast<size_t>(id), lines.size());
+            EXPECT_EQ(lines[id], line[column]) << header[column] << ", " << line[0];
+        }
+    }
+    EXPECT_EQ(pieces, 14);
 }
 
 TEST_F(LanguageFilesTest, EachLanguageOfTheListLoadsItsOwnFile) {
