@@ -12,8 +12,7 @@ constexpr PIECE_TYPE MIDDLE_ROW[9] = {
     MAJOR_GENERAL, MUSKETEER, ARCHER};
 }  // namespace
 
-SelfPlay::SelfPlay(const PatternTable& patterns, const PieceSet& set) {
-    BoardView::pieceType = &patterns;
+SelfPlay::SelfPlay(const PatternTable& patterns, const PieceSet& set) : patterns_(patterns) {
     std::array<UnassignedPieces, 2> reserves;
     for (int owner = 0; owner < 2; ++owner) {
         std::array<int, 13> left{};

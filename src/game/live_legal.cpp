@@ -14,6 +14,7 @@ std::vector<std::string> LiveLegalTurnLines(const LiveLegalPosition& position) {
     game.formatType = position.formatType;
     game.tiles = position.formatType == 1 ? 8 : 9;
     game.pieceType = position.patterns;
+    game.UsePatterns();
     for (const auto& p : position.pieces) {
         Piece* piece = game.CreatePiece(static_cast<PIECE_TYPE>(p.type), p.owner);
         game.MoveToContainer(piece, PieceContainer::BOARD);

@@ -12,7 +12,7 @@ void BoardView::CalculateMovablePiecesAndUpdateAttacks() {
 void BoardView::DeriveMovablePieces() {
     movablePieces[0].clear();
     movablePieces[1].clear();
-    const std::array<bool, 2> inCheck{InCheck(0), InCheck(1)};
+    const std::array<bool, 2> inCheck{KingAttacks(0) != 0, KingAttacks(1) != 0};
     for (const Vec2i p : piecesAttacks.Keys()) {
         const auto [piece, tier] = TopAt(p);
         if (piece == nullptr) continue;

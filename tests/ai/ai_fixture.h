@@ -61,6 +61,7 @@ class AiPosition {
 
 // The pattern table of these tests.
 const PatternTable& TestPatterns();
+const RulePatterns& TestRules();
 
 class AiTest : public HeadlessTest {};
 

@@ -113,7 +113,8 @@ int RunLegal(const LegalOptions& options) {
     std::string text;
     PositionFile position;
     std::vector<std::unique_ptr<Piece>> owned;
-    BoardView view(options.format == 1 ? 8 : MAX_TILES, options.format);
+    const RulePatterns rules(patterns);
+    BoardView view(options.format == 1 ? 8 : MAX_TILES, options.format, &rules);
     if (!ReadAuthoredFile(options.position, text, error) ||
         !ParsePositionFile(text, options.position, position, error) ||
         !BuildBoard(position, options.position, view.table, owned, error)) {
@@ -123,7 +124,6 @@ int RunLegal(const LegalOptions& options) {
     view.spawnablePieces = BuildReserves(set, position, owned);
     if (options.form == "live") return PrintLiveTurns(position, view, patterns, options);
 
-    BoardView::pieceType = &patterns;
     view.UpdateBoardStats();
 
     const int side = options.side;
@@ -133,7 +133,6 @@ int RunLegal(const LegalOptions& options) {
     const Vec2i king = view.table.kingPos[side];
     std::cout << "check " << view.attacks[OtherPlayer(side)][king.x][king.y].attacks << "\n";
     std::cout << "total " << lines.size() << "\n";
-    BoardView::pieceType = nullptr;
     return 0;
 }
 
