@@ -110,7 +110,7 @@ std::optional<PlannedMove> AI2::BestDepthMove(const MoveParams& test) {
     };
 
     // Drops from the reserve.
-    if (B.table.piecesCount[cp] < 26) {
+    if (B.table.piecesCount[cp] < MAX_PLACED_PIECES) {
         const Vec2i king = KingSquare(B, cp);
         const std::vector<Vec2i> kingList =
             B.CalculateSpawnPositions(PieceAt(B, king, 0), test.place);

@@ -15,8 +15,8 @@ constexpr PIECE_TYPE MIDDLE_ROW[9] = {
 SelfPlay::SelfPlay(const PatternTable& patterns, const PieceSet& set) : patterns_(patterns) {
     std::array<UnassignedPieces, 2> reserves;
     for (int owner = 0; owner < 2; ++owner) {
-        std::array<int, 13> left{};
-        for (int k = 0; k < 13; ++k)
+        std::array<int, RESERVE_KINDS> left{};
+        for (int k = 0; k < RESERVE_KINDS; ++k)
             left[k] = set[k];
         auto take = [&](PIECE_TYPE type) -> Piece* {
             if (left[type] <= 0) return nullptr;
@@ -36,7 +36,7 @@ SelfPlay::SelfPlay(const PatternTable& patterns, const PieceSet& set) : patterns
             if (y < 8)
                 if (Piece* p = take(PAWN)) board.table.AddPiece(p, front, y, 0);
         }
-        for (int k = 1; k < 13; ++k)
+        for (int k = 1; k < RESERVE_KINDS; ++k)
             while (Piece* p = take(static_cast<PIECE_TYPE>(k)))
                 reserves[owner].Add(p);
     }

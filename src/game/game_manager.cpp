@@ -131,7 +131,7 @@ void GameManager::Start() {
         puzzle->Remove(true);
     if (game_type != REPLAY) replay = nullptr;
     if (game_type != BUILDMODE && buildmode != nullptr) buildmode->active = false;
-    if (formatType == 2) REVISED_AdjustPieceMoves();
+    if (formatType == REVISED_FORMAT) REVISED_AdjustPieceMoves();
     UsePatterns();
 
     if (platform::Engine::HasCurrent())
@@ -173,7 +173,7 @@ void GameManager::GameSetup() {
     if (settings == nullptr) return;
     formatType = settings->gameType;
     tiles = settings->tiles;
-    if (formatType == 1) tiles = 8;
+    if (formatType == SMALL_BOARD_FORMAT) tiles = SMALL_BOARD_TILES;
     board = std::make_unique<BoardView>(tiles, formatType, &patterns);
     game_type = static_cast<GAME_TYPE>(settings->gamemode);
 

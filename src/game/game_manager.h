@@ -75,7 +75,6 @@ class GameManager : public platform::Node::Attachment, public GameController {
     std::array<UnassignedPieces, 2> unassignedPieces;
     std::array<int, 2>& piecesCount = live.table.piecesCount;
     std::array<ComputerPlayer*, 2> CPU{};
-    static constexpr int MAX_PLACED_PIECES = 26;
     std::vector<Piece*> movablePieces;
     std::vector<PlayerTurns> playerTurns;  // newest at the back
     std::array<std::vector<PlayerTurns>, 2> startingFormation;
@@ -187,13 +186,10 @@ class GameManager : public platform::Node::Attachment, public GameController {
     int GetHumanPlayer() const;
     bool CanPause() const override;
     void ShowMenu(bool show);
-    static constexpr int GetPiecesTypes() { return 14; }
     bool CanMovePiece(const Piece* piece) const;
 
     // ----- applying a move -----
-    void MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) override;
-    // The same, telling whether the move was accepted (computer players use it).
-    bool TryMovePiece(Piece* piece, Vec2i newPos, bool skipAnim);
+    bool MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) override;
     bool REPLAY_MovePiece(Piece* piece, Vec2i newPos, int time);
     Piece* GetPromotedPiece(int owner);
     void AnimateMove();

@@ -97,17 +97,15 @@ void BoardView::Undo() {
     if (turns.empty()) return;
     const PlayerTurns t = turns.back();
     turns.pop_back();
+    // The turn's piece is the top of its tower now: taking it off by its square uncounts it,
+    // and putting a piece back counts it, so every count comes out as it was.
     if (t.type == NEW_PIECE) {
-        table.RemovePiece(t.originalPos);
-        table.piecesCount[t.piece->owner] -= 1;
+        table.RemovePiece(Vec2i{t.originalPos.x, t.originalPos.y});
         return;
     }
+    table.RemovePiece(Vec2i{t.destinationPos.x, t.destinationPos.y});
     table.AddPiece(t.piece, t.originalPos);
-    table.piecesCount[t.piece->owner] -= 1;  // the move itself did not change the count
-    if (t.type == CAPTURE)
-        table.AddPiece(t.otherPiece, t.destinationPos);
-    else
-        table.RemovePiece(t.destinationPos);
+    if (t.type == CAPTURE) table.AddPiece(t.otherPiece, t.destinationPos);
 }
 
 }  // namespace stackmate

@@ -28,7 +28,7 @@ void BoardView::DeriveMovablePieces() {
             const auto [top, topTier] = TopAt(n);
             if (top != nullptr) {
                 if (top->type == KING) continue;
-                if (piece->type == FORTRESS || (isKing && formatType != 2))
+                if (piece->type == FORTRESS || (isKing && formatType != REVISED_FORMAT))
                     if (!(topTier == 0 && top->owner == e)) continue;
             }
             if (isKing) {

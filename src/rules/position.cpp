@@ -41,8 +41,9 @@ void Position::AddAttacks(const Piece* piece, int type, int x, int y, int z,
     const int o = piece->owner;
     const int e = OtherPlayer(o);
     const Vec2i enemyKing = table.kingPos[e];
-    const bool picky = form::PickyFortressAttacks(form_) &&
-                       (piece->type == FORTRESS || (piece->type == KING && formatType == 2));
+    const bool picky =
+        form::PickyFortressAttacks(form_) &&
+        (piece->type == FORTRESS || (piece->type == KING && formatType == REVISED_FORMAT));
     AttackLayer& own = attacks[o];
 
     for (const CompiledStep& step : Rules().Compiled().Set(type, z, o)) {
@@ -77,7 +78,7 @@ void Position::AddAttacks(const Piece* piece, int type, int x, int y, int z,
 }
 
 void Position::AddAttacksFromUnderKing(int side) {
-    if (!form::AttacksFromUnderKing(form_) || formatType != 2) return;
+    if (!form::AttacksFromUnderKing(form_) || formatType != REVISED_FORMAT) return;
     const Vec2i k = table.kingPos[OtherPlayer(side)];
     const int kingTier = table.GetTowerTier(k.x, k.y);
     if (kingTier < 1) return;

@@ -50,7 +50,7 @@ bool Position::WalkMoves(const Piece* piece, int x, int y, int tier, int checkSi
             if (top != nullptr) {
                 if (topTier >= 2 && top->owner == o) return Walk::STOP;
                 if (top->type == KING) return Walk::STOP;
-                if ((T == FORTRESS || (T == KING && formatType != 2)) &&
+                if ((T == FORTRESS || (T == KING && formatType != REVISED_FORMAT)) &&
                     !(topTier == 0 && top->owner == e))
                     return Walk::STOP;
             }
@@ -104,7 +104,7 @@ std::vector<Vec2i> Position::CoveredSquares(const Piece* piece, int x, int y, in
             if (occupied) {
                 if (T == FORTRESS) {
                     if (topTier > 0) return Walk::STOP;
-                } else if (formatType == 2 && T == KING && topTier >= 1) {
+                } else if (formatType == REVISED_FORMAT && T == KING && topTier >= 1) {
                     return Walk::STOP;
                 }
             }

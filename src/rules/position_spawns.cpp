@@ -20,7 +20,7 @@ void Position::AppendDropSquares(const Piece& piece, RankRange ranks, bool enemy
     const int e = OtherPlayer(piece.owner);
     for (int x = ranks.from; x <= ranks.to; ++x)
         for (int y = 0; y < table.tiles; ++y) {
-            if (SpawnExcluded(table.table[x][y], piece, formatType == 2)) continue;
+            if (SpawnExcluded(table.table[x][y], piece, formatType == REVISED_FORMAT)) continue;
             const Piece* top = table.GetPiece(x, y);
             if (top != nullptr && top->owner == e && !enemyTops) continue;
             if (Contains(removed, {x, y})) continue;

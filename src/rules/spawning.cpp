@@ -16,7 +16,7 @@ std::vector<Vec2i> BoardView::CalculateSpawnPositions(const Piece* piece, bool p
     const RankRange ranks =
         place ? HomeRanks(o, table.tiles) : DropRanks(o, table.tiles, formatType);
     const bool removeChecks = place || form::ChessSpawnRemovalInFreePlay(Form());
-    AppendDropSquares(*piece, ranks, formatType == 2,
+    AppendDropSquares(*piece, ranks, formatType == REVISED_FORMAT,
                       removeChecks ? CalculateChessSpawns(piece) : std::vector<Vec2i>{}, list);
     return list;
 }

@@ -43,7 +43,7 @@ Lines CopyFormLines(const LiveLegalPosition& position) {
         return owned.back().get();
     };
     const RulePatterns rules(position.patterns);
-    BoardView view(position.formatType == 1 ? 8 : 9, position.formatType, &rules);
+    BoardView view(FormatTiles(position.formatType), position.formatType, &rules);
     for (const auto& p : position.pieces)
         view.table.AddPiece(make(p.type, p.owner), p.x, p.y, p.tier);
     for (int side = 0; side < 2; ++side)

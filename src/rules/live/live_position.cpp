@@ -208,8 +208,8 @@ std::vector<Vec2i> LivePosition::CalculateSpawnPositions(const Piece* piece) con
         const std::vector<Vec2i> removed = form::ChessSpawnRemovalInFreePlay(Form())
                                                ? CalculateChessSpawns(piece)
                                                : std::vector<Vec2i>{};
-        AppendDropSquares(*piece, DropRanks(o, table.tiles, formatType), formatType == 2, removed,
-                          result);
+        AppendDropSquares(*piece, DropRanks(o, table.tiles, formatType),
+                          formatType == REVISED_FORMAT, removed, result);
         return result;
     }
 
