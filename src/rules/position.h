@@ -102,6 +102,9 @@ class Position {
     const Top& TopAt(Vec2i s) const { return tops_[s.x][s.y]; }
 
   private:
+    // The row a piece on (x, y) at `tier` moves by; -1 for no piece, a cell off the board or a
+    // kind outside the table.
+    int MoverKind(const Piece* piece, int x, int y, int tier) const;
     int FirstSquareReachesKing(const Piece* piece, int x, int y, int t) const;
     int WalkReachesKing(const Piece* piece, int x, int y, int t, Vec2i* dir) const;
     // The uncover rule for a piece on (x, y) at tier >= 1: false when it may not move at all;

@@ -4,6 +4,12 @@
 
 namespace stackmate {
 
+int Position::MoverKind(const Piece* piece, int x, int y, int tier) const {
+    if (piece == nullptr || tier < 0 || tier >= TOWER_TIERS || !table.ValidatePos(x, y)) return -1;
+    const int kind = EffectiveKind(piece->type, tier, KindOf(table.GetPiece(x, y, tier - 1)));
+    return kind >= 0 && kind < GetPiecesTypes() ? kind : -1;
+}
+
 bool Position::Uncover(int x, int y, int tier, int owner, int kind,
                        std::optional<Restrictions>& pin) const {
     const Piece* under = table.GetPiece(x, y, tier - 1);
@@ -18,13 +24,11 @@ bool Position::Uncover(int x, int y, int tier, int owner, int kind,
 
 bool Position::WalkMoves(const Piece* piece, int x, int y, int tier, int checkSide,
                          std::vector<Vec2i>* out) const {
-    if (piece == nullptr || tier < 0 || tier >= TOWER_TIERS || !table.ValidatePos(x, y))
-        return false;
+    const int E = MoverKind(piece, x, y, tier);
+    if (E < 0) return false;
     const int o = piece->owner;
     const int e = OtherPlayer(o);
     const int T = piece->type;
-    const int E = EffectiveKind(T, tier, KindOf(table.GetPiece(x, y, tier - 1)));
-    if (E < 0 || E >= GetPiecesTypes()) return false;
 
     // Uncover rule: a piece standing on an enemy piece that reaches the own king; on tier 0 a
     // pin may bind the piece.
@@ -77,13 +81,11 @@ bool Position::WalkMoves(const Piece* piece, int x, int y, int tier, int checkSi
 
 std::vector<Vec2i> Position::CoveredSquares(const Piece* piece, int x, int y, int tier) const {
     std::vector<Vec2i> result;
-    if (piece == nullptr || tier < 0 || tier >= TOWER_TIERS || !table.ValidatePos(x, y))
-        return result;
+    const int E = MoverKind(piece, x, y, tier);
+    if (E < 0) return result;
     const int o = piece->owner;
     const int e = OtherPlayer(o);
     const int T = piece->type;
-    const int E = EffectiveKind(T, tier, KindOf(table.GetPiece(x, y, tier - 1)));
-    if (E < 0 || E >= GetPiecesTypes()) return result;
     // The uncover test reads the cell at the piece's own tier: it refuses only when that cell
     // holds an enemy piece (a covered square asked for another square than the piece's own).
     std::optional<Restrictions> pin;
