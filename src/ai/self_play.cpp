@@ -69,8 +69,8 @@ void SelfPlay::Play(int count, int levelWhite, int levelBlack) {
             if (!applied) break;
             plies.push_back({best->piece, from, best->position, best->moveType, ms});
         }
-        recent.assign(board.turns.rbegin(),
-                      board.turns.rbegin() + std::min<size_t>(16, board.turns.size()));
+        const size_t count = std::min<size_t>(RECENT_TURNS, board.turns.size());
+        recent.assign(board.turns.end() - static_cast<std::ptrdiff_t>(count), board.turns.end());
         side = (side + 1) % 2;
     }
 }
