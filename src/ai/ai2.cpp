@@ -55,8 +55,8 @@ bool AI2::MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) {
 bool AI2::CheckRepetition(const std::vector<PlayerTurns>& turns) const {
     if (turns.size() <= 5) return false;
     for (size_t i = 0; i < 2; ++i) {
-        const PlayerTurns& a = turns[i];
-        const PlayerTurns& b = turns[i + 4];
+        const PlayerTurns& a = Recent(turns, i);
+        const PlayerTurns& b = Recent(turns, i + 4);
         if (!IsPlainMove(a) || !IsPlainMove(b) || !SameSquares(a, b)) return false;
     }
     return true;
@@ -64,19 +64,19 @@ bool AI2::CheckRepetition(const std::vector<PlayerTurns>& turns) const {
 
 const PlayerTurns* AI2::GetLoopInterval(const std::vector<PlayerTurns>& turns) const {
     if (turns.size() <= 7) return nullptr;
-    const PlayerTurns& m = turns[1];
+    const PlayerTurns& m = Recent(turns, 1);
     int a = 5;
     for (int i = 0; i < 4; ++i) {
-        const size_t index = 2 * i + 3;
-        if (index >= turns.size() || turns[index].type != MOVE) return nullptr;
-        if (SameMove(turns[index], m)) {
+        const size_t back = 2 * i + 3;
+        if (back >= turns.size() || Recent(turns, back).type != MOVE) return nullptr;
+        if (SameMove(Recent(turns, back), m)) {
             a = i + 1;
             break;
         }
     }
-    const size_t index = 4 * a + 1;
-    if (index >= turns.size()) return nullptr;
-    return SameMove(turns[index], m) ? &turns[index] : nullptr;
+    const size_t back = 4 * a + 1;
+    if (back >= turns.size()) return nullptr;
+    return SameMove(Recent(turns, back), m) ? &Recent(turns, back) : nullptr;
 }
 
 std::optional<PlannedMove> AI2::BestDepthMove(const MoveParams& test) {
@@ -91,8 +91,8 @@ std::optional<PlannedMove> AI2::BestDepthMove(const MoveParams& test) {
     platform::Random random(platform::Random::Shared().NextBits());
     const DecisionInputs inputs = PrepareInputs(B, cp, level);
 
-    const PlayerTurns* loop =
-        CheckRepetition(test.lastTurns) ? &test.lastTurns[3] : GetLoopInterval(test.lastTurns);
+    const PlayerTurns* loop = CheckRepetition(test.lastTurns) ? &Recent(test.lastTurns, 3)
+                                                              : GetLoopInterval(test.lastTurns);
 
     // A plain copy into the kept scratch board reuses its buffers; every candidate recomputes
     // what it reads.
@@ -110,7 +110,7 @@ std::optional<PlannedMove> AI2::BestDepthMove(const MoveParams& test) {
     };
 
     // Drops from the reserve.
-    if (B.table.piecesCount[cp] < 26) {
+    if (B.table.piecesCount[cp] < MAX_PLACED_PIECES) {
         const Vec2i king = KingSquare(B, cp);
         const std::vector<Vec2i> kingList =
             B.CalculateSpawnPositions(PieceAt(B, king, 0), test.place);
