@@ -53,7 +53,7 @@ Setup& Shared() {
 void CheckSide(const GameManager& game, int side, bool read, const PieceSet& set) {
     const auto& formation = game.startingFormation[side];
     FUZZ_CHECK(!read || !formation.empty(), "a read formation with no piece");
-    FUZZ_CHECK(formation.size() <= static_cast<size_t>(GameManager::MAX_PLACED_PIECES),
+    FUZZ_CHECK(formation.size() <= static_cast<size_t>(MAX_PLACED_PIECES),
                "more than a full placement");
     int kings = 0;
     for (const PlayerTurns& entry : formation) {

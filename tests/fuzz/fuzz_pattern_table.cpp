@@ -57,7 +57,8 @@ void PlayTable(const PatternTable& table) {
                 put(BELOW[t], owner, x, y, t);
             put(kind, owner, x, y, tier);
         }
-    fuzz::CheckRulesOver(view, table);
+    const RulePatterns rules(table);
+    fuzz::CheckRulesOver(view, rules);
 }
 
 }  // namespace

@@ -18,15 +18,15 @@ namespace {
 
 constexpr std::string_view FILE_NAME = "fuzz.pzl";
 
-const PatternTable& StandardPatterns() {
-    static const PatternTable table = [] {
+const RulePatterns& StandardPatterns() {
+    static const RulePatterns rules = [] {
         PatternTable loaded;
         std::string error;
         if (!LoadStandardPatterns(platform::TextResources::DefaultRoot(), loaded, error))
             fuzz::Fail("the standard patterns cannot be read", error);
-        return loaded;
+        return RulePatterns(loaded);
     }();
-    return table;
+    return rules;
 }
 
 bool SamePieces(const cli::PositionFile& a, const cli::PositionFile& b) {

@@ -32,12 +32,12 @@ struct LegalOptions {
 // of each kind PAWN .. GENERAL. The king is never in the reserve.
 std::array<UnassignedPieces, 2> BuildReserves(const PieceSet& set, const PositionFile& position,
                                               std::vector<std::unique_ptr<Piece>>& owned) {
-    std::array<std::array<int, 13>, 2> onBoard{};
+    std::array<std::array<int, RESERVE_KINDS>, 2> onBoard{};
     for (const auto& p : position.pieces)
-        if (p.type < 13) ++onBoard[p.owner][p.type];
+        if (p.type < RESERVE_KINDS) ++onBoard[p.owner][p.type];
     std::array<UnassignedPieces, 2> reserves;
     for (int side = 0; side < 2; ++side)
-        for (int kind = 1; kind < 13; ++kind) {
+        for (int kind = 1; kind < RESERVE_KINDS; ++kind) {
             int count = std::max(0, set[kind] - onBoard[side][kind]);
             count = std::min(count, position.reserveKeep[side][kind - 1]);
             for (int i = 0; i < count; ++i) {
@@ -82,7 +82,7 @@ int PrintLiveTurns(const PositionFile& position, const BoardView& view,
     for (const auto& p : position.pieces)
         live.pieces.push_back({p.type, p.owner, p.x, p.y, p.tier});
     for (int side = 0; side < 2; ++side)
-        for (int kind = 1; kind < 13; ++kind)
+        for (int kind = 1; kind < RESERVE_KINDS; ++kind)
             live.reserve[side][kind] = view.spawnablePieces[side].PiecesLeft(kind);
 
     platform::HeadlessEngine engine;
@@ -120,7 +120,8 @@ int RunLegal(const LegalOptions& options) {
     std::string text;
     PositionFile position;
     std::vector<std::unique_ptr<Piece>> owned;
-    BoardView view(options.format == 1 ? 8 : MAX_TILES, options.format);
+    const RulePatterns rules(patterns);
+    BoardView view(FormatTiles(options.format), options.format, &rules);
     if (!ReadAuthoredFile(options.position, text, error) ||
         !ParsePositionFile(text, options.position, position, error) ||
         !BuildBoard(position, options.position, view.table, owned, error)) {
@@ -131,7 +132,6 @@ int RunLegal(const LegalOptions& options) {
     const int side = options.side >= 0 ? options.side : position.side;
     if (options.form == "live") return PrintLiveTurns(position, view, patterns, options, side);
 
-    BoardView::pieceType = &patterns;
     view.UpdateBoardStats();
 
     const std::set<std::string> lines = LegalTurns(view, side);
@@ -140,7 +140,6 @@ int RunLegal(const LegalOptions& options) {
     const Vec2i king = view.table.kingPos[side];
     std::cout << "check " << view.attacks[OtherPlayer(side)][king.x][king.y].attacks << "\n";
     std::cout << "total " << lines.size() << "\n";
-    BoardView::pieceType = nullptr;
     return 0;
 }
 
