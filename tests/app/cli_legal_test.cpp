@@ -178,6 +178,18 @@ TEST_F(CliLegal, AcceptsAByteOrderMarkAndTakesTheHeadersSide) {
     }
 }
 
+TEST_F(CliLegal, AKingOnATowerIsAPossiblePosition) {
+    // The revised rules let a king climb a tower, so a king on tier 1 is not refused; it steps
+    // down from the tower in both forms.
+    const std::string file =
+        Write("climbed.pzl", Position({"1 0 4 4 0", "0 0 4 4 1", "0 1 8 4 0"}));
+    for (const std::string form : {"copy", "live"}) {
+        const CliRun run = Legal(file + " --format 2 --form " + form + " " + EDGE);
+        ASSERT_EQ(run.status, 0) << form << run.error;
+        EXPECT_TRUE(run.Has("move 4 4 1 3 4 0")) << form;
+    }
+}
+
 TEST_F(CliLegal, RefusesBadArgumentsFilesAndTables) {
     const std::string basic = DATA + "/positions/basic.pzl";
     EXPECT_EQ(Legal((dir / "missing.pzl").string()).status, 2);
