@@ -54,7 +54,7 @@ TEST(GameProgram, AScreenshotThatCannotBeWrittenFailsAndLeavesTheOldFile) {
     // disk that is full: the signal of an oversized write is ignored, so the write fails.
     const test::ProgramRun run =
         RunGameIn(dir, "--screenshot " + shot.string(), "trap '' XFSZ; ulimit -f 16; exec env");
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.error, "stackmate: cannot write " + shot.string() + ": File too large\n");
     std::stringstream content;
     content << std::ifstream(shot).rdbuf();
