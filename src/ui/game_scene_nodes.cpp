@@ -15,6 +15,7 @@
 #include "game/user_interface.h"
 #include "game/views.h"
 #include "platform/engine.h"
+#include "ui/game_dialogs.h"
 
 namespace stackmate {
 
@@ -217,6 +218,7 @@ GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
                                 20, kTextColor);
     ui.INFO = AddLabel(parts.canvas, "INFO", {kCanvasWidth / 2, 16, 0}, {520, 28}, 18, kTextColor);
     BuildMenu(parts.canvas, ui);
+    BuildGameDialogs(parts.canvas, ui);
     parts.ui = &ui;
     table.ui = &ui;
 

@@ -74,6 +74,7 @@ bool SdlEngine::Init(const SdlEngineOptions& options, std::string& error) {
     ttf_ = TTF_Init() == 0;
     if (!ttf_ || !fonts_.LoadDefault())
         LogError(std::string("labels are not drawn: ") + (ttf_ ? "no font" : TTF_GetError()));
+    textMeasurer = std::make_unique<FontMeasurer>(fonts_, 1.0f);
     sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_.get(), fonts_, Pictures::Shared());
 
     preferences = options.preferenceFile.empty()
@@ -88,6 +89,11 @@ bool SdlEngine::Init(const SdlEngineOptions& options, std::string& error) {
         renderer_.get(), [this] { return ScreenSize(); }, options.urlOpener);
     device_ = ownedDevice.get();
     device = std::move(ownedDevice);
+    // Text arrives only while a field has the focus.
+    SDL_StopTextInput();
+    textInput.onActiveChanged = [this](bool active, const Rect& rect) {
+        OnTextInputActive(active, rect);
+    };
     return true;
 }
 
@@ -97,6 +103,7 @@ SdlEngine::~SdlEngine() {
     audio.reset();
     device.reset();
     sceneRenderer_.reset();
+    textMeasurer.reset();
     renderer_.reset();
     surface_.reset();
     window_.reset();
@@ -141,10 +148,23 @@ void SdlEngine::HandleEvent(const SDL_Event& e) {
         case SDL_QUIT:
             device_->Quit();
             break;
+        case SDL_TEXTINPUT:
+            textInput.Type(e.text.text);
+            break;
         case SDL_KEYDOWN:
+            // A focused text field takes the editing keys (Escape closes its entry, not the panel).
+            if (textInput.Focused() != nullptr) {
+                HandleTextKey(e.key);
+                break;
+            }
             if (!e.key.repeat &&
                 (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                 device_->SetBackPressed(true);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                sceneRenderer_->Invalidate();
             break;
         // Touches arrive as finger events; the mouse events SDL makes from them are skipped.
         case SDL_MOUSEBUTTONDOWN:
@@ -184,6 +204,44 @@ void SdlEngine::HandleEvent(const SDL_Event& e) {
     }
 }
 
+void SdlEngine::HandleTextKey(const SDL_KeyboardEvent& key) {
+    switch (key.keysym.sym) {
+        case SDLK_BACKSPACE:
+            textInput.Press(TextKey::Backspace);
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            if (!key.repeat) textInput.Press(TextKey::Enter);
+            break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            if (!key.repeat) textInput.Press(TextKey::Escape);
+            break;
+        case SDLK_v:
+            if ((key.keysym.mod & KMOD_CTRL) != 0 && SDL_HasClipboardText()) {
+                char* text = SDL_GetClipboardText();
+                if (text != nullptr) {
+                    textInput.Type(text);
+                    SDL_free(text);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlEngine::OnTextInputActive(bool active, const Rect& imeRect) {
+    if (active) {
+        SDL_Rect r{static_cast<int>(imeRect.x), static_cast<int>(imeRect.y),
+                   static_cast<int>(imeRect.width), static_cast<int>(imeRect.height)};
+        SDL_SetTextInputRect(&r);
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
 void SdlEngine::PollEvents() {
     device_->SetBackPressed(false);
     SDL_Event e;
@@ -192,8 +250,15 @@ void SdlEngine::PollEvents() {
 }
 
 void SdlEngine::Render() {
+    // A window keeps what was presented; an unchanged scene is not drawn again (idle menus
+    // and games waiting for a move then cost next to nothing). Off-screen always draws.
+    if (window_ && !sceneRenderer_->NeedsDraw(scenes.Current(), ScreenSize())) return;
     sceneRenderer_->Draw(scenes.Current(), ScreenSize());
     SDL_RenderPresent(renderer_.get());
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        if (onFirstFrame) onFirstFrame();
+    }
 }
 
 void SdlEngine::RunFrame(double delta) {
