@@ -55,6 +55,10 @@ bool SdlEngine::Init(const SdlEngineOptions& options, std::string& error) {
             error = std::string("SDL cannot open a window: ") + SDL_GetError();
             return false;
         }
+        // The application icon of the data folder (the window works without it).
+        const std::filesystem::path icon = options.textRoot / "icon" / "stackmate.png";
+        if (SurfaceHandle picture{IMG_Load(icon.c_str())})
+            SDL_SetWindowIcon(window_.get(), picture.get());
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         if (!renderer_)
