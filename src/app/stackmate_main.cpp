@@ -4,8 +4,10 @@
 #include <chrono>
 #include <iostream>
 #include <map>
+#include <random>
 #include <string>
 
+#include "platform/random.h"
 #include "platform/sdl/game_loop.h"
 #include "platform/sdl/launch_options.h"
 #include "platform/sdl/sdl_engine.h"
@@ -87,6 +89,10 @@ int main(int argc, char** argv) {
         std::cerr << "stackmate: " << error << "\n";
         return 2;
     }
+    // Every start draws new sides, formations and computer choices; an off-screen picture
+    // repeats so that screenshots can be compared.
+    if (arguments.screenshot.empty())
+        stackmate::platform::Random::Shared().Seed(std::random_device{}());
     const auto setup = [&start, startupTime, launched](stackmate::platform::Engine& engine) {
         stackmate::StartProgram(engine, start);
         if (!startupTime) return;

@@ -273,6 +273,8 @@ void StartMenu::LoadGame() {
         ShowNotBuilt(mode == ONLINE ? Language::ONLINE_NOT_BUILT : Language::NOT_BUILT);
         return;
     }
+    // The options just chosen are the next start's defaults: stored before the game loads.
+    Eng().preferences->Flush();
     ChangeScene(GAME_SCENE);
 }
 

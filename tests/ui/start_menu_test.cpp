@@ -1,9 +1,13 @@
 // The main menu driven headless through its panels, dialogs and the stored preferences.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "game/game_manager.h"
+#include "platform/preference_store.h"
+#include "platform/text_resources.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
@@ -221,16 +225,25 @@ TEST_F(StartMenuTest, TheSwipeHintWaitsTwoSecondsThenIsDismissedForGood) {
     EXPECT_EQ(engine.preferences->GetInt(Preferences::KEY_TUTORIAL_SWIPE), 1);
 }
 
-TEST_F(StartMenuTest, LanguagesComeFromTheLanguageTableAndAMissingOneIsRefused) {
+TEST_F(StartMenuTest, LanguagesComeFromTheLanguageTable) {
     Open();
     ListBox& list = *menu->LISTBOX_Language;
     ASSERT_EQ(list.data.size(), static_cast<size_t>(Language::LANGUAGES));
     EXPECT_EQ(list.data[0].title, Language::language_name[0]);
     EXPECT_EQ(list.data[0].date, "<b>" + Language::Message(Language::SELECTED));
-    if (engine.text->Exists("Languages/RU")) GTEST_SKIP() << "every language is here";
-    list.SelectItem(4);
+}
+
+TEST_F(StartMenuTest, ALanguageWhoseFileIsMissingIsRefusedAndTheStoredOneKept) {
+    // The authored data without the Russian file.
+    const std::filesystem::path root = temp / "authored";
+    std::filesystem::copy(engine.text->Root(), root, std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(std::filesystem::remove(root / "Languages" / "RU.txt"));
+    engine.text = std::make_unique<platform::TextResources>(root);
+    Open();
+    menu->LISTBOX_Language->SelectItem(4);
     EXPECT_EQ(dialog->dialogID, StartMenu::NOT_BUILT);
     EXPECT_EQ(engine.preferences->GetInt(Preferences::KEY_LANGUAGE), 0);
+    EXPECT_EQ(menu->LISTBOX_Language->data[0].date, "<b>" + Language::Message(Language::SELECTED));
 }
 
 TEST_F(StartMenuTest, ModesNotInThisBuildSayWhereOthersWouldCrashOrDoNothing) {
@@ -293,6 +306,10 @@ TEST_F(StartMenuTest, TheComputerGamesOptionsReachTheGame) {
     EXPECT_EQ(GameSettings::instance->playerTimer, 60);
     EXPECT_EQ(engine.preferences->GetInt(Preferences::KEY_AI_GAMEMODE), 1);
     EXPECT_EQ(engine.preferences->GetInt(Preferences::KEY_AI_PLAYERTIMER), 4);
+    // On disk before the game runs: a program closed in the game starts with them next time.
+    platform::PreferenceStore onDisk(PreferenceFile());
+    EXPECT_EQ(onDisk.GetInt(Preferences::KEY_AI_PLAYER), 2);
+    EXPECT_EQ(onDisk.GetInt(Preferences::KEY_AI_DIFFICULTY), 3);
 
     game->MainMenu(false);
     engine.Step();
