@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <system_error>
 
 #include "platform/log.h"
@@ -13,7 +14,16 @@
 namespace stackmate::platform::sdl {
 namespace {
 constexpr double MAX_FRAME_DELTA = 0.25;  // a stall is not replayed as a burst of fixed steps
+
+// Whether the machine has a graphics device for OpenGL. Without one, OpenGL is drawn by the
+// processor (Mesa's llvmpipe) at the same cost as SDL's own renderer and some 90 MB more.
+bool HasGraphicsDevice() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return std::filesystem::exists("/dev/nvidia0", error);
 }
+}  // namespace
 
 std::unique_ptr<SdlEngine> SdlEngine::Create(const SdlEngineOptions& options, std::string& error) {
     std::unique_ptr<SdlEngine> engine(new SdlEngine());
@@ -48,6 +58,11 @@ bool SdlEngine::Init(const SdlEngineOptions& options, std::string& error) {
             return false;
         }
         subsystems_ = SDL_INIT_VIDEO;
+        // SDL_RENDER_DRIVER, when set, chooses; else no graphics device means SDL's renderer.
+        if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && !HasGraphicsDevice()) {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
         window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                        SDL_WINDOW_RESIZABLE));
