@@ -16,7 +16,8 @@ FUZZ_DIR     ?= build-fuzz
 FUZZ_SECONDS ?= 20
 FUZZ_JOBS    ?= 1
 
-.PHONY: run test bench format deps configure build clean fuzz fuzz-build
+.PHONY: run test bench format deps configure build clean install package fuzz fuzz-build
+PREFIX   ?= /usr/local
 
 deps:
 	@bash scripts/install-deps.sh
@@ -43,6 +44,14 @@ fuzz-build: deps
 
 fuzz: fuzz-build
 	@bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+# Installs the programs, data/, the desktop entry and the icons under PREFIX (XDG layout).
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A Debian package (build/stackmate_VERSION_ARCH.deb) of the same.
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
