@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "platform/log.h"
 #include "platform/sdl/game_loop.h"
 #include "platform/sdl/launch_options.h"
 #include "platform/text_resources.h"
@@ -27,24 +28,41 @@ int main(int argc, char** argv) {
     app.add_option("--size", arguments.size,
                    "Window or screenshot size in pixels (default 540x960)")
         ->type_name("WxH");
-    // Until the main menu exists the mode of play is chosen here.
+    // Straight into a game of one mode, for tests and screenshots.
     const std::map<std::string, int> modes = {{"versus", stackmate::VERSUS_PLAYER},
                                               {"practice", stackmate::PRACTICE},
                                               {"computer", stackmate::VERSUS_AI},
                                               {"battle", stackmate::AI_BATTLE},
                                               {"demo", -1}};
-    int mode = stackmate::VERSUS_PLAYER;
-    app.add_option("--mode", mode,
-                   "What to play: versus (two people, default), practice, "
-                   "computer (against the computer), battle (computer "
-                   "against computer) or demo (the renderer demo)")
-        ->transform(CLI::CheckedTransformer(modes, CLI::ignore_case));
+    std::string modeName = "versus";
+    app.add_option("--mode", modeName,
+                   "Start straight into a game of this mode, for tests and screenshots: "
+                   "versus (two people, default), practice, computer (against the "
+                   "computer), battle (computer against computer) or demo (the renderer demo)")
+        ->type_name("MODE")
+        ->transform(
+            CLI::IsMember({"versus", "practice", "computer", "battle", "demo"}, CLI::ignore_case));
+    bool autoPlay = false;
+    app.add_flag("--autoplay", autoPlay,
+                 "With --mode battle: the battle plays by itself from the start (as pressing "
+                 "play once)");
+    bool verbose = false;
+    app.add_flag("--verbose", verbose,
+                 "Also log routine diagnostics (debug level, such as the computer players' "
+                 "timing) on stderr");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         // --help and --version end well; anything else is a bad argument.
         return app.exit(e) == 0 ? 0 : 2;
     }
+
+    const int mode = modes.at(modeName);
+    if (autoPlay && mode != stackmate::AI_BATTLE) {
+        std::cerr << "stackmate: --autoplay needs --mode battle (got --mode " << modeName << ")\n";
+        return 2;
+    }
+    stackmate::platform::SetVerboseLog(verbose);
 
     LaunchOptions options;
     std::string error;
@@ -57,8 +75,8 @@ int main(int argc, char** argv) {
         std::cerr << "stackmate: " << error << "\n";
         return 2;
     }
-    const auto startGame = [mode](stackmate::platform::Engine& engine) {
-        stackmate::StartGameScene(engine, static_cast<stackmate::GAME_TYPE>(mode));
+    const auto startGame = [mode, autoPlay](stackmate::platform::Engine& engine) {
+        stackmate::StartGameScene(engine, static_cast<stackmate::GAME_TYPE>(mode), autoPlay);
     };
     return RunGame(options, startGame, std::cerr);
 }

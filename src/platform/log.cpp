@@ -1,14 +1,37 @@
 #include "platform/log.h"
 
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 namespace stackmate::platform {
 namespace {
 LogCapture* activeCapture = nullptr;
+bool verboseLog = false;
+
+// The diagnostic log writes to stderr, so that a program's own output stays clean.
+spdlog::logger& Logger() {
+    static const std::shared_ptr<spdlog::logger> logger = [] {
+        auto made = spdlog::stderr_color_mt("stackmate");
+        made->set_level(spdlog::level::debug);
+        return made;
+    }();
+    return *logger;
+}
+}  // namespace
+
+void SetVerboseLog(bool verbose) {
+    verboseLog = verbose;
+}
+bool IsVerboseLog() {
+    return verboseLog;
 }
 
-LogCapture::LogCapture() : previous_(activeCapture) { activeCapture = this; }
-LogCapture::~LogCapture() { activeCapture = previous_; }
+LogCapture::LogCapture() : previous_(activeCapture) {
+    activeCapture = this;
+}
+LogCapture::~LogCapture() {
+    activeCapture = previous_;
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
     for (const Line& line : lines_)
@@ -18,7 +41,8 @@ bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
 
 size_t LogCapture::Count(LogLevel level) const {
     size_t n = 0;
-    for (const Line& line : lines_) n += line.level == level;
+    for (const Line& line : lines_)
+        n += line.level == level;
     return n;
 }
 
@@ -28,14 +52,33 @@ void Log(LogLevel level, std::string_view text) {
         return;
     }
     switch (level) {
-        case LogLevel::Info: spdlog::info("{}", text); break;
-        case LogLevel::Warning: spdlog::warn("{}", text); break;
-        case LogLevel::Error: spdlog::error("{}", text); break;
+        case LogLevel::Debug:
+            if (verboseLog) Logger().debug("{}", text);
+            break;
+        case LogLevel::Info:
+            Logger().info("{}", text);
+            break;
+        case LogLevel::Warning:
+            Logger().warn("{}", text);
+            break;
+        case LogLevel::Error:
+            Logger().error("{}", text);
+            break;
     }
 }
 
-void LogInfo(std::string_view text) { Log(LogLevel::Info, text); }
-void LogWarning(std::string_view text) { Log(LogLevel::Warning, text); }
-void LogError(std::string_view text) { Log(LogLevel::Error, text); }
+void LogDebug(std::string_view text) {
+    Log(LogLevel::Debug, text);
+}
+
+void LogInfo(std::string_view text) {
+    Log(LogLevel::Info, text);
+}
+void LogWarning(std::string_view text) {
+    Log(LogLevel::Warning, text);
+}
+void LogError(std::string_view text) {
+    Log(LogLevel::Error, text);
+}
 
 }  // namespace stackmate::platform

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ai_battle.h"
 #include "game/computer_players_setup.h"
 #include "game/game_manager.h"
 #include "game/looks.h"
@@ -78,7 +79,7 @@ void RegisterGameScene(platform::SceneLoader& loader) {
     loader.Register(GAME_SCENE, [](platform::Scene& scene) { BuildGameScene(scene); });
 }
 
-void StartGameScene(platform::Engine& engine, GAME_TYPE mode) {
+void StartGameScene(platform::Engine& engine, GAME_TYPE mode, bool autoPlay) {
     Preferences::Init();
     Language::Create().LoadLanguage(engine.preferences->GetInt("Language"));
     SoundManager& sound = SoundManager::Create();
@@ -88,6 +89,11 @@ void StartGameScene(platform::Engine& engine, GAME_TYPE mode) {
     settings.SetGameMode(mode);
     RegisterGameScene(engine.scenes);
     engine.scenes.LoadSceneNow(GAME_SCENE);
+    // The same as pressing play once.
+    GameManager* game = GameManager::instance;
+    if (autoPlay && mode == AI_BATTLE && game != nullptr && game->aiBattle != nullptr &&
+        !game->aiBattle->autoPlay)
+        game->aiBattle->SetAutoPlay();
 }
 
 }  // namespace stackmate

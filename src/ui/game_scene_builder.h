@@ -20,7 +20,8 @@ GameManager* BuildGameScene(platform::Scene& scene);
 // Registers BuildGameScene as the builder of the game scene.
 void RegisterGameScene(platform::SceneLoader& loader);
 // Starts a game of `mode` straight away (the stored preferences laid out, the settings of the
-// next game made): the entry of the game program until the main menu exists.
-void StartGameScene(platform::Engine& engine, GAME_TYPE mode);
+// next game made), skipping the main menu: the game program's `--mode`, for tests and
+// screenshots. `autoPlay` starts an AI battle running, as pressing play once does.
+void StartGameScene(platform::Engine& engine, GAME_TYPE mode, bool autoPlay = false);
 
 }  // namespace stackmate

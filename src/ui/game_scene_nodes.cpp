@@ -291,6 +291,10 @@ void ConnectGameController(GameSceneParts& parts, GameController* controller,
     const Vec2 wide{300, 44};
     ui.BUTTON_Pause = AddButton(menu, "BUTTON_Pause", "Resume", {0, -10, 0}, wide, kMenuOrder + 1,
                                 [controller] { controller->ShowMenu(false); });
+    // In the pause button's place whenever the game cannot be paused.
+    ui.BUTTON_CloseMenu = AddButton(menu, "BUTTON_CloseMenu", "Close", {0, -10, 0}, wide,
+                                    kMenuOrder + 1, [controller] { controller->ShowMenu(false); });
+    ui.BUTTON_CloseMenu->active = false;
     AddButton(menu, "BUTTON_Restart", "Restart", {0, -62, 0}, wide, kMenuOrder + 1,
               [controller] { controller->Restart(false); });
     AddButton(menu, "BUTTON_RestartSame", "Restart, same formations", {0, -114, 0}, wide,

@@ -91,7 +91,7 @@ TEST_F(ComputerPlayerGame, DifficultyZeroPlaysTheFirstGenerationAndHigherOnesSea
         game->Restart(false);
         platform::LogCapture log;
         PersonMoves();
-        EXPECT_TRUE(log.Contains(platform::LogLevel::Error, c.line));
+        EXPECT_TRUE(log.Contains(platform::LogLevel::Debug, c.line));
         engine.Advance(1.1);
         EXPECT_EQ(game->playerTurns.size(), 2u);
     }
@@ -107,13 +107,13 @@ TEST_F(ComputerPlayerGame, HintShowsInTheInfoLineAndTwiceInATurnWithoutSearching
     EXPECT_FALSE(hint.empty());
     ASSERT_TRUE(players->ai.tipMove.has_value());
     EXPECT_EQ(players->ai.tipMove->piece->owner, 0) << "a hint for the person's side";
-    EXPECT_EQ(log.Count(platform::LogLevel::Error), 1u) << "one search";
+    EXPECT_EQ(log.Count(platform::LogLevel::Debug), 1u) << "one search";
     EXPECT_TRUE(game->playerTurns.empty()) << "a hint is not a move";
 
     parts.ui->ShowMessage("");
     game->TutorTips();
     EXPECT_EQ(InfoLine(), hint);
-    EXPECT_EQ(log.Count(platform::LogLevel::Error), 1u) << "the second hint searched again";
+    EXPECT_EQ(log.Count(platform::LogLevel::Debug), 1u) << "the second hint searched again";
     engine.Advance(2.0);
     EXPECT_TRUE(game->playerTurns.empty()) << "the tutor played its hint";
 
