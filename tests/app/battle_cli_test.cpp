@@ -119,6 +119,18 @@ TEST_F(CliBattle, HandPlacementPlaysFromAnEmptyBoard) {
     EXPECT_LE(std::stoi(m[2]), 70);
 }
 
+TEST_F(CliBattle, RoutineTimingIsLoggedOnlyWhenVerboseAndNeverAsAnError) {
+    const std::string args = "--white 2 --black 1 --max-plies 20";
+    const BattleRun quiet = Battle(args);
+    ASSERT_EQ(quiet.status, 0) << quiet.error;
+    EXPECT_EQ(quiet.error, "");
+    const BattleRun verbose = Battle(args + " --verbose");
+    ASSERT_EQ(verbose.status, 0) << verbose.error;
+    EXPECT_NE(verbose.error.find("AI level "), std::string::npos) << verbose.error;
+    EXPECT_EQ(verbose.error.find("error"), std::string::npos) << verbose.error;
+    EXPECT_EQ(WithoutTimes(verbose.lines), WithoutTimes(quiet.lines)) << "stdout unchanged";
+}
+
 TEST_F(CliBattle, BadArgumentsAreRefusedWithStatusTwoAndNamed) {
     const struct {
         const char* args;
