@@ -140,8 +140,8 @@ std::optional<PlannedMove> AI2::BestDepthMove(const MoveParams& test) {
         int dominated = 0;
         for (const Vec2i s : kingList)
             if (GetPlayerTrades(B, s, op, cp) > 0) ++dominated;
-        platform::LogInfo("spawn squares dominated by the opponent: " + std::to_string(dominated) +
-                          " of " + std::to_string(kingList.size()));
+        platform::LogDebug("spawn squares dominated by the opponent: " + std::to_string(dominated) +
+                           " of " + std::to_string(kingList.size()));
     }
 
     // Moves.

@@ -13,6 +13,7 @@ spdlog::logger& Logger() {
     static const std::shared_ptr<spdlog::logger> logger = [] {
         auto made = spdlog::stderr_color_mt("stackmate");
         made->set_level(spdlog::level::debug);
+        made->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%^%l%$] %v");
         return made;
     }();
     return *logger;
