@@ -41,9 +41,13 @@ bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
 }
 
 size_t LogCapture::Count(LogLevel level) const {
+    return Count(level, "");
+}
+
+size_t LogCapture::Count(LogLevel level, std::string_view fragment) const {
     size_t n = 0;
     for (const Line& line : lines_)
-        n += line.level == level;
+        n += line.level == level && line.text.find(fragment) != std::string::npos;
     return n;
 }
 

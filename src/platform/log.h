@@ -31,6 +31,8 @@ class LogCapture {
     const std::vector<Line>& Lines() const { return lines_; }
     bool Contains(LogLevel level, std::string_view fragment) const;
     size_t Count(LogLevel level) const;
+    // The lines of `level` that contain `fragment`.
+    size_t Count(LogLevel level, std::string_view fragment) const;
     void Clear() { lines_.clear(); }
 
   private:

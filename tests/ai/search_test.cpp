@@ -178,14 +178,14 @@ TEST_F(SearchTest, TheTutorShowsTheSameTipTwiceInATurnWithoutSearchingAgain) {
     ASSERT_EQ(pos.messages.size(), 2u);
     EXPECT_EQ(pos.messages[0], pos.messages[1]);
     // One timing line, one search: routine, so at debug level and never an error.
-    EXPECT_EQ(log.Count(platform::LogLevel::Debug), 1u);
+    EXPECT_EQ(log.Count(platform::LogLevel::Debug, "AI level "), 1u);
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
     EXPECT_TRUE(pos.moves.empty());
     EXPECT_FALSE(ai.IsMovePending());
 
     ai.ResetTip();
     ASSERT_TRUE(ai.MakeMove(0, false, true, 999));
-    EXPECT_EQ(log.Count(platform::LogLevel::Debug), 2u);
+    EXPECT_EQ(log.Count(platform::LogLevel::Debug, "AI level "), 2u);
 }
 
 TEST_F(SearchTest, ACancelledDropGivesItsPieceBackToTheReserve) {

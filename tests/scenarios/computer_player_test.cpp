@@ -107,13 +107,14 @@ TEST_F(ComputerPlayerGame, HintShowsInTheInfoLineAndTwiceInATurnWithoutSearching
     EXPECT_FALSE(hint.empty());
     ASSERT_TRUE(players->ai.tipMove.has_value());
     EXPECT_EQ(players->ai.tipMove->piece->owner, 0) << "a hint for the person's side";
-    EXPECT_EQ(log.Count(platform::LogLevel::Debug), 1u) << "one search";
+    EXPECT_EQ(log.Count(platform::LogLevel::Debug, "AI level "), 1u) << "one search";
     EXPECT_TRUE(game->playerTurns.empty()) << "a hint is not a move";
 
     parts.ui->ShowMessage("");
     game->TutorTips();
     EXPECT_EQ(InfoLine(), hint);
-    EXPECT_EQ(log.Count(platform::LogLevel::Debug), 1u) << "the second hint searched again";
+    EXPECT_EQ(log.Count(platform::LogLevel::Debug, "AI level "), 1u)
+        << "the second hint searched again";
     engine.Advance(2.0);
     EXPECT_TRUE(game->playerTurns.empty()) << "the tutor played its hint";
 
