@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/log.h"
@@ -99,6 +100,10 @@ struct Unreadable {
     std::optional<std::string> content;  // nothing: no such file
     const char* logged;
 };
+// Printed (in test lists) as its file's name rather than its bytes.
+void PrintTo(const Unreadable& c, std::ostream* out) {
+    *out << c.name;
+}
 class UnreadableFormation : public FormationFile,
                             public ::testing::WithParamInterface<Unreadable> {};
 
