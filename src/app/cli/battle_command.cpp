@@ -93,9 +93,9 @@ int RunBattle(const BattleArguments& args) {
                 if (line.level == platform::LogLevel::Error) std::cerr << line.text << "\n";
             return EXIT_FAILURE;
         }
-        // --verbose: the game's diagnostics, routine lines included.
-        if (platform::IsVerboseLog())
-            for (const auto& line : log.Lines())
+        // What went wrong in the game always; routine lines with --verbose only.
+        for (const auto& line : log.Lines())
+            if (line.level != platform::LogLevel::Debug || platform::IsVerboseLog())
                 std::cerr << line.text << "\n";
         std::cout << GameLine(number, *result) << "\n";
         if (args.turns)
