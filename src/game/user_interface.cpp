@@ -82,6 +82,8 @@ void UserInterface::Start() {
                                                        : PRACTICE;
     pause = mode != ONLINE;
     SetActive(coll, false);
+    if (BUTTON_SaveReplay != nullptr) BUTTON_SaveReplay->active = mode != PRACTICE;
+    ConnectDialogs();
 }
 
 void UserInterface::ShowMessage(const std::string& message) {
@@ -187,9 +189,6 @@ void UserInterface::RotateTips(int currentPlayer) {
 }
 
 void UserInterface::OnCameraChanged() {
-    // Each player's name, counter and turn marker stay beside that player's side of the board.
-    if (playerPanels[0] != nullptr && playerPanels[1] != nullptr)
-        std::swap(playerPanels[0]->localPosition, playerPanels[1]->localPosition);
     for (auto* group : {&TEXT_PlayerName, &TEXT_PlayerTimer, &TEXT_ONLINE_PlayerTimer}) {
         Node* a = (*group)[0];
         Node* b = (*group)[1];

@@ -19,9 +19,11 @@ inline constexpr int GAME_SCENE = 1;
 GameManager* BuildGameScene(platform::Scene& scene);
 // Registers BuildGameScene as the builder of the game scene.
 void RegisterGameScene(platform::SceneLoader& loader);
-// Starts a game of `mode` straight away (the stored preferences laid out, the settings of the
-// next game made), skipping the main menu: the game program's `--mode`, for tests and
-// screenshots. `autoPlay` starts an AI battle running, as pressing play once does.
+// Starts a game of `mode` straight away, the main menu registered for the way back (the
+// program's `--mode`, tests and screenshots). `autoPlay` starts an AI battle running, as
+// pressing play once does.
 void StartGameScene(platform::Engine& engine, GAME_TYPE mode, bool autoPlay = false);
+// Sets the loaded AI battle running, as pressing play once does; nothing in other modes.
+void StartBattleAutoPlay();
 
 }  // namespace stackmate
