@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "ai/master/master_fixture.h"
+#include "ai/master/search.h"
+#include "ai/master/search_text.h"
+#include "ai/master/zobrist.h"
+
+namespace stackmate::test {
+namespace {
+
+using master::Move;
+using master::MoveList;
+using master::SearchBoard;
+
+// Plays `plies` random turns of the board copy's own (placement included); false when a side
+// had no turn before that.
+bool PlayRandom(SearchBoard& board, std::mt19937& rng, int plies) {
+    MoveList list;
+    for (int i = 0; i < plies; ++i) {
+        board.GenerateMoves(list);
+        if (list.size == 0) return false;
+        bool made = false;
+        for (int tries = 0; tries < 8 && !made; ++tries)
+            made = board.Make(list.moves[rng() % list.size]);
+        if (!made) return false;
+    }
+    return true;
+}
+
+master::SearchResult SearchToDepth(SearchBoard& board, MasterPosition& position, int depth,
+                                   bool table = true) {
+    master::Search search;
+    master::SearchLimits limits;
+    limits.movetimeMs = 0;
+    limits.maxDepth = depth;
+    limits.useTranspositionTable = table;
+    const MoveList root = position.LiveTurns(board);
+    return search.Run(board, limits, &root);
+}
+
+struct MateCase {
+    const char* name;
+    std::vector<MasterPosition::At> pieces;
+    std::vector<MasterPosition::Kept> reserve;
+};
+
+// Black's king in its corner, boxed in by its own generals, none of which covers the squares a
+// checking piece needs.
+TEST(MasterSearch, FindsMateInOneByDropOrStack) {
+    const std::vector<MateCase> cases = {
+        {"a knight dropped to leap at the boxed king",
+         {{KING, 0, 0, 4, 0},
+          {KING, 1, 8, 0, 0},
+          {MAJOR_GENERAL, 1, 7, 0, 0},
+          {LIEUTENANT_GENERAL, 1, 7, 1, 0},
+          {MAJOR_GENERAL, 1, 8, 1, 0}},
+         {{0, KNIGHT, 1}}},
+        {"a cannon along the back rank, with a captain in reserve to stack on it",
+         {{KING, 0, 0, 4, 0},
+          {CANNON, 0, 8, 4, 0},
+          {KING, 1, 8, 0, 0},
+          {MAJOR_GENERAL, 1, 7, 0, 0},
+          {MAJOR_GENERAL, 1, 7, 1, 0}},
+         {{0, CAPTAIN, 1}}},
+    };
+    for (const MateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MasterPosition position(c.pieces, c.reserve);
+        SearchBoard board;
+        board.Reset(position.view, 0, false, {});
+        const master::SearchResult result = SearchToDepth(board, position, 3);
+        ASSERT_TRUE(result.found);
+        int turns = 0;
+        ASSERT_TRUE(master::MateDistance(result.info.score, turns)) << result.info.score;
+        EXPECT_EQ(turns, 1);
+        // By the game's own rules black is in check and has no turn left.
+        ASSERT_TRUE(board.Make(result.best)) << master::FormatTurn(result.best);
+        EXPECT_EQ(position.LiveTurns(board).size, 0) << master::FormatTurn(result.best);
+        EXPECT_GT(position.LiveKingAttacks(board, 1), 0);
+    }
+}
+
+TEST(MasterSearch, IncrementalHashEqualsHashFromScratchThroughMovesAndUndo) {
+    const master::Zobrist& keys = master::Zobrist::Keys();
+    for (int format = 0; format < 3; ++format) {
+        SCOPED_TRACE(format);
+        MasterPosition position(format);
+        SearchBoard board;
+        board.Reset(position.view, 1, true, {});
+        std::mt19937 rng(static_cast<unsigned>(17 + format));
+        MoveList list;
+        int made = 0, undone = 0;
+        bool leftPlacement = false;
+        for (int step = 0; step < 260; ++step) {
+            if (board.Ply() > 0 && rng() % 4 == 0) {
+                board.Unmake();
+                ++undone;
+            } else {
+                board.GenerateMoves(list);
+                if (list.size == 0) break;
+                if (!board.Make(list.moves[rng() % list.size])) continue;
+                ++made;
+            }
+            leftPlacement = leftPlacement || !board.Placement();
+            ASSERT_EQ(board.Hash(), keys.FromScratch(board.View(), board.Side(), board.Placement()))
+                << "after step " << step;
+        }
+        EXPECT_GT(undone, 20);
+        EXPECT_TRUE(leftPlacement) << "the walk should reach the free moves (" << made << ")";
+        while (board.Ply() > 0)
+            board.Unmake();
+        EXPECT_EQ(board.Hash(), keys.FromScratch(position.view, 1, true));
+    }
+}
+
+TEST(MasterSearch, TranspositionTableKeepsTheBestMoveOfAFixedDepth) {
+    int compared = 0;
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        MasterPosition position(static_cast<int>(seed % 3));
+        SearchBoard board;
+        board.Reset(position.view, 1, true, {});
+        std::mt19937 rng(seed);
+        // Through the placement phase and a few free moves.
+        if (!PlayRandom(board, rng, 70)) continue;
+        if (board.Placement()) continue;
+        SearchBoard copy;
+        copy.Reset(board.View(), board.Side(), false, {});
+        SearchBoard plain;
+        plain.Reset(board.View(), board.Side(), false, {});
+        const master::SearchResult with = SearchToDepth(copy, position, 3, true);
+        const master::SearchResult without = SearchToDepth(plain, position, 3, false);
+        ASSERT_EQ(with.found, without.found);
+        EXPECT_EQ(master::FormatTurn(with.best), master::FormatTurn(without.best))
+            << "seed " << seed;
+        ++compared;
+    }
+    EXPECT_GE(compared, 4);
+}
+
+}  // namespace
+}  // namespace stackmate::test
