@@ -10,6 +10,7 @@
 #include "platform/text_resources.h"
 #include "rules/authored_data.h"
 #include "settings/game_modes.h"
+#include "settings/game_settings.h"
 #include "ui/demo_scene.h"
 #include "ui/game_scene_builder.h"
 
@@ -39,6 +40,11 @@ int main(int argc, char** argv) {
                    "computer (against the computer), battle (computer "
                    "against computer) or demo (the renderer demo)")
         ->transform(CLI::CheckedTransformer(modes, CLI::ignore_case));
+    int difficulty = 0;
+    app.add_option("--difficulty", difficulty,
+                   "The computer's level for computer and battle: 0, 1, 2, or 3 for Master "
+                   "(default 0)")
+        ->check(CLI::Range(0, stackmate::GameSettings::MASTER_DIFFICULTY));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -57,8 +63,8 @@ int main(int argc, char** argv) {
         std::cerr << "stackmate: " << error << "\n";
         return 2;
     }
-    const auto startGame = [mode](stackmate::platform::Engine& engine) {
-        stackmate::StartGameScene(engine, static_cast<stackmate::GAME_TYPE>(mode));
+    const auto startGame = [mode, difficulty](stackmate::platform::Engine& engine) {
+        stackmate::StartGameScene(engine, static_cast<stackmate::GAME_TYPE>(mode), difficulty);
     };
     return RunGame(options, startGame, std::cerr);
 }

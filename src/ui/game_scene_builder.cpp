@@ -78,7 +78,7 @@ void RegisterGameScene(platform::SceneLoader& loader) {
     loader.Register(GAME_SCENE, [](platform::Scene& scene) { BuildGameScene(scene); });
 }
 
-void StartGameScene(platform::Engine& engine, GAME_TYPE mode) {
+void StartGameScene(platform::Engine& engine, GAME_TYPE mode, int difficulty) {
     Preferences::Init();
     Language::Create().LoadLanguage(engine.preferences->GetInt("Language"));
     SoundManager& sound = SoundManager::Create();
@@ -86,6 +86,8 @@ void StartGameScene(platform::Engine& engine, GAME_TYPE mode) {
     sound.SetSFXVolume(engine.preferences->GetFloat(Preferences::KEY_VOLUME_SFX));
     GameSettings& settings = GameSettings::Create();
     settings.SetGameMode(mode);
+    settings.difficulty = difficulty;
+    settings.difficulty_2 = difficulty;
     RegisterGameScene(engine.scenes);
     engine.scenes.LoadSceneNow(GAME_SCENE);
 }

@@ -21,6 +21,6 @@ GameManager* BuildGameScene(platform::Scene& scene);
 void RegisterGameScene(platform::SceneLoader& loader);
 // Starts a game of `mode` straight away (the stored preferences laid out, the settings of the
 // next game made): the entry of the game program until the main menu exists.
-void StartGameScene(platform::Engine& engine, GAME_TYPE mode);
+void StartGameScene(platform::Engine& engine, GAME_TYPE mode, int difficulty = 0);
 
 }  // namespace stackmate

@@ -11,7 +11,7 @@ struct EvalWeights {
     std::array<std::array<int, 3>, 14> pieceOnTier;
     // A covered piece (not the top of its tower) is worth this percentage of its tier-0 value.
     int coveredPercent;
-    // A reserve piece is worth this percentage of its tier-0 value while its side may still drop.
+    // A reserve piece is worth this percentage of its tier-0 value.
     int reservePercent;
     // Own top piece above an enemy piece: the enemy piece is locked in.
     int lockedEnemy;
@@ -54,7 +54,7 @@ inline constexpr EvalWeights MASTER_WEIGHTS{
         {900, 1100, 1200}  // PROMOTED_PAWN
     }},
     .coveredPercent = 90,
-    .reservePercent = 90,
+    .reservePercent = 60,
     .lockedEnemy = 40,
     .mobility = 3,
     .kingZoneAttack = 18,

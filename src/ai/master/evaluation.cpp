@@ -84,12 +84,12 @@ int Evaluate(const BoardView& view, int side, const EvalWeights& w) {
         }
 
     for (int s = 0; s < 2; ++s) {
-        if (board.piecesCount[s] < MAX_PLACED_PIECES) {
-            const UnassignedPieces& reserve = view.spawnablePieces[s];
-            for (int kind = PAWN; kind < RESERVE_KINDS; ++kind)
-                t[s].material += static_cast<int>(reserve.unassigned[kind].size()) *
-                                 w.pieceOnTier[kind][0] * w.reservePercent / 100;
-        }
+        // Reserve pieces keep their worth while a side has its full count on the board: each
+        // capture opens a drop again.
+        const UnassignedPieces& reserve = view.spawnablePieces[s];
+        for (int kind = PAWN; kind < RESERVE_KINDS; ++kind)
+            t[s].material += static_cast<int>(reserve.unassigned[kind].size()) *
+                             w.pieceOnTier[kind][0] * w.reservePercent / 100;
         int destinations = 0;
         for (const Vec2i p : view.movablePieces[s])
             destinations += static_cast<int>(view.GetPieceMoves(p).size());

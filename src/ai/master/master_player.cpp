@@ -4,7 +4,10 @@
 
 #include "ai/master/root_moves.h"
 #include "ai/master/search_text.h"
+#include <cstdio>
+
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "rules/board_view.h"
 #include "rules/live/live_position.h"
 #include "rules/square_list.h"
@@ -55,6 +58,8 @@ bool MasterPlayer::MakeMove(int currentPlayer, bool placePieces, bool tutor, int
     stop_ = false;
     done_ = false;
     ts = std::chrono::steady_clock::now();
+    thinkingFrames_ = 0;
+    longestFrameMs_ = 0;
     worker_ = std::thread([this] {
         RunSearch();
         done_ = true;
@@ -75,10 +80,24 @@ void MasterPlayer::RunSearch() {
 }
 
 void MasterPlayer::Poll() {
-    if (!worker_.joinable() || !done_) return;
+    if (!worker_.joinable()) return;
+    // The frames drawn while the search runs, and the longest time between two of them.
+    const auto now = std::chrono::steady_clock::now();
+    if (thinkingFrames_ > 0)
+        longestFrameMs_ = std::max(
+            longestFrameMs_, std::chrono::duration<double, std::milli>(now - lastFrame_).count());
+    lastFrame_ = now;
+    ++thinkingFrames_;
+    if (!done_) return;
     worker_.join();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - ts).count();
+    const double seconds = std::chrono::duration<double>(now - ts).count();
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "Master thought %.0f ms: depth %d, %llu nodes, %d frames, longest frame %.1f ms",
+                  seconds * 1000, result_.info.depth,
+                  static_cast<unsigned long long>(result_.info.nodes), thinkingFrames_,
+                  longestFrameMs_);
+    platform::LogError(line);
     if (!Conclude(result_, seconds) && !decision_.tutor) {
         // The search found nothing the game still accepts: nothing is played.
         plannedMove.reset();

@@ -65,6 +65,10 @@ class MasterPlayer : public AI {
     std::atomic<bool> stop_{false};
     std::atomic<bool> done_{false};
     bool polling_ = false;
+    // Frames seen while the worker thinks (logged when it is done).
+    int thinkingFrames_ = 0;
+    double longestFrameMs_ = 0;
+    std::chrono::steady_clock::time_point lastFrame_{};
 };
 
 }  // namespace stackmate::master

@@ -10,7 +10,7 @@ namespace {
 constexpr int INF = MATE_SCORE + 1;
 // A draw is worth this much less than nothing to the side the search plays for, so that it
 // plays on rather than repeat against a weaker opponent.
-constexpr int DRAW_CONTEMPT = 60;
+constexpr int DRAW_CONTEMPT = 150;
 constexpr int MAX_PLY = MoveOrdering::MAX_PLY - 8;
 constexpr int FUTILITY_MARGIN = 250;
 

@@ -35,7 +35,7 @@ class TimeControl {
     }
     bool Stopped() const { return stopped_; }
     // Whether another iteration is worth starting (it would likely not finish otherwise).
-    bool CanStartIteration() const { return budgetMs_ <= 0 || ElapsedMs() < budgetMs_ * 0.45; }
+    bool CanStartIteration() const { return budgetMs_ <= 0 || ElapsedMs() < budgetMs_ * 0.6; }
 
   private:
     Clock::time_point start_{};
