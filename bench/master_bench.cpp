@@ -27,7 +27,8 @@ void BM_MasterSearch(benchmark::State& state) {
     }
     state.counters["nodes"] =
         benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kAvgIterations);
-    state.counters["nps"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+    state.counters["nps"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MasterSearch)->Arg(1000)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -47,7 +48,8 @@ void BM_MasterMakeUnmake(benchmark::State& state) {
                 board.Unmake();
             }
     }
-    state.counters["makes"] = benchmark::Counter(static_cast<double>(made), benchmark::Counter::kIsRate);
+    state.counters["makes"] =
+        benchmark::Counter(static_cast<double>(made), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MasterMakeUnmake);
 

@@ -1,10 +1,10 @@
 #include "ai/master/master_player.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "ai/master/root_moves.h"
 #include "ai/master/search_text.h"
-#include <cstdio>
 
 #include "platform/engine.h"
 #include "platform/log.h"

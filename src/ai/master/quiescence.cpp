@@ -29,7 +29,7 @@ int Search::Quiescence(int alpha, int beta, int ply, int qdepth) {
     bool any = false;
     for (int i = 0; i < list.size; ++i) {
         const Move m = MoveOrdering::PickNext(list, i);
-        if (!inCheck && m.IsCapture() &&
+        if (selective_ && !inCheck && m.IsCapture() &&
             standPat + PieceValue(weights_, m.captured, m.landingTier) + DELTA_MARGIN <= alpha)
             continue;  // even the piece taken would not lift the score to alpha
         if (!MakeLegal(m)) continue;

@@ -43,15 +43,14 @@ LiveRules RulesOf(const LivePosition& live, int side) {
 }
 
 void SetUpLivePosition(const BoardView& view, int side, bool placement,
-                       const PatternTable& patterns, std::vector<Piece*>& onBoard,
-                       LivePosition& live) {
+                       std::vector<Piece*>& onBoard, LivePosition& live) {
     const Board& board = view.table;
     live.Clear();
-    live.tiles = board.tiles;
+    live.table.tiles = board.tiles;
     live.formatType = view.formatType;
     live.player = side;
     live.game_type = VERSUS_PLAYER;
-    live.pieceType = &patterns;
+    live.SetPatterns(&view.Rules());
     live.kings = {nullptr, nullptr};
     onBoard.clear();
     for (int x = 0; x < board.tiles; ++x)
@@ -60,12 +59,12 @@ void SetUpLivePosition(const BoardView& view, int side, bool placement,
                 Piece* p = board.table[x][y][t];
                 if (p == nullptr) continue;
                 p->position = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(t)};
-                live.table[x][y][t] = p;
+                live.table.table[x][y][t] = p;
                 onBoard.push_back(p);
                 if (p->type == KING) live.kings[p->owner] = p;
             }
     live.pieces = &onBoard;
-    live.piecesCount = board.piecesCount;
+    live.table.piecesCount = board.piecesCount;
     const bool kingsPlaced = live.kings[0] != nullptr && live.kings[1] != nullptr;
     live.game_state = !placement ? FREE_MOVES : kingsPlaced ? PLACE_PIECES : PLACE_KINGS;
     live.CalculateAttacksMatrix(side);

@@ -63,6 +63,7 @@ SearchResult Search::Run(SearchBoard& board, const SearchLimits& limits, const M
                          const std::function<void(const SearchInfo&)>& onDepth) {
     board_ = &board;
     useTable_ = limits.useTranspositionTable;
+    selective_ = limits.selective;
     rootSide_ = board.Side();
     nodes_ = 0;
     ordering_.Clear();
@@ -176,7 +177,8 @@ int Search::Negamax(int depth, int alpha, int beta, int ply, bool allowNull) {
     const int staticEval = Evaluate(board_->View(), board_->Side(), weights_);
     const bool placement = board_->Placement();
     // Null move: passing and still holding beta means the position is good enough.
-    if (allowNull && !pvNode && !inCheck && !placement && depth >= 3 && staticEval >= beta) {
+    if (selective_ && allowNull && !pvNode && !inCheck && !placement && depth >= 3 &&
+        staticEval >= beta) {
         const int r = depth >= 6 ? 3 : 2;
         board_->MakeNull();
         const int score = -Negamax(depth - 1 - r, -beta, -beta + 1, ply + 1, false);
@@ -199,7 +201,7 @@ int Search::Negamax(int depth, int alpha, int beta, int ply, bool allowNull) {
     for (int i = 0; i < list.size; ++i) {
         const Move m = MoveOrdering::PickNext(list, i);
         const bool quiet = !m.IsCapture() && list.scores[i] < (1 << 26);
-        if (quiet && !inCheck && !pvNode && searched > 0) {
+        if (selective_ && quiet && !inCheck && !pvNode && searched > 0) {
             ++quiets;
             // Late quiet moves near the leaves, and quiet moves that cannot raise alpha.
             if (depth <= 3 && quiets > quietLimit) continue;
@@ -213,7 +215,7 @@ int Search::Negamax(int depth, int alpha, int beta, int ply, bool allowNull) {
             score = -Negamax(depth - 1, -beta, -alpha, ply + 1, true);
         } else {
             int reduction = 0;
-            if (quiet && !inCheck && depth >= 3 && searched >= 3)
+            if (selective_ && quiet && !inCheck && depth >= 3 && searched >= 3)
                 reduction = searched >= 12 ? 2 : 1;
             score = -Negamax(depth - 1 - reduction, -alpha - 1, -alpha, ply + 1, true);
             if (score > alpha && reduction > 0)

@@ -23,6 +23,9 @@ struct SearchLimits {
     int maxDepth = 64;
     const std::atomic<bool>* stop = nullptr;  // an outside stop, polled while searching
     bool useTranspositionTable = true;
+    // Null move, late-move reductions and pruning, futility; off, the search is plain
+    // alpha-beta whose result does not depend on the move order.
+    bool selective = true;
 };
 
 // What one finished depth found.
@@ -76,6 +79,7 @@ class Search {
     TimeControl time_;
     SearchBoard* board_ = nullptr;
     bool useTable_ = true;
+    bool selective_ = true;
     int rootSide_ = 0;
     uint64_t nodes_ = 0;
     std::vector<MoveList> lists_;  // one per ply, reused

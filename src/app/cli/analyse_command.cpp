@@ -38,7 +38,7 @@ int RunAnalyse(const AnalyseOptions& options) {
     if (options.depth > 0) limits.maxDepth = options.depth;
     auto search = std::make_unique<master::Search>();
     std::mutex lock;
-    SearchAndReport(board, position->patterns, limits, *search, std::cout, lock);
+    SearchAndReport(board, limits, *search, std::cout, lock);
     return 0;
 }
 

@@ -105,7 +105,6 @@ class EngineSession {
         if (!LoadRules(format_, "", *fresh, error) ||
             !LoadPositionFile(file, format_, *fresh, error)) {
             Say("error " + error);
-            if (position_) BoardView::pieceType = &position_->patterns;
             return;
         }
         master::SearchBoard board;
@@ -114,14 +113,10 @@ class EngineSession {
         if (words >> word) {
             if (word != "moves") {
                 Say("error expected 'moves' after the file, not '" + word + "'");
-                if (position_) BoardView::pieceType = &position_->patterns;
                 return;
             }
             while (words >> word)
-                if (!Apply(board, fresh->patterns, word)) {
-                    if (position_) BoardView::pieceType = &position_->patterns;
-                    return;
-                }
+                if (!Apply(board, word)) return;
         }
         position_ = std::move(fresh);
         board_ = std::move(board);
@@ -129,7 +124,7 @@ class EngineSession {
     }
 
     // Plays one turn given as text if the live rules allow it.
-    bool Apply(master::SearchBoard& board, const PatternTable& patterns, const std::string& text) {
+    bool Apply(master::SearchBoard& board, const std::string& text) {
         master::Move wanted;
         if (!master::ParseTurn(text, wanted)) {
             Say("error not a turn: " + text);
@@ -137,8 +132,7 @@ class EngineSession {
         }
         LivePosition live;
         std::vector<Piece*> onBoard;
-        master::SetUpLivePosition(board.View(), board.Side(), board.Placement(), patterns, onBoard,
-                                  live);
+        master::SetUpLivePosition(board.View(), board.Side(), board.Placement(), onBoard, live);
         master::MoveList legal;
         master::RootMoves(board, master::RulesOf(live, board.Side()), legal);
         for (const master::Move& m : legal)
@@ -165,9 +159,8 @@ class EngineSession {
         limits.movetimeMs = kind == "movetime" ? value : 0;
         limits.maxDepth = kind == "depth" ? value : 64;
         limits.stop = &stop_;
-        worker_ = std::thread([this, limits] {
-            SearchAndReport(board_, position_->patterns, limits, search_, out_, lock_);
-        });
+        worker_ =
+            std::thread([this, limits] { SearchAndReport(board_, limits, search_, out_, lock_); });
     }
 
     std::ostream& out_;

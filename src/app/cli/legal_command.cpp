@@ -58,7 +58,7 @@ int PrintLiveTurns(const PositionFile& position, const BoardView& view,
     for (const auto& p : position.pieces)
         live.pieces.push_back({p.type, p.owner, p.x, p.y, p.tier});
     for (int side = 0; side < 2; ++side)
-        for (int kind = 1; kind < 13; ++kind)
+        for (int kind = 1; kind < RESERVE_KINDS; ++kind)
             live.reserve[side][kind] = view.spawnablePieces[side].PiecesLeft(kind);
 
     platform::HeadlessEngine engine;
@@ -90,7 +90,8 @@ int RunLegal(const LegalOptions& options) {
     std::string text;
     PositionFile position;
     std::vector<std::unique_ptr<Piece>> owned;
-    BoardView view(options.format == 1 ? 8 : MAX_TILES, options.format);
+    const RulePatterns rules(patterns);
+    BoardView view(FormatTiles(options.format), options.format, &rules);
     if (!ReadAuthoredFile(options.position, text, error) ||
         !ParsePositionFile(text, options.position, position, error) ||
         !BuildBoard(position, options.position, view.table, owned, error)) {
@@ -100,7 +101,6 @@ int RunLegal(const LegalOptions& options) {
     view.spawnablePieces = BuildReserves(set, position, owned);
     if (options.form == "live") return PrintLiveTurns(position, view, patterns, options);
 
-    BoardView::pieceType = &patterns;
     view.UpdateBoardStats();
 
     const int side = options.side;
@@ -110,7 +110,6 @@ int RunLegal(const LegalOptions& options) {
     const Vec2i king = view.table.kingPos[side];
     std::cout << "check " << view.attacks[OtherPlayer(side)][king.x][king.y].attacks << "\n";
     std::cout << "total " << lines.size() << "\n";
-    BoardView::pieceType = nullptr;
     return 0;
 }
 

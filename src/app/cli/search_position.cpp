@@ -6,28 +6,24 @@
 
 namespace stackmate::cli {
 
-CliPosition::~CliPosition() {
-    if (BoardView::pieceType == &patterns) BoardView::pieceType = nullptr;
-}
-
 bool LoadRules(int format, const std::string& patternsFile, CliPosition& out, std::string& error) {
     const std::filesystem::path dataRoot = platform::TextResources::DefaultRoot();
-    const bool loaded = patternsFile.empty()
-                            ? LoadPatternsForFormat(dataRoot, format, out.patterns, error)
-                            : LoadPatternTable(patternsFile, out.patterns, error);
+    PatternTable table{};
+    const bool loaded = patternsFile.empty() ? LoadPatternsForFormat(dataRoot, format, table, error)
+                                             : LoadPatternTable(patternsFile, table, error);
     if (!loaded || !LoadPieceSetFile(dataRoot, out.set, error)) return false;
-    BoardView::pieceType = &out.patterns;
+    out.patterns.Assign(table);
     return true;
 }
 
 std::array<UnassignedPieces, 2> BuildReserves(const PieceSet& set, const PositionFile& position,
                                               std::vector<std::unique_ptr<Piece>>& owned) {
-    std::array<std::array<int, 13>, 2> onBoard{};
+    std::array<std::array<int, RESERVE_KINDS>, 2> onBoard{};
     for (const auto& p : position.pieces)
-        if (p.type < 13) ++onBoard[p.owner][p.type];
+        if (p.type < RESERVE_KINDS) ++onBoard[p.owner][p.type];
     std::array<UnassignedPieces, 2> reserves;
     for (int side = 0; side < 2; ++side)
-        for (int kind = 1; kind < 13; ++kind) {
+        for (int kind = 1; kind < RESERVE_KINDS; ++kind) {
             int count = std::max(0, set[kind] - onBoard[side][kind]);
             count = std::min(count, position.reserveKeep[side][kind - 1]);
             for (int i = 0; i < count; ++i) {
@@ -45,7 +41,7 @@ std::array<UnassignedPieces, 2> BuildReserves(const PieceSet& set, const Positio
 bool LoadPositionFile(const std::string& file, int format, CliPosition& out, std::string& error) {
     std::string text;
     PositionFile position;
-    out.view = BoardView(format == 1 ? 8 : MAX_TILES, format);
+    out.view = BoardView(FormatTiles(format), format, &out.patterns);
     if (!ReadAuthoredFile(file, text, error) || !ParsePositionFile(text, file, position, error) ||
         !BuildBoard(position, file, out.view.table, out.owned, error))
         return false;
@@ -57,10 +53,10 @@ bool LoadPositionFile(const std::string& file, int format, CliPosition& out, std
 }
 
 void SetUpNewGame(int format, CliPosition& out) {
-    out.view = BoardView(format == 1 ? 8 : MAX_TILES, format);
+    out.view = BoardView(FormatTiles(format), format, &out.patterns);
     out.owned.clear();
     for (int side = 0; side < 2; ++side)
-        for (int kind = 0; kind < 13; ++kind)
+        for (int kind = 0; kind < RESERVE_KINDS; ++kind)
             for (int i = 0; i < out.set[kind]; ++i) {
                 auto piece = std::make_unique<Piece>();
                 piece->type = static_cast<PIECE_TYPE>(kind);

@@ -11,12 +11,12 @@
 
 namespace stackmate::cli {
 
-// A position of the command line with everything it needs: its pattern table (in force while
-// the object lives), its board copy with both reserves, and the pieces it owns.
+// A position of the command line with everything it needs: its pattern table (the one its board
+// copy is made with), its board copy with both reserves, and the pieces it owns.
 struct CliPosition {
-    PatternTable patterns{};
+    RulePatterns patterns;
     PieceSet set{};
-    BoardView view{MAX_TILES, 0};
+    BoardView view{MAX_TILES, 0, &patterns};
     std::vector<std::unique_ptr<Piece>> owned;
     int side = 0;            // the side to move
     bool placement = false;  // still in the placement phase
@@ -24,11 +24,10 @@ struct CliPosition {
     CliPosition() = default;
     CliPosition(const CliPosition&) = delete;
     CliPosition& operator=(const CliPosition&) = delete;
-    ~CliPosition();
 };
 
 // Loads the pattern table of `format` (or the file `patternsFile` when it is not empty) and the
-// piece set, and makes the table the one in force; false with `error` naming the fault.
+// piece set; false with `error` naming the fault.
 bool LoadRules(int format, const std::string& patternsFile, CliPosition& out, std::string& error);
 
 // Each reserve: the piece set minus the side's pieces on the board, then at most the kept count

@@ -5,13 +5,11 @@
 
 namespace stackmate::cli {
 
-bool SearchAndReport(master::SearchBoard& board, const PatternTable& patterns,
-                     const master::SearchLimits& limits, master::Search& search, std::ostream& out,
-                     std::mutex& lock) {
+bool SearchAndReport(master::SearchBoard& board, const master::SearchLimits& limits,
+                     master::Search& search, std::ostream& out, std::mutex& lock) {
     LivePosition live;
     std::vector<Piece*> onBoard;
-    master::SetUpLivePosition(board.View(), board.Side(), board.Placement(), patterns, onBoard,
-                              live);
+    master::SetUpLivePosition(board.View(), board.Side(), board.Placement(), onBoard, live);
     master::MoveList root;
     master::RootMoves(board, master::RulesOf(live, board.Side()), root);
     const master::SearchResult result =

@@ -13,8 +13,7 @@ namespace stackmate::cli {
 // game's live legal turns: writes an info line after every finished depth and then
 // "bestmove TURN" ("bestmove none" when no turn is legal) to `out`, each line under `lock`.
 // Returns whether a move was found.
-bool SearchAndReport(master::SearchBoard& board, const PatternTable& patterns,
-                     const master::SearchLimits& limits, master::Search& search, std::ostream& out,
-                     std::mutex& lock);
+bool SearchAndReport(master::SearchBoard& board, const master::SearchLimits& limits,
+                     master::Search& search, std::ostream& out, std::mutex& lock);
 
 }  // namespace stackmate::cli

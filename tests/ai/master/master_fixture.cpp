@@ -9,18 +9,19 @@
 namespace stackmate::test {
 
 namespace {
-void LoadRules(int format, PatternTable& patterns, PieceSet& set) {
+void LoadRules(int format, RulePatterns& patterns, PieceSet& set) {
     std::string error;
     const auto root = platform::TextResources::DefaultRoot();
-    EXPECT_TRUE(LoadPatternsForFormat(root, format, patterns, error)) << error;
+    PatternTable table{};
+    EXPECT_TRUE(LoadPatternsForFormat(root, format, table, error)) << error;
     EXPECT_TRUE(LoadPieceSetFile(root, set, error)) << error;
-    BoardView::pieceType = &patterns;
+    patterns.Assign(table);
 }
 }  // namespace
 
 MasterPosition::MasterPosition(const std::vector<At>& pieces, const std::vector<Kept>& reserve,
                                int format)
-    : view(format == 1 ? 8 : 9, format) {
+    : view(FormatTiles(format), format, &patterns) {
     LoadRules(format, patterns, set);
     for (const At& a : pieces)
         view.table.AddPiece(Make(a.type, a.owner), a.x, a.y, a.tier);
@@ -30,17 +31,13 @@ MasterPosition::MasterPosition(const std::vector<At>& pieces, const std::vector<
     view.UpdateBoardStats();
 }
 
-MasterPosition::MasterPosition(int format) : view(format == 1 ? 8 : 9, format) {
+MasterPosition::MasterPosition(int format) : view(FormatTiles(format), format, &patterns) {
     LoadRules(format, patterns, set);
     for (int side = 0; side < 2; ++side)
         for (int kind = 0; kind < RESERVE_KINDS; ++kind)
             for (int i = 0; i < set[kind]; ++i)
                 view.spawnablePieces[side].Add(Make(static_cast<PIECE_TYPE>(kind), side));
     view.UpdateBoardStats();
-}
-
-MasterPosition::~MasterPosition() {
-    if (BoardView::pieceType == &patterns) BoardView::pieceType = nullptr;
 }
 
 Piece* MasterPosition::Make(PIECE_TYPE type, int owner) {
@@ -53,16 +50,14 @@ Piece* MasterPosition::Make(PIECE_TYPE type, int owner) {
 }
 
 master::MoveList MasterPosition::LiveTurns(master::SearchBoard& board) {
-    master::SetUpLivePosition(board.View(), board.Side(), board.Placement(), patterns, onBoard_,
-                              live_);
+    master::SetUpLivePosition(board.View(), board.Side(), board.Placement(), onBoard_, live_);
     master::MoveList turns;
     master::RootMoves(board, master::RulesOf(live_, board.Side()), turns);
     return turns;
 }
 
 int MasterPosition::LiveKingAttacks(master::SearchBoard& board, int side) {
-    master::SetUpLivePosition(board.View(), board.Side(), board.Placement(), patterns, onBoard_,
-                              live_);
+    master::SetUpLivePosition(board.View(), board.Side(), board.Placement(), onBoard_, live_);
     return live_.KingAttacks(side);
 }
 

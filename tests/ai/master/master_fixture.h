@@ -28,15 +28,14 @@ class MasterPosition {
     MasterPosition(const std::vector<At>& pieces, const std::vector<Kept>& reserve, int format = 0);
     // An empty board at the start of the placement phase with the whole piece set in reserve.
     explicit MasterPosition(int format);
-    ~MasterPosition();
 
     // The game's legal turns of the side to move of `board` (whose position must be this one's).
     master::MoveList LiveTurns(master::SearchBoard& board);
     // The live attacks on `side`'s king in the position of `board`.
     int LiveKingAttacks(master::SearchBoard& board, int side);
 
+    RulePatterns patterns;  // before the view, which is made with it
     BoardView view;
-    PatternTable patterns{};
     PieceSet set{};
 
   private:

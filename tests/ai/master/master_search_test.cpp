@@ -30,12 +30,13 @@ bool PlayRandom(SearchBoard& board, std::mt19937& rng, int plies) {
 }
 
 master::SearchResult SearchToDepth(SearchBoard& board, MasterPosition& position, int depth,
-                                   bool table = true) {
+                                   bool table = true, bool selective = true) {
     master::Search search;
     master::SearchLimits limits;
     limits.movetimeMs = 0;
     limits.maxDepth = depth;
     limits.useTranspositionTable = table;
+    limits.selective = selective;
     const MoveList root = position.LiveTurns(board);
     return search.Run(board, limits, &root);
 }
@@ -129,11 +130,13 @@ TEST(MasterSearch, TranspositionTableKeepsTheBestMoveOfAFixedDepth) {
         copy.Reset(board.View(), board.Side(), false, {});
         SearchBoard plain;
         plain.Reset(board.View(), board.Side(), false, {});
-        const master::SearchResult with = SearchToDepth(copy, position, 3, true);
-        const master::SearchResult without = SearchToDepth(plain, position, 3, false);
+        // Plain alpha-beta, so that only the table can make the two differ.
+        const master::SearchResult with = SearchToDepth(copy, position, 3, true, false);
+        const master::SearchResult without = SearchToDepth(plain, position, 3, false, false);
         ASSERT_EQ(with.found, without.found);
         EXPECT_EQ(master::FormatTurn(with.best), master::FormatTurn(without.best))
             << "seed " << seed;
+        EXPECT_EQ(with.info.score, without.info.score) << "seed " << seed;
         ++compared;
     }
     EXPECT_GE(compared, 4);
