@@ -73,9 +73,11 @@ int Evaluate(const BoardView& view, int side, const EvalWeights& w) {
             const int value = w.pieceOnTier[p->type][top];
             t[owner].material += value;
             if (top >= 1 && tower[top - 1]->owner != owner) t[owner].material += w.lockedEnemy;
+            // Mobility counts the squares a top piece reaches.
+            t[owner].mobility += static_cast<int>(view.piecesAttacks.At({x, y}).size());
             if (p->type == KING) continue;
-            const size_t attackers = view.attacks[OtherPlayer(owner)][x][y].pieces.size();
-            const size_t defenders = view.attacks[owner][x][y].pieces.size();
+            const int attackers = view.attacks[OtherPlayer(owner)][x][y].attacks;
+            const int defenders = view.attacks[owner][x][y].attacks;
             if (attackers > defenders && value > t[owner].hanging) t[owner].hanging = value;
             if (tiles == 8 && p->type == PAWN) {
                 const int left = RanksToPromotion(x, owner, tiles);
@@ -90,10 +92,7 @@ int Evaluate(const BoardView& view, int side, const EvalWeights& w) {
         for (int kind = PAWN; kind < RESERVE_KINDS; ++kind)
             t[s].material += static_cast<int>(reserve.unassigned[kind].size()) *
                              w.pieceOnTier[kind][0] * w.reservePercent / 100;
-        int destinations = 0;
-        for (const Vec2i p : view.movablePieces[s])
-            destinations += static_cast<int>(view.GetPieceMoves(p).size());
-        t[s].mobility = destinations * w.mobility;
+        t[s].mobility *= w.mobility;
         t[s].king = KingSafety(view, s, w) + KingPressure(view, s, w);
     }
 

@@ -5,7 +5,8 @@
 
 namespace stackmate::master {
 
-// The Master evaluation of a board copy with current derived state, from `side`'s view:
+// The Master evaluation of a board copy with a current attack matrix (its stored moves are not
+// read), from `side`'s view:
 // material by kind and tier, reserve value, locked enemy pieces, mobility, king safety (attacks
 // next to the king, its escape squares, check), pressure on the enemy king, hanging pieces and
 // the promotion threat on the 8x8 board.

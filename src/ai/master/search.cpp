@@ -174,7 +174,7 @@ int Search::Negamax(int depth, int alpha, int beta, int ply, bool allowNull) {
         }
     }
 
-    const int staticEval = Evaluate(board_->View(), board_->Side(), weights_);
+    const int staticEval = Evaluate(board_->Attacks(), board_->Side(), weights_);
     const bool placement = board_->Placement();
     // Null move: passing and still holding beta means the position is good enough.
     if (selective_ && allowNull && !pvNode && !inCheck && !placement && depth >= 3 &&

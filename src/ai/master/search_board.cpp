@@ -6,27 +6,58 @@
 namespace stackmate::master {
 
 void SearchBoard::Reset(const BoardView& source, int sideToMove, bool placement,
-                        const std::vector<PlayerTurns>& recentNewestFirst) {
+                        const std::vector<PlayerTurns>& recent) {
     source.CloneInto(view_);
     view_.UpdateBoardStats();
-    fresh_ = true;
+    derived_ = Derived::FULL;
     side_ = sideToMove;
     placement_ = placement;
     hash_ = Zobrist::Keys().FromScratch(view_, side_, placement_);
     turns_.clear();
-    turns_.reserve(recentNewestFirst.size() + 256);
-    for (auto it = recentNewestFirst.rbegin(); it != recentNewestFirst.rend(); ++it)
-        turns_.push_back({it->type, it->originalPos, it->destinationPos});
+    turns_.reserve(recent.size() + 256);
+    for (const PlayerTurns& t : recent)
+        turns_.push_back({t.type, t.originalPos, t.destinationPos});
     undo_.clear();
     undo_.reserve(256);
 }
 
-const BoardView& SearchBoard::View() {
-    if (!fresh_) {
-        view_.UpdateBoardStats();
-        fresh_ = true;
+const BoardView& SearchBoard::Attacks() {
+    if (derived_ == Derived::NONE) {
+        view_.CalculateAttacksMatrix();
+        derived_ = Derived::ATTACKS;
     }
     return view_;
+}
+
+const BoardView& SearchBoard::View() {
+    if (derived_ != Derived::FULL) {
+        Attacks();
+        view_.CalculateMovablePiecesAndUpdateAttacks();
+        derived_ = Derived::FULL;
+    }
+    return view_;
+}
+
+bool SearchBoard::MoveOnTable(Piece* piece, Vec2i from, int fromTier, Vec2i to) {
+    Board& board = view_.table;
+    if (!board.ValidatePos(from) || !board.ValidatePos(to)) return false;
+    auto [other, otherTier] = board.GetPieceWithTier(to.x, to.y);
+    const bool capture = other != nullptr && other->owner != piece->owner;
+    if (!capture && otherTier + 1 >= TOWER_TIERS) return false;
+    board.RemovePiece(from);
+    const int landing = capture ? otherTier : otherTier + 1;
+    board.AddPiece(piece, to.x, to.y, landing);
+    if (capture) board.piecesCount[other->owner] -= 1;
+    view_.turns.emplace_back(capture ? CAPTURE : MOVE, piece, Vec3i{from.x, from.y, fromTier},
+                             Vec3i{to.x, to.y, landing}, capture ? other : nullptr, nullptr);
+    return true;
+}
+
+bool SearchBoard::DropOnTable(Piece* piece, Vec2i to) {
+    const int tier = view_.table.GetTowerTier(to.x, to.y) + 1;
+    if (!view_.table.AddPiece(piece, to.x, to.y, tier)) return false;
+    view_.turns.emplace_back(NEW_PIECE, piece, Vec3i{to.x, to.y, tier}, Vec3i{}, nullptr, nullptr);
+    return true;
 }
 
 void SearchBoard::GenerateMoves(MoveList& out, bool capturesOnly) {
@@ -109,7 +140,7 @@ bool SearchBoard::Make(const Move& move) {
         const Vec2i to{move.toX, move.toY};
         const int tier = board.GetTowerTier(to.x, to.y) + 1;
         queue.pop_back();
-        if (!view_.SpawnPiece(piece, to)) {
+        if (!DropOnTable(piece, to)) {
             queue.push_back(piece);
             return false;
         }
@@ -125,16 +156,14 @@ bool SearchBoard::Make(const Move& move) {
         if (piece == nullptr) return false;
         const int fromTier = board.GetTowerTier(from.x, from.y);
         const auto [top, topTier] = board.GetPieceWithTier(to.x, to.y);
-        bool applied = false;
-        view_.MovePiece(piece, from, fromTier, to, &applied);
-        if (!applied) return false;
+        if (!MoveOnTable(piece, from, fromTier, to)) return false;
         const bool capture = top != nullptr && top->owner != piece->owner;
         const int landing = capture ? topTier : topTier + 1;
         hash ^= keys.Cell(from.x, from.y, fromTier, piece) ^ keys.Cell(to.x, to.y, landing, piece);
         if (capture) hash ^= keys.Cell(to.x, to.y, topTier, top);
         turn = {capture ? CAPTURE : MOVE, {from.x, from.y, fromTier}, {to.x, to.y, landing}};
     }
-    fresh_ = true;  // the board copy recomputed after the turn
+    derived_ = Derived::NONE;
     hash_ = hash;
     undo_.push_back(record);
     turns_.push_back(turn);
@@ -152,7 +181,7 @@ void SearchBoard::Unmake() {
     hash_ = record.hash;
     side_ = record.side;
     placement_ = record.placement;
-    fresh_ = false;
+    derived_ = Derived::NONE;
 }
 
 void SearchBoard::MakeNull() {
@@ -169,7 +198,7 @@ void SearchBoard::UnmakeNull() {
 }
 
 int SearchBoard::KingAttacks(int side) {
-    const BoardView& v = View();
+    const BoardView& v = Attacks();
     const Vec2i king = v.table.kingPos[side];
     if (!v.table.ValidatePos(king)) return 0;
     return v.attacks[OtherPlayer(side)][king.x][king.y].attacks;

@@ -16,9 +16,9 @@ namespace stackmate::master {
 class SearchBoard {
   public:
     // Takes a copy of `source` (whose derived state must be current), the side to move, the phase
-    // and up to 16 recent turns of the game, newest first.
+    // and the recent turns of the game, newest at the back.
     void Reset(const BoardView& source, int sideToMove, bool placement,
-               const std::vector<PlayerTurns>& recentNewestFirst);
+               const std::vector<PlayerTurns>& recent);
 
     int Side() const { return side_; }
     bool Placement() const { return placement_; }
@@ -28,8 +28,11 @@ class SearchBoard {
     // Turns made since Reset.
     int Ply() const { return static_cast<int>(undo_.size()); }
 
-    // The board copy with its derived state brought up to date.
+    // The board copy with its whole derived state brought up to date (moves included).
     const BoardView& View();
+    // The board copy with its attack matrix (counts, directions, check lines, every top piece's
+    // reach) up to date; the stored moves and the attack cells' piece lists may be stale.
+    const BoardView& Attacks();
 
     // Every turn of the side to move; with `capturesOnly`, the moves that take an enemy top.
     void GenerateMoves(MoveList& out, bool capturesOnly = false);
@@ -63,9 +66,17 @@ class SearchBoard {
         int kind;
     };
     void PassTurn();
+    // Moves or drops on the table and records the turn for the board copy's Undo, without the
+    // recomputation of the board copy's own MovePiece and SpawnPiece; false when refused.
+    bool MoveOnTable(Piece* piece, Vec2i from, int fromTier, Vec2i to);
+    bool DropOnTable(Piece* piece, Vec2i to);
+
+    // How much of the derived state is current: the search often needs only the attacks of a
+    // position (the legality check after a move, the evaluation), so the moves wait until asked.
+    enum class Derived { NONE, ATTACKS, FULL };
 
     BoardView view_;
-    bool fresh_ = false;
+    Derived derived_ = Derived::NONE;
     int side_ = 0;
     bool placement_ = false;
     uint64_t hash_ = 0;

@@ -83,6 +83,51 @@ TEST(MasterSearch, FindsMateInOneByDropOrStack) {
     }
 }
 
+// The game's recent turns (newest at the back) reach the search: the king shuffle whose eighth
+// turn repeats the four before is a draw, and the search avoids it when it has anything better.
+TEST(MasterSearch, RepetitionIsSeenThroughTheGamesRecentTurns) {
+    MasterPosition position({{KING, 0, 0, 4, 0}, {KING, 1, 8, 3, 0}, {PAWN, 1, 7, 6, 0}},
+                            {{0, PAWN, 3}, {1, PAWN, 3}});
+    Piece* white = position.view.table.GetPiece(0, 4);
+    Piece* black = position.view.table.GetPiece(8, 3);
+    Piece* pawn = position.view.table.GetPiece(7, 6);
+    auto turn = [](Piece* p, Vec3i from, Vec3i to) {
+        return PlayerTurns(MOVE, p, from, to, nullptr, nullptr);
+    };
+    // The oldest turn, a drop, would break the shuffle if the order were read backwards.
+    const std::vector<PlayerTurns> recent = {
+        PlayerTurns(NEW_PIECE, pawn, {7, 6, 0}, {}, nullptr, nullptr),
+        turn(white, {0, 4, 0}, {0, 3, 0}),
+        turn(black, {8, 4, 0}, {8, 3, 0}),
+        turn(white, {0, 3, 0}, {0, 4, 0}),
+        turn(black, {8, 3, 0}, {8, 4, 0}),
+        turn(white, {0, 4, 0}, {0, 3, 0}),
+        turn(black, {8, 4, 0}, {8, 3, 0}),
+        turn(white, {0, 3, 0}, {0, 4, 0})};
+    SearchBoard board;
+    board.Reset(position.view, 1, false, recent);
+    Move back, other;
+    MoveList list;
+    board.GenerateMoves(list);
+    for (const Move& m : list) {
+        if (m.IsDrop()) continue;
+        if (m.fromX == 8 && m.fromY == 3 && m.toX == 8 && m.toY == 4) back = m;
+        if (m.fromX == 8 && m.fromY == 3 && m.toX == 8 && m.toY == 2) other = m;
+    }
+    ASSERT_FALSE(back.IsNone());
+    ASSERT_FALSE(other.IsNone());
+    ASSERT_TRUE(board.Make(back));
+    EXPECT_TRUE(board.IsRepetition());
+    board.Unmake();
+    ASSERT_TRUE(board.Make(other));
+    EXPECT_FALSE(board.IsRepetition());
+    board.Unmake();
+
+    const master::SearchResult result = SearchToDepth(board, position, 2);
+    ASSERT_TRUE(result.found);
+    EXPECT_NE(master::FormatTurn(result.best), master::FormatTurn(back));
+}
+
 TEST(MasterSearch, IncrementalHashEqualsHashFromScratchThroughMovesAndUndo) {
     const master::Zobrist& keys = master::Zobrist::Keys();
     for (int format = 0; format < 3; ++format) {
