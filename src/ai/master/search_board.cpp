@@ -1,5 +1,7 @@
 #include "ai/master/search_board.h"
 
+#include <bitset>
+
 #include "ai/master/zobrist.h"
 #include "rules/turn_lines.h"
 
@@ -29,8 +31,21 @@ const BoardView& SearchBoard::Attacks() {
     return view_;
 }
 
+const BoardView& SearchBoard::SideToMoveMoves() {
+    if (derived_ == Derived::FULL || (derived_ == Derived::SIDE_MOVES && movesSide_ == side_))
+        return view_;
+    if (derived_ == Derived::SIDE_MOVES)
+        derived_ = Derived::NONE;  // the other side's, after a pass
+    Attacks();
+    view_.CalculateMovablePiecesOf(side_);
+    derived_ = Derived::SIDE_MOVES;
+    movesSide_ = side_;
+    return view_;
+}
+
 const BoardView& SearchBoard::View() {
     if (derived_ != Derived::FULL) {
+        if (derived_ == Derived::SIDE_MOVES) derived_ = Derived::NONE;
         Attacks();
         view_.CalculateMovablePiecesAndUpdateAttacks();
         derived_ = Derived::FULL;
@@ -61,7 +76,7 @@ bool SearchBoard::DropOnTable(Piece* piece, Vec2i to) {
 }
 
 void SearchBoard::GenerateMoves(MoveList& out, bool capturesOnly) {
-    const BoardView& v = View();
+    const BoardView& v = SideToMoveMoves();
     const Board& board = v.table;
     const int side = side_;
     out.Clear();
@@ -99,14 +114,18 @@ void SearchBoard::GenerateMoves(MoveList& out, bool capturesOnly) {
          ++kind) {
         if (reserve.unassigned[kind].empty()) continue;
         const Piece* piece = reserve.unassigned[kind].back();
+        std::bitset<MAX_TILES * MAX_TILES> seen;  // a square listed twice is kept once
         for (const Vec2i s : v.CalculateSpawnPositions(piece, placement_)) {
+            const size_t square = static_cast<size_t>(s.x * MAX_TILES + s.y);
+            if (seen.test(square)) continue;
+            seen.set(square);
             Move m;
             m.toX = static_cast<int8_t>(s.x);
             m.toY = static_cast<int8_t>(s.y);
             m.landingTier = static_cast<int8_t>(board.GetTowerTier(s.x, s.y) + 1);
             m.dropKind = static_cast<int8_t>(kind);
             m.mover = static_cast<int8_t>(kind);
-            if (!out.Contains(m)) out.Add(m);
+            out.Add(m);
         }
     }
 }

@@ -73,10 +73,13 @@ class SearchBoard {
 
     // How much of the derived state is current: the search often needs only the attacks of a
     // position (the legality check after a move, the evaluation), so the moves wait until asked.
-    enum class Derived { NONE, ATTACKS, FULL };
+    enum class Derived { NONE, ATTACKS, SIDE_MOVES, FULL };
+    // The board copy with the moves of the side to move derived (at least).
+    const BoardView& SideToMoveMoves();
 
     BoardView view_;
     Derived derived_ = Derived::NONE;
+    int movesSide_ = 0;  // whose moves SIDE_MOVES holds
     int side_ = 0;
     bool placement_ = false;
     uint64_t hash_ = 0;
