@@ -10,8 +10,8 @@ namespace stackmate::master {
 void SearchBoard::Reset(const BoardView& source, int sideToMove, bool placement,
                         const std::vector<PlayerTurns>& recent) {
     source.CloneInto(view_);
-    view_.UpdateBoardStats();
-    derived_ = Derived::FULL;
+    attacks_.Rebuild(view_);
+    derived_ = Derived::ATTACKS;
     side_ = sideToMove;
     placement_ = placement;
     hash_ = Zobrist::Keys().FromScratch(view_, side_, placement_);
@@ -25,19 +25,34 @@ void SearchBoard::Reset(const BoardView& source, int sideToMove, bool placement,
 
 const BoardView& SearchBoard::Attacks() {
     if (derived_ == Derived::NONE) {
-        view_.CalculateAttacksMatrix();
+        attacks_.Update(view_);
         derived_ = Derived::ATTACKS;
     }
     return view_;
 }
 
+void SearchBoard::ForgetMoves() {
+    view_.piecesMoves.Clear();
+    cellsFilled_ = false;
+    for (auto& layer : view_.attacks)
+        for (auto& rank : layer)
+            for (Attack& cell : rank) {
+                cell.pieces.clear();
+                cell.positions.clear();
+            }
+}
+
 const BoardView& SearchBoard::SideToMoveMoves() {
     if (derived_ == Derived::FULL || (derived_ == Derived::SIDE_MOVES && movesSide_ == side_))
         return view_;
-    if (derived_ == Derived::SIDE_MOVES)
-        derived_ = Derived::NONE;  // the other side's, after a pass
+    if (derived_ == Derived::SIDE_MOVES) {  // the other side's, after a pass
+        ForgetMoves();
+        derived_ = Derived::ATTACKS;
+    }
     Attacks();
+    if (cellsFilled_) ForgetMoves();
     view_.CalculateMovablePiecesOf(side_);
+    cellsFilled_ = true;
     derived_ = Derived::SIDE_MOVES;
     movesSide_ = side_;
     return view_;
@@ -45,9 +60,14 @@ const BoardView& SearchBoard::SideToMoveMoves() {
 
 const BoardView& SearchBoard::View() {
     if (derived_ != Derived::FULL) {
-        if (derived_ == Derived::SIDE_MOVES) derived_ = Derived::NONE;
+        if (derived_ == Derived::SIDE_MOVES) {
+            ForgetMoves();
+            derived_ = Derived::ATTACKS;
+        }
         Attacks();
+        if (cellsFilled_) ForgetMoves();
         view_.CalculateMovablePiecesAndUpdateAttacks();
+        cellsFilled_ = true;
         derived_ = Derived::FULL;
     }
     return view_;
@@ -148,7 +168,7 @@ void SearchBoard::PassTurn() {
 bool SearchBoard::Make(const Move& move) {
     const Zobrist& keys = Zobrist::Keys();
     Board& board = view_.table;
-    UndoRecord record{hash_, side_, placement_, nullptr, NONE};
+    UndoRecord record{hash_, side_, placement_, nullptr, NONE, {}, {}};
     uint64_t hash = hash_;
     Turn turn;
     if (move.IsDrop()) {
@@ -167,6 +187,7 @@ bool SearchBoard::Make(const Move& move) {
                 keys.Reserve(side_, move.dropKind, count - 1) ^ keys.Cell(to.x, to.y, tier, piece);
         record.dropped = piece;
         record.kind = move.dropKind;
+        record.from = record.to = to;
         turn = {NEW_PIECE, {to.x, to.y, tier}, {0, 0, 0}};
     } else {
         const Vec2i from{move.fromX, move.fromY};
@@ -181,7 +202,11 @@ bool SearchBoard::Make(const Move& move) {
         hash ^= keys.Cell(from.x, from.y, fromTier, piece) ^ keys.Cell(to.x, to.y, landing, piece);
         if (capture) hash ^= keys.Cell(to.x, to.y, topTier, top);
         turn = {capture ? CAPTURE : MOVE, {from.x, from.y, fromTier}, {to.x, to.y, landing}};
+        record.from = from;
+        record.to = to;
     }
+    attacks_.Touch(record.from);
+    attacks_.Touch(record.to);
     derived_ = Derived::NONE;
     hash_ = hash;
     undo_.push_back(record);
@@ -195,6 +220,8 @@ void SearchBoard::Unmake() {
     undo_.pop_back();
     turns_.pop_back();
     view_.Undo();
+    attacks_.Touch(record.from);
+    attacks_.Touch(record.to);
     if (record.dropped != nullptr)
         view_.spawnablePieces[record.side].unassigned[record.kind].push_back(record.dropped);
     hash_ = record.hash;
@@ -204,7 +231,7 @@ void SearchBoard::Unmake() {
 }
 
 void SearchBoard::MakeNull() {
-    undo_.push_back({hash_, side_, placement_, nullptr, NONE});
+    undo_.push_back({hash_, side_, placement_, nullptr, NONE, {}, {}});
     side_ = OtherPlayer(side_);
     hash_ ^= Zobrist::Keys().SideToMove();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/master/incremental_attacks.h"
 #include "ai/master/move.h"
 #include "rules/board_view.h"
 #include "rules/player_turns.h"
@@ -64,6 +65,7 @@ class SearchBoard {
         bool placement;
         Piece* dropped;  // the reserve piece of a drop, null for a move
         int kind;
+        Vec2i from, to;  // the squares whose towers the turn changed (from = to for a drop)
     };
     void PassTurn();
     // Moves or drops on the table and records the turn for the board copy's Undo, without the
@@ -77,9 +79,14 @@ class SearchBoard {
     // The board copy with the moves of the side to move derived (at least).
     const BoardView& SideToMoveMoves();
 
+    // Empties the moves a derivation stored (and the cells' piece lists it filled).
+    void ForgetMoves();
+
     BoardView view_;
+    IncrementalAttacks attacks_;
     Derived derived_ = Derived::NONE;
-    int movesSide_ = 0;  // whose moves SIDE_MOVES holds
+    int movesSide_ = 0;        // whose moves SIDE_MOVES holds
+    bool cellsFilled_ = true;  // a derivation filled the cells' piece lists since ForgetMoves
     int side_ = 0;
     bool placement_ = false;
     uint64_t hash_ = 0;
