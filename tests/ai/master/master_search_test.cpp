@@ -83,6 +83,57 @@ TEST(MasterSearch, FindsMateInOneByDropOrStack) {
     }
 }
 
+// Whether the side to move of `board` is mated by the game's rules: in check without a turn.
+bool Mated(SearchBoard& board, MasterPosition& position) {
+    return position.LiveTurns(board).size == 0 && position.LiveKingAttacks(board, board.Side()) > 0;
+}
+
+// White mates in two: the search finds it at a fixed depth, and by the game's own rules every
+// black reply to its first turn leaves white a mating turn.
+TEST(MasterSearch, FindsMateInTwoWithADropOntoATower) {
+    const std::vector<MateCase> cases = {
+        {"a knight dropped onto the musketeer: whatever black replies, a mating turn follows",
+         {{KING, 0, 0, 4, 0},
+          {MUSKETEER, 0, 6, 1, 0},
+          {KNIGHT, 0, 4, 2, 0},
+          {LIEUTENANT_GENERAL, 0, 4, 3, 0},
+          {KING, 1, 8, 0, 0},
+          {MAJOR_GENERAL, 1, 7, 0, 0},
+          {LIEUTENANT_GENERAL, 1, 7, 1, 0},
+          {MAJOR_GENERAL, 1, 8, 1, 0},
+          {LIEUTENANT_GENERAL, 1, 7, 2, 0}},
+         {{0, CANNON, 1}, {0, KNIGHT, 1}}},
+    };
+    for (const MateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MasterPosition position(c.pieces, c.reserve);
+        SearchBoard board;
+        board.Reset(position.view, 0, false, {});
+        const master::SearchResult result = SearchToDepth(board, position, 3);
+        ASSERT_TRUE(result.found);
+        int turns = 0;
+        ASSERT_TRUE(master::MateDistance(result.info.score, turns)) << result.info.score;
+        EXPECT_EQ(turns, 2);
+        EXPECT_EQ(position.LiveTurns(board).Contains(result.best), true);
+
+        ASSERT_TRUE(board.Make(result.best)) << master::FormatTurn(result.best);
+        const MoveList replies = position.LiveTurns(board);
+        ASSERT_GT(replies.size, 0) << "not a mate in one";
+        for (const Move& reply : replies) {
+            ASSERT_TRUE(board.Make(reply)) << master::FormatTurn(reply);
+            bool mates = false;
+            for (const Move& last : position.LiveTurns(board)) {
+                ASSERT_TRUE(board.Make(last));
+                mates = Mated(board, position);
+                board.Unmake();
+                if (mates) break;
+            }
+            EXPECT_TRUE(mates) << "no mate after " << master::FormatTurn(reply);
+            board.Unmake();
+        }
+    }
+}
+
 // The game's recent turns (newest at the back) reach the search: the king shuffle whose eighth
 // turn repeats the four before is a draw, and the search avoids it when it has anything better.
 TEST(MasterSearch, RepetitionIsSeenThroughTheGamesRecentTurns) {
