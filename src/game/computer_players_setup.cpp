@@ -7,8 +7,11 @@ namespace stackmate {
 
 namespace {
 bool MasterGivesHints() {
-    return GameSettings::instance != nullptr &&
-           GameSettings::instance->tutorDifficulty == GameSettings::MASTER_DIFFICULTY;
+    const GameSettings* settings = GameSettings::instance;
+    if (settings == nullptr) return false;
+    return settings->tutorDifficulty == GameSettings::MASTER_DIFFICULTY ||
+           (settings->gamemode == VERSUS_AI &&
+            settings->difficulty == GameSettings::MASTER_DIFFICULTY);
 }
 }  // namespace
 
