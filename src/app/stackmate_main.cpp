@@ -15,6 +15,7 @@
 #include "platform/text_resources.h"
 #include "rules/authored_data.h"
 #include "settings/game_modes.h"
+#include "settings/game_settings.h"
 #include "ui/demo_scene.h"
 #include "ui/menu_scene.h"
 #include "ui/start_menu.h"
@@ -57,6 +58,11 @@ int main(int argc, char** argv) {
     app.add_flag("--verbose", verbose,
                  "Also log routine diagnostics (debug level, such as the computer players' "
                  "timing) on stderr");
+    int difficulty = -1;
+    app.add_option("--difficulty", difficulty,
+                   "The computer's level of a game started with --mode computer or battle: 0, 1, "
+                   "2, 3, or 4 for Master")
+        ->check(CLI::Range(0, stackmate::GameSettings::MASTER_DIFFICULTY));
     std::string panel;
     app.add_option("--panel", panel, "Open the main menu on a panel: " + stackmate::PanelNames())
         ->type_name("NAME");
@@ -103,6 +109,7 @@ int main(int argc, char** argv) {
     }
     start.dialog = dialog;
     start.gameMode = mode;
+    start.difficulty = difficulty;
     start.autoPlay = autoPlay;
     // Dialogs fade in: give them the frames to finish.
     if (dialog >= 0 && options.frames < 20) options.frames = 20;
