@@ -6,19 +6,26 @@
 namespace stackmate::platform {
 namespace {
 LogCapture* activeCapture = nullptr;
+bool verboseLog = false;
 
-// Diagnostics go to standard error, so that what a program prints on standard output (the
-// command-line tool's results) stays clean.
-void LogToStandardError() {
-    static const bool done = [] {
-        auto logger = spdlog::stderr_color_mt("stackmate");
-        logger->set_level(spdlog::default_logger()->level());
-        spdlog::set_default_logger(std::move(logger));
-        return true;
+// The diagnostic log writes to stderr, so that a program's own output stays clean.
+spdlog::logger& Logger() {
+    static const std::shared_ptr<spdlog::logger> logger = [] {
+        auto made = spdlog::stderr_color_mt("stackmate");
+        made->set_level(spdlog::level::debug);
+        made->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%^%l%$] %v");
+        return made;
     }();
-    (void)done;
+    return *logger;
 }
 }  // namespace
+
+void SetVerboseLog(bool verbose) {
+    verboseLog = verbose;
+}
+bool IsVerboseLog() {
+    return verboseLog;
+}
 
 LogCapture::LogCapture() : previous_(activeCapture) {
     activeCapture = this;
@@ -34,9 +41,13 @@ bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
 }
 
 size_t LogCapture::Count(LogLevel level) const {
+    return Count(level, "");
+}
+
+size_t LogCapture::Count(LogLevel level, std::string_view fragment) const {
     size_t n = 0;
     for (const Line& line : lines_)
-        n += line.level == level;
+        n += line.level == level && line.text.find(fragment) != std::string::npos;
     return n;
 }
 
@@ -45,18 +56,24 @@ void Log(LogLevel level, std::string_view text) {
         activeCapture->lines_.push_back({level, std::string(text)});
         return;
     }
-    LogToStandardError();
     switch (level) {
+        case LogLevel::Debug:
+            if (verboseLog) Logger().debug("{}", text);
+            break;
         case LogLevel::Info:
-            spdlog::info("{}", text);
+            Logger().info("{}", text);
             break;
         case LogLevel::Warning:
-            spdlog::warn("{}", text);
+            Logger().warn("{}", text);
             break;
         case LogLevel::Error:
-            spdlog::error("{}", text);
+            Logger().error("{}", text);
             break;
     }
+}
+
+void LogDebug(std::string_view text) {
+    Log(LogLevel::Debug, text);
 }
 
 void LogInfo(std::string_view text) {
