@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     const stackmate::cli::AddCommand commands[] = {
         &stackmate::cli::AddLegalCommand,
         &stackmate::cli::AddBattleCommand,
+        &stackmate::cli::AddScoresCommand,
     };
     int status = 0;
     for (const stackmate::cli::AddCommand add : commands)

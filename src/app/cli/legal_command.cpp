@@ -6,6 +6,7 @@
 
 #include "app/cli/commands.h"
 #include "app/cli/position_file.h"
+#include "app/cli/position_setup.h"
 #include "game/live_legal.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/text_resources.h"
@@ -26,30 +27,6 @@ struct LegalOptions {
     std::string patterns;
     std::string form = "copy";
 };
-
-// Each reserve: the piece set minus the side's pieces on the board, then at most the kept count
-// of each kind PAWN .. GENERAL. The king is never in the reserve.
-std::array<UnassignedPieces, 2> BuildReserves(const PieceSet& set, const PositionFile& position,
-                                              std::vector<std::unique_ptr<Piece>>& owned) {
-    std::array<std::array<int, RESERVE_KINDS>, 2> onBoard{};
-    for (const auto& p : position.pieces)
-        if (p.type < RESERVE_KINDS) ++onBoard[p.owner][p.type];
-    std::array<UnassignedPieces, 2> reserves;
-    for (int side = 0; side < 2; ++side)
-        for (int kind = 1; kind < RESERVE_KINDS; ++kind) {
-            int count = std::max(0, set[kind] - onBoard[side][kind]);
-            count = std::min(count, position.reserveKeep[side][kind - 1]);
-            for (int i = 0; i < count; ++i) {
-                auto piece = std::make_unique<Piece>();
-                piece->type = static_cast<PIECE_TYPE>(kind);
-                piece->owner = side;
-                piece->id = static_cast<int>(owned.size());
-                reserves[side].Add(piece.get());
-                owned.push_back(std::move(piece));
-            }
-        }
-    return reserves;
-}
 
 // The sorted, distinct "move" and "drop" lines of `side`.
 std::set<std::string> LegalTurns(const BoardView& view, int side) {
@@ -74,16 +51,8 @@ std::set<std::string> LegalTurns(const BoardView& view, int side) {
 // formations) on a headless engine, with the reserves the copy form built.
 int PrintLiveTurns(const PositionFile& position, const BoardView& view,
                    const PatternTable& patterns, const LegalOptions& options) {
-    LiveLegalPosition live;
-    live.patterns = patterns;
-    live.formatType = options.format;
-    live.side = options.side;
-    for (const auto& p : position.pieces)
-        live.pieces.push_back({p.type, p.owner, p.x, p.y, p.tier});
-    for (int side = 0; side < 2; ++side)
-        for (int kind = 1; kind < RESERVE_KINDS; ++kind)
-            live.reserve[side][kind] = view.spawnablePieces[side].PiecesLeft(kind);
-
+    const LiveLegalPosition live =
+        LivePositionOf(position, view, patterns, options.format, options.side);
     platform::HeadlessEngine engine;
     engine.MakeCurrent();
     const std::vector<std::string> lines = LiveLegalTurnLines(live);
@@ -96,33 +65,15 @@ int RunLegal(const LegalOptions& options) {
     std::string error;
     const std::filesystem::path dataRoot = platform::TextResources::DefaultRoot();
 
-    PatternTable patterns;
-    const bool patternsLoaded =
-        options.patterns.empty() ? LoadPatternsForFormat(dataRoot, options.format, patterns, error)
-                                 : LoadPatternTable(options.patterns, patterns, error);
-    if (!patternsLoaded) {
+    CopyPosition setup;
+    if (!LoadCopyPosition(dataRoot, options.position, options.format, options.patterns, setup,
+                          error)) {
         std::cerr << "stackmate-cli legal: " << error << "\n";
         return EXIT_BAD_INPUT;
     }
-    PieceSet set{};
-    if (!LoadPieceSetFile(dataRoot, set, error)) {
-        std::cerr << "stackmate-cli legal: " << error << "\n";
-        return EXIT_BAD_INPUT;
-    }
-
-    std::string text;
-    PositionFile position;
-    std::vector<std::unique_ptr<Piece>> owned;
-    const RulePatterns rules(patterns);
-    BoardView view(FormatTiles(options.format), options.format, &rules);
-    if (!ReadAuthoredFile(options.position, text, error) ||
-        !ParsePositionFile(text, options.position, position, error) ||
-        !BuildBoard(position, options.position, view.table, owned, error)) {
-        std::cerr << "stackmate-cli legal: " << error << "\n";
-        return EXIT_BAD_INPUT;
-    }
-    view.spawnablePieces = BuildReserves(set, position, owned);
-    if (options.form == "live") return PrintLiveTurns(position, view, patterns, options);
+    BoardView& view = *setup.view;
+    if (options.form == "live")
+        return PrintLiveTurns(setup.position, view, setup.patterns, options);
 
     view.UpdateBoardStats();
 
