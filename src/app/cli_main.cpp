@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
         &stackmate::cli::AddLegalCommand,
         &stackmate::cli::AddBattleCommand,
         &stackmate::cli::AddScoresCommand,
+        &stackmate::cli::AddAnalyseCommand,
+        &stackmate::cli::AddEngineCommand,
     };
     int status = 0;
     for (const stackmate::cli::AddCommand add : commands)

@@ -6,7 +6,7 @@
 
 #include "app/cli/commands.h"
 #include "app/cli/position_file.h"
-#include "app/cli/position_setup.h"
+#include "app/cli/search_position.h"
 #include "game/live_legal.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/text_resources.h"
@@ -65,15 +65,33 @@ int RunLegal(const LegalOptions& options) {
     std::string error;
     const std::filesystem::path dataRoot = platform::TextResources::DefaultRoot();
 
-    CopyPosition setup;
-    if (!LoadCopyPosition(dataRoot, options.position, options.format, options.patterns, setup,
-                          error)) {
+    PatternTable patterns;
+    const bool patternsLoaded =
+        options.patterns.empty() ? LoadPatternsForFormat(dataRoot, options.format, patterns, error)
+                                 : LoadPatternTable(options.patterns, patterns, error);
+    if (!patternsLoaded) {
         std::cerr << "stackmate-cli legal: " << error << "\n";
         return EXIT_BAD_INPUT;
     }
-    BoardView& view = *setup.view;
-    if (options.form == "live")
-        return PrintLiveTurns(setup.position, view, setup.patterns, options);
+    PieceSet set{};
+    if (!LoadPieceSetFile(dataRoot, set, error)) {
+        std::cerr << "stackmate-cli legal: " << error << "\n";
+        return EXIT_BAD_INPUT;
+    }
+
+    std::string text;
+    PositionFile position;
+    std::vector<std::unique_ptr<Piece>> owned;
+    const RulePatterns rules(patterns);
+    BoardView view(FormatTiles(options.format), options.format, &rules);
+    if (!ReadAuthoredFile(options.position, text, error) ||
+        !ParsePositionFile(text, options.position, position, error) ||
+        !BuildBoard(position, options.position, view.table, owned, error)) {
+        std::cerr << "stackmate-cli legal: " << error << "\n";
+        return EXIT_BAD_INPUT;
+    }
+    view.spawnablePieces = BuildReserves(set, position, owned);
+    if (options.form == "live") return PrintLiveTurns(position, view, patterns, options);
 
     view.UpdateBoardStats();
 

@@ -10,10 +10,9 @@
 
 #include "ai/ai2.h"
 #include "app/cli/commands.h"
-#include "app/cli/position_setup.h"
+#include "app/cli/search_position.h"
 #include "game/live_legal.h"
 #include "platform/headless/headless_engine.h"
-#include "platform/text_resources.h"
 #include "rules/turn_lines.h"
 
 namespace stackmate::cli {
@@ -78,24 +77,24 @@ class CandidatePrinter : public CandidateVisitor {
 };
 
 int RunScores(const ScoresOptions& options) {
-    const std::filesystem::path dataRoot = platform::TextResources::DefaultRoot();
     std::string error;
-    CopyPosition setup;
-    if (!LoadCopyPosition(dataRoot, options.position, options.format, options.patterns, setup,
-                          error)) {
+    CliPosition position;
+    if (!LoadRules(options.format, options.patterns, position, error) ||
+        !LoadPositionFile(options.position, options.format, position, error)) {
         std::cerr << "stackmate-cli scores: " << error << "\n";
         return EXIT_BAD_INPUT;
     }
-    const int side = options.side >= 0 ? options.side : setup.position.side;
-    BoardView& view = *setup.view;
+    const int side = options.side >= 0 ? options.side : position.side;
+    const BoardView& view = position.view;
 
     // The live rules need a controller of their own, on a headless engine.
     std::vector<std::string> liveLines;
     {
         platform::HeadlessEngine engine;
         engine.MakeCurrent();
-        liveLines = LiveLegalTurnLines(
-            LivePositionOf(setup.position, view, setup.patterns, options.format, side));
+        liveLines = LiveLegalTurnLines(LivePositionOf(position.file, view,
+                                                      position.patterns.Table(), options.format,
+                                                      side));
     }
     if (liveLines.empty()) {
         std::cerr << "stackmate-cli scores: the live rules could not be set up\n";
@@ -103,7 +102,6 @@ int RunScores(const ScoresOptions& options) {
     }
     const ListedCandidates live(liveLines);
 
-    view.UpdateBoardStats();
     AI2 ai;
     const AI2::MoveParams params(side, options.level, 0, view, {}, AI2::MAX_SCORE_VALUE,
                                  options.place);
