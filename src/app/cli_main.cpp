@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(0, 1);
 
     // One line per command.
+    // clang-format off
     const stackmate::cli::AddCommand commands[] = {
         &stackmate::cli::AddLegalCommand,
         &stackmate::cli::AddBattleCommand,
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         &stackmate::cli::AddAnalyseCommand,
         &stackmate::cli::AddEngineCommand,
     };
+    // clang-format on
     int status = 0;
     for (const stackmate::cli::AddCommand add : commands)
         add(app, status);

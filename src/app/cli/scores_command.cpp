@@ -92,9 +92,8 @@ int RunScores(const ScoresOptions& options) {
     {
         platform::HeadlessEngine engine;
         engine.MakeCurrent();
-        liveLines = LiveLegalTurnLines(LivePositionOf(position.file, view,
-                                                      position.patterns.Table(), options.format,
-                                                      side));
+        liveLines = LiveLegalTurnLines(
+            LivePositionOf(position.file, view, position.patterns.Table(), options.format, side));
     }
     if (liveLines.empty()) {
         std::cerr << "stackmate-cli scores: the live rules could not be set up\n";
