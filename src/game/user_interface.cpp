@@ -98,7 +98,9 @@ void UserInterface::ShowMenu(bool show) {
 }
 
 void UserInterface::ShowMenu(const std::string& title, const std::string& description, bool show) {
-    SetActive(BUTTON_Pause, controller != nullptr && controller->CanPause());
+    // Resume closes a pause menu whenever the game goes on, before the first move too (the menu
+    // would otherwise have no way back to the board); the game-end menu has none.
+    SetActive(BUTTON_Pause, controller != nullptr && controller->State() != ENDED);
     SetText(TEXT_MenuTitle, title);
     SetText(TEXT_MenuDescription, description);
     if (menuActive && show) return;
