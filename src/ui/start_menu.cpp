@@ -77,8 +77,9 @@ void StartMenu::ShowMenuDialog(int id, int message) {
     DialogContent c = MenuDialogContent(id);
     if (message >= 0) c.message = message;
     if (Dialog2::instance == nullptr || c.message < 0) return;
-    // The failed link's message names the address (none is known for a screenshot).
-    const std::string text = id == LINK_FAILED ? Format(Language::Message(c.message), {failedLink_})
+    // The failed link's message names the address (a screenshot of it shows the community's).
+    const std::string address = failedLink_.empty() ? LinkAddress(LINK_COMMUNITY) : failedLink_;
+    const std::string text = id == LINK_FAILED ? Format(Language::Message(c.message), {address})
                                                : Language::Message(c.message);
     Dialog2::instance->ShowDialog(id, text, Language::Message(c.accept),
                                   c.decline >= 0 ? Language::Message(c.decline) : "", c.load,
