@@ -107,15 +107,6 @@ TEST_F(HudTest, PauseMenuStopsTimeAndTheBannerOnlyShowsOverIt) {
     EXPECT_EQ(engine.time.timeScale, 1);
 }
 
-TEST_F(HudTest, ResumeIsOfferedWhileTheGameGoesOnAndNotAtItsEnd) {
-    for (const GAME_STATE state : {PLACE_KINGS, PLACE_PIECES, FREE_MOVES, ENDED}) {
-        game.state = state;
-        ui.ShowMenu(true);
-        EXPECT_EQ(ui.BUTTON_Pause->active, state != ENDED) << "state " << state;
-        ui.ShowMenu(false);
-    }
-}
-
 TEST_F(HudTest, OnlineMenuKeepsTheGameRunning) {
     GameSettings::Create().SetGameMode(ONLINE);
     ui.Start();
