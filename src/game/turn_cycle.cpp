@@ -20,7 +20,8 @@ constexpr const char* SIMPLIFIED_FORMATION = "Simplified";
 }  // namespace
 
 void GameManager::OnGameStarted(bool dontGenerate) {
-    live.Clear();
+    // A restart that keeps the formations has put them back in their cells already.
+    KeepBoardPiecesThroughClear();
     AssignUnplacedPieces();
     player = 0;
     if (ui != nullptr) {
@@ -162,7 +163,8 @@ void GameManager::RecomputePosition() {
     CalculateAttacksMatrix(OtherPlayer(player));
     if (board != nullptr) {
         std::vector<PlayerTurns> newestFirst(playerTurns.rbegin(), playerTurns.rend());
-        board->UpdateBoard(table, kings, piecesCount, unassignedPieces, newestFirst);
+        board->UpdateBoard(table, {live.KingSquare(0), live.KingSquare(1)}, piecesCount,
+                           unassignedPieces, newestFirst);
     }
 }
 
