@@ -39,30 +39,22 @@ void LivePosition::SetCell(Vec3i cell, Piece* piece) {
     }
 }
 
-std::optional<Vec3i> LivePosition::Find(const Piece* piece) const {
-    if (piece == nullptr) return std::nullopt;
-    const bool hinted = piece->id >= 0 && static_cast<size_t>(piece->id) < lastCells_.size();
-    if (hinted) {
-        const Vec3i c = lastCells_[piece->id];
-        if (c.z >= 0 && table.ValidatePos(c.x, c.y) && table.table[c.x][c.y][c.z] == piece)
-            return c;
-    }
+Vec3i LivePosition::Search(const Piece* piece) const {
+    constexpr Vec3i NOT_ON_TABLE{-1, -1, -1};
+    if (piece == nullptr) return NOT_ON_TABLE;
     for (int x = 0; x < table.tiles; ++x)
         for (int y = 0; y < table.tiles; ++y)
             for (int z = 0; z < TOWER_TIERS; ++z) {
                 if (table.table[x][y][z] != piece) continue;
                 const Vec3i c{x, y, z};
                 if (piece->id >= 0) {
-                    if (!hinted) lastCells_.resize(piece->id + 1, Vec3i{-1, -1, -1});
+                    if (static_cast<size_t>(piece->id) >= lastCells_.size())
+                        lastCells_.resize(piece->id + 1, Vec3i{-1, -1, -1});
                     lastCells_[piece->id] = c;
                 }
                 return c;
             }
-    return std::nullopt;
-}
-
-Vec3i LivePosition::PositionOf(const Piece* piece) const {
-    return Find(piece).value_or(Vec3i{-1, -1, -1});
+    return NOT_ON_TABLE;
 }
 
 Piece* LivePosition::GetSubpiece(const Piece* piece) const {
@@ -72,8 +64,8 @@ Piece* LivePosition::GetSubpiece(const Piece* piece) const {
 }
 
 Vec2i LivePosition::KingSquare(int side) const {
-    const std::optional<Vec3i> p = Find(kings[side]);
-    return p ? Vec2i{p->x, p->y} : Vec2i{-1, -1};
+    const Vec3i p = PositionOf(kings[side]);
+    return {p.x, p.y};  // {-1, -1} off the table
 }
 
 // ----- attacks -----

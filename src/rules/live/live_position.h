@@ -45,10 +45,21 @@ class LivePosition : public Position {
     void SetCell(Vec3i cell, Piece* piece);
     // Where a piece stands on the table; nothing for a piece that is not on it (in a reserve,
     // captured, or a promoted pawn on its way to the board).
-    std::optional<Vec3i> Find(const Piece* piece) const;
+    std::optional<Vec3i> Find(const Piece* piece) const {
+        const Vec3i c = PositionOf(piece);
+        if (c.z < 0) return std::nullopt;
+        return c;
+    }
     // The same for a piece the caller knows to be on the table: {-1, -1} and tier -1 otherwise,
-    // as for a king that is not on the board.
-    Vec3i PositionOf(const Piece* piece) const;
+    // as for a king that is not on the board. (The rules' hot paths use this form.)
+    Vec3i PositionOf(const Piece* piece) const {
+        if (piece != nullptr && piece->id >= 0 &&
+            static_cast<size_t>(piece->id) < lastCells_.size()) {
+            const Vec3i c = lastCells_[piece->id];  // a cell of the table, or tier -1
+            if (c.z >= 0 && table.table[c.x][c.y][c.z] == piece) return c;
+        }
+        return Search(piece);
+    }
     Vec2i SquareOf(const Piece* piece) const {
         const Vec3i p = PositionOf(piece);
         return {p.x, p.y};
@@ -113,6 +124,8 @@ class LivePosition : public Position {
     bool CanSpawn(int currentPlayer, bool scriptAllowsMove = true) const;
 
   private:
+    // Finds the piece by walking the table and remembers its cell; tier -1 when it is not there.
+    Vec3i Search(const Piece* piece) const;
     // The cell each piece was last found in, by piece id: a hint checked against the table
     // before it is believed, so a stale entry costs one search of the table.
     mutable std::vector<Vec3i> lastCells_;
