@@ -10,6 +10,7 @@
 #include "rules/rules_constants.h"
 #include "settings/game_settings.h"
 #include "settings/sound_manager.h"
+#include "ui/widgets/fps_manager.h"
 
 namespace stackmate {
 
@@ -208,7 +209,7 @@ void GameManager::AnimateMove() {
         OnRoundEnded(false);
         return;
     }
-    FPSrequest.high = true;
+    if (FPSrequest) FPSrequest->Hold(true);
     const Vec3i a = turn.originalPos, b = turn.destinationPos;
     const float dx = static_cast<float>(b.x - a.x), dy = static_cast<float>(b.y - a.y),
                 dz = static_cast<float>(b.z - a.z);
@@ -235,8 +236,7 @@ void GameManager::AnimateMove() {
 }
 
 void GameManager::ReleaseFrameRate() {
-    FPSrequest.high = false;
-    FPSrequest.lastActive = platform::Engine::HasCurrent() ? platform::Engine::Get().time.time : 0;
+    if (FPSrequest) FPSrequest->Hold(false);
 }
 
 void GameManager::StopAnimation() {

@@ -16,7 +16,9 @@
 #include "settings/language.h"
 #include "settings/preferences.h"
 #include "settings/sound_manager.h"
+#include "ui/game_dialogs.h"
 #include "ui/game_scene_nodes.h"
+#include "ui/menu_scene.h"
 #include "ui/piece_pictures.h"
 
 namespace stackmate {
@@ -58,6 +60,7 @@ GameManager* BuildGameScene(platform::Scene& scene) {
     InstallComputerPlayers(game, scene.root);
     UserInterface* ui = parts.ui;
     game.leaveToMainMenu = [ui] { ui->MainMenu(); };
+    ConnectGameDialogs(*ui, game);
     parts.views->showGrid = platform::Engine::Get().preferences->GetInt("Coordinates") != 0;
 
     ConnectGameController(parts, &game, [&game] { game.TutorTips(); });
@@ -79,15 +82,9 @@ void RegisterGameScene(platform::SceneLoader& loader) {
 }
 
 void StartGameScene(platform::Engine& engine, GAME_TYPE mode) {
-    Preferences::Init();
-    Language::Create().LoadLanguage(engine.preferences->GetInt("Language"));
-    SoundManager& sound = SoundManager::Create();
-    sound.EnableSFX(engine.preferences->GetInt(Preferences::KEY_ENABLE_SFX) > 0);
-    sound.SetSFXVolume(engine.preferences->GetFloat(Preferences::KEY_VOLUME_SFX));
-    GameSettings& settings = GameSettings::Create();
-    settings.SetGameMode(mode);
-    RegisterGameScene(engine.scenes);
-    engine.scenes.LoadSceneNow(GAME_SCENE);
+    StartOptions options;
+    options.gameMode = mode;
+    StartProgram(engine, options);
 }
 
 }  // namespace stackmate
