@@ -161,11 +161,10 @@ void GameManager::OnGameStarted(bool dontGenerate) {
 void GameManager::RecomputePosition() {
     CalculateAttacksMatrix(player);
     CalculateAttacksMatrix(OtherPlayer(player));
-    if (board != nullptr) {
-        std::vector<PlayerTurns> newestFirst(playerTurns.rbegin(), playerTurns.rend());
+    // The board copy's history is in the one order too (newest at the back).
+    if (board != nullptr)
         board->UpdateBoard(table, {live.KingSquare(0), live.KingSquare(1)}, piecesCount,
-                           unassignedPieces, newestFirst);
-    }
+                           unassignedPieces, playerTurns);
 }
 
 void GameManager::OnRoundEnded(bool redo) {

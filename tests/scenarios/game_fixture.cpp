@@ -204,6 +204,13 @@ void GameFixture::ExpectConsistent(bool withBoardView) const {
         game->game_state != ENDED) {
         EXPECT_EQ(game->board->table.table, game->table);
         EXPECT_EQ(game->board->table.piecesCount, game->piecesCount);
+        // One history order: the board copy's newest turn is at the back, as the controller's.
+        EXPECT_EQ(game->board->turns.size(), game->playerTurns.size());
+        if (!game->board->turns.empty() && !game->playerTurns.empty()) {
+            EXPECT_EQ(game->board->turns.back().piece, game->playerTurns.back().piece);
+            EXPECT_EQ(game->board->turns.back().destinationPos,
+                      game->playerTurns.back().destinationPos);
+        }
     }
 }
 
