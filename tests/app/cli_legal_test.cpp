@@ -292,7 +292,7 @@ TEST_F(CliLegal, OutputThatCannotBeWrittenIsAFailure) {
 TEST(CliCommands, HelpAndVersionAndTheirFailedWrites) {
     test::TempDir dir;
     for (const std::string args : {"--help", "--version", "legal --help", "battle --help",
-                                   "analyse --help", "engine --help", ""}) {
+                                   "analyse --help", "engine --help", "scores --help", ""}) {
         const std::string command = std::string(STACKMATE_CLI) + " " + args;
         const test::ProgramRun run = test::RunProgram(command, dir.Path());
         EXPECT_EQ(run.status, 0) << args;
