@@ -60,7 +60,7 @@ void CheckSide(const GameManager& game, int side, bool read, const PieceSet& set
         const Piece* piece = entry.piece;
         FUZZ_CHECK(piece->owner == side, "a formation took the other side's piece");
         FUZZ_CHECK(game.ContainerOf(piece) == PieceContainer::BOARD, "a formation piece off board");
-        const Vec3i at = LivePosition::PositionOf(piece);
+        const Vec3i at = game.live.PositionOf(piece);
         FUZZ_CHECK(at.x == entry.originalPos.x && at.y == entry.originalPos.y &&
                        at.z == entry.originalPos.z,
                    "a formation piece drawn away from its square");
@@ -83,13 +83,13 @@ void CheckSide(const GameManager& game, int side, bool read, const PieceSet& set
 void CheckBoard(const GameManager& game) {
     std::array<std::array<std::array<const Piece*, 3>, 9>, 9> cells{};
     for (const Piece* piece : game.pieces) {
-        const Vec3i at = LivePosition::PositionOf(piece);
+        const Vec3i at = game.live.PositionOf(piece);
         const Piece*& cell = cells[at.x][at.y][at.z];
         FUZZ_CHECK(cell == nullptr, "two pieces in one cell");
         cell = piece;
     }
     for (const Piece* piece : game.pieces) {
-        const Vec3i at = LivePosition::PositionOf(piece);
+        const Vec3i at = game.live.PositionOf(piece);
         if (at.z == 0) continue;
         const Piece* below = cells[at.x][at.y][at.z - 1];
         FUZZ_CHECK(below != nullptr, "a piece above an empty cell");

@@ -41,7 +41,6 @@ void PlayTable(const PatternTable& table) {
         piece->type = static_cast<PIECE_TYPE>(type);
         piece->owner = owner;
         piece->id = static_cast<int>(owned.size());
-        piece->position = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(tier)};
         view.table.AddPiece(piece.get(), x, y, tier);
         owned.push_back(std::move(piece));
     };

@@ -66,10 +66,12 @@ void PlayOn(const cli::PositionFile& position, int tiles, int formatType) {
         return;
     }
     FUZZ_CHECK(owned.size() == position.pieces.size(), "a built board lost a piece");
-    for (const auto& piece : owned) {
-        const Vec3i at{static_cast<int>(piece->position.x), static_cast<int>(piece->position.y),
-                       static_cast<int>(piece->position.z)};
-        FUZZ_CHECK(view.table.GetPiece(at.x, at.y, at.z) == piece.get(), "piece not on its cell");
+    // The pieces are made in file order: piece i stands where line i puts it.
+    for (size_t i = 0; i < owned.size(); ++i) {
+        const Piece* piece = owned[i].get();
+        const cli::PositionFile::PieceLine& line = position.pieces[i];
+        const Vec3i at{line.x, line.y, line.tier};
+        FUZZ_CHECK(view.table.GetPiece(at.x, at.y, at.z) == piece, "piece not on its cell");
         if (at.z > 0) {
             const Piece* below = view.table.GetPiece(at.x, at.y, at.z - 1);
             FUZZ_CHECK(below != nullptr && below->type != KING, "a piece above a gap or a king");
