@@ -3,25 +3,18 @@
 
 #include <SDL_ttf.h>
 
-#include <functional>
 #include <iomanip>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "ai/planned_move.h"
-#include "game/game_manager.h"
-#include "game/user_interface.h"
+#include "language_screens.h"
 #include "platform/pictures.h"
 #include "platform/sdl/font_set.h"
 #include "platform/sdl/label_textures.h"
-#include "rules/player_turns.h"
 #include "sdl_fixture.h"
-#include "settings/game_settings.h"
 #include "settings/language.h"
-#include "settings/preferences.h"
-#include "ui/game_scene_builder.h"
 
 namespace stackmate::platform::sdl::test {
 namespace {
@@ -118,88 +111,20 @@ TEST_F(LanguageRenderingTest, TheFontHasAGlyphForEveryCharacterOfEveryLanguage) 
     }
 }
 
-// One thing a screen can show; its labels are checked after each.
-struct ScreenState {
-    std::string name;
-    std::function<void(Scene&)> enter;
-};
-
-// A screen: how it is loaded and the states it goes through.
-struct Screen {
-    std::string name;
-    std::function<void(Engine&)> load;
-    std::vector<ScreenState> states;
-};
-
-void LoadGameScene(Engine& engine) {
-    Preferences::Init();
-    GameSettings& settings = GameSettings::Create();
-    settings.Reset();
-    settings.SetGameMode(VERSUS_PLAYER);
-    RegisterGameScene(engine.scenes);
-    engine.scenes.LoadSceneNow(GAME_SCENE);
-}
-
-UserInterface& Hud(Scene& scene) {
-    return *scene.root.Find("UserInterface")->Get<UserInterface>();
-}
-
-// The piece with the highest picture number: the longest sprite numbers in a text.
-Piece* LastPiece() {
-    Piece* last = nullptr;
-    const GameManager& game = *GameManager::instance;
-    for (const std::vector<Piece*>* container : {&game.pieces, &game.unplacedPieces})
-        for (Piece* piece : *container)
-            if (last == nullptr || piece->PictureIndex() > last->PictureIndex()) last = piece;
-    return last;
-}
-
-// The game scene: its HUD with every line it writes, the pause menu and every game end.
-Screen GameScreen() {
-    Screen screen{"game", LoadGameScene, {{"start", [](Scene&) {}}}};
-    auto info = [&screen](std::string name, std::function<std::string()> text) {
-        screen.states.push_back(
-            {"info line, " + name, [text](Scene& scene) { Hud(scene).ShowMessage(text()); }});
-    };
-    for (int id : {Language::RIGHT_MOVE, Language::WRONG_MOVE, Language::TIP1})
-        info("message " + std::to_string(id), [id] { return Language::Message(id); });
-    info("drop tip", [] {
-        return TipText(*LastPiece(), PlannedMove::RESERVE, {8, 8}, 0, {8, 8}, 2);
-    });
-    info("move tip", [] {
-        return TipText(*LastPiece(), PlannedMove::PLAIN, {8, 8}, 2, {7, 8}, 2);
-    });
-    screen.states.push_back(
-        {"last move, check and capture", [](Scene& scene) {
-             Piece* piece = LastPiece();
-             PlayerTurns turn(CAPTURE, piece, {8, 8, 2}, {7, 8, 2}, piece, nullptr);
-             Hud(scene).EnableCheckMessage(true);
-             Hud(scene).LogLastMove(turn.Move2String());
-         }});
-    screen.states.push_back({"pause menu", [](Scene&) { GameManager::instance->ShowMenu(true); }});
-    for (GAME_ENDED end : {MATE, REPETITION, OUT_OF_TIME, LEAVE, CONCEDE})
-        screen.states.push_back({"game end " + std::to_string(end),
-                                 [end](Scene&) { GameManager::instance->MENU_OnGameEnded(end); }});
-    screen.states.push_back({"conceded for a rematch", [](Scene& scene) {
-                                 Hud(scene).ShowMenu(Language::Message(Language::CONCEDE1),
-                                                     Language::Message(Language::CONCEDE2), true);
-                             }});
-    return screen;
-}
-
 TEST_F(LanguageRenderingTest, NoLabelOverflowsItsBoxInAnyLanguage) {
-    const std::vector<Screen> screens = {GameScreen()};
+    const std::vector<Screen> screens = {GameScreen(), MenuScreen()};
     for (int l = 0; l < Language::LANGUAGES; ++l) {
         Language::Create().LoadLanguage(l);
         ASSERT_EQ(Language::instance->GetLanguage(), l);
         for (const Screen& screen : screens) {
             screen.load(*engine);
             Scene& scene = *engine->scenes.Current();
-            for (const ScreenState& state : screen.states) {
-                state.enter(scene);
-                ExpectLabelsFit(scene.root, std::string(Language::language_prefix[l]) + ", " +
-                                                screen.name + ", " + state.name);
-            }
+            ASSERT_EQ(Language::instance->GetLanguage(), l) << screen.name;
+            const std::string where =
+                std::string(Language::language_prefix[l]) + ", " + screen.name + ", ";
+            screen.walk(scene, [&](const std::string& state) {
+                ExpectLabelsFit(scene.root, where + state);
+            });
         }
     }
 }
