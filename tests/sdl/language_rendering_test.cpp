@@ -112,7 +112,8 @@ TEST_F(LanguageRenderingTest, TheFontHasAGlyphForEveryCharacterOfEveryLanguage) 
 }
 
 TEST_F(LanguageRenderingTest, NoLabelOverflowsItsBoxInAnyLanguage) {
-    const std::vector<Screen> screens = {GameScreen(), MenuScreen()};
+    const std::vector<Screen> screens = {GameScreen(VERSUS_PLAYER), GameScreen(VERSUS_AI),
+                                         MenuScreen()};
     for (int l = 0; l < Language::LANGUAGES; ++l) {
         Language::Create().LoadLanguage(l);
         ASSERT_EQ(Language::instance->GetLanguage(), l);

@@ -41,11 +41,16 @@ void CheckMessageDialog(const std::string& name, int message, int accept, int de
 
 // ---- the game scene
 
-void LoadGameScene(Engine& engine) {
+// A long name that the HUD's name label still holds on one line: the sentences that name the
+// winner are checked with it.
+const std::string LONG_NAME = "Alexandra Konstantin";
+
+void LoadGameScene(Engine& engine, GAME_TYPE mode) {
     Preferences::Init();
+    engine.preferences->SetString(Preferences::KEY_NAME_PLAYER1, LONG_NAME);
     GameSettings& settings = GameSettings::Create();
     settings.Reset();
-    settings.SetGameMode(VERSUS_PLAYER);
+    settings.SetGameMode(mode);
     RegisterGameScene(engine.scenes);
     engine.scenes.LoadSceneNow(GAME_SCENE);
 }
@@ -104,10 +109,13 @@ void WalkGameScene(Scene& scene, const CheckState& check) {
     CheckMessageDialog("disconnected", Language::DISCONNECTED, Language::RECONNECT,
                        Language::CANCEL, check);
 
-    for (GAME_ENDED end : {MATE, REPETITION, OUT_OF_TIME, LEAVE, CONCEDE}) {
-        GameManager::instance->MENU_OnGameEnded(end);
-        check("game end " + std::to_string(end));
-    }
+    // Every end with each side to move: the winner is the other (a name, or you or the computer).
+    for (int side : {0, 1})
+        for (GAME_ENDED end : {MATE, REPETITION, OUT_OF_TIME, LEAVE, CONCEDE}) {
+            GameManager::instance->player = side;
+            GameManager::instance->MENU_OnGameEnded(end);
+            check("game end " + std::to_string(end) + ", side " + std::to_string(side));
+        }
     hud.ShowMenu(Language::Message(Language::CONCEDE1), Language::Message(Language::CONCEDE2),
                  true);
     check("conceded for a rematch");
@@ -203,8 +211,9 @@ void WalkMenu(Scene&, const CheckState& check) {
 
 }  // namespace
 
-Screen GameScreen() {
-    return {"game", LoadGameScene, WalkGameScene};
+Screen GameScreen(GAME_TYPE mode) {
+    return {"game of mode " + std::to_string(mode),
+            [mode](Engine& engine) { LoadGameScene(engine, mode); }, WalkGameScene};
 }
 
 Screen MenuScreen() {

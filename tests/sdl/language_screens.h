@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/scene.h"
+#include "settings/game_modes.h"
 
 namespace stackmate::platform::sdl::test {
 
@@ -20,9 +21,9 @@ struct Screen {
     std::function<void(Scene&, const CheckState&)> walk;
 };
 
-// The game scene: its HUD with every line it writes, the pause menu, every game end and the
-// game's dialogs.
-Screen GameScreen();
+// The game scene of a mode, with the longest name the player can give: its HUD with every line
+// it writes, the pause menu, every game end and the game's dialogs.
+Screen GameScreen(GAME_TYPE mode);
 // The main menu: every panel with every value of its controls, every rules page, the swipe hint,
 // the console and every message dialog.
 Screen MenuScreen();
