@@ -14,6 +14,7 @@
 #include "platform/text_resources.h"
 #include "rules/authored_data.h"
 #include "settings/game_modes.h"
+#include "settings/game_settings.h"
 #include "ui/demo_scene.h"
 #include "ui/menu_scene.h"
 #include "ui/start_menu.h"
@@ -45,6 +46,11 @@ int main(int argc, char** argv) {
                    "practice, computer (against the computer), battle (computer against "
                    "computer), or demo (the renderer's demo scene, for developers)")
         ->transform(CLI::CheckedTransformer(modes, CLI::ignore_case));
+    int difficulty = -1;
+    app.add_option("--difficulty", difficulty,
+                   "The computer's level of a game started with --mode computer or battle: 0, 1, "
+                   "2, 3, or 4 for Master")
+        ->check(CLI::Range(0, stackmate::GameSettings::MASTER_DIFFICULTY));
     std::string panel;
     app.add_option("--panel", panel, "Open the main menu on a panel: " + stackmate::PanelNames())
         ->type_name("NAME");
@@ -82,6 +88,7 @@ int main(int argc, char** argv) {
     }
     start.dialog = dialog;
     start.gameMode = mode;
+    start.difficulty = difficulty;
     // Dialogs fade in: give them the frames to finish.
     if (dialog >= 0 && options.frames < 20) options.frames = 20;
     if (mode == -2) return RunGame(options, stackmate::StartDemo, std::cerr);

@@ -6,6 +6,7 @@
 
 #include "ai/ai2.h"
 #include "game/board_space.h"
+#include "game/computer_players_setup.h"
 #include "game/game_manager.h"
 #include "game/piece_nodes.h"
 #include "game/piece_spawner.h"
@@ -211,7 +212,7 @@ TEST_F(GameSceneTest, HintAsksTheSearchingTutorAndTipsMarkTheMovablePieces) {
     Load(VERSUS_AI, NORMAL, 0, 1);  // both formations generated: the person moves first
     ASSERT_EQ(game->game_state, FREE_MOVES);
     ASSERT_EQ(game->player, 0);
-    EXPECT_NE(dynamic_cast<AI2*>(game->sceneComputerPlayer), nullptr);
+    EXPECT_NE(dynamic_cast<ComputerPlayers*>(game->sceneComputerPlayer), nullptr);
     EXPECT_EQ(game->tutor, game->sceneComputerPlayer);
     ASSERT_NE(ui->BUTTON_Hint, nullptr);
     ASSERT_TRUE(ui->BUTTON_Hint->active);
