@@ -1,5 +1,5 @@
 // Every language drawn with the game's font: no character without a glyph, and no label whose
-// text reaches outside its box on the 540x960 canvas.
+// text reaches outside its box on the 540x960 canvas or that keeps an English text.
 
 #include <SDL_ttf.h>
 
@@ -111,9 +111,26 @@ TEST_F(LanguageRenderingTest, TheFontHasAGlyphForEveryCharacterOfEveryLanguage) 
     }
 }
 
-TEST_F(LanguageRenderingTest, NoLabelOverflowsItsBoxInAnyLanguage) {
+// A visible label that still shows an English message the chosen language translates
+// differently: a text that does not come from the table, or was not renewed when the
+// language changed.
+void ExpectNoEnglishLeft(Node& root, const std::vector<std::string>& english,
+                         const std::string& where) {
+    const std::vector<std::string>& chosen = Language::instance->messages;
+    root.Visit([&](Node& node) {
+        if (!node.label || !node.ActiveInHierarchy()) return;
+        for (size_t i = 0; i < english.size() && i < chosen.size(); ++i)
+            EXPECT_FALSE(node.label->text == english[i] && chosen[i] != english[i])
+                << where << ": label " << node.Name() << " shows English message " << i << " \""
+                << english[i] << "\"";
+    });
+}
+
+TEST_F(LanguageRenderingTest, EveryLabelIsInTheChosenLanguageAndFitsItsBox) {
     const std::vector<Screen> screens = {GameScreen(VERSUS_PLAYER), GameScreen(VERSUS_AI),
                                          MenuScreen()};
+    Language::Create().LoadLanguage(0);
+    const std::vector<std::string> english = Language::instance->messages;
     for (int l = 0; l < Language::LANGUAGES; ++l) {
         Language::Create().LoadLanguage(l);
         ASSERT_EQ(Language::instance->GetLanguage(), l);
@@ -125,6 +142,7 @@ TEST_F(LanguageRenderingTest, NoLabelOverflowsItsBoxInAnyLanguage) {
                 std::string(Language::language_prefix[l]) + ", " + screen.name + ", ";
             screen.walk(scene, [&](const std::string& state) {
                 ExpectLabelsFit(scene.root, where + state);
+                ExpectNoEnglishLeft(scene.root, english, where + state);
             });
         }
     }
