@@ -123,14 +123,26 @@ void WalkGameScene(Scene& scene, const CheckState& check) {
 
 // ---- the main menu
 
-void LoadMenuScene(Engine& engine) {
+// The menu started in `stored`, the language of the preferences.
+void StartMenuIn(Engine& engine, int stored) {
     Preferences::Init();
-    engine.preferences->SetInt(Preferences::KEY_LANGUAGE, Language::instance->GetLanguage());
+    engine.preferences->SetInt(Preferences::KEY_LANGUAGE, stored);
     engine.preferences->SetInt(Preferences::KEY_AGREEMENT, 1);
     engine.preferences->SetInt(Preferences::KEY_TUTORIAL_SWIPE, 0);
     for (int puzzle = 0; puzzle < SOLVED_PUZZLES; ++puzzle)
         Preferences::MarkPuzzleSolved(puzzle);
     StartProgram(engine, {});
+}
+
+void LoadMenuScene(Engine& engine) {
+    StartMenuIn(engine, Language::instance->GetLanguage());
+}
+
+// Started in English, then the language chosen from the menu's list, as a player does.
+void LoadMenuSceneAndChoose(Engine& engine) {
+    const int chosen = Language::instance->GetLanguage();
+    StartMenuIn(engine, 0);
+    StartMenu::instance->LANGUAGE_Select(chosen);
 }
 
 void ShowPanel(StartMenu& menu, int panel) {
@@ -218,6 +230,10 @@ Screen GameScreen(GAME_TYPE mode) {
 
 Screen MenuScreen() {
     return {"menu", LoadMenuScene, WalkMenu};
+}
+
+Screen MenuScreenAfterChoosing() {
+    return {"menu, the language chosen in it", LoadMenuSceneAndChoose, WalkMenu};
 }
 
 }  // namespace stackmate::platform::sdl::test

@@ -27,5 +27,7 @@ Screen GameScreen(GAME_TYPE mode);
 // The main menu: every panel with every value of its controls, every rules page, the swipe hint,
 // the console and every message dialog.
 Screen MenuScreen();
+// The same, started in English with the language then chosen from the menu's list.
+Screen MenuScreenAfterChoosing();
 
 }  // namespace stackmate::platform::sdl::test
