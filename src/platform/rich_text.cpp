@@ -409,7 +409,15 @@ class LayoutBuilder {
                 if (!(line_.wrapped && line_.fragments.empty()))
                     Append({std::move(chunk), &item, 0, true, false});
             } else {
-                word_.push_back({std::move(chunk), &item, 0, false, false});
+                // A line may also end after a hyphen inside a word (General-/lieutenant).
+                size_t from = 0;
+                for (size_t k = 1; k + 1 < chunk.size(); ++k)
+                    if (chunk[k] == '-') {
+                        word_.push_back({chunk.substr(from, k + 1 - from), &item, 0, false, false});
+                        FlushWord();
+                        from = k + 1;
+                    }
+                word_.push_back({chunk.substr(from), &item, 0, false, false});
             }
             i = j;
         }

@@ -129,6 +129,14 @@ TEST(RichTextTest, WrapsWordsAndBreaksWordsWiderThanTheBox) {
     EXPECT_EQ(layout.runs[1].text, "efgh");
     EXPECT_EQ(layout.runs[2].text, "ij");
 
+    // A line may end after a hyphen inside a word, not after a leading one.
+    layout = Lay("General-lieutenant", {60, 100});
+    ASSERT_EQ(layout.runs.size(), 2u);
+    EXPECT_EQ(layout.runs[0].text, "General-");
+    EXPECT_EQ(layout.runs[1].text, "lieutenant");
+    EXPECT_EQ(Lay("ab-cd", {40, 100}).runs.size(), 1u);
+    EXPECT_EQ(Lay("-20 -", {40, 100}).runs[0].text, "-20 -");
+
     // Line breaks make lines of their own, empty ones included.
     EXPECT_EQ(Lay("a\n\nb", {40, 100}).lineCount, 3);
 }

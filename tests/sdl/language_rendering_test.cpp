@@ -11,6 +11,7 @@
 
 #include "language_screens.h"
 #include "platform/pictures.h"
+#include "platform/rich_text.h"
 #include "platform/sdl/font_set.h"
 #include "platform/sdl/label_textures.h"
 #include "sdl_fixture.h"
@@ -79,6 +80,34 @@ class LanguageRenderingTest : public SdlTest {
         return missing.str();
     }
 
+    // The words of a label too wide for its box, which the layout breaks between letters.
+    std::string BrokenWords(const Label& label) {
+        TextStyle base;
+        base.size = label.fontSize;
+        const RichText text = ParseRichText(label.text, base, label.align);
+        const FontMeasurer measurer(fonts, kCanvasScale);
+        std::string broken;
+        for (const RichItem& item : text.items) {
+            if (item.kind != RichItem::Kind::Text) continue;
+            size_t start = 0;
+            while (start < item.text.size()) {
+                size_t end = item.text.find(' ', start);
+                if (end == std::string::npos) end = item.text.size();
+                // A line may also end after a hyphen inside the word.
+                for (size_t from = start; from < end;) {
+                    size_t hyphen = item.text.find('-', from + 1);
+                    const size_t stop = hyphen < end - 1 ? hyphen + 1 : end;
+                    const std::string word = item.text.substr(from, stop - from);
+                    if (measurer.Width(word, item.style) > label.size.x + kRounding)
+                        broken += " \"" + word + "\"";
+                    from = stop;
+                }
+                start = end + 1;
+            }
+        }
+        return broken;
+    }
+
     // Draws every visible label of the canvas and expects its text inside its box.
     void ExpectLabelsFit(Node& root, const std::string& where) {
         LabelTextures textures(nullptr, fonts, Pictures::Shared());
@@ -90,6 +119,8 @@ class LanguageRenderingTest : public SdlTest {
             EXPECT_EQ(MissingGlyphs(label.text), "") << where << ", " << node.Name();
             LabelTextures::Entry drawn;
             if (!textures.Compose(label, kCanvasScale, drawn)) return;
+            EXPECT_EQ(BrokenWords(label), "")
+                << where << ", " << node.Name() << ": \"" << label.text << "\"";
             const bool fits = drawn.left >= -kRounding && drawn.top >= -kRounding &&
                               drawn.right <= label.size.x + kRounding &&
                               drawn.bottom <= label.size.y + kRounding;
