@@ -119,7 +119,16 @@ void AddLegalCommand(CLI::App& app, int& status) {
     auto options = std::make_shared<LegalOptions>();
     CLI::App* legal = app.add_subcommand(
         "legal", "List every legal move and drop of the side to move in a puzzle-format position");
-    legal->add_option("POSITION", options->position, "position file (puzzle format)")->required();
+    legal->footer(
+        "Squares are written x y: x is the rank, counted from 0 at side 0's edge (side 0 plays "
+        "towards larger x), y is the file (0 = A); tiers run from 0 (ground) to 2 (top). Output: "
+        "one line per turn, \"move FX FY FTIER TX TY TTIER\" or \"drop KIND X Y TIER\", then "
+        "\"check N\" and \"total N\". The position format is in docs/file-formats.md.");
+    legal
+        ->add_option("POSITION", options->position,
+                     "position file (puzzle format: \"count side [mode]\", two reserve lines, "
+                     "then \"type owner x y tier\" per piece)")
+        ->required();
     legal->add_option("--format", options->format, "rule format: 0, 1 (8x8) or 2 (revised)")
         ->check(CLI::IsMember({0, 1, 2}));
     legal->add_option("--side", options->side, "the side to move (default 0)")
