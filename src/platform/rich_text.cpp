@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -409,10 +410,9 @@ class LayoutBuilder {
                 if (!(line_.wrapped && line_.fragments.empty()))
                     Append({std::move(chunk), &item, 0, true, false});
             } else {
-                // A line may also end after a hyphen inside a word (General-/lieutenant).
                 size_t from = 0;
                 for (size_t k = 1; k + 1 < chunk.size(); ++k)
-                    if (chunk[k] == '-') {
+                    if (CanBreakAfter(chunk, k)) {
                         word_.push_back({chunk.substr(from, k + 1 - from), &item, 0, false, false});
                         FlushWord();
                         from = k + 1;
@@ -591,6 +591,12 @@ class LayoutBuilder {
 };
 
 }  // namespace
+
+bool CanBreakAfter(std::string_view word, size_t at) {
+    if (at == 0 || at + 1 >= word.size()) return false;
+    const auto next = static_cast<unsigned char>(word[at + 1]);
+    return word[at] == '-' || (word[at] == '/' && std::isalpha(next));
+}
 
 RichText ParseRichText(std::string_view markup, const TextStyle& base, TextAlign align) {
     return Parser(base, align).Run(markup);

@@ -93,11 +93,13 @@ class LanguageRenderingTest : public SdlTest {
             while (start < item.text.size()) {
                 size_t end = item.text.find(' ', start);
                 if (end == std::string::npos) end = item.text.size();
-                // A line may also end after a hyphen inside the word.
-                for (size_t from = start; from < end;) {
-                    size_t hyphen = item.text.find('-', from + 1);
-                    const size_t stop = hyphen < end - 1 ? hyphen + 1 : end;
-                    const std::string word = item.text.substr(from, stop - from);
+                // The pieces between the places a line may end inside the word.
+                const std::string whole = item.text.substr(start, end - start);
+                for (size_t from = 0; from < whole.size();) {
+                    size_t stop = from + 1;
+                    while (stop < whole.size() && !CanBreakAfter(whole, stop - 1))
+                        ++stop;
+                    const std::string word = whole.substr(from, stop - from);
                     if (measurer.Width(word, item.style) > label.size.x + kRounding)
                         broken += " \"" + word + "\"";
                     from = stop;

@@ -20,6 +20,8 @@
 namespace stackmate::platform::sdl::test {
 namespace {
 
+// Past the menu's last message dialog id.
+constexpr int MENU_DIALOG_IDS = 64;
 // Puzzles marked solved before the menu loads, so that the list shows its "complete" marks.
 constexpr int SOLVED_PUZZLES = 32;
 
@@ -210,7 +212,8 @@ void WalkMenu(Scene&, const CheckState& check) {
         check("developer console");
         menu.console->ShowConsole();
     }
-    for (int id = 0; id <= StartMenu::NOT_BUILT; ++id) {
+    // Every dialog the menu has (the ids without one open nothing).
+    for (int id = 0; id < MENU_DIALOG_IDS; ++id) {
         menu.ShowMenuDialog(id);
         if (!Dialog2::instance->IsOpen()) continue;
         check("dialog " + std::to_string(id));
