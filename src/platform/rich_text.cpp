@@ -595,7 +595,7 @@ class LayoutBuilder {
 bool CanBreakAfter(std::string_view word, size_t at) {
     if (at == 0 || at + 1 >= word.size()) return false;
     const auto next = static_cast<unsigned char>(word[at + 1]);
-    return word[at] == '-' || (word[at] == '/' && std::isalpha(next));
+    return word[at] == '-' || (word[at] == '/' && word[at - 1] != '/' && std::isalpha(next));
 }
 
 RichText ParseRichText(std::string_view markup, const TextStyle& base, TextAlign align) {

@@ -90,7 +90,8 @@ struct TextLayout {
 };
 
 // Whether a line may end after character `at` of a word with no space in it: after a hyphen
-// inside it (General-/lieutenant) or a slash before a letter (example.org/community).
+// inside it (General-/lieutenant) or a slash of a path before a letter (example.org/community,
+// not https:/ /).
 bool CanBreakAfter(std::string_view word, size_t at);
 
 // Wraps words to `box` width (a word wider than the box is broken between characters), aligns

@@ -137,9 +137,9 @@ TEST(RichTextTest, WrapsWordsAndBreaksWordsWiderThanTheBox) {
     EXPECT_EQ(Lay("ab-cd", {40, 100}).runs.size(), 1u);
     EXPECT_EQ(Lay("-20 -", {40, 100}).runs[0].text, "-20 -");
     // And after a slash before a letter (an address), not inside a square's tier (D4/2).
-    layout = Lay("example.org/community", {70, 100});
+    layout = Lay("https://example.org/community", {110, 100});
     ASSERT_EQ(layout.runs.size(), 2u);
-    EXPECT_EQ(layout.runs[0].text, "example.org/");
+    EXPECT_EQ(layout.runs[0].text, "https://example.org/");
     EXPECT_EQ(Lay("D4/2 D4/2", {30, 100}).runs[1].text, "D4/2");
 
     // Line breaks make lines of their own, empty ones included.
