@@ -22,7 +22,7 @@ bool SameMove(const PlayerTurns& a, const PlayerTurns& b) {
 
 void AI2::ShowTip(const PlannedMove& move) {
     const int onTarget = static_cast<int>(host_->GetStack(move.position).size());
-    host_->ShowMessage(move.ToTipString(onTarget, LivePosition::TierOf(move.piece)));
+    host_->ShowMessage(move.ToTipString(onTarget, host_->TierOf(move.piece)));
 }
 
 bool AI2::MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) {
@@ -228,8 +228,8 @@ void AI2::WalkCandidates(const MoveParams& test, const DecisionInputs& inputs,
         int dominated = 0;
         for (const Vec2i s : kingList)
             if (GetPlayerTrades(B, s, op, cp) > 0) ++dominated;
-        platform::LogInfo("spawn squares dominated by the opponent: " + std::to_string(dominated) +
-                          " of " + std::to_string(kingList.size()));
+        platform::LogDebug("spawn squares dominated by the opponent: " + std::to_string(dominated) +
+                           " of " + std::to_string(kingList.size()));
     }
 
     // Moves.

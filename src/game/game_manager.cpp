@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/ai_battle.h"
 #include "game/board_space.h"
 #include "game/piece_spawner.h"
 #include "game/table.h"
@@ -47,7 +48,6 @@ Piece* GameManager::CreatePiece(PIECE_TYPE type, int owner) {
     piece->type = type;
     piece->owner = owner;
     piece->id = static_cast<int>(ownedPieces_.size());
-    piece->position = {-100, -100, 0};  // off the board until placed
     Piece* raw = piece.get();
     ownedPieces_.push_back(std::move(piece));
     unplacedPieces.push_back(raw);
@@ -104,10 +104,6 @@ void GameManager::SetPieceRotation(const Piece* piece, float degrees) {
     rotations_[piece] = degrees;
 }
 
-void GameManager::DrawPieceAt(Piece* piece, Vec2i square, int tier) {
-    piece->position = DrawnPosition(square, tier, view2);
-}
-
 // ----- scene start and setup -----
 
 void GameManager::Start() {
@@ -123,6 +119,8 @@ void GameManager::Start() {
     GamePreferences();
     GameSetup();
     GameCustomisations();
+    // The battle's play, step and undo controls belong to the AI battle only.
+    if (aiBattle != nullptr) aiBattle->SetActive(game_type == AI_BATTLE);
     if ((view_type == SWITCH_PIECE || view_type == MIRROR) && MENU_Spawner[1] != nullptr &&
         MENU_Spawner[1]->panel != nullptr)
         MENU_Spawner[1]->panel->localRotation += 180;
