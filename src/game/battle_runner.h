@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ class HeadlessEngine;
 struct Scene;
 }  // namespace platform
 
+class AI;
+class AIHost;
+
 // Who plays one side of a battle.
 struct BattlePlayer {
     enum class Kind { RANDOM, SEARCH, AI3 };
@@ -26,6 +30,11 @@ struct BattlePlayer {
     static std::optional<BattlePlayer> Parse(std::string_view text);
     static constexpr int MAX_LEVEL = 999;
 };
+
+// A computer player of that kind over the host; the level the controller asks it at (its
+// difficulty; the controller adds 1).
+std::unique_ptr<AI> MakeBattlePlayer(const BattlePlayer& who, AIHost& host);
+int BattleDifficulty(const BattlePlayer& who);
 
 struct BattleOptions {
     BattlePlayer white;

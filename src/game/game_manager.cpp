@@ -24,6 +24,11 @@ GameManager::GameManager() {
     live.pieces = &pieces;
 }
 
+GameManager::GameManager(Standalone) {
+    live.pieceType = &pieceType;
+    live.pieces = &pieces;
+}
+
 GameManager::~GameManager() {
     if (inert_) return;
     if (platform::Engine::HasCurrent()) {

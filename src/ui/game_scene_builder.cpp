@@ -8,6 +8,7 @@
 #include "game/piece_nodes.h"
 #include "game/user_interface.h"
 #include "game/views.h"
+#include "online/multiplayer.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/pictures.h"
@@ -17,6 +18,7 @@
 #include "settings/preferences.h"
 #include "settings/sound_manager.h"
 #include "ui/game_scene_nodes.h"
+#include "ui/label_dialog.h"
 #include "ui/piece_pictures.h"
 
 namespace stackmate {
@@ -35,6 +37,23 @@ bool LoadAuthoredData(GameManager& game) {
     }
     game.CreatePieceSets(set);
     return true;
+}
+
+// The process-wide online client plays through this scene's controller and shows its dialogs
+// in this scene's message dialog.
+void ConnectOnlineMatch(GameSceneParts& parts, GameManager& game) {
+    Multiplayer* online = Multiplayer::instance;
+    LabelDialog& dialog = parts.canvas->Attach<LabelDialog>(parts.canvas);
+    game.messageDialog = &dialog;
+    if (online == nullptr) return;
+    game.multiplayer = online;
+    online->dialog = &dialog;
+    UserInterface* ui = parts.ui;
+    dialog.SetListener([online, ui](int id, bool response, const std::string&) {
+        if ((id == DIALOG_DISCONNECTED && !response) || id == DIALOG_RECONNECTING)
+            if (ui->coll != nullptr) ui->coll->active = false;
+        online->OnDialogResponse(id, response, true, [ui] { ui->MainMenu(); });
+    });
 }
 
 }  // namespace
@@ -60,6 +79,7 @@ GameManager* BuildGameScene(platform::Scene& scene) {
     game.leaveToMainMenu = [ui] { ui->MainMenu(); };
     parts.views->showGrid = platform::Engine::Get().preferences->GetInt("Coordinates") != 0;
 
+    ConnectOnlineMatch(parts, game);
     ConnectGameController(parts, &game, [&game] { game.TutorTips(); });
     for (const Piece* piece : game.unplacedPieces)
         parts.pieceNodes->Add(piece);

@@ -39,8 +39,10 @@ constexpr int kHudOrder = 100;
 constexpr int kOverlayOrder = 200;
 constexpr int kMenuOrder = 210;
 
+}  // namespace
+
 Node* AddLabel(Node* parent, const std::string& name, Vec3 position, Vec2 size, float fontSize,
-               Color color, platform::TextAlign align = platform::TextAlign::Center) {
+               Color color, platform::TextAlign align) {
     Node* node = parent->AddChild(name);
     node->localPosition = position;
     node->sortingOrder = kHudOrder + 1;
@@ -70,6 +72,8 @@ Node* AddButton(Node* parent, const std::string& name, const std::string& text, 
     label->label->text = text;
     return button;
 }
+
+namespace {
 
 // One side's reserve: two rows of six buttons, each with its count label as first child.
 Node* BuildReservePanel(Node* canvas, int side) {
