@@ -8,6 +8,7 @@
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
+#include "settings/shared_instance.h"
 
 namespace stackmate {
 
@@ -52,6 +53,10 @@ Multiplayer::~Multiplayer() {
         platform::Engine::Get().frames.RemoveAll(this);
     }
     instance = nullptr;
+}
+
+Multiplayer& Multiplayer::Create() {
+    return CreateSharedInstance<Multiplayer>("Multiplayer");
 }
 
 // ----- helpers -----

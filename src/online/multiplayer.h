@@ -8,6 +8,7 @@
 
 #include "game/mode_hooks.h"
 #include "online/protocol.h"
+#include "platform/node.h"
 #include "platform/websocket_client.h"
 
 namespace stackmate {
@@ -18,7 +19,7 @@ class MessageDialog;
 // (public or a private room), relays moves and rematch votes between the game controller and
 // the server, watches private rooms and takes a dropped seat back. Its handlers run on the
 // main thread: the connection's events are queued and drained once per frame (Update).
-class Multiplayer : public OnlineMatch {
+class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
   public:
     enum STATE { NONE = 0, SEARCHING = 1 };
     static constexpr int SM_NAME = online::SM_NAME;
@@ -39,6 +40,8 @@ class Multiplayer : public OnlineMatch {
     Multiplayer(const Multiplayer&) = delete;
     Multiplayer& operator=(const Multiplayer&) = delete;
     static Multiplayer* instance;
+    // The shared client: `instance`, or a new one under the engine's persistent root.
+    static Multiplayer& Create();
     bool IsInert() const { return inert_; }
 
     std::unique_ptr<platform::WebSocketClient> connection;

@@ -189,7 +189,7 @@ int RunOnlineBot(const BotRole& role, int out) {
         }
         if (!reportedRoom) {
             reportedRoom = true;
-            Write(out, "room " + (role.spectator ? role.secret : online.roomid));
+            Write(out, "room " + (role.spectator ? std::string("spectator") : online.roomid));
             game->MULTIPLAYER_sendDelay = std::max(role.sendDelay, MIN_SEND_DELAY);
         }
         if (!role.spectator && !player && game->MULTIPLAYER_id >= 0) {
