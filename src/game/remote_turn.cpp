@@ -43,7 +43,7 @@ bool PlayLegalTurn(GameManager& game, const TurnPayload& turn) {
     Piece* piece = turn.drop ? LegalDrop(game, turn) : LegalMove(game, turn);
     if (piece == nullptr) return false;
     if (turn.drop) game.GetSpawnablePieceByType(game.player, turn.type);  // out of the reserve
-    if (game.TryMovePiece(piece, turn.to, true)) return true;
+    if (game.MovePiece(piece, turn.to, true)) return true;
     if (turn.drop) game.CancelSpawn(piece);
     return false;
 }

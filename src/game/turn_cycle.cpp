@@ -31,7 +31,7 @@ void GameManager::OnGameStarted(bool dontGenerate) {
     GameSettings* settings = GameSettings::instance;
     const int formationType = settings != nullptr ? settings->formationType : 0;
 
-    if (formatType == 1) {
+    if (formatType == SMALL_BOARD_FORMAT) {
         // A restart that keeps the formations has already put them back on the board; reading
         // the fixed formation again would place a second set.
         if (pieces.empty()) {

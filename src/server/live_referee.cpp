@@ -19,6 +19,7 @@ class LiveReferee : public Referee {
         game_.pieceType = data.standard;
         game_.REVISED_pieceType = data.revised;
         if (variant == 2) game_.REVISED_AdjustPieceMoves();
+        game_.UsePatterns();
         game_.rememberLastSpawn = false;
         game_.CreatePieceSets(data.set);
     }
