@@ -15,8 +15,6 @@ namespace stackmate {
 
 namespace {
 
-constexpr const char* ONLINE_SEND_TIMER = "MULTIPLAYER_MakeMove";
-
 void PlaySound(int sfx) {
     if (SoundManager::instance != nullptr) SoundManager::instance->PlaySFX(sfx);
 }

@@ -104,6 +104,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     float MULTIPLAYER_timeLeft = 0;
     // Seconds between a local online move and its send (the bots shorten it).
     double MULTIPLAYER_sendDelay = 3.0;
+    // The timer that sends the local side's newest turn after the send delay.
+    static constexpr const char* ONLINE_SEND_TIMER = "MULTIPLAYER_MakeMove";
     platform::FrameCallbacks::RoutineId ANIM_movePiece = 0;
     bool useAnim = false;
     bool rememberLastSpawn = true;

@@ -14,7 +14,6 @@ namespace stackmate {
 
 namespace {
 
-constexpr const char* ONLINE_SEND_TIMER = "MULTIPLAYER_MakeMove";
 constexpr float ONLINE_MOVE_SECONDS = 60;
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
+
+#include <spdlog/spdlog.h>
 
 #include "ai/ai.h"
 #include "game/ai_players.h"
@@ -25,7 +28,7 @@ namespace stackmate::cli {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr const char* ONLINE_SEND_TIMER = "MULTIPLAYER_MakeMove";
+constexpr const char* ONLINE_SEND_TIMER = GameManager::ONLINE_SEND_TIMER;
 constexpr const char* AI_MOVE_TIMER = "DelayedMove";
 // The server closes a connection that sends more than 20 messages a second: a bot sends a
 // move no sooner than this after making it.
@@ -95,6 +98,9 @@ int Winner(const GameManager& game) {
 }
 
 void SetUpEngine(platform::HeadlessEngine& engine, const BotRole& role) {
+    // The game's diagnostics (every computer move's timing among them) would drown the
+    // command's report: a bot logs only when its output is traced.
+    if (std::getenv("STACKMATE_BOTS_TRACE") == nullptr) spdlog::set_level(spdlog::level::off);
     engine.MakeCurrent();
     Preferences::Init();
     Language::Create().LoadLanguage(0);
