@@ -308,6 +308,7 @@ void Lobby::Relay(Client& client, const std::string& payload) {
         return Refuse(client, "illegal or untimely move");
     }
     ++metrics_.relays;
+    spdlog::trace("room {}: seat {} played {}", room.LogId(), seat, payload);
     room.moves.push_back(payload);
     const std::string relayed = EncodeRelayed(payload);
     Send(room.seats[1 - seat], relayed);
