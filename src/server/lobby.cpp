@@ -328,19 +328,25 @@ void Lobby::Vote(Client& client, Room& room, int seat) {
     room.moveClock.cancel();
     ++metrics_.relays;
     Send(room.seats[1 - seat], EncodeRelayed(REMATCH_VOTE));
+    // Each client restarts as soon as it has seen both votes, and the first mover may play
+    // before player 0's message 7 arrives on its own connection: the referee restarts now.
+    if (room.votes[0] && room.votes[1]) {
+        room.votes = {false, false};
+        room.restartUnconfirmed = true;
+        room.moves.clear();
+        room.referee->NewGame(room.isPrivate);
+        spdlog::info("room {}: rematch", room.LogId());
+        for (uint64_t id : room.spectators)
+            SendSnapshot(room, id);
+        StartMoveClock(room);
+    }
 }
 
 void Lobby::Rematch(Client& client) {
     Room& room = *client.room;
-    if (room.SeatOf(client.peer->Id()) != 0 || !room.votes[0] || !room.votes[1])
+    if (room.SeatOf(client.peer->Id()) != 0 || !room.restartUnconfirmed)
         return Refuse(client, "rematch without both votes");
-    room.votes = {false, false};
-    room.moves.clear();
-    room.referee->NewGame(room.isPrivate);
-    spdlog::info("room {}: rematch", room.LogId());
-    for (uint64_t id : room.spectators)
-        SendSnapshot(room, id);
-    StartMoveClock(room);
+    room.restartUnconfirmed = false;
 }
 
 void Lobby::EndGame(Room& room, int winner) {

@@ -35,6 +35,8 @@ struct Room {
     std::unique_ptr<Referee> referee;
     std::vector<std::string> moves;  // the relay payloads of the current game, in order
     std::array<bool, 2> votes{};
+    // The second vote started the new game; player 0's message 7 is still to come.
+    bool restartUnconfirmed = false;
     std::vector<uint64_t> spectators;
     boost::asio::steady_timer moveClock;
     std::array<boost::asio::steady_timer, 2> holdTimers;
