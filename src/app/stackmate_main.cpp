@@ -1,20 +1,26 @@
 // stackmate: the game.
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <iostream>
 #include <map>
+#include <random>
 #include <string>
 
+#include "platform/random.h"
 #include "platform/sdl/game_loop.h"
 #include "platform/sdl/launch_options.h"
+#include "platform/sdl/sdl_engine.h"
 #include "platform/text_resources.h"
 #include "rules/authored_data.h"
 #include "settings/game_modes.h"
 #include "ui/demo_scene.h"
-#include "ui/game_scene_builder.h"
-#include "ui/online_lobby_scene.h"
+#include "ui/menu_scene.h"
+#include "ui/online_launch.h"
+#include "ui/start_menu.h"
 
 int main(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now();
     using namespace stackmate::platform::sdl;
     CLI::App app{"Stackmate: a board game of stacked towers"};
     app.set_version_flag("--version", std::string("stackmate ") + STACKMATE_VERSION);
@@ -28,17 +34,17 @@ int main(int argc, char** argv) {
     app.add_option("--size", arguments.size,
                    "Window or screenshot size in pixels (default 540x960)")
         ->type_name("WxH");
-    // Until the main menu exists the mode of play is chosen here.
+    // The game starts on the main menu; a mode starts that game at once (tests, screenshots).
     const std::map<std::string, int> modes = {
         {"versus", stackmate::VERSUS_PLAYER}, {"practice", stackmate::PRACTICE},
         {"computer", stackmate::VERSUS_AI},   {"battle", stackmate::AI_BATTLE},
-        {"online", stackmate::ONLINE},        {"demo", -1}};
-    int mode = stackmate::VERSUS_PLAYER;
+        {"online", stackmate::ONLINE},        {"demo", -2}};
+    int mode = -1;
     app.add_option("--mode", mode,
-                   "What to play: versus (two people, default), practice, "
-                   "computer (against the computer), battle (computer "
-                   "against computer), online (through the game server) or demo (the "
-                   "renderer demo)")
+                   "Start a game at once instead of the main menu: versus (two people), "
+                   "practice, computer (against the computer), battle (computer against "
+                   "computer), online (the online panel, searching a quick match), or demo "
+                   "(the renderer's demo scene, for developers)")
         ->transform(CLI::CheckedTransformer(modes, CLI::ignore_case));
     stackmate::OnlineLaunch online;
     app.add_option("--room", online.room,
@@ -51,6 +57,17 @@ int main(int argc, char** argv) {
                    "With --mode online: the game server (default: the stored address, "
                    "ws://127.0.0.1:7777)")
         ->type_name("URL");
+    std::string panel;
+    app.add_option("--panel", panel, "Open the main menu on a panel: " + stackmate::PanelNames())
+        ->type_name("NAME");
+    int dialog = -1;
+    app.add_option("--dialog", dialog,
+                   "Open the main menu's message dialog ID (0 to 15) over the panel")
+        ->type_name("ID")
+        ->check(CLI::Range(0, static_cast<int>(stackmate::StartMenu::NOT_BUILT)));
+    bool startupTime = false;
+    app.add_flag("--startup-time", startupTime,
+                 "Print the milliseconds from start to the first frame shown");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -64,29 +81,50 @@ int main(int argc, char** argv) {
         std::cerr << "stackmate: " << error << "\n";
         return 2;
     }
-    if (mode < 0) return RunGame(options, stackmate::StartDemo, std::cerr);
+    stackmate::StartOptions start;
+    if (!panel.empty() && !stackmate::ParsePanel(panel, start)) {
+        std::cerr << "stackmate: --panel must be one of " << stackmate::PanelNames() << " (got \""
+                  << panel << "\")\n";
+        return 2;
+    }
+    if (mode >= 0 && (!panel.empty() || dialog >= 0)) {
+        std::cerr << "stackmate: --panel and --dialog open the main menu; they do not go with "
+                     "--mode\n";
+        return 2;
+    }
+    std::string onlineError;
+    if (!stackmate::CheckOnlineLaunch(online, mode == stackmate::ONLINE, onlineError)) {
+        std::cerr << "stackmate: " << onlineError << "\n";
+        return 2;
+    }
+    start.dialog = dialog;
+    start.gameMode = mode == stackmate::ONLINE ? -1 : mode;
+    if (mode == stackmate::ONLINE) start.panel = stackmate::StartMenu::MENU_ONLINE;
+    // Dialogs fade in: give them the frames to finish.
+    if (dialog >= 0 && options.frames < 20) options.frames = 20;
+    if (mode == -2) return RunGame(options, stackmate::StartDemo, std::cerr);
     if (!stackmate::CheckAuthoredData(stackmate::platform::TextResources::DefaultRoot(), error)) {
         std::cerr << "stackmate: " << error << "\n";
         return 2;
     }
-    if (mode != stackmate::ONLINE &&
-        (!online.room.empty() || !online.spectate.empty() || !online.server.empty())) {
-        std::cerr << "stackmate: --room, --spectate and --server need --mode online\n";
-        return 2;
-    }
-    if (!online.room.empty() && !online.spectate.empty()) {
-        std::cerr << "stackmate: --room and --spectate exclude each other\n";
-        return 2;
-    }
-    if (!online.server.empty() && online.server.rfind("ws://", 0) != 0) {
-        std::cerr << "stackmate: --server needs a ws:// URL, not " << online.server << "\n";
-        return 2;
-    }
-    const auto startGame = [mode, online](stackmate::platform::Engine& engine) {
-        if (mode == stackmate::ONLINE)
-            stackmate::StartOnlineMatch(engine, online);
-        else
-            stackmate::StartGameScene(engine, static_cast<stackmate::GAME_TYPE>(mode));
+    // Every start draws new sides, formations and computer choices; an off-screen picture
+    // repeats so that screenshots can be compared.
+    if (arguments.screenshot.empty())
+        stackmate::platform::Random::Shared().Seed(std::random_device{}());
+    const bool goOnline = mode == stackmate::ONLINE;
+    const auto setup = [&start, &online, goOnline, startupTime,
+                        launched](stackmate::platform::Engine& engine) {
+        stackmate::StartProgram(engine, start);
+        if (goOnline) stackmate::LaunchOnline(online);
+        if (!startupTime) return;
+        if (auto* sdl = dynamic_cast<SdlEngine*>(&engine))
+            sdl->onFirstFrame = [launched] {
+                const auto ms = std::chrono::duration<double, std::milli>(
+                                    std::chrono::steady_clock::now() - launched)
+                                    .count();
+                std::cout << "first frame after " << static_cast<int>(ms + 0.5) << " ms"
+                          << std::endl;
+            };
     };
-    return RunGame(options, startGame, std::cerr);
+    return RunGame(options, setup, std::cerr);
 }

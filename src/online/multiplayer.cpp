@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
+#include "settings/links.h"
 #include "settings/preferences.h"
 #include "settings/shared_instance.h"
 
@@ -416,8 +417,7 @@ void Multiplayer::OnDialogResponse(int id, bool response, bool gameScene,
             break;
         case DIALOG_NO_OPPONENT:
             if (response && platform::Engine::HasCurrent() && platform::Engine::Get().device)
-                platform::Engine::Get().device->OpenUrl(
-                    StoredSetting(KEY_COMMUNITY_LINK, DEFAULT_COMMUNITY_LINK));
+                platform::Engine::Get().device->OpenUrl(LinkAddress(LINK_COMMUNITY));
             if (gameScene) back();
             break;
         case DIALOG_DISCONNECTED:

@@ -7,8 +7,6 @@ namespace stackmate::online {
 // The stored preferences of online play, each with the game's default.
 inline constexpr const char* KEY_SERVER_ADDRESS = "ServerAddress";
 inline constexpr const char* DEFAULT_SERVER_ADDRESS = "ws://127.0.0.1:7777";
-inline constexpr const char* KEY_COMMUNITY_LINK = "Link_Community";
-inline constexpr const char* DEFAULT_COMMUNITY_LINK = "https://stackmate.example.org/community";
 
 // The stored value of a key, or the default when the store has none (or there is no engine).
 std::string StoredSetting(const char* key, const char* fallback);

@@ -144,9 +144,27 @@ class Language : public platform::Node::Attachment {
     static constexpr int TUTORIAL_REPLAY_END = 232;
     static constexpr int TWITTER_LINK = 236;
     static constexpr int FORMAT_ERROR = 238;
+    // The menus and dialogs.
+    static constexpr int NOT_BUILT = 239;
+    static constexpr int ONLINE_NOT_BUILT = 240;
+    static constexpr int GAME_TITLE = 241;
+    static constexpr int QUIT_BUTTON = 242;
+    static constexpr int MASTER = 243;
+    static constexpr int TIER_1 = 244;  // TIER_1 + t for tier t
+    static constexpr int AGREEMENT_TEXT = 247;
+    static constexpr int PRIVACY_CONSENT = 248;
+    static constexpr int SOUND_AND_PROFILE = 249;
+    static constexpr int NO_FILES = 250;
+    static constexpr int COMMUNITY = 251;
+    static constexpr int RATE = 252;
+    static constexpr int FOLLOW = 253;
+    static constexpr int DEVELOPER_CONSOLE = 254;
+    static constexpr int WHITE_FORMATION = 255;
+    static constexpr int BLACK_FORMATION = 256;
+    static constexpr int SWIPE_HINT = 257;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 239;
+    static constexpr int MESSAGE_COUNT = 258;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -17,8 +17,10 @@
 #include "settings/language.h"
 #include "settings/preferences.h"
 #include "settings/sound_manager.h"
+#include "ui/dialog2_box.h"
+#include "ui/game_dialogs.h"
 #include "ui/game_scene_nodes.h"
-#include "ui/label_dialog.h"
+#include "ui/menu_scene.h"
 #include "ui/piece_pictures.h"
 
 namespace stackmate {
@@ -43,15 +45,22 @@ bool LoadAuthoredData(GameManager& game) {
 // in this scene's message dialog.
 void ConnectOnlineMatch(GameSceneParts& parts, GameManager& game) {
     Multiplayer* online = Multiplayer::instance;
-    LabelDialog& dialog = parts.canvas->Attach<LabelDialog>(parts.canvas);
+    Dialog2Box& dialog = parts.canvas->Attach<Dialog2Box>();
     game.messageDialog = &dialog;
     if (online == nullptr) return;
     game.multiplayer = online;
     online->dialog = &dialog;
+    // The HUD answers the search, no-opponent and disconnection dialogs through these; the
+    // reconnecting dialog's cancel is answered here.
     UserInterface* ui = parts.ui;
+    ui->operations.cancelOnline = [online] { online->CancelGame(); };
+    ui->operations.reconnect = [online] { online->Reconnect(); };
+    ui->operations.openCommunity = [online] {
+        online->OnDialogResponse(DIALOG_NO_OPPONENT, true, false, {});
+    };
     dialog.SetListener([online, ui](int id, bool response, const std::string&) {
-        if ((id == DIALOG_DISCONNECTED && !response) || id == DIALOG_RECONNECTING)
-            if (ui->coll != nullptr) ui->coll->active = false;
+        if (id != DIALOG_RECONNECTING) return;
+        if (ui->coll != nullptr) ui->coll->active = false;
         online->OnDialogResponse(id, response, true, [ui] { ui->MainMenu(); });
     });
 }
@@ -77,6 +86,7 @@ GameManager* BuildGameScene(platform::Scene& scene) {
     InstallComputerPlayers(game, scene.root);
     UserInterface* ui = parts.ui;
     game.leaveToMainMenu = [ui] { ui->MainMenu(); };
+    ConnectGameDialogs(*ui, game);
     parts.views->showGrid = platform::Engine::Get().preferences->GetInt("Coordinates") != 0;
 
     ConnectOnlineMatch(parts, game);
@@ -99,15 +109,9 @@ void RegisterGameScene(platform::SceneLoader& loader) {
 }
 
 void StartGameScene(platform::Engine& engine, GAME_TYPE mode) {
-    Preferences::Init();
-    Language::Create().LoadLanguage(engine.preferences->GetInt("Language"));
-    SoundManager& sound = SoundManager::Create();
-    sound.EnableSFX(engine.preferences->GetInt(Preferences::KEY_ENABLE_SFX) > 0);
-    sound.SetSFXVolume(engine.preferences->GetFloat(Preferences::KEY_VOLUME_SFX));
-    GameSettings& settings = GameSettings::Create();
-    settings.SetGameMode(mode);
-    RegisterGameScene(engine.scenes);
-    engine.scenes.LoadSceneNow(GAME_SCENE);
+    StartOptions options;
+    options.gameMode = mode;
+    StartProgram(engine, options);
 }
 
 }  // namespace stackmate

@@ -19,8 +19,8 @@ inline constexpr int GAME_SCENE = 1;
 GameManager* BuildGameScene(platform::Scene& scene);
 // Registers BuildGameScene as the builder of the game scene.
 void RegisterGameScene(platform::SceneLoader& loader);
-// Starts a game of `mode` straight away (the stored preferences laid out, the settings of the
-// next game made): the entry of the game program until the main menu exists.
+// Starts a game of `mode` straight away, the main menu registered for the way back (the
+// program's `--mode`, tests and screenshots).
 void StartGameScene(platform::Engine& engine, GAME_TYPE mode);
 
 }  // namespace stackmate

@@ -16,6 +16,10 @@
 #include "game/views.h"
 #include "platform/engine.h"
 #include "settings/language.h"
+#include "ui/game_dialogs.h"
+#include "ui/widgets/clickable.h"
+#include "ui/widgets/fps_manager.h"
+#include "ui/widgets/style.h"
 
 namespace stackmate {
 
@@ -26,10 +30,14 @@ using platform::Vec3;
 
 namespace {
 
+// The board's frame-rate request.
+struct TouchRate : platform::Node::Attachment {
+    FPSButton fps;
+};
+
 constexpr float kCanvasWidth = platform::PointerInput::kCanvasSize.x;
 constexpr float kCanvasHeight = platform::PointerInput::kCanvasSize.y;
 constexpr Color kPanelColor{0.12f, 0.12f, 0.14f, 0.92f};
-constexpr Color kButtonColor{0.3f, 0.32f, 0.36f, 1};
 constexpr Color kTextColor{0.95f, 0.95f, 0.95f, 1};
 
 // Draw order: board, markers under the pieces, pieces, markers over the pieces, HUD, menu.
@@ -69,14 +77,9 @@ Node* AddButton(Node* parent, const std::string& name, const std::string& text, 
     Node* button = parent->AddChild(name);
     button->localPosition = position;
     button->sortingOrder = order;
-    button->image.emplace();
-    button->image->tint = kButtonColor;
-    button->image->size = size;
-    button->pointer.emplace();
-    button->pointer->size = size;
-    button->pointer->onEvent = [onClick = std::move(onClick)](const platform::PointerEvent& e) {
-        if (e.kind == platform::PointerEventKind::Click && onClick) onClick();
-    };
+    // The menus' button: hover and pressed states, and the frame rate kept up under the pointer.
+    Clickable& clickable = Clickable::Make(button, size, style::SECONDARY);
+    if (onClick) clickable.OnClick.Subscribe(std::move(onClick));
     Node* label = AddLabel(button, "text", {}, size, 20, kTextColor);
     label->sortingOrder = order + 1;
     label->label->text = text;
@@ -183,6 +186,10 @@ GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
     Node& root = scene.root;
     scene.camera.position = BoardToWorld({4.5f, 4.5f, 0});
     scene.camera.rotation = 0;
+    // The view the HUD is laid out for: the board's 9 squares span the canvas's width, so the
+    // camera shows the canvas's height in board units. Narrower windows widen it further (the
+    // in-game display's start), wider ones keep it, as the canvas is fitted by its height.
+    scene.camera.orthographicSize = 4.5f * kCanvasHeight / kCanvasWidth;
 
     parts.world = root.AddChild("World");
     parts.world->space = platform::Space::World;
@@ -215,8 +222,14 @@ GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
     table.MARKER_attacked = Markers(attackedPool, {}, kUnderMarkerOrder + 1);
     StyleMarkerRoles(table);
     parts.table = &table;
-    board->pointer->onEvent = [&table](const platform::PointerEvent& e) {
-        if (e.kind == platform::PointerEventKind::Down) table.OnTouch(WorldToBoard(e.world));
+    // A touch on the board raises the frame rate for a second: the markers and the picked
+    // piece follow at once.
+    FPSButton& touchRate = board->Attach<TouchRate>().fps;
+    touchRate.Init("FPS_Button_Board");
+    board->pointer->onEvent = [&table, &touchRate](const platform::PointerEvent& e) {
+        if (e.kind != platform::PointerEventKind::Down) return;
+        touchRate.ExtendFpsDuration();
+        table.OnTouch(WorldToBoard(e.world));
     };
 
     parts.grid = parts.world->AddChild("grid");
@@ -241,6 +254,7 @@ GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
                                 20, kTextColor);
     ui.INFO = AddLabel(parts.canvas, "INFO", {kCanvasWidth / 2, 16, 0}, {520, 28}, 18, kTextColor);
     BuildMenu(parts.canvas, ui);
+    BuildGameDialogs(parts.canvas, ui);
     parts.ui = &ui;
     table.ui = &ui;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "ai/ai2.h"
@@ -170,8 +172,11 @@ TEST_F(GameSceneTest, SwitchingCameraTurnsForPlayerOne) {
     EXPECT_TRUE(game->view2);
     for (const Piece* piece : game->pieces)
         EXPECT_FLOAT_EQ(game->PieceRotation(piece), 180);
-    // Player 1's reserve menu now sits where player 0's was.
+    // Player 1's reserve menu now sits where player 0's was, its name, clock and counter with it.
     EXPECT_LT(menus[1]->panel->localPosition.y, menus[0]->panel->localPosition.y);
+    EXPECT_LT(ui->playerPanels[1]->localPosition.y, ui->playerPanels[0]->localPosition.y);
+    EXPECT_LT(std::abs(ui->playerPanels[1]->localPosition.y - menus[1]->panel->localPosition.y),
+              std::abs(ui->playerPanels[0]->localPosition.y - menus[1]->panel->localPosition.y));
 }
 
 TEST_F(GameSceneTest, MirrorDrawsPlayerOnesPiecesUpsideDown) {

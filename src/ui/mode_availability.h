@@ -1,0 +1,30 @@
+#pragma once
+
+#include "settings/game_modes.h"
+
+namespace stackmate {
+
+// The game modes this build plays. The menu offers every mode; choosing one that is not here
+// yet shows a message saying so. A change that brings a mode turns its entry on here.
+constexpr bool ModeAvailable(GAME_TYPE mode) {
+    switch (mode) {
+        case PRACTICE:
+        case VERSUS_PLAYER:
+        case VERSUS_AI:
+        case AI_BATTLE:
+        case ONLINE:
+            return true;
+        case REPLAY:     // replays and the save slots' continuation
+        case PUZZLE:     // puzzles and custom puzzles
+        case TUTORIAL:   // the guided first game
+        case BUILDMODE:  // building puzzles
+            return false;
+    }
+    return false;
+}
+
+// The computer levels offered, as message numbers (Beginner to Hard; the master player adds
+// Language::MASTER at the end when it comes).
+inline constexpr int DIFFICULTY_MESSAGES[] = {44, 45, 46, 47};
+
+}  // namespace stackmate
