@@ -90,6 +90,35 @@ TEST_F(MenuOnline, AMatchFoundLoadsTheOnlineGameWithTheSeatAndNames) {
     EXPECT_EQ(Multiplayer::instance->dialog, game.messageDialog) << "the game scene's dialog";
 }
 
+TEST_F(MenuOnline, OnlyRelayedTurnsTheRulesAllowTheRemoteSideAreApplied) {
+    // Player 1 (the remote side) opens the placement. Of these relays only the king on its
+    // home rows may be played; the rest come too early, for the wrong side or are unreadable.
+    ScriptedServer server([](const std::string& got) {
+        if (got.rfind("0 ", 0) == 0) return std::vector<std::string>{"3 1"};
+        if (got == "1 0")
+            return std::vector<std::string>{"0 0 Ann r", "@wait 500", "1 1 7 4 6 4",
+                                            "1 0 0 1 4", "1 0 1 7 0", "1 0 0 7",
+                                            "1 0 x 7 4", "1 0 0 7 4", "1 0 0 7 5"};
+        return std::vector<std::string>{};
+    });
+    Open(server.Url());
+    LaunchOnline({});
+    ASSERT_TRUE(StepUntil([] {
+        return GameManager::instance != nullptr && GameManager::instance->GetTotalMoves() > 0;
+    }));
+    for (int i = 0; i < 20; ++i) {
+        engine.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    GameManager& game = *GameManager::instance;
+    ASSERT_EQ(game.GetTotalMoves(), 1) << "the one legal relay, and nothing after it";
+    const Piece* king = game.GetPiece({7, 4});
+    ASSERT_NE(king, nullptr);
+    EXPECT_EQ(king->owner, 1);
+    EXPECT_EQ(king->type, KING);
+    EXPECT_EQ(game.player, 0) << "the local side is to place its king";
+}
+
 TEST(OnlineLaunchOptions, RoomSpectateAndServerGoWithTheOnlineModeOnly) {
     struct Case {
         OnlineLaunch launch;

@@ -2,6 +2,9 @@
 
 #include <sys/socket.h>
 
+#include <chrono>
+#include <thread>
+
 #include <boost/asio/ip/address.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -60,6 +63,10 @@ void ScriptedServer::Serve() {
             received_.push_back(text);
         }
         for (const std::string& reply : script_(text)) {
+            if (reply.rfind("@wait ", 0) == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(reply.substr(6))));
+                continue;
+            }
             ws.text(true);
             ws.write(asio::buffer(reply), error);
         }

@@ -16,7 +16,8 @@ namespace stackmate::test {
 // its script says. What it received is kept in order.
 class ScriptedServer {
   public:
-    // The frames to send back for a received frame (none: send nothing).
+    // The frames to send back for a received frame (none: send nothing); a reply "@wait MS"
+    // pauses MS milliseconds instead.
     using Script = std::function<std::vector<std::string>(const std::string& received)>;
     explicit ScriptedServer(Script script);
     ~ScriptedServer();
