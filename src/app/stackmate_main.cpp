@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "platform/log.h"
 #include "platform/random.h"
 #include "platform/sdl/game_loop.h"
 #include "platform/sdl/launch_options.h"
@@ -14,6 +15,7 @@
 #include "platform/text_resources.h"
 #include "rules/authored_data.h"
 #include "settings/game_modes.h"
+#include "settings/game_settings.h"
 #include "ui/demo_scene.h"
 #include "ui/menu_scene.h"
 #include "ui/online_launch.h"
@@ -39,13 +41,15 @@ int main(int argc, char** argv) {
         {"versus", stackmate::VERSUS_PLAYER}, {"practice", stackmate::PRACTICE},
         {"computer", stackmate::VERSUS_AI},   {"battle", stackmate::AI_BATTLE},
         {"online", stackmate::ONLINE},        {"demo", -2}};
-    int mode = -1;
-    app.add_option("--mode", mode,
-                   "Start a game at once instead of the main menu: versus (two people), "
-                   "practice, computer (against the computer), battle (computer against "
-                   "computer), online (the online panel, searching a quick match), or demo "
-                   "(the renderer's demo scene, for developers)")
-        ->transform(CLI::CheckedTransformer(modes, CLI::ignore_case));
+    std::string modeName;
+    app.add_option("--mode", modeName,
+                   "Start a game at once instead of the main menu, for tests and screenshots: "
+                   "versus (two people), practice, computer (against the computer), battle "
+                   "(computer against computer), online (the online panel, searching a quick "
+                   "match), or demo (the renderer's demo scene, for developers)")
+        ->type_name("MODE")
+        ->transform(CLI::IsMember({"versus", "practice", "computer", "battle", "online", "demo"},
+                                  CLI::ignore_case));
     stackmate::OnlineLaunch online;
     app.add_option("--room", online.room,
                    "With --mode online: open or join the private room of this name")
@@ -57,6 +61,19 @@ int main(int argc, char** argv) {
                    "With --mode online: the game server (default: the stored address, "
                    "ws://127.0.0.1:7777)")
         ->type_name("URL");
+    bool autoPlay = false;
+    app.add_flag("--autoplay", autoPlay,
+                 "With --mode battle: the battle plays by itself from the start (as pressing "
+                 "play once)");
+    bool verbose = false;
+    app.add_flag("--verbose", verbose,
+                 "Also log routine diagnostics (debug level, such as the computer players' "
+                 "timing) on stderr");
+    int difficulty = -1;
+    app.add_option("--difficulty", difficulty,
+                   "The computer's level of a game started with --mode computer or battle: 0, 1, "
+                   "2, 3, or 4 for Master")
+        ->check(CLI::Range(0, stackmate::GameSettings::MASTER_DIFFICULTY));
     std::string panel;
     app.add_option("--panel", panel, "Open the main menu on a panel: " + stackmate::PanelNames())
         ->type_name("NAME");
@@ -74,6 +91,15 @@ int main(int argc, char** argv) {
         // --help and --version end well; anything else is a bad argument.
         return app.exit(e) == 0 ? 0 : 2;
     }
+
+    // No mode: the main menu.
+    const int mode = modeName.empty() ? -1 : modes.at(modeName);
+    if (autoPlay && mode != stackmate::AI_BATTLE) {
+        std::cerr << "stackmate: --autoplay needs --mode battle"
+                  << (modeName.empty() ? std::string() : " (got --mode " + modeName + ")") << "\n";
+        return 2;
+    }
+    stackmate::platform::SetVerboseLog(verbose);
 
     LaunchOptions options;
     std::string error;
@@ -100,6 +126,8 @@ int main(int argc, char** argv) {
     start.dialog = dialog;
     start.gameMode = mode == stackmate::ONLINE ? -1 : mode;
     if (mode == stackmate::ONLINE) start.panel = stackmate::StartMenu::MENU_ONLINE;
+    start.difficulty = difficulty;
+    start.autoPlay = autoPlay;
     // Dialogs fade in: give them the frames to finish.
     if (dialog >= 0 && options.frames < 20) options.frames = 20;
     if (mode == -2) return RunGame(options, stackmate::StartDemo, std::cerr);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ai/ai2.h"
+#include "ai/master/master_player.h"
 #include "ai/random_player.h"
 #include "game/ai_battle.h"
 #include "game/ai_players.h"
@@ -71,8 +72,13 @@ class BattleSide : public ComputerPlayer {
 
 }  // namespace
 
-std::unique_ptr<AI> MakeBattlePlayer(const BattlePlayer& who, AIHost& host) {
+std::unique_ptr<AI> MakeBattlePlayer(const BattlePlayer& who, AIHost& host, int movetimeMs) {
     switch (who.kind) {
+        case BattlePlayer::Kind::MASTER: {
+            auto master = std::make_unique<master::MasterPlayer>(&host);
+            master->SetMoveTime(who.movetimeMs > 0 ? who.movetimeMs : movetimeMs);
+            return master;
+        }
         case BattlePlayer::Kind::RANDOM:
             return std::make_unique<RandomPlayer>(&host);
         case BattlePlayer::Kind::AI3:
@@ -84,6 +90,7 @@ std::unique_ptr<AI> MakeBattlePlayer(const BattlePlayer& who, AIHost& host) {
 }
 
 int BattleDifficulty(const BattlePlayer& who) {
+    if (who.kind == BattlePlayer::Kind::MASTER) return GameSettings::MASTER_DIFFICULTY;
     return who.kind == BattlePlayer::Kind::SEARCH ? who.level - 1 : 2;
 }
 
@@ -132,7 +139,16 @@ void ReadEnd(const GameManager& game, BattleResult& result) {
 std::optional<BattlePlayer> BattlePlayer::Parse(std::string_view text) {
     if (text == "random") return BattlePlayer{Kind::RANDOM, 0};
     if (text == "ai3") return BattlePlayer{Kind::AI3, 3};
+    if (text == "master") return BattlePlayer{Kind::MASTER, 0};
     int level = 0;
+    if (text.starts_with("master:")) {
+        const std::string_view ms = text.substr(7);
+        const auto [end, error] = std::from_chars(ms.data(), ms.data() + ms.size(), level);
+        if (error != std::errc() || end != ms.data() + ms.size() || level < 1 ||
+            level > MAX_MOVETIME_MS)
+            return std::nullopt;
+        return BattlePlayer{Kind::MASTER, 0, level};
+    }
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);
     if (error != std::errc() || end != text.data() + text.size() || level < 1 || level > MAX_LEVEL)
         return std::nullopt;
@@ -178,7 +194,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     game->tutor = nullptr;
     game->showBestMove = false;
     for (int side = 0; side < 2; ++side) {
-        players[side] = MakeBattlePlayer(who[side], *host);
+        players[side] = MakeBattlePlayer(who[side], *host, options.movetimeMs);
         players[side]->SetTiles(game->tiles);
         sides[side] =
             std::make_unique<BattleSide>(*players[side], *game, options.maxPlies, result.decisions);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/ai_battle.h"
 #include "game/board_space.h"
 #include "game/piece_spawner.h"
 #include "game/table.h"
@@ -128,6 +129,8 @@ void GameManager::Start() {
     GamePreferences();
     GameSetup();
     GameCustomisations();
+    // The battle's play, step and undo controls belong to the AI battle only.
+    if (aiBattle != nullptr) aiBattle->SetActive(game_type == AI_BATTLE);
     if ((view_type == SWITCH_PIECE || view_type == MIRROR) && MENU_Spawner[1] != nullptr &&
         MENU_Spawner[1]->panel != nullptr)
         MENU_Spawner[1]->panel->localRotation += 180;

@@ -174,7 +174,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // The hint button: on the person's turn of a free game, the tutor is given the position
     // (once per turn) and shows its suggestion in the info line. Nothing during automatic
     // replay, without a tutor, on a computer player's turn, in practice, build mode, the
-    // placement of pieces, or the scripted puzzles and the tutorial (their script hints).
+    // placement phase (kings and pieces), or the scripted puzzles and the tutorial (their
+    // script hints).
     void TutorTips();
     void PRACTICE_OnRoundEnded();
     void REPLAY_OnRoundEnded();

@@ -124,9 +124,12 @@ void StartProgram(platform::Engine& engine, const StartOptions& options) {
     RegisterScenes(engine.scenes);
     if (options.gameMode >= 0) {
         settings.SetGameMode(options.gameMode);
+        if (options.difficulty >= 0)
+            settings.difficulty = settings.difficulty_2 = options.difficulty;
         // As the menu's start does: a random side is drawn, the board size follows the rules.
         settings.ValidateSettings();
         engine.scenes.LoadSceneNow(GAME_SCENE);
+        if (options.autoPlay) StartBattleAutoPlay();
         return;
     }
     engine.scenes.LoadSceneNow(MENU_SCENE);

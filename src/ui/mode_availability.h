@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/game_modes.h"
+#include "settings/language.h"
 
 namespace stackmate {
 
@@ -23,8 +24,8 @@ constexpr bool ModeAvailable(GAME_TYPE mode) {
     return false;
 }
 
-// The computer levels offered, as message numbers (Beginner to Hard; the master player adds
-// Language::MASTER at the end when it comes).
-inline constexpr int DIFFICULTY_MESSAGES[] = {44, 45, 46, 47};
+// The computer levels offered, as message numbers: Beginner to Hard, then Master
+// (GameSettings::MASTER_DIFFICULTY).
+inline constexpr int DIFFICULTY_MESSAGES[] = {44, 45, 46, 47, Language::MASTER};
 
 }  // namespace stackmate

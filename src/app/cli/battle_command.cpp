@@ -10,6 +10,7 @@
 #include "game/battle_runner.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/log.h"
+#include "rules/turn_lines.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
@@ -28,6 +29,7 @@ struct BattleArguments {
     int maxPlies = 600;
     std::string placement = "generated";
     bool turns = false;
+    int movetime = 1000;
 };
 
 // Accepts what BattlePlayer::Parse accepts.
@@ -35,10 +37,11 @@ const CLI::Validator PLAYER_LEVEL(
     [](const std::string& text) {
         return BattlePlayer::Parse(text)
                    ? std::string()
-                   : "'" + text + "' is not a player: use random, ai3 or a level 1 to " +
+                   : "'" + text +
+                         "' is not a player: use random, ai3, master, master:MS or a level 1 to " +
                          std::to_string(BattlePlayer::MAX_LEVEL);
     },
-    "random|ai3|LEVEL");
+    "random|ai3|master[:MS]|LEVEL");
 
 const char* WinnerName(int winner) {
     return winner == 0 ? "white" : winner == 1 ? "black" : "draw";
@@ -71,6 +74,7 @@ int RunBattle(const BattleArguments& args) {
     options.black = *BattlePlayer::Parse(args.black);
     options.format = args.format;
     options.maxPlies = args.maxPlies;
+    options.movetimeMs = args.movetime;
     options.handPlacement = args.placement == "hand";
 
     platform::HeadlessEngine engine;
@@ -81,7 +85,7 @@ int RunBattle(const BattleArguments& args) {
 
     std::array<int, 3> wins{};  // white, black, draws
     for (int number = 1; number <= args.games; ++number) {
-        // The game's diagnostics are kept, and shown only when the game cannot be played.
+        // The game's diagnostics are kept, and shown when the game cannot be played.
         platform::LogCapture log;
         const std::optional<BattleResult> result = PlayBattleGame(
             engine, [](platform::Scene& scene) { return BuildGameScene(scene); }, options,
@@ -92,10 +96,14 @@ int RunBattle(const BattleArguments& args) {
                 if (line.level == platform::LogLevel::Error) std::cerr << line.text << "\n";
             return EXIT_FAILURE;
         }
+        // What went wrong in the game always; routine lines with --verbose only.
+        for (const auto& line : log.Lines())
+            if (line.level != platform::LogLevel::Debug || platform::IsVerboseLog())
+                std::cerr << line.text << "\n";
         std::cout << GameLine(number, *result) << "\n";
         if (args.turns)
             for (const std::string& turn : result->turns)
-                std::cout << "  " << turn << "\n";
+                std::cout << "  " << PlainNotation(turn) << "\n";
         std::cout.flush();
         ++wins[result->winner == 0 ? 0 : result->winner == 1 ? 1 : 2];
     }
@@ -110,9 +118,12 @@ void AddBattleCommand(CLI::App& app, int& status) {
     auto args = std::make_shared<BattleArguments>();
     CLI::App* battle = app.add_subcommand(
         "battle", "Play whole games between computer players through the game controller");
-    battle->add_option("--white", args->white, "side 0: random, ai3 or a level (default 3)")
+    battle
+        ->add_option("--white", args->white,
+                     "side 0: random, ai3, master (master:MS with its own time) or a level "
+                     "(default 3)")
         ->check(PLAYER_LEVEL);
-    battle->add_option("--black", args->black, "side 1: random, ai3 or a level (default 3)")
+    battle->add_option("--black", args->black, "side 1: as --white (default 3)")
         ->check(PLAYER_LEVEL);
     battle->add_option("--games", args->games, "number of games (default 1)")
         ->check(CLI::Range(1, 100000));
@@ -126,11 +137,25 @@ void AddBattleCommand(CLI::App& app, int& status) {
         ->check(CLI::Range(1, 1000000));
     battle
         ->add_option("--placement", args->placement,
-                     "generated formations, or placement by hand from an empty board")
+                     "generated formations, or placement by hand from an empty board (not with "
+                     "--format 1, which always starts from its fixed formation)")
         ->check(CLI::IsMember({"generated", "hand"}));
+    battle
+        ->add_option("--movetime", args->movetime,
+                     "the Master player's time per move in milliseconds (default 1000)")
+        ->check(CLI::Range(1, BattlePlayer::MAX_MOVETIME_MS));
     battle->add_flag("--turns", args->turns,
                      "list every turn of a game (its notation) under the game's line");
-    battle->callback([args, &status] { status = RunBattle(*args); });
+    battle->callback([args, &status] {
+        // The 8x8 variant has no placement phase: both sides start from its fixed formation.
+        if (args->format == 1 && args->placement == "hand") {
+            std::cerr << "stackmate-cli battle: --placement hand cannot be played with --format "
+                         "1, which always starts from its fixed formation\n";
+            status = EXIT_BAD_INPUT;
+            return;
+        }
+        status = RunBattle(*args);
+    });
 }
 
 }  // namespace stackmate::cli

@@ -6,6 +6,7 @@
 
 #include "app/cli/commands.h"
 #include "app/cli/position_file.h"
+#include "app/cli/search_position.h"
 #include "game/live_legal.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/text_resources.h"
@@ -26,30 +27,6 @@ struct LegalOptions {
     std::string patterns;
     std::string form = "copy";
 };
-
-// Each reserve: the piece set minus the side's pieces on the board, then at most the kept count
-// of each kind PAWN .. GENERAL. The king is never in the reserve.
-std::array<UnassignedPieces, 2> BuildReserves(const PieceSet& set, const PositionFile& position,
-                                              std::vector<std::unique_ptr<Piece>>& owned) {
-    std::array<std::array<int, RESERVE_KINDS>, 2> onBoard{};
-    for (const auto& p : position.pieces)
-        if (p.type < RESERVE_KINDS) ++onBoard[p.owner][p.type];
-    std::array<UnassignedPieces, 2> reserves;
-    for (int side = 0; side < 2; ++side)
-        for (int kind = 1; kind < RESERVE_KINDS; ++kind) {
-            int count = std::max(0, set[kind] - onBoard[side][kind]);
-            count = std::min(count, position.reserveKeep[side][kind - 1]);
-            for (int i = 0; i < count; ++i) {
-                auto piece = std::make_unique<Piece>();
-                piece->type = static_cast<PIECE_TYPE>(kind);
-                piece->owner = side;
-                piece->id = static_cast<int>(owned.size());
-                reserves[side].Add(piece.get());
-                owned.push_back(std::move(piece));
-            }
-        }
-    return reserves;
-}
 
 // The sorted, distinct "move" and "drop" lines of `side`.
 std::set<std::string> LegalTurns(const BoardView& view, int side) {
@@ -142,7 +119,16 @@ void AddLegalCommand(CLI::App& app, int& status) {
     auto options = std::make_shared<LegalOptions>();
     CLI::App* legal = app.add_subcommand(
         "legal", "List every legal move and drop of the side to move in a puzzle-format position");
-    legal->add_option("POSITION", options->position, "position file (puzzle format)")->required();
+    legal->footer(
+        "Squares are written x y: x is the rank, counted from 0 at side 0's edge (side 0 plays "
+        "towards larger x), y is the file (0 = A); tiers run from 0 (ground) to 2 (top). Output: "
+        "one line per turn, \"move FX FY FTIER TX TY TTIER\" or \"drop KIND X Y TIER\", then "
+        "\"check N\" and \"total N\". The position format is in docs/file-formats.md.");
+    legal
+        ->add_option("POSITION", options->position,
+                     "position file (puzzle format: \"count side [mode]\", two reserve lines, "
+                     "then \"type owner x y tier\" per piece)")
+        ->required();
     legal->add_option("--format", options->format, "rule format: 0, 1 (8x8) or 2 (revised)")
         ->check(CLI::IsMember({0, 1, 2}));
     legal->add_option("--side", options->side, "the side to move (default 0)")
