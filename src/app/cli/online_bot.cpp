@@ -6,9 +6,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <thread>
-
-#include <spdlog/spdlog.h>
 
 #include "ai/ai.h"
 #include "game/ai_players.h"
@@ -17,6 +16,7 @@
 #include "game/message_dialog.h"
 #include "online/multiplayer.h"
 #include "platform/headless/headless_engine.h"
+#include "platform/log.h"
 #include "platform/random.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
@@ -98,9 +98,6 @@ int Winner(const GameManager& game) {
 }
 
 void SetUpEngine(platform::HeadlessEngine& engine, const BotRole& role) {
-    // The game's diagnostics (every computer move's timing among them) would drown the
-    // command's report: a bot logs only when its output is traced.
-    if (std::getenv("STACKMATE_BOTS_TRACE") == nullptr) spdlog::set_level(spdlog::level::off);
     engine.MakeCurrent();
     Preferences::Init();
     Language::Create().LoadLanguage(0);
@@ -127,6 +124,10 @@ int RunOnlineBot(const BotRole& role, int out) {
     platform::HeadlessOptions options;
     options.dataRoot = "/nonexistent-stackmate-bot";  // nothing of the user's is read or written
     platform::HeadlessEngine engine(options);
+    // The game's diagnostics would drown the command's report: a bot's log is swallowed (and
+    // emptied every frame) unless its output is traced.
+    std::optional<platform::LogCapture> quiet;
+    if (std::getenv("STACKMATE_BOTS_TRACE") == nullptr) quiet.emplace();
     SetUpEngine(engine, role);
 
     Multiplayer online;
@@ -168,6 +169,7 @@ int RunOnlineBot(const BotRole& role, int out) {
         // A computer player's decision is played at once instead of after its delay.
         if (player && engine.timers.IsPending(player.get(), AI_MOVE_TIMER)) step = AI::MOVE_DELAY;
         engine.Step(std::max(step, 1e-4));
+        if (quiet) quiet->Clear();
 
         GameManager* game = GameManager::instance;
         MessageDialog* dialog = online.dialog;
