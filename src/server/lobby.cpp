@@ -224,10 +224,9 @@ void Lobby::StartRoom(Room& room, uint64_t first, uint64_t second) {
 void Lobby::Reconnect(Client& client, const ClientMessage& m) {
     auto it = rooms_.find(m.roomid);
     Room* room = it == rooms_.end() ? nullptr : it->second.get();
-    int seat = -1;
-    if (room != nullptr && room->isPrivate && room->secret == m.secret)
-        for (int s = 0; s < 2 && seat < 0; ++s)
-            if (room->held[s]) seat = s;
+    const int seat = room != nullptr && room->isPrivate && room->secret == m.secret
+                         ? SeatToRetake(*room, m.count)
+                         : -1;
     if (seat < 0) {
         spdlog::info("connection {} refused: no seat to retake", client.peer->Id());
         ++metrics_.rejectedMessages;
@@ -249,6 +248,18 @@ void Lobby::Reconnect(Client& client, const ClientMessage& m) {
     } else if (m.count > recorded) {
         client.peer->Send(EncodeSendNewest());
     }
+}
+
+int Lobby::SeatToRetake(const Room& room, int turns) const {
+    if (room.held[0] != room.held[1]) return room.held[0] ? 0 : 1;
+    if (!room.held[0]) return -1;
+    // Both players dropped: the turns the client has tell its seat where they can. A client
+    // that lacks turns lacks its opponent's; one ahead of the server holds its own turn, made
+    // by the seat to move.
+    const int recorded = static_cast<int>(room.moves.size());
+    if (turns >= 0 && turns < recorded) return 1 - room.movers[static_cast<size_t>(turns)];
+    if (turns > recorded && room.referee != nullptr) return room.referee->PlayerToMove();
+    return 0;
 }
 
 void Lobby::Spectate(Client& client, const std::string& secret) {
@@ -310,6 +321,7 @@ void Lobby::Relay(Client& client, const std::string& payload) {
     ++metrics_.relays;
     spdlog::trace("room {}: seat {} played {}", room.LogId(), seat, payload);
     room.moves.push_back(payload);
+    room.movers.push_back(seat);
     const std::string relayed = EncodeRelayed(payload);
     Send(room.seats[1 - seat], relayed);
     SendToWatchers(room, relayed);
@@ -334,6 +346,7 @@ void Lobby::Vote(Client& client, Room& room, int seat) {
         room.votes = {false, false};
         room.restartUnconfirmed = true;
         room.moves.clear();
+        room.movers.clear();
         room.referee->NewGame(room.isPrivate);
         spdlog::info("room {}: rematch", room.LogId());
         for (uint64_t id : room.spectators)

@@ -65,6 +65,8 @@ class Lobby {
     void JoinPublic(Client& client, int variant);
     void JoinPrivate(Client& client, int variant, const std::string& secret);
     void Reconnect(Client& client, const online::ClientMessage& m);
+    // The held seat a reconnecting client with `turns` recorded turns takes; -1 for none.
+    int SeatToRetake(const Room& room, int turns) const;
     void Spectate(Client& client, const std::string& secret);
     void SpectatorProgress(Client& client, int count);
     void Relay(Client& client, const std::string& payload);

@@ -34,6 +34,7 @@ struct Room {
     bool started = false;        // both players have come
     std::unique_ptr<Referee> referee;
     std::vector<std::string> moves;  // the relay payloads of the current game, in order
+    std::vector<int> movers;         // the seat that played each of them
     std::array<bool, 2> votes{};
     // The second vote started the new game; player 0's message 7 is still to come.
     bool restartUnconfirmed = false;

@@ -227,6 +227,31 @@ TEST_F(ServerProtocol, ADroppedPrivateSeatIsRetakenWithNoTurnLostEitherWay) {
     EXPECT_EQ(late->Receive(), "5");
 }
 
+TEST_F(ServerProtocol, WhenBothPlayersDroppedEachRetakesItsOwnSeat) {
+    Match m = Pair("both");
+    ASSERT_FALSE(m.roomid.empty());
+    Play(m, FIRST, OPENING[0]);
+    Play(m, SECOND, OPENING[1]);
+    Play(m, FIRST, OPENING[2]);
+    m.seat[FIRST]->Close();
+    std::this_thread::sleep_for(100ms);
+    m.seat[SECOND]->Send("2 " + OPENING[3]);  // made while the first player is away
+    std::this_thread::sleep_for(100ms);
+    m.seat[SECOND]->Close();
+    std::this_thread::sleep_for(100ms);
+    // The first player lacks the fourth turn: it is the opponent's, so the seat is the first's.
+    WireClient first(server_.Port());
+    first.Send("4 " + m.roomid + " both 3");
+    EXPECT_EQ(first.Receive(), "1 " + OPENING[3]);
+    WireClient second(server_.Port());
+    second.Send("4 " + m.roomid + " both 4");
+    std::this_thread::sleep_for(100ms);
+    // The fifth turn is the first player's, from its own seat; the second, up to date, gets
+    // nothing before it.
+    first.Send("2 0 1 7 1");
+    EXPECT_EQ(second.Receive(), "1 0 1 7 1");
+}
+
 TEST_F(ServerProtocol, ASpectatorJoiningLateGetsTheSnapshotThenTheMissedAndLiveTurns) {
     Match m = Pair("watch");
     ASSERT_FALSE(m.roomid.empty());
