@@ -162,9 +162,10 @@ class Language : public platform::Node::Attachment {
     static constexpr int WHITE_FORMATION = 255;
     static constexpr int BLACK_FORMATION = 256;
     static constexpr int SWIPE_HINT = 257;
+    static constexpr int LINK_FAILED = 259;  // {0}: the address
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 258;
+    static constexpr int MESSAGE_COUNT = 260;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -149,6 +149,32 @@ TEST_F(GameSceneTest, PlacementByTouchesOnSquaresAndReserveButtons) {
     EXPECT_EQ(table->selected, selected);
 }
 
+// What can be clicked in the game shows the pointer: the reserve's buttons by their size (their
+// tint tells the selection), the HUD's buttons by their colour.
+TEST_F(GameSceneTest, ReserveAndHudButtonsShowHoverAndPress) {
+    Load(VERSUS_PLAYER);
+    PlaceSelected();
+    PlaceSelected();  // both kings: the reserves are up
+    Node* reserve = menus[1]->Button(1);
+    const platform::Vec2 at = engine.ScreenPointOf(*reserve);
+    const platform::Vec2 away{2, engine.ScreenSize().y / 2};
+    engine.PointerMove(at);
+    EXPECT_FLOAT_EQ(reserve->localScale.x, MENU_PieceSpawner::HOVER_SCALE);
+    engine.PointerDown(at);
+    EXPECT_FLOAT_EQ(reserve->localScale.x, MENU_PieceSpawner::PRESSED_SCALE);
+    engine.PointerUp(at);
+    EXPECT_FLOAT_EQ(reserve->localScale.x, MENU_PieceSpawner::HOVER_SCALE);
+    engine.PointerMove(away);
+    EXPECT_FLOAT_EQ(reserve->localScale.x, 1);
+
+    Node* undo = ui->BUTTON_Undo;
+    const platform::Color normal = undo->image->tint;
+    engine.PointerMove(engine.ScreenPointOf(*undo));
+    EXPECT_NE(undo->image->tint, normal) << "hover";
+    engine.PointerMove(away);
+    EXPECT_EQ(undo->image->tint, normal);
+}
+
 TEST_F(GameSceneTest, ClocksRunForTheSideToMoveAndShowMinutesAndSeconds) {
     Load(VERSUS_PLAYER, NORMAL, 1);  // 300 seconds and 5 more per move
     EXPECT_TRUE(ui->TEXT_PlayerTimer[0]->active);
