@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     const stackmate::cli::AddCommand commands[] = {
         &stackmate::cli::AddLegalCommand,
         &stackmate::cli::AddBattleCommand,
+        &stackmate::cli::AddReplayCommand,
+        &stackmate::cli::AddPuzzleCommand,
     };
     int status = 0;
     for (const stackmate::cli::AddCommand add : commands)

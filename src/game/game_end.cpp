@@ -33,6 +33,8 @@ void GameManager::OnGameEnded(GAME_ENDED game_ended) {
     gameEndedReason = game_ended;
     game_state = ENDED;
     CancelPendingTimers();
+    // A slot this game was saved into holds a game that is over now.
+    if (savedToSlot_) DeleteSaveSlot(game_type);
     if (game_type == PUZZLE && puzzle != nullptr && !puzzle->IsCustom()) {
         puzzle->ResetMove();
         puzzle->OnGameEnded();

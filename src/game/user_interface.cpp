@@ -73,6 +73,28 @@ void UserInterface::Start() {
     SetActive(coll, false);
 }
 
+void UserInterface::TUTORIAL_ShowMessage(int spriteid, int messageid, bool skip, bool canGoBack) {
+    tutorialMessage = messageid < 0 ? -1 : messageid;
+    SetActive(TUTORIAL_Box, messageid >= 0);
+    if (messageid < 0) return;
+    SetText(TUTORIAL_Text, Language::Message(messageid));
+    if (TUTORIAL_Text != nullptr) TUTORIAL_Text->label->pictureSet = spriteid >= 0 ? pieces : "";
+    SetActive(TUTORIAL_Previous, canGoBack);
+    tutorialSkip = false;
+    SetActive(TUTORIAL_Skip, skip);
+    if (TUTORIAL_Skip != nullptr) SetText(TUTORIAL_Skip->Find("text"), "[ ]");
+}
+
+void UserInterface::TUTORIAL_Step(int step) {
+    if (tutorialMessage >= 0 && onTutorialStep) onTutorialStep(tutorialMessage, step, tutorialSkip);
+}
+
+void UserInterface::TUTORIAL_ToggleSkip() {
+    tutorialSkip = !tutorialSkip;
+    if (TUTORIAL_Skip != nullptr)
+        SetText(TUTORIAL_Skip->Find("text"), tutorialSkip ? "[x]" : "[ ]");
+}
+
 void UserInterface::ShowMessage(const std::string& message) {
     SetText(INFO, message);
 }

@@ -14,7 +14,7 @@ struct SoundClip {
 
 // One effects channel with pitch, and a mixer with one exposed volume in decibels.
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     // Makes a clip playable; returns its id.
     virtual int LoadClip(const SoundClip& clip) = 0;

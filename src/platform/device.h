@@ -9,7 +9,7 @@ namespace stackmate::platform {
 
 // Services of the device the game runs on.
 class Device {
-public:
+  public:
     virtual ~Device() = default;
     virtual bool IsNetworkReachable() const = 0;
     virtual void SetKeepAwake(bool on) = 0;

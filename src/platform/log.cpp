@@ -7,8 +7,12 @@ namespace {
 LogCapture* activeCapture = nullptr;
 }
 
-LogCapture::LogCapture() : previous_(activeCapture) { activeCapture = this; }
-LogCapture::~LogCapture() { activeCapture = previous_; }
+LogCapture::LogCapture() : previous_(activeCapture) {
+    activeCapture = this;
+}
+LogCapture::~LogCapture() {
+    activeCapture = previous_;
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
     for (const Line& line : lines_)
@@ -18,7 +22,8 @@ bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
 
 size_t LogCapture::Count(LogLevel level) const {
     size_t n = 0;
-    for (const Line& line : lines_) n += line.level == level;
+    for (const Line& line : lines_)
+        n += line.level == level;
     return n;
 }
 
@@ -28,14 +33,26 @@ void Log(LogLevel level, std::string_view text) {
         return;
     }
     switch (level) {
-        case LogLevel::Info: spdlog::info("{}", text); break;
-        case LogLevel::Warning: spdlog::warn("{}", text); break;
-        case LogLevel::Error: spdlog::error("{}", text); break;
+        case LogLevel::Info:
+            spdlog::info("{}", text);
+            break;
+        case LogLevel::Warning:
+            spdlog::warn("{}", text);
+            break;
+        case LogLevel::Error:
+            spdlog::error("{}", text);
+            break;
     }
 }
 
-void LogInfo(std::string_view text) { Log(LogLevel::Info, text); }
-void LogWarning(std::string_view text) { Log(LogLevel::Warning, text); }
-void LogError(std::string_view text) { Log(LogLevel::Error, text); }
+void LogInfo(std::string_view text) {
+    Log(LogLevel::Info, text);
+}
+void LogWarning(std::string_view text) {
+    Log(LogLevel::Warning, text);
+}
+void LogError(std::string_view text) {
+    Log(LogLevel::Error, text);
+}
 
 }  // namespace stackmate::platform

@@ -15,7 +15,7 @@ void LogError(std::string_view text);
 
 // Collects every line logged while it lives, for tests that assert on diagnostics.
 class LogCapture {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string text;
@@ -30,7 +30,7 @@ public:
     size_t Count(LogLevel level) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     friend void Log(LogLevel, std::string_view);
     std::vector<Line> lines_;
     LogCapture* previous_;

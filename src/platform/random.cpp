@@ -8,11 +8,14 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     return z ^ (z >> 31);
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
-    for (uint64_t& s : state_) s = SplitMix(seed);
+    for (uint64_t& s : state_)
+        s = SplitMix(seed);
 }
 
 // xoshiro256**
@@ -34,7 +37,8 @@ int Random::Range(int min, int max) {
     // Rejection sampling keeps every value equally likely.
     const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t bits;
-    do bits = NextBits();
+    do
+        bits = NextBits();
     while (bits >= limit);
     return static_cast<int>(min + static_cast<int64_t>(bits % span));
 }
@@ -44,7 +48,9 @@ float Random::Value() {
     return static_cast<float>(NextBits() >> 40) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 Random& Random::Shared() {
     static Random shared;

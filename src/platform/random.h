@@ -7,7 +7,7 @@ namespace stackmate::platform {
 // A seedable source of random numbers whose sequence depends only on the seed
 // (our own distributions, not the standard library's implementation-defined ones).
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0x5EED5EEDULL) { Seed(seed); }
     void Seed(uint64_t seed);
     // An integer in [min, max); min itself when max <= min.
@@ -21,7 +21,7 @@ public:
     // The process-wide source the game draws from; tests and matches seed it.
     static Random& Shared();
 
-private:
+  private:
     uint64_t state_[4];
 };
 

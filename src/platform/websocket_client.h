@@ -8,7 +8,7 @@ namespace stackmate::platform {
 // A WebSocket client. Events arrive on a background thread, are queued, and are handed to the
 // callbacks on the main thread by DispatchEvents, which the owner calls once per frame.
 class WebSocketClient {
-public:
+  public:
     struct Callbacks {
         std::function<void()> onOpen;
         std::function<void(const std::string& error)> onError;

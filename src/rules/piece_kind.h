@@ -24,13 +24,14 @@ enum PIECE_TYPE : int {
 };
 
 // The number of piece kinds (names of PIECE_TYPE minus NONE).
-constexpr int GetPiecesTypes() { return 14; }
+constexpr int GetPiecesTypes() {
+    return 14;
+}
 
 inline constexpr std::array<std::string_view, 14> kPieceTypeNames = {
-    "KING",    "PAWN",   "FORTRESS",      "SPY",
-    "CAPTAIN", "CANNON", "MUSKETEER",     "KNIGHT",
-    "SAMURAI", "ARCHER", "MAJOR_GENERAL", "LIEUTENANT_GENERAL",
-    "GENERAL", "PROMOTED_PAWN"};
+    "KING",      "PAWN",         "FORTRESS", "SPY",    "CAPTAIN",       "CANNON",
+    "MUSKETEER", "KNIGHT",       "SAMURAI",  "ARCHER", "MAJOR_GENERAL", "LIEUTENANT_GENERAL",
+    "GENERAL",   "PROMOTED_PAWN"};
 
 inline constexpr std::string_view PieceTypeName(int type) {
     return type >= 0 && type < 14 ? kPieceTypeNames[type] : std::string_view("NONE");

@@ -141,6 +141,14 @@ class Language : public platform::Node::Attachment {
     static constexpr int TUTORIAL_REPLAY_END = 232;
     static constexpr int TWITTER_LINK = 236;
     static constexpr int FORMAT_ERROR = 238;
+    // Replays, puzzles and the tutorial.
+    static constexpr int REPLAY_UNREADABLE = 239;
+    static constexpr int PUZZLE_UNREADABLE = 240;
+    static constexpr int SAVE_CHALLENGE = 241;
+    static constexpr int NAME_CHALLENGE = 242;
+    static constexpr int SAVED = 243;
+    // The tips of the tutorial and of the puzzles, taken by number in their scripts.
+    static constexpr int SCRIPT_TIPS_FIRST = 244;
 
     // The number of lines a complete message table has.
     static constexpr int MESSAGE_COUNT = 239;

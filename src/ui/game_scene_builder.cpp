@@ -1,11 +1,14 @@
 #include "ui/game_scene_builder.h"
 
+#include <functional>
 #include <string>
 
 #include "game/computer_players_setup.h"
 #include "game/game_manager.h"
 #include "game/looks.h"
 #include "game/piece_nodes.h"
+#include "game/puzzle.h"
+#include "game/replay.h"
 #include "game/user_interface.h"
 #include "game/views.h"
 #include "platform/engine.h"
@@ -17,6 +20,7 @@
 #include "settings/preferences.h"
 #include "settings/sound_manager.h"
 #include "ui/game_scene_nodes.h"
+#include "ui/mode_panels.h"
 #include "ui/piece_pictures.h"
 
 namespace stackmate {
@@ -39,7 +43,8 @@ bool LoadAuthoredData(GameManager& game) {
 
 }  // namespace
 
-GameManager* BuildGameScene(platform::Scene& scene) {
+GameManager* BuildGameScene(platform::Scene& scene,
+                            const std::function<void(GameManager&)>& beforeStart) {
     if (platform::Pictures::Shared().Find(PiecePictureId(1, 0)) == nullptr) RegisterGamePictures();
     const GameSettings* settings = GameSettings::instance;
     const int tiles = settings != nullptr ? settings->tiles : 9;
@@ -61,6 +66,14 @@ GameManager* BuildGameScene(platform::Scene& scene) {
     parts.views->showGrid = platform::Engine::Get().preferences->GetInt("Coordinates") != 0;
 
     ConnectGameController(parts, &game, [&game] { game.TutorTips(); });
+    // The modes' own pieces: only the mode being started gets its object.
+    const int startMode = settings != nullptr ? settings->gamemode : VERSUS_PLAYER;
+    if (startMode == REPLAY) game.replay = &BuildReplayPanel(parts.canvas, game);
+    if (startMode == PUZZLE || startMode == TUTORIAL)
+        game.puzzle = &BuildPuzzlePanel(parts.canvas, game);
+    BuildTipBox(parts.canvas, *ui, game);
+    game.buildmode = BuildSaveButtons(parts.canvas, *ui, game);
+    if (beforeStart) beforeStart(game);
     for (const Piece* piece : game.unplacedPieces)
         parts.pieceNodes->Add(piece);
     game.Start();

@@ -15,6 +15,7 @@
 #include "game/user_interface.h"
 #include "game/views.h"
 #include "platform/engine.h"
+#include "ui/hud_widgets.h"
 
 namespace stackmate {
 
@@ -24,52 +25,6 @@ using platform::Vec2;
 using platform::Vec3;
 
 namespace {
-
-constexpr float kCanvasWidth = platform::PointerInput::kCanvasSize.x;
-constexpr float kCanvasHeight = platform::PointerInput::kCanvasSize.y;
-constexpr Color kPanelColor{0.12f, 0.12f, 0.14f, 0.92f};
-constexpr Color kButtonColor{0.3f, 0.32f, 0.36f, 1};
-constexpr Color kTextColor{0.95f, 0.95f, 0.95f, 1};
-
-// Draw order: board, markers under the pieces, pieces, markers over the pieces, HUD, menu.
-constexpr int kBoardOrder = 0;
-constexpr int kUnderMarkerOrder = 10;
-constexpr int kOverMarkerOrder = 60;
-constexpr int kHudOrder = 100;
-constexpr int kOverlayOrder = 200;
-constexpr int kMenuOrder = 210;
-
-Node* AddLabel(Node* parent, const std::string& name, Vec3 position, Vec2 size, float fontSize,
-               Color color, platform::TextAlign align = platform::TextAlign::Center) {
-    Node* node = parent->AddChild(name);
-    node->localPosition = position;
-    node->sortingOrder = kHudOrder + 1;
-    node->label.emplace();
-    node->label->size = size;
-    node->label->fontSize = fontSize;
-    node->label->color = color;
-    node->label->align = align;
-    return node;
-}
-
-Node* AddButton(Node* parent, const std::string& name, const std::string& text, Vec3 position,
-                Vec2 size, int order, std::function<void()> onClick) {
-    Node* button = parent->AddChild(name);
-    button->localPosition = position;
-    button->sortingOrder = order;
-    button->image.emplace();
-    button->image->tint = kButtonColor;
-    button->image->size = size;
-    button->pointer.emplace();
-    button->pointer->size = size;
-    button->pointer->onEvent = [onClick = std::move(onClick)](const platform::PointerEvent& e) {
-        if (e.kind == platform::PointerEventKind::Click && onClick) onClick();
-    };
-    Node* label = AddLabel(button, "text", {}, size, 20, kTextColor);
-    label->sortingOrder = order + 1;
-    label->label->text = text;
-    return button;
-}
 
 // One side's reserve: two rows of six buttons, each with its count label as first child.
 Node* BuildReservePanel(Node* canvas, int side) {
@@ -128,7 +83,7 @@ void BuildMenu(Node* canvas, UserInterface& ui) {
     menu->sortingOrder = kMenuOrder;
     menu->image.emplace();
     menu->image->tint = kPanelColor;
-    menu->image->size = {440, 380};
+    menu->image->size = {440, 480};
     menu->active = false;
     ui.MENU_GameEnded = menu;
     ui.TEXT_MenuTitle = AddLabel(menu, "title", {0, 150, 0}, {420, 44}, 30, kTextColor);

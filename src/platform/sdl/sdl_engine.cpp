@@ -138,8 +138,22 @@ void SdlEngine::Pointer(PointerEventKind kind, Vec2 screen) {
 
 void SdlEngine::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
+        // The game hears of a quit or a minimised window before it happens, to save its progress.
         case SDL_QUIT:
+            application.Pause(true);
             device_->Quit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            application.Pause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            application.Pause(false);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                application.Pause(true);
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED && application.IsPaused())
+                application.Pause(false);
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat &&

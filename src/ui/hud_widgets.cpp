@@ -1,0 +1,40 @@
+#include "ui/hud_widgets.h"
+
+namespace stackmate {
+
+using platform::Node;
+
+Node* AddLabel(Node* parent, const std::string& name, platform::Vec3 position, platform::Vec2 size,
+               float fontSize, platform::Color color, platform::TextAlign align) {
+    Node* node = parent->AddChild(name);
+    node->localPosition = position;
+    node->sortingOrder = kHudOrder + 1;
+    node->label.emplace();
+    node->label->size = size;
+    node->label->fontSize = fontSize;
+    node->label->color = color;
+    node->label->align = align;
+    return node;
+}
+
+Node* AddButton(Node* parent, const std::string& name, const std::string& text,
+                platform::Vec3 position, platform::Vec2 size, int order,
+                std::function<void()> onClick) {
+    Node* button = parent->AddChild(name);
+    button->localPosition = position;
+    button->sortingOrder = order;
+    button->image.emplace();
+    button->image->tint = kButtonColor;
+    button->image->size = size;
+    button->pointer.emplace();
+    button->pointer->size = size;
+    button->pointer->onEvent = [onClick = std::move(onClick)](const platform::PointerEvent& e) {
+        if (e.kind == platform::PointerEventKind::Click && onClick) onClick();
+    };
+    Node* label = AddLabel(button, "text", {}, size, 20, kTextColor);
+    label->sortingOrder = order + 1;
+    label->label->text = text;
+    return button;
+}
+
+}  // namespace stackmate
