@@ -162,7 +162,8 @@ void GameManager::OnGameStarted(bool dontGenerate) {
         return;
     }
     hadEnded = false;
-    if (game_type == TUTORIAL)
+    // A script opens with its first tip (the tutorial's welcome, a puzzle's theme).
+    if (IsScriptedMode(game_type))
         if (Puzzle* script = Script()) script->ShowTip();
     if (pieces.empty()) {
         if (game_type == TUTORIAL) return;
