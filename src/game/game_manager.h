@@ -161,6 +161,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void HideSpawnablePieces();
     std::vector<Piece*> GetSpawnablePieces(int currentPlayer) const;
     Piece* GetSpawnablePieceByType(int currentPlayer, int type);
+    // A reserve piece of the kind for a scripted or replayed drop: the one the board holds
+    // selected for placement, else one taken out of the reserve.
+    Piece* ReservePiece(int side, int type);
     int GetPlayerPieces(int currentPlayer) const;
     void UpdateSpawnMenu(int side);
 

@@ -131,7 +131,7 @@ void Puzzle::MakeMove(int player) {
     if (game == nullptr) return;
     const Moves* entry = NextEntry(player);
     if (entry == nullptr) return;
-    Piece* piece = entry->type >= 0 ? game->GetSpawnablePieceByType(player, entry->type)
+    Piece* piece = entry->type >= 0 ? game->ReservePiece(player, entry->type)
                                     : game->GetPiece(entry->originalPos);
     const Vec2i target = entry->type >= 0 ? entry->originalPos : entry->destinationPos;
     if (piece == nullptr) {

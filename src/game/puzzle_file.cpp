@@ -56,9 +56,10 @@ bool ParseEntry(std::string_view text, std::string_view fileName, int line,
         e.from = {v[1], v[2]};
         e.to = {v[3], v[4]};
     } else {
-        if (v[1] < PAWN || v[1] > GENERAL) {
+        // A king is placed like any piece (a script that starts from an empty board).
+        if (v[1] < KING || v[1] > GENERAL) {
             error = LineError(fileName, line,
-                              "a dropped piece type must be 1..12, found " + std::to_string(v[1]));
+                              "a placed piece type must be 0..12, found " + std::to_string(v[1]));
             return false;
         }
         e.type = v[1];

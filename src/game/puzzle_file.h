@@ -41,7 +41,7 @@ struct PuzzleFile {
 };
 
 // Reads the text; false with `error` naming the line and the fault (a short or non-numeric
-// line, a case running past the end, a drop of a kind outside 1..12). A final empty line is
+// line, a case running past the end, a drop of a kind outside 0..12). A final empty line is
 // accepted; empty lines between the records are skipped.
 bool ParsePuzzleFile(std::string_view text, std::string_view fileName, PuzzleFile& out,
                      std::string& error);

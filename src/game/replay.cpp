@@ -67,8 +67,8 @@ double Replay::StepDelay() const {
 bool Replay::Step(bool skipAnim) {
     if (game == nullptr || !CanMakeMoves() || game->ANIM_movePiece != 0) return false;
     const Moves& m = moves[currentMove];
-    Piece* piece = m.type >= 0 ? game->GetSpawnablePieceByType(currentMove % 2, m.type)
-                               : game->GetPiece(m.originalPos);
+    Piece* piece =
+        m.type >= 0 ? game->ReservePiece(currentMove % 2, m.type) : game->GetPiece(m.originalPos);
     const Vec2i target = m.type >= 0 ? m.originalPos : m.destinationPos;
     if (piece == nullptr) {
         platform::LogError("replay turn " + std::to_string(currentMove + 1) + ": no piece to play");

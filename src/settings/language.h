@@ -147,11 +147,12 @@ class Language : public platform::Node::Attachment {
     static constexpr int SAVE_CHALLENGE = 241;
     static constexpr int NAME_CHALLENGE = 242;
     static constexpr int SAVED = 243;
-    // The tips of the tutorial and of the puzzles, taken by number in their scripts.
+    // The tips of the puzzles and of the tutorial, taken by number in their scripts.
     static constexpr int SCRIPT_TIPS_FIRST = 244;
+    static constexpr int SCRIPT_TIPS_LAST = 265;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 239;
+    static constexpr int MESSAGE_COUNT = 266;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

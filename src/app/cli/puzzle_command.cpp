@@ -14,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/text_resources.h"
 #include "rules/authored_data.h"
+#include "rules/piece_kind.h"
 #include "settings/game_settings.h"
 #include "ui/game_scene_builder.h"
 
@@ -82,7 +83,7 @@ PuzzleGame StartPuzzle(const Source& source, int format) {
     return run;
 }
 
-CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t index) {
+CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t index, bool trace) {
     CaseResult result;
     GameManager& game = *run.game;
     Puzzle& script = *run.script;
@@ -90,7 +91,15 @@ CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t in
     // Only this case's line is played: the script keeps it alone.
     script.moves = {script.moves[index]};
     game.beforeMove = [&](Piece* piece, Vec2i target) {
-        if (!game.IsLegalNow(piece, target)) result.legal = false;
+        const bool legal = game.IsLegalNow(piece, target);
+        if (!legal) result.legal = false;
+        if (!trace) return;
+        const Vec3i at = LivePosition::PositionOf(piece);
+        std::cerr << "  entry " << game.playerTurns.size() + 1 << " side " << piece->owner << " "
+                  << (game.IsOnBoard(piece)
+                          ? "move " + std::to_string(at.x) + " " + std::to_string(at.y)
+                          : "drop " + std::string(PieceTypeName(piece->type)))
+                  << " to " << target.x << " " << target.y << (legal ? "" : "  ILLEGAL") << "\n";
     };
 
     int idle = 0;
@@ -99,7 +108,7 @@ CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t in
         const Puzzle::Moves* entry = script.NextEntry(game.player);
         if (game.player == person && entry != nullptr) {
             if (!script.AllowsMove()) engine.Advance(SCRIPT_STEP);  // a tip is on its way
-            Piece* piece = entry->type >= 0 ? game.GetSpawnablePieceByType(person, entry->type)
+            Piece* piece = entry->type >= 0 ? game.ReservePiece(person, entry->type)
                                             : game.GetPiece(entry->originalPos);
             const Vec2i target = entry->type >= 0 ? entry->originalPos : entry->destinationPos;
             if (!game.TryMovePiece(piece, target, false)) break;  // refused: the case stops
@@ -127,7 +136,7 @@ CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t in
     return result;
 }
 
-int RunPuzzle(const std::string& name) {
+int RunPuzzle(const std::string& name, bool trace) {
     Source source;
     std::string text, error;
     const platform::TextResources resources;
@@ -180,7 +189,7 @@ int RunPuzzle(const std::string& name) {
         PuzzleGame run = StartPuzzle(source, file.position.format);
         if (run.game == nullptr || run.script == nullptr || !run.script->loadError.empty())
             return unreadable(run);
-        const CaseResult r = PlayCase(engine, run, k);
+        const CaseResult r = PlayCase(engine, run, k, trace);
         solved += r.solved ? 1 : 0;
         std::cout << "case " << k + 1 << " entries " << r.entries << " legal "
                   << (r.legal ? "yes" : "no") << " end " << r.end << " mate "
@@ -195,6 +204,7 @@ int RunPuzzle(const std::string& name) {
 
 void AddPuzzleCommand(CLI::App& app, int& status) {
     auto name = std::make_shared<std::string>();
+    auto trace = std::make_shared<bool>(false);
     CLI::App* puzzle = app.add_subcommand(
         "puzzle", "Play every case of a puzzle (or the tutorial) through the game controller");
     puzzle
@@ -202,7 +212,9 @@ void AddPuzzleCommand(CLI::App& app, int& status) {
                      "a puzzle file, or a resource name such as Puzzles/Puzzle_1 or "
                      "Tutorial/Tutorial")
         ->required();
-    puzzle->callback([name, &status] { status = RunPuzzle(*name); });
+    puzzle->add_flag("--trace", *trace,
+                     "list every entry as it is played, and whether it was legal (on stderr)");
+    puzzle->callback([name, trace, &status] { status = RunPuzzle(*name, *trace); });
 }
 
 }  // namespace stackmate::cli
