@@ -31,7 +31,7 @@ class Midgames {
             std::fprintf(stderr, "%s\n", error.c_str());
             std::abort();
         }
-        BoardView::pieceType = &patterns_;
+        rules_.Assign(patterns_);
         for (uint32_t seed = 1; seed <= 8; ++seed)
             views_.push_back(Make(seed));
     }
@@ -48,7 +48,7 @@ class Midgames {
             CANNON,  MUSKETEER, MUSKETEER, KNIGHT,        KNIGHT,        SAMURAI,
             SAMURAI, ARCHER,    ARCHER,    MAJOR_GENERAL, MAJOR_GENERAL, LIEUTENANT_GENERAL,
             GENERAL};
-        BoardView view(9, 0);
+        BoardView view(9, 0, &rules_);
         uint32_t state = seed;
         for (int side = 0; side < 2; ++side) {
             const int kingX = side == 0 ? 0 : 8;
@@ -81,6 +81,7 @@ class Midgames {
     }
 
     PatternTable patterns_;
+    RulePatterns rules_;
     std::vector<std::unique_ptr<Piece>> pieces_;
     std::vector<BoardView> views_;
 };

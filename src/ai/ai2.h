@@ -6,6 +6,7 @@
 
 #include "ai/ai.h"
 #include "ai/check_zone.h"
+#include "ai/search_candidate.h"
 #include "platform/random.h"
 #include "rules/board_view.h"
 #include "rules/player_turns.h"
@@ -73,6 +74,11 @@ class AI2 : public AI {
 
     // One search; null when the side has no candidate.
     std::optional<PlannedMove> BestDepthMove(const MoveParams& test);
+    // Scores every candidate of one decision on a copy of `test.board`, in the search's order,
+    // and hands each to `visitor`. Candidates that `live` refuses are skipped, or with
+    // `scoreRefused` scored too and marked. With `test.place` only the drops are tried.
+    void WalkCandidates(const MoveParams& test, const DecisionInputs& inputs,
+                        const LiveCandidates* live, bool scoreRefused, CandidateVisitor& visitor);
     // The last eight turns are a four-turn cycle played twice.
     bool CheckRepetition(const std::vector<PlayerTurns>& playerTurns) const;
     // The own move that continues a longer loop, or null.

@@ -41,7 +41,8 @@ class AIHost {
     // Performs a move, capture, stack or spawn as the side to move's turn; false when refused.
     virtual bool MovePiece(Piece* piece, Vec2i pos, bool skipAnim) = 0;
 
-    // The search's inputs: the game's board view and up to 16 recent turns, newest first.
+    // The search's inputs: the game's board view and up to RECENT_TURNS recent turns, newest
+    // at the back.
     virtual const BoardView& GetBoard() const = 0;
     virtual std::vector<PlayerTurns> GetLastMoves() const = 0;
 

@@ -12,12 +12,11 @@ constexpr PIECE_TYPE MIDDLE_ROW[9] = {
     MAJOR_GENERAL, MUSKETEER, ARCHER};
 }  // namespace
 
-SelfPlay::SelfPlay(const PatternTable& patterns, const PieceSet& set) {
-    BoardView::pieceType = &patterns;
+SelfPlay::SelfPlay(const PatternTable& patterns, const PieceSet& set) : patterns_(patterns) {
     std::array<UnassignedPieces, 2> reserves;
     for (int owner = 0; owner < 2; ++owner) {
-        std::array<int, 13> left{};
-        for (int k = 0; k < 13; ++k)
+        std::array<int, RESERVE_KINDS> left{};
+        for (int k = 0; k < RESERVE_KINDS; ++k)
             left[k] = set[k];
         auto take = [&](PIECE_TYPE type) -> Piece* {
             if (left[type] <= 0) return nullptr;
@@ -37,7 +36,7 @@ SelfPlay::SelfPlay(const PatternTable& patterns, const PieceSet& set) {
             if (y < 8)
                 if (Piece* p = take(PAWN)) board.table.AddPiece(p, front, y, 0);
         }
-        for (int k = 1; k < 13; ++k)
+        for (int k = 1; k < RESERVE_KINDS; ++k)
             while (Piece* p = take(static_cast<PIECE_TYPE>(k)))
                 reserves[owner].Add(p);
     }
@@ -70,8 +69,8 @@ void SelfPlay::Play(int count, int levelWhite, int levelBlack) {
             if (!applied) break;
             plies.push_back({best->piece, from, best->position, best->moveType, ms});
         }
-        recent.assign(board.turns.rbegin(),
-                      board.turns.rbegin() + std::min<size_t>(16, board.turns.size()));
+        const size_t count = std::min<size_t>(RECENT_TURNS, board.turns.size());
+        recent.assign(board.turns.end() - static_cast<std::ptrdiff_t>(count), board.turns.end());
         side = (side + 1) % 2;
     }
 }

@@ -22,14 +22,19 @@ class SelfPlay {
         double thinkMs;
     };
 
-    // `patterns` must outlive the game.
     SelfPlay(const PatternTable& patterns, const PieceSet& set);
+    SelfPlay(const SelfPlay&) = delete;
+    SelfPlay& operator=(const SelfPlay&) = delete;
 
     // Plays up to `plies` decisions with the given levels (3 for both: the third generation);
     // stops early when the side to move has no candidate.
     void Play(int plies, int levelWhite, int levelBlack);
 
-    BoardView board{9, 0};
+  private:
+    RulePatterns patterns_;
+
+  public:
+    BoardView board{9, 0, &patterns_};
     std::vector<Ply> plies;
 
   private:

@@ -48,7 +48,7 @@ void GameManagerAIHost::CancelSpawn(Piece* piece) {
     game_.CancelSpawn(piece);
 }
 bool GameManagerAIHost::MovePiece(Piece* piece, Vec2i pos, bool skipAnim) {
-    return game_.TryMovePiece(piece, pos, skipAnim);
+    return game_.MovePiece(piece, pos, skipAnim);
 }
 const BoardView& GameManagerAIHost::GetBoard() const {
     static const BoardView EMPTY;

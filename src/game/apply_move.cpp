@@ -24,11 +24,7 @@ void PlaySound(int sfx) {
 
 }  // namespace
 
-void GameManager::MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) {
-    ApplyMove(piece, newPos, skipAnim);
-}
-
-bool GameManager::TryMovePiece(Piece* piece, Vec2i newPos, bool skipAnim) {
+bool GameManager::MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) {
     return ApplyMove(piece, newPos, skipAnim);
 }
 

@@ -91,7 +91,7 @@ void PrepareSettings(platform::HeadlessEngine& engine, const BattleOptions& opti
     settings.gamemode = options.handPlacement ? VERSUS_AI : AI_BATTLE;
     settings.formationType = options.handPlacement ? 0 : 1;
     settings.gameType = options.format;
-    settings.tiles = options.format == 1 ? 8 : 9;
+    settings.tiles = FormatTiles(options.format);
     settings.player = 0;
     settings.gameTimer = 0;
     settings.playerTimer = 0;

@@ -41,7 +41,7 @@ void GameManager::AssignPiecesMatrix() {
 
 Piece* GameManager::SelectPiece(int currentPlayer, int element) {
     if (game_type == PRACTICE && live.KingSquare(player).x < 0) {
-        for (int type = 0; type < 13; ++type)
+        for (int type = 0; type < RESERVE_KINDS; ++type)
             if (unassignedPieces[currentPlayer].PiecesLeft(type) > 0)
                 return unassignedPieces[currentPlayer].GetByType(type);
         return nullptr;

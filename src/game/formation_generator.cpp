@@ -153,7 +153,7 @@ void GameManager::GenerateFormation(int P) {
             }
     }
 
-    for (int c = 0; c < tiles && n < 26; ++c)
+    for (int c = 0; c < tiles && n < MAX_PLACED_PIECES; ++c)
         if (empty(front, c) && placeFirstOf({KNIGHT}, {front, c, 0})) ++n;
 }
 

@@ -34,7 +34,8 @@ class GameController {
     virtual std::vector<Vec2i> CalculateSpawnPositions(Piece* piece) = 0;
     virtual Piece* SelectPiece(int currentPlayer, int element) = 0;
     virtual void CancelSpawn(Piece* piece) = 0;
-    virtual void MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) = 0;
+    // Moves or drops the piece; whether the move was accepted (a refused one changes nothing).
+    virtual bool MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) = 0;
     // The side to move's pieces that have a legal move.
     virtual std::vector<Piece*> GetMoves() const = 0;
     // Every piece in the board container and in the unplaced container.

@@ -1,4 +1,7 @@
 #include "game/game_manager.h"
+
+#include <algorithm>
+
 #include "game/user_interface.h"
 #include "settings/language.h"
 
@@ -19,10 +22,9 @@ bool GameManager::CheckRepetition() const {
 }
 
 std::vector<PlayerTurns> GameManager::GetLastMoves() const {
-    std::vector<PlayerTurns> last;
-    for (auto it = playerTurns.rbegin(); it != playerTurns.rend() && last.size() < 16; ++it)
-        last.push_back(*it);
-    return last;
+    const size_t count = std::min<size_t>(RECENT_TURNS, playerTurns.size());
+    return std::vector<PlayerTurns>(playerTurns.end() - static_cast<std::ptrdiff_t>(count),
+                                    playerTurns.end());
 }
 
 bool GameManager::CheckStallmate() const {

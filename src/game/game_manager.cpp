@@ -20,7 +20,7 @@ GameManager::GameManager() {
         return;
     }
     instance = this;
-    live.pieceType = &pieceType;
+    live.SetPatterns(&patterns);
     live.pieces = &pieces;
 }
 
@@ -112,7 +112,7 @@ void GameManager::DrawPieceAt(Piece* piece, Vec2i square, int tier) {
 void GameManager::Start() {
     if (inert_ || started_) return;
     started_ = true;
-    BoardView::pieceType = &pieceType;
+    UsePatterns();
     live.Clear();
     for (auto& f : startingFormation)
         f.clear();
@@ -129,8 +129,8 @@ void GameManager::Start() {
         puzzle->Remove(true);
     if (game_type != REPLAY) replay = nullptr;
     if (game_type != BUILDMODE && buildmode != nullptr) buildmode->active = false;
-    if (formatType == 2) REVISED_AdjustPieceMoves();
-    BoardView::pieceType = &pieceType;
+    if (formatType == REVISED_FORMAT) REVISED_AdjustPieceMoves();
+    UsePatterns();
 
     if (platform::Engine::HasCurrent()) {
         platform::Engine& engine = platform::Engine::Get();
@@ -183,8 +183,8 @@ void GameManager::GameSetup() {
     if (settings == nullptr) return;
     formatType = settings->gameType;
     tiles = settings->tiles;
-    if (formatType == 1) tiles = 8;
-    board = std::make_unique<BoardView>(tiles, formatType);
+    if (formatType == SMALL_BOARD_FORMAT) tiles = SMALL_BOARD_TILES;
+    board = std::make_unique<BoardView>(tiles, formatType, &patterns);
     game_type = static_cast<GAME_TYPE>(settings->gamemode);
 
     ComputerPlayer* cpu = FindComputerPlayer();
@@ -237,6 +237,10 @@ void GameManager::GamePreferences() {
     useAnim = mode != ONLINE && prefs != nullptr && prefs->GetInt("AnimateMove") > 0;
     rememberLastSpawn = mode != TUTORIAL && mode != BUILDMODE && on("RememberSpawn");
     if (useAnim) FPSrequest = FrameRateRequest{};
+}
+
+void GameManager::UsePatterns() {
+    patterns.Assign(pieceType);
 }
 
 void GameManager::REVISED_AdjustPieceMoves() {

@@ -68,16 +68,16 @@ class GameManager : public platform::Node::Attachment, public GameController {
     VIEW_TYPE view_type = NORMAL;
     PatternTable pieceType{};
     PatternTable REVISED_pieceType{};
+    // Puts `pieceType` in force for the live table and the board copies (after it changed).
+    void UsePatterns();
     bool view2 = false;
     int& player = live.player;
-    LivePosition::TowerTable& table = live.table;
-    std::array<LivePosition::AttackLayer, 2>& attacks = live.attacks;
+    Board::Table& table = live.table.table;
+    std::array<Position::AttackLayer, 2>& attacks = live.attacks;
     std::array<Piece*, 2>& kings = live.kings;
     std::array<UnassignedPieces, 2> unassignedPieces;
-    std::array<int, 2>& piecesCount = live.piecesCount;
+    std::array<int, 2>& piecesCount = live.table.piecesCount;
     std::array<ComputerPlayer*, 2> CPU{};
-    static constexpr int MAX_PLACED_PIECES = 26;
-    std::vector<Restrictions>& chessZones = live.chessZones;
     std::vector<Piece*> movablePieces;
     std::vector<PlayerTurns> playerTurns;  // newest at the back
     std::array<std::vector<PlayerTurns>, 2> startingFormation;
@@ -103,10 +103,12 @@ class GameManager : public platform::Node::Attachment, public GameController {
     platform::FrameCallbacks::RoutineId ANIM_movePiece = 0;
     bool useAnim = false;
     bool rememberLastSpawn = true;
-    int& tiles = live.tiles;
+    int& tiles = live.table.tiles;
     bool onlineTimers = false;
     platform::Node* buildmode = nullptr;
     std::unique_ptr<BoardView> board;
+    // The table in force, compiled; given to the live table and to every board copy.
+    RulePatterns patterns;
     std::array<int, 2> CPU_difficulty{};
     AIBattle* aiBattle = nullptr;
     bool isPieceMoving = false;
@@ -193,15 +195,12 @@ class GameManager : public platform::Node::Attachment, public GameController {
     int GetHumanPlayer() const;
     bool CanPause() const override;
     void ShowMenu(bool show);
-    static constexpr int GetPiecesTypes() { return 14; }
     bool CanMovePiece(const Piece* piece) const;
     // The move (a board piece) or the drop (a reserve piece) is legal for the side to move now.
     bool IsLegalNow(Piece* piece, Vec2i target);
 
     // ----- applying a move -----
-    void MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) override;
-    // The same, telling whether the move was accepted (computer players use it).
-    bool TryMovePiece(Piece* piece, Vec2i newPos, bool skipAnim);
+    bool MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) override;
     // A replay's turn: the mover's clock is set to the stored time and the move applied (at
     // once with skipAnim); false while a move is still animated or when the move is refused.
     bool REPLAY_MovePiece(Piece* piece, Vec2i newPos, int time, bool skipAnim = false);

@@ -12,15 +12,16 @@ std::vector<std::string> LiveLegalTurnLines(const LiveLegalPosition& position) {
     GameManager game;
     game.game_type = VERSUS_PLAYER;
     game.formatType = position.formatType;
-    game.tiles = position.formatType == 1 ? 8 : 9;
+    game.tiles = FormatTiles(position.formatType);
     game.pieceType = position.patterns;
+    game.UsePatterns();
     for (const auto& p : position.pieces) {
         Piece* piece = game.CreatePiece(static_cast<PIECE_TYPE>(p.type), p.owner);
         game.MoveToContainer(piece, PieceContainer::BOARD);
         game.DrawPieceAt(piece, {p.x, p.y}, p.tier);
     }
     for (int side = 0; side < 2; ++side)
-        for (int kind = 1; kind < 13; ++kind)
+        for (int kind = 1; kind < RESERVE_KINDS; ++kind)
             for (int n = 0; n < position.reserve[side][kind]; ++n)
                 game.CreatePiece(static_cast<PIECE_TYPE>(kind), side);
     game.game_state = PLACE_KINGS;

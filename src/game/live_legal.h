@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rules/piece_type.h"
+#include "rules/rules_constants.h"
 
 namespace stackmate {
 
@@ -18,7 +19,7 @@ struct LiveLegalPosition {
     int side = 0;                 // the side to move
     std::vector<PieceAt> pieces;  // in file order, each tower from tier 0 up
     // Reserve pieces per side and kind (KING .. GENERAL; the king is never in a reserve).
-    std::array<std::array<int, 13>, 2> reserve{};
+    std::array<std::array<int, RESERVE_KINDS>, 2> reserve{};
 };
 
 // The legal turns of the side to move, computed by a controller set up as a two-person game

@@ -148,7 +148,7 @@ void Puzzle::MakeMove(int player) {
         return !moves.empty() && next < static_cast<int>(moves.front().size()) &&
                moves.front()[next].automatic;
     }();
-    if (!game->TryMovePiece(piece, target, chained)) return;
+    if (!game->MovePiece(piece, target, chained)) return;
     if (!reply) return;
     ++progress;
     if (MakeAutoMove(humanPlayer)) return;

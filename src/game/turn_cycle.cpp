@@ -33,7 +33,7 @@ void GameManager::OnGameStarted(bool dontGenerate) {
     const int formationType = settings != nullptr ? settings->formationType : 0;
 
     // A replay or a puzzle brings its own position on 8 tiles.
-    if (formatType == 1 && game_type != REPLAY && !IsScriptedMode(game_type)) {
+    if (formatType == SMALL_BOARD_FORMAT && game_type != REPLAY && !IsScriptedMode(game_type)) {
         // A restart that keeps the formations has already put them back on the board; reading
         // the fixed formation again would place a second set.
         if (pieces.empty()) {

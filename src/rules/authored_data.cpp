@@ -1,5 +1,7 @@
 #include "rules/authored_data.h"
 
+#include "rules/rules_constants.h"
+
 #include <charconv>
 
 #include "platform/file_io.h"
@@ -27,8 +29,8 @@ bool LoadRevisedPatterns(const std::filesystem::path& dataRoot, PatternTable& ou
 
 bool LoadPatternsForFormat(const std::filesystem::path& dataRoot, int formatType, PatternTable& out,
                            std::string& error) {
-    return formatType == 2 ? LoadRevisedPatterns(dataRoot, out, error)
-                           : LoadStandardPatterns(dataRoot, out, error);
+    return formatType == REVISED_FORMAT ? LoadRevisedPatterns(dataRoot, out, error)
+                                        : LoadStandardPatterns(dataRoot, out, error);
 }
 
 bool LoadPieceSetFile(const std::filesystem::path& dataRoot, PieceSet& out, std::string& error) {

@@ -41,6 +41,9 @@ class Board {
     // changing nothing, for a tier outside 0..2 or a square off the board.
     bool AddPiece(Piece* piece, Vec3i pos) { return AddPiece(piece, pos.x, pos.y, pos.z); }
     bool AddPiece(Piece* piece, int x, int y, int z);
+    // The two removals count differently, as the rules state them: by square, the top piece is
+    // taken off and uncounted (a piece leaving the board); by cell, exactly that cell is cleared
+    // and the counts stay (a piece lifted within the board).
     // Takes the top piece off the square and uncounts it; null for an empty square.
     Piece* RemovePiece(Vec2i square);
     // Clears exactly that cell (counts unchanged); returns null.

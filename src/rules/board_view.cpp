@@ -4,18 +4,16 @@
 
 namespace stackmate {
 
-BoardView::BoardView(int tiles, int formatType) : table(tiles), formatType(formatType) {}
+BoardView::BoardView(int tiles, int formatType, const RulePatterns* patterns)
+    : Position(RuleForm::BOARD_COPY, tiles, formatType, patterns) {}
 
 BoardView::BoardView(const Board& board, const std::array<UnassignedPieces, 2>& unassignedPieces,
-                     int formatType, const std::vector<PlayerTurns>& turns)
-    : table(board.Clone()),
+                     int formatType, const std::vector<PlayerTurns>& turns,
+                     const RulePatterns* patterns)
+    : Position(RuleForm::BOARD_COPY, board.tiles, formatType, patterns),
       spawnablePieces{unassignedPieces[0].Clone(), unassignedPieces[1].Clone()},
-      formatType(formatType),
-      turns(turns) {}
-
-const PatternTable& BoardView::Patterns() {
-    static const PatternTable empty{};
-    return pieceType != nullptr ? *pieceType : empty;
+      turns(turns) {
+    table = board.Clone();
 }
 
 void BoardView::UpdateBoard(const Board::Table& liveTable, const std::array<Piece*, 2>& kings,
@@ -30,22 +28,12 @@ void BoardView::UpdateBoard(const Board::Table& liveTable, const std::array<Piec
 }
 
 void BoardView::UpdateBoardStats() {
-    CaptureTops();
-    ComputeAttacksMatrix();
+    CalculateAttacksMatrix();
     DeriveMovablePieces();
 }
 
-void BoardView::CaptureTops() {
-    for (int x = 0; x < table.tiles; ++x)
-        for (int y = 0; y < table.tiles; ++y) {
-            const Board::Tower& t = table.table[x][y];
-            const int tier = TopTier(t);
-            tops_[x][y] = {tier < 0 ? nullptr : t[tier], tier};
-        }
-}
-
 BoardView BoardView::Clone() const {
-    BoardView copy(table.tiles, formatType);
+    BoardView copy(table.tiles, formatType, &Rules());
     CloneInto(copy);
     return copy;
 }
@@ -59,30 +47,14 @@ void BoardView::CloneInto(BoardView& target) const {
     target.spawnablePieces = {spawnablePieces[0].Clone(), spawnablePieces[1].Clone()};
     target.GeneralBugs = GeneralBugs;
     target.formatType = formatType;
+    target.SetPatterns(&Rules());
     target.turns = turns;
     target.piecesAttacks.Clear();
     target.piecesMoves.Clear();
 }
 
-void BoardView::ResetAttacks() {
-    for (AttackLayer& layer : attacks)
-        for (auto& rank : layer)
-            for (Attack& cell : rank)
-                cell.Reset();
-}
-
 int BoardView::GetAvailablePiecesCount(int currentPlayer) const {
     return table.piecesCount[currentPlayer] + spawnablePieces[currentPlayer].PiecesLeft();
-}
-
-bool BoardView::IsMoveAdditive(int type, int i, int tier) const {
-    return stackmate::IsMoveAdditive(Patterns(), type, i, tier);
-}
-
-bool BoardView::InCheck(int player) const {
-    const Vec2i k = table.kingPos[player];
-    if (k.x < 0 || k.y < 0 || k.x >= MAX_TILES || k.y >= MAX_TILES) return false;
-    return attacks[OtherPlayer(player)][k.x][k.y].attacks != 0;
 }
 
 Piece* BoardView::MovePiece(Piece* piece, Vec2i pos, int z, Vec2i newpos, bool* applied) {
@@ -125,17 +97,15 @@ void BoardView::Undo() {
     if (turns.empty()) return;
     const PlayerTurns t = turns.back();
     turns.pop_back();
+    // The turn's piece is the top of its tower now: taking it off by its square uncounts it,
+    // and putting a piece back counts it, so every count comes out as it was.
     if (t.type == NEW_PIECE) {
-        table.RemovePiece(t.originalPos);
-        table.piecesCount[t.piece->owner] -= 1;
+        table.RemovePiece(Vec2i{t.originalPos.x, t.originalPos.y});
         return;
     }
+    table.RemovePiece(Vec2i{t.destinationPos.x, t.destinationPos.y});
     table.AddPiece(t.piece, t.originalPos);
-    table.piecesCount[t.piece->owner] -= 1;  // the move itself did not change the count
-    if (t.type == CAPTURE)
-        table.AddPiece(t.otherPiece, t.destinationPos);
-    else
-        table.RemovePiece(t.destinationPos);
+    if (t.type == CAPTURE) table.AddPiece(t.otherPiece, t.destinationPos);
 }
 
 }  // namespace stackmate

@@ -26,10 +26,9 @@ void CompiledPatterns::Compile(const PatternTable& table) {
             }
 }
 
-SharedPatternTable& SharedPatternTable::operator=(const PatternTable* table) {
-    table_ = table;
-    compiled_.Compile(table != nullptr ? *table : PatternTable{});
-    return *this;
+const RulePatterns& RulePatterns::Empty() {
+    static const RulePatterns empty;
+    return empty;
 }
 
 }  // namespace stackmate

@@ -43,19 +43,23 @@ class CompiledPatterns {
     std::array<std::array<std::array<Range, 2>, TOWER_TIERS>, 14> ranges_{};
 };
 
-// The pattern table shared by every board copy. Assigning it (the same table again after its
-// contents changed included) reads the table into the compiled step lists the walks use; a table
-// changed in place must be assigned again before board copies recompute.
-class SharedPatternTable {
+// The pattern table in force and its compiled step lists, made together so that they always
+// agree. A position is given one when it is made; the holder keeps it alive.
+class RulePatterns {
   public:
-    SharedPatternTable& operator=(const PatternTable* table);
-    operator const PatternTable*() const { return table_; }
-    const PatternTable& operator*() const { return *table_; }
-    const PatternTable* operator->() const { return table_; }
+    RulePatterns() { compiled_.Compile(table_); }
+    explicit RulePatterns(const PatternTable& table) { Assign(table); }
+    void Assign(const PatternTable& table) {
+        table_ = table;
+        compiled_.Compile(table_);
+    }
+    const PatternTable& Table() const { return table_; }
     const CompiledPatterns& Compiled() const { return compiled_; }
+    // An empty table: no piece moves.
+    static const RulePatterns& Empty();
 
   private:
-    const PatternTable* table_ = nullptr;
+    PatternTable table_{};
     CompiledPatterns compiled_;
 };
 

@@ -12,7 +12,7 @@ void BoardView::CalculateMovablePiecesAndUpdateAttacks() {
 void BoardView::DeriveMovablePieces() {
     movablePieces[0].clear();
     movablePieces[1].clear();
-    const std::array<bool, 2> inCheck{InCheck(0), InCheck(1)};
+    const std::array<bool, 2> inCheck{KingAttacks(0) != 0, KingAttacks(1) != 0};
     for (const Vec2i p : piecesAttacks.Keys()) {
         const auto [piece, tier] = TopAt(p);
         if (piece == nullptr) continue;
@@ -28,7 +28,7 @@ void BoardView::DeriveMovablePieces() {
             const auto [top, topTier] = TopAt(n);
             if (top != nullptr) {
                 if (top->type == KING) continue;
-                if (piece->type == FORTRESS || (isKing && formatType != 2))
+                if (piece->type == FORTRESS || (isKing && formatType != REVISED_FORMAT))
                     if (!(topTier == 0 && top->owner == e)) continue;
             }
             if (isKing) {

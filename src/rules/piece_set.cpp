@@ -10,8 +10,8 @@ namespace stackmate {
 namespace {
 
 // One record "KIND COUNT" into `set`; `firstLine` remembers where each kind was given.
-bool ParseRecord(const AuthoredRecord& record, PieceSet& set, std::array<int, 13>& firstLine,
-                 std::string& what) {
+bool ParseRecord(const AuthoredRecord& record, PieceSet& set,
+                 std::array<int, RESERVE_KINDS>& firstLine, std::string& what) {
     const auto& fields = record.fields;
     const PIECE_TYPE kind = PieceTypeFromName(fields[0]);
     if (kind == NONE) {
@@ -64,7 +64,7 @@ int PieceSetTotal(const PieceSet& set) {
 bool ParsePieceSet(std::string_view text, std::string_view fileName, PieceSet& out,
                    std::string& error) {
     PieceSet set{};
-    std::array<int, 13> firstLine{};
+    std::array<int, RESERVE_KINDS> firstLine{};
     std::string what;
     for (const AuthoredRecord& record : SplitAuthoredRecords(text)) {
         if (!ParseRecord(record, set, firstLine, what)) {
@@ -72,7 +72,7 @@ bool ParsePieceSet(std::string_view text, std::string_view fileName, PieceSet& o
             return false;
         }
     }
-    for (int kind = 0; kind < 13; ++kind)
+    for (int kind = 0; kind < RESERVE_KINDS; ++kind)
         if (firstLine[kind] == 0) {
             error = AuthoredError(fileName, 0, "no line for " + std::string(PieceTypeName(kind)));
             return false;

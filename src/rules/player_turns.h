@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "rules/piece.h"
 #include "rules/vec.h"
 
 namespace stackmate {
+
+// How many recent turns the computer players are given.
+inline constexpr size_t RECENT_TURNS = 16;
 
 enum TURN_TYPE : int {
     NEW_PIECE = 0,  // a piece is placed or dropped from the reserve
@@ -46,5 +51,10 @@ struct PlayerTurns {
     // The one-line notation of the turn through the message table (messages 99, 100, 101).
     std::string Move2String() const;
 };
+
+// The turn `back` turns before the newest of a history kept newest at the back (0: the newest).
+inline const PlayerTurns& Recent(const std::vector<PlayerTurns>& turns, size_t back) {
+    return turns[turns.size() - 1 - back];
+}
 
 }  // namespace stackmate

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "settings/game_modes.h"
+
 namespace stackmate {
 
 // Most pieces a side may have on the board before it may no longer bring one from the reserve.
 inline constexpr int MAX_PLACED_PIECES = 26;
 // The largest board side; every table of a board copy is allocated at this size.
-inline constexpr int MAX_TILES = 9;
+inline constexpr int MAX_TILES = STANDARD_TILES;
 // Tiers of a tower: 0 at the bottom, 2 at the top.
 inline constexpr int TOWER_TIERS = 3;
 // Queues of a reserve: one per kind KING .. GENERAL.

@@ -19,7 +19,7 @@ inline RankRange HomeRanks(int player, int tiles) {
 
 // Where a drop in free play may go: anywhere, or in the revised format (2) the own six ranks.
 inline RankRange DropRanks(int player, int tiles, int formatType) {
-    if (formatType != 2) return {0, tiles - 1};
+    if (formatType != REVISED_FORMAT) return {0, tiles - 1};
     return player == 0 ? RankRange{0, 5} : RankRange{3, tiles - 1};
 }
 

@@ -1,8 +1,5 @@
 // Where a board copy lets a reserve piece enter the board.
 #include "rules/board_view.h"
-#include "rules/patterns.h"
-#include "rules/spawn_squares.h"
-#include "rules/square_list.h"
 
 namespace stackmate {
 
@@ -10,88 +7,18 @@ std::vector<Vec2i> BoardView::CalculateSpawnPositions(const Piece* piece, bool p
     std::vector<Vec2i> list;
     if (piece == nullptr) return list;
     const int o = piece->owner;
-    const int e = OtherPlayer(o);
-    const Vec2i king = table.kingPos[o];
-    const int c = table.ValidatePos(king) ? attacks[e][king.x][king.y].attacks : 0;
+    const int c = KingAttacks(o);
     if (c > 1) return list;
-
     if (c == 1) {
-        std::vector<Vec2i> candidates;
-        for (const Restrictions& line : chessZones[o])
-            line.AppendSpawnRestrictions(o, king, candidates);
-        for (const Vec2i s : candidates)
-            if (table.ValidatePos(s) && !BlockingSpawnExcluded(table.table[s.x][s.y], *piece))
-                list.push_back(s);
+        AppendBlockingDrops(*piece, o, list);
         return list;
     }
-
     const RankRange ranks =
         place ? HomeRanks(o, table.tiles) : DropRanks(o, table.tiles, formatType);
-    const std::vector<Vec2i> checking = CalculateChessSpawns(piece);
-    for (int x = ranks.from; x <= ranks.to; ++x)
-        for (int y = 0; y < table.tiles; ++y) {
-            if (SpawnExcluded(table.table[x][y], *piece, formatType == 2)) continue;
-            const Piece* top = table.GetPiece(x, y);
-            if (top != nullptr && top->owner == e && formatType != 2) continue;
-            if (Contains(checking, {x, y})) continue;
-            list.push_back({x, y});
-        }
+    const bool removeChecks = place || form::ChessSpawnRemovalInFreePlay(Form());
+    AppendDropSquares(*piece, ranks, formatType == REVISED_FORMAT,
+                      removeChecks ? CalculateChessSpawns(piece) : std::vector<Vec2i>{}, list);
     return list;
-}
-
-std::vector<Vec2i> BoardView::CalculateChessSpawns(const Piece* piece) const {
-    std::vector<Vec2i> list;
-    if (piece == nullptr || piece->type < 0 || piece->type >= GetPiecesTypes()) return list;
-    const int o = piece->owner;
-    const int kind = piece->type;
-    const Vec2i king = table.kingPos[OtherPlayer(o)];
-    const PieceType& row = Patterns()[kind];
-    for (int i = 0; i < TOWER_TIERS; ++i)
-        for (const Vec3i& step : row.moves[i].pos) {
-            if (step.z < 0) continue;
-            const Vec2i d = StepDirection(step, o);
-            WalkStep(king, {-d.x, -d.y}, step.z, table.tiles, [&](Vec2i s, int) {
-                const int h = table.GetTowerTier(s.x, s.y);
-                if (table.IsPositionOnSpawn(s, o)) {
-                    if (h >= 0) {
-                        if (IsMoveAdditive(kind, i, h + 1)) list.push_back(s);
-                        return Walk::STOP;
-                    }
-                    if (i == 0) list.push_back(s);
-                    return Walk::NEXT;
-                }
-                return h >= 0 ? Walk::STOP : Walk::NEXT;
-            });
-        }
-    return list;
-}
-
-std::vector<Vec2i> BoardView::CAPTAIN_CalculateSpawnPositions(const Piece* piece) const {
-    std::vector<Vec2i> list;
-    if (piece == nullptr) return list;
-    const int o = piece->owner;
-    const RankRange home = HomeRanks(o, table.tiles);
-    for (int x = home.from; x <= home.to; ++x)
-        for (int y = 0; y < table.tiles; ++y) {
-            const auto [top, topTier] = table.GetPieceWithTier(x, y);
-            if (top != nullptr) {
-                if (topTier < 2 && top->type != KING && top->owner == o &&
-                    !IsPieceAttackingKing(top, x, y, topTier, 1))
-                    list.push_back({x, y});
-            } else if (!CaptainHitsKing(o, x, y)) {
-                list.push_back({x, y});
-            }
-        }
-    return list;
-}
-
-bool BoardView::CaptainHitsKing(int currentPlayer, int x, int y) const {
-    const Vec2i king = table.kingPos[OtherPlayer(currentPlayer)];
-    for (const Vec3i& step : Patterns()[CAPTAIN].moves[0].pos) {
-        const Vec2i d = StepDirection(step, currentPlayer);
-        if (Vec2i{x + d.x, y + d.y} == king) return true;
-    }
-    return false;
 }
 
 }  // namespace stackmate

@@ -2,6 +2,19 @@
 
 namespace stackmate {
 
+// The rule formats: the standard rules, the 8 by 8 variant with its fixed formation, and the
+// revised move patterns and rules.
+enum RULES_FORMAT : int { STANDARD_FORMAT = 0, SMALL_BOARD_FORMAT = 1, REVISED_FORMAT = 2 };
+
+// The board sides: 9 by 9, and 8 by 8 in the small-board format.
+inline constexpr int STANDARD_TILES = 9;
+inline constexpr int SMALL_BOARD_TILES = 8;
+
+// The board side a format is played on.
+constexpr int FormatTiles(int format) {
+    return format == SMALL_BOARD_FORMAT ? SMALL_BOARD_TILES : STANDARD_TILES;
+}
+
 // The state of a game.
 enum GAME_STATE : int { PLACE_KINGS = 0, PLACE_PIECES = 1, FREE_MOVES = 2, ENDED = 3 };
 

@@ -103,7 +103,7 @@ void GameSettings::SetGameType(int type) {
     gameType = type;
     // The board size always follows the variant, so a standard game chosen after the 8x8
     // variant is played on 9x9 again.
-    tiles = type == 1 ? 8 : 9;
+    tiles = FormatTiles(type);
     const char* key = nullptr;
     if (gamemode == VERSUS_PLAYER) key = Preferences::KEY_PLAYER_GAMEMODE;
     if (gamemode == VERSUS_AI) key = Preferences::KEY_AI_GAMEMODE;
@@ -116,7 +116,7 @@ void GameSettings::SetGameType(int type) {
 }
 
 bool GameSettings::ValidateSettings() {
-    if (gameType == 1) tiles = 8;
+    if (gameType == SMALL_BOARD_FORMAT) tiles = SMALL_BOARD_TILES;
     if (gamemode != VERSUS_AI) return true;
     if (player == -1) player = platform::Random::Shared().Range(0, 2);
     return !(formationType == 2 && formationFile.empty());

@@ -22,12 +22,14 @@ class Language : public platform::Node::Attachment {
   public:
     static Language* instance;
 
-    static constexpr int LANGUAGES = 5;
+    // Stored preferences keep the index of a language, so a new language is only ever added at
+    // the end.
+    static constexpr int LANGUAGES = 6;
     static constexpr int DEFAULT_LANGUAGE = 0;
-    static constexpr std::array<std::string_view, LANGUAGES> language_prefix{"EN", "ES", "FR", "RO",
-                                                                             "RU"};
+    static constexpr std::array<std::string_view, LANGUAGES> language_prefix{"EN", "ES", "FR",
+                                                                             "RO", "RU", "DE"};
     static constexpr std::array<std::string_view, LANGUAGES> language_name{
-        "English", "Español", "Français", "Romana", "Русский"};
+        "English", "Español", "Français", "Română", "Русский", "Deutsch"};
 
     // The message table of the loaded language; empty until one is loaded.
     std::vector<std::string> messages;
@@ -43,8 +45,8 @@ class Language : public platform::Node::Attachment {
     // engine's persistent root (which also runs Init after every scene load).
     static Language& Create();
 
-    // Loads language `l` (0 to 4; anything else falls back to 0 with a diagnostic line). The
-    // loaded language is not read again; a missing resource keeps the current table.
+    // Loads language `l` (0 to LANGUAGES - 1; anything else falls back to 0 with a diagnostic
+    // line). The loaded language is not read again; a missing resource keeps the current table.
     void LoadLanguage(int l);
     bool IsLoaded() const { return language >= 0; }
     // Message `msgid` with "\n" and "\t" escapes expanded and carriage returns removed;

@@ -15,6 +15,7 @@
 #include "game/user_interface.h"
 #include "game/views.h"
 #include "platform/engine.h"
+#include "settings/language.h"
 #include "ui/hud_widgets.h"
 
 namespace stackmate {
@@ -25,6 +26,15 @@ using platform::Vec2;
 using platform::Vec3;
 
 namespace {
+
+// The messages on the HUD's and the in-game menu's buttons.
+constexpr int TIPS_MESSAGE = 54;
+constexpr int RESUME_MESSAGE = 154;
+constexpr int RESTART_MESSAGE = 155;
+constexpr int MAIN_MENU_MESSAGE = 156;
+constexpr int UNDO_MESSAGE = 157;
+constexpr int HINT_MESSAGE = 158;
+constexpr int SAME_FORMATION_MESSAGE = 160;
 
 // One side's reserve: two rows of six buttons, each with its count label as first child.
 Node* BuildReservePanel(Node* canvas, int side) {
@@ -168,7 +178,7 @@ GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
     ui.tiles = tiles;
     for (int side = 0; side < 2; ++side)
         BuildPlayerPanel(parts.canvas, ui, side);
-    ui.TEXT_LastMove = AddLabel(parts.canvas, "TEXT_LastMove", {kCanvasWidth / 2, 46, 0}, {520, 30},
+    ui.TEXT_LastMove = AddLabel(parts.canvas, "TEXT_LastMove", {kCanvasWidth / 2, 48, 0}, {520, 50},
                                 20, kTextColor);
     ui.INFO = AddLabel(parts.canvas, "INFO", {kCanvasWidth / 2, 16, 0}, {520, 28}, 18, kTextColor);
     BuildMenu(parts.canvas, ui);
@@ -221,16 +231,19 @@ void ConnectGameController(GameSceneParts& parts, GameController* controller,
     Table& table = *parts.table;
     AIBattle& battle = *parts.aiBattle;
     const float top = kCanvasHeight - 28;
-    const Vec2 small{90, 40};
-    AddButton(parts.canvas, "BUTTON_Menu", "Menu", {55, top, 0}, small, kHudOrder,
+    // Wide enough for the longest of the languages' words; the hint button sits where the
+    // battle controls are, which only the computer battle shows, and that has no hint.
+    const Vec2 icon{48, 40}, hudButton{124, 40};
+    // The menu button shows the usual menu sign, the same in every language.
+    AddButton(parts.canvas, "BUTTON_Menu", "\u2630", {34, top, 0}, icon, kHudOrder,
               [controller] { controller->ShowMenu(true); });
-    ui.BUTTON_Undo = AddButton(parts.canvas, "BUTTON_Undo", "Undo", {155, top, 0}, small, kHudOrder,
-                               [controller] { controller->UndoButton(); });
-    ui.BUTTON_Tips = AddButton(parts.canvas, "BUTTON_Tips", "Tips", {255, top, 0}, small, kHudOrder,
-                               [&table] { table.ShowMoves(); });
+    ui.BUTTON_Undo = AddButton(parts.canvas, "BUTTON_Undo", UNDO_MESSAGE, {128, top, 0}, hudButton,
+                               kHudOrder, [controller] { controller->UndoButton(); });
+    ui.BUTTON_Tips = AddButton(parts.canvas, "BUTTON_Tips", TIPS_MESSAGE, {260, top, 0}, hudButton,
+                               kHudOrder, [&table] { table.ShowMoves(); });
     if (hint) {
-        ui.BUTTON_Hint = AddButton(parts.canvas, "BUTTON_Hint", "Hint", {350, top, 0}, {80, 40},
-                                   kHudOrder, std::move(hint));
+        ui.BUTTON_Hint = AddButton(parts.canvas, "BUTTON_Hint", HINT_MESSAGE, {392, top, 0},
+                                   hudButton, kHudOrder, std::move(hint));
         ui.BUTTON_Hint->active = false;
     }
     battle.BUTTON_PlayPause = AddButton(battle.panel, "BUTTON_PlayPause", "", {-40, 0, 0}, {40, 40},
@@ -244,13 +257,13 @@ void ConnectGameController(GameSceneParts& parts, GameController* controller,
 
     Node* menu = ui.MENU_GameEnded;
     const Vec2 wide{300, 44};
-    ui.BUTTON_Pause = AddButton(menu, "BUTTON_Pause", "Resume", {0, -10, 0}, wide, kMenuOrder + 1,
-                                [controller] { controller->ShowMenu(false); });
-    AddButton(menu, "BUTTON_Restart", "Restart", {0, -62, 0}, wide, kMenuOrder + 1,
+    ui.BUTTON_Pause = AddButton(menu, "BUTTON_Pause", RESUME_MESSAGE, {0, -10, 0}, wide,
+                                kMenuOrder + 1, [controller] { controller->ShowMenu(false); });
+    AddButton(menu, "BUTTON_Restart", RESTART_MESSAGE, {0, -62, 0}, wide, kMenuOrder + 1,
               [controller] { controller->Restart(false); });
-    AddButton(menu, "BUTTON_RestartSame", "Restart, same formations", {0, -114, 0}, wide,
+    AddButton(menu, "BUTTON_RestartSame", SAME_FORMATION_MESSAGE, {0, -114, 0}, wide,
               kMenuOrder + 1, [controller] { controller->Restart(true); });
-    AddButton(menu, "BUTTON_MainMenu", "Main menu", {0, -166, 0}, wide, kMenuOrder + 1,
+    AddButton(menu, "BUTTON_MainMenu", MAIN_MENU_MESSAGE, {0, -166, 0}, wide, kMenuOrder + 1,
               [controller] { controller->MainMenu(false); });
 
     ui.Start();

@@ -1,5 +1,7 @@
 #include "ui/hud_widgets.h"
 
+#include "settings/language.h"
+
 namespace stackmate {
 
 using platform::Node;
@@ -34,6 +36,14 @@ Node* AddButton(Node* parent, const std::string& name, const std::string& text,
     Node* label = AddLabel(button, "text", {}, size, 20, kTextColor);
     label->sortingOrder = order + 1;
     label->label->text = text;
+    return button;
+}
+
+Node* AddButton(Node* parent, const std::string& name, int message, platform::Vec3 position,
+                platform::Vec2 size, int order, std::function<void()> onClick) {
+    Node* button = AddButton(parent, name, Language::Message(message), position, size, order,
+                             std::move(onClick));
+    button->Find("text")->SetName(std::to_string(message) + "_text");
     return button;
 }
 

@@ -32,4 +32,10 @@ platform::Node* AddButton(platform::Node* parent, const std::string& name, const
                           platform::Vec3 position, platform::Vec2 size, int order,
                           std::function<void()> onClick);
 
+// A button whose face is message `message`: its label is named with the number, so every
+// language loaded later refills it.
+platform::Node* AddButton(platform::Node* parent, const std::string& name, int message,
+                          platform::Vec3 position, platform::Vec2 size, int order,
+                          std::function<void()> onClick);
+
 }  // namespace stackmate

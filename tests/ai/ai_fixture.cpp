@@ -20,6 +20,11 @@ const PatternTable& TestPatterns() {
     return table;
 }
 
+const RulePatterns& TestRules() {
+    static const RulePatterns rules(TestPatterns());
+    return rules;
+}
+
 AiPosition::AiPosition(const std::vector<Placed>& placed, int player, GAME_STATE state, int tiles)
     : host(live, reserves,
            LiveAIHost::Callbacks{[this]() -> const BoardView& { return *board; },
@@ -35,19 +40,19 @@ AiPosition::AiPosition(const std::vector<Placed>& placed, int player, GAME_STATE
                                  [this](const std::string& text) { messages.push_back(text); },
                                  nullptr}) {
     live.Clear();
-    live.tiles = tiles;
+    live.table.tiles = tiles;
     live.player = player;
     live.game_state = state;
     live.game_type = VERSUS_AI;
-    live.pieceType = &TestPatterns();
+    live.SetPatterns(&TestRules());
     live.pieces = &onBoard;
     for (const Placed& p : placed) {
         Piece* piece = Make(p.type, p.owner);
-        live.table[p.x][p.y][p.tier] = piece;
+        live.table.table[p.x][p.y][p.tier] = piece;
         piece->position = {static_cast<float>(p.x), static_cast<float>(p.y),
                            static_cast<float>(p.tier)};
         onBoard.push_back(piece);
-        live.piecesCount[p.owner] += 1;
+        live.table.piecesCount[p.owner] += 1;
         if (p.type == KING) live.kings[p.owner] = piece;
     }
     Refresh();
@@ -72,20 +77,20 @@ void AiPosition::Put(Piece* piece, Vec2i square) {
     const bool wasOnBoard = std::find(onBoard.begin(), onBoard.end(), piece) != onBoard.end();
     if (wasOnBoard) {
         const Vec3i from = LivePosition::PositionOf(piece);
-        live.table[from.x][from.y][from.z] = nullptr;
+        live.table.table[from.x][from.y][from.z] = nullptr;
     } else {
         onBoard.push_back(piece);
-        live.piecesCount[piece->owner] += 1;
+        live.table.piecesCount[piece->owner] += 1;
     }
     int tier = live.GetTowerTier(square);
     Piece* top = live.GetPiece(square);
     if (top == nullptr || top->owner == piece->owner || !wasOnBoard) {
         tier += 1;
     } else {
-        live.piecesCount[top->owner] -= 1;
+        live.table.piecesCount[top->owner] -= 1;
         onBoard.erase(std::find(onBoard.begin(), onBoard.end(), top));
     }
-    live.table[square.x][square.y][tier] = piece;
+    live.table.table[square.x][square.y][tier] = piece;
     piece->position = {static_cast<float>(square.x), static_cast<float>(square.y),
                        static_cast<float>(tier)};
     if (piece->type == KING) live.kings[piece->owner] = piece;
@@ -99,16 +104,15 @@ void AiPosition::Refresh() {
                 cell.Reset();
     live.CalculateAttacksMatrix(live.player);
     live.CalculateAttacksMatrix(other);
-    BoardView::pieceType = &TestPatterns();
-    board = std::make_unique<BoardView>(live.tiles, live.formatType);
+    board = std::make_unique<BoardView>(live.table.tiles, live.formatType, &TestRules());
     std::array<Piece*, 2> kings = live.kings;
-    board->UpdateBoard(live.table, kings, live.piecesCount, reserves, history);
+    board->UpdateBoard(live.table.table, kings, live.table.piecesCount, reserves, history);
 }
 
 void AiPosition::Feed(AI& ai) const {
     const int side = live.player;
     const int other = (side + 1) % 2;
-    ai.SetTiles(live.tiles);
+    ai.SetTiles(live.table.tiles);
     ai.SetAttackedPieces(live.GetAttackedPieces(side));
     ai.SetPlayer(side);
     ai.SetMovablePieces(live.GetMovablePieces(side));

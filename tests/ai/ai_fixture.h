@@ -43,7 +43,7 @@ class AiPosition {
     };
     std::vector<Move> moves;
     std::vector<std::string> messages;
-    std::vector<PlayerTurns> history;  // newest first
+    std::vector<PlayerTurns> history;  // newest at the back
 
     std::vector<std::unique_ptr<Piece>> owned;
     std::vector<Piece*> onBoard;
@@ -61,6 +61,7 @@ class AiPosition {
 
 // The pattern table of these tests.
 const PatternTable& TestPatterns();
+const RulePatterns& TestRules();
 
 class AiTest : public HeadlessTest {};
 

@@ -87,8 +87,8 @@ TEST_F(PlacementTest, ATakenBackTopIsPlacedAgainOnItsBase) {
     const Vec2i top = pos->moves.back().to;
     // Take the top back as the game's undo would.
     Piece* taken = pos->At(top.x, top.y);
-    pos->live.table[top.x][top.y][1] = nullptr;
-    pos->live.piecesCount[0] -= 1;
+    pos->live.table.table[top.x][top.y][1] = nullptr;
+    pos->live.table.piecesCount[0] -= 1;
     pos->onBoard.pop_back();
     pos->reserves[0].Add(taken);
     ai.OnUndo(top);
@@ -114,7 +114,7 @@ TEST_F(PlacementTest, NoSquareLeftMeansNothingPlacedAndThePieceStaysInTheReserve
     for (int y = 0; y < 9; ++y) {
         if (pos->At(1, y) != nullptr) continue;
         Piece* blocker = pos->reserves[0].GetByType(PAWN);
-        pos->live.table[1][y][0] = blocker;
+        pos->live.table.table[1][y][0] = blocker;
         blocker->position = {1.0f, static_cast<float>(y), 0.0f};
         pos->onBoard.push_back(blocker);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ai/ai2.h"
 
 namespace stackmate::test {
@@ -17,7 +19,12 @@ PlayerTurns Move(Piece* p, Vec3i from, Vec3i to) {
     return PlayerTurns(MOVE, p, from, to, nullptr, nullptr);
 }
 
-// Own moves shuttle between two squares, the opponent's too: newest first, index 0 the
+// The turn `back` turns before the newest, for changing it.
+PlayerTurns& Nth(std::vector<PlayerTurns>& turns, size_t back) {
+    return turns[turns.size() - 1 - back];
+}
+
+// Own moves shuttle between two squares, the opponent's too, newest at the back: Nth(0) is the
 // opponent's last turn.
 std::vector<PlayerTurns> Shuttle(int count) {
     std::vector<PlayerTurns> turns;
@@ -27,7 +34,7 @@ std::vector<PlayerTurns> Shuttle(int count) {
         Piece* p = own ? &pieceA : &enemy;
         const Vec3i a = own ? Vec3i{1, 1, 0} : Vec3i{7, 7, 0};
         const Vec3i b = own ? Vec3i{2, 3, 0} : Vec3i{6, 7, 0};
-        turns.push_back(forth ? Move(p, a, b) : Move(p, b, a));
+        turns.insert(turns.begin(), forth ? Move(p, a, b) : Move(p, b, a));
     }
     return turns;
 }
@@ -39,21 +46,22 @@ TEST(Repetition, CheckRepetitionNeedsTwoIdenticalFourTurnCycles) {
     EXPECT_TRUE(ai.CheckRepetition(Shuttle(8)));
 
     auto capture = Shuttle(8);
-    capture[4] = PlayerTurns(CAPTURE, &enemy, capture[4].originalPos, capture[4].destinationPos,
-                             &pieceB, nullptr);
+    Nth(capture, 4) = PlayerTurns(CAPTURE, &enemy, Nth(capture, 4).originalPos,
+                                  Nth(capture, 4).destinationPos, &pieceB, nullptr);
     EXPECT_FALSE(ai.CheckRepetition(capture));
 
     auto drop = Shuttle(8);
-    drop[1] = PlayerTurns(NEW_PIECE, &pieceA, drop[1].originalPos, {0, 0, 0}, nullptr, nullptr);
+    Nth(drop, 1) =
+        PlayerTurns(NEW_PIECE, &pieceA, Nth(drop, 1).originalPos, {0, 0, 0}, nullptr, nullptr);
     EXPECT_FALSE(ai.CheckRepetition(drop));
 
     auto otherTier = Shuttle(8);
-    otherTier[5].destinationPos.z = 1;
+    Nth(otherTier, 5).destinationPos.z = 1;
     EXPECT_FALSE(ai.CheckRepetition(otherTier));
 
     // Only squares and tiers count, not which piece moved.
     auto otherPiece = Shuttle(8);
-    otherPiece[5].piece = &pieceB;
+    Nth(otherPiece, 5).piece = &pieceB;
     EXPECT_TRUE(ai.CheckRepetition(otherPiece));
 }
 
@@ -64,7 +72,7 @@ TEST(Repetition, GetLoopIntervalFindsTheOwnMoveThatClosesTheLoop) {
     // Own moves at 1, 3, 5: 1 and 5 are the same move, 3 the way back; turn 3 is not the same
     // move as turn 1, turn 5 is, so the loop is two own moves long and turn 9 must repeat it.
     const auto shuttle = Shuttle(10);
-    EXPECT_EQ(ai.GetLoopInterval(shuttle), &shuttle[9]);
+    EXPECT_EQ(ai.GetLoopInterval(shuttle), &Recent(shuttle, 9));
     EXPECT_EQ(ai.GetLoopInterval(Shuttle(9)), nullptr);
 
     // A one-move loop: the same own move at 1, 3 and 5.
@@ -72,14 +80,15 @@ TEST(Repetition, GetLoopIntervalFindsTheOwnMoveThatClosesTheLoop) {
     for (int i = 0; i < 8; ++i)
         same.push_back(i % 2 ? Move(&pieceA, {1, 1, 0}, {2, 1, 0})
                              : Move(&enemy, {7, 7, 0}, {6, 7, 0}));
-    EXPECT_EQ(ai.GetLoopInterval(same), &same[5]);
+    std::reverse(same.begin(), same.end());
+    EXPECT_EQ(ai.GetLoopInterval(same), &Recent(same, 5));
     // Here the piece matters.
-    same[5].piece = &pieceB;
+    Nth(same, 5).piece = &pieceB;
     EXPECT_EQ(ai.GetLoopInterval(same), nullptr);
 
     // A drop among the own turns breaks the loop.
     auto drop = Shuttle(10);
-    drop[3] = PlayerTurns(NEW_PIECE, &pieceA, {4, 4, 0}, {0, 0, 0}, nullptr, nullptr);
+    Nth(drop, 3) = PlayerTurns(NEW_PIECE, &pieceA, {4, 4, 0}, {0, 0, 0}, nullptr, nullptr);
     EXPECT_EQ(ai.GetLoopInterval(drop), nullptr);
 }
 

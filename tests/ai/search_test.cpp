@@ -143,12 +143,13 @@ TEST_F(SearchTest, ALosingSideRepeatsItsLoopMoveWhateverItScores) {
         return PlayerTurns(MOVE, p, from, to, nullptr, nullptr);
     };
     for (int i = 0; i < 4; ++i) {
-        const bool back = i % 2 == 0;  // newest first: the last turns came back
+        const bool back = i % 2 == 0;  // written newest first: the last turns came back
         pos.history.push_back(back ? move(black, {8, 7, 0}, {8, 8, 0})
                                    : move(black, {8, 8, 0}, {8, 7, 0}));
         pos.history.push_back(back ? move(white, {0, 1, 0}, {0, 0, 0})
                                    : move(white, {0, 0, 0}, {0, 1, 0}));
     }
+    std::reverse(pos.history.begin(), pos.history.end());  // histories keep the newest last
     AI2 ai;
     ASSERT_TRUE(ai.IsLosing(*pos.board, 0, 1));
     ASSERT_TRUE(ai.CheckRepetition(pos.history));

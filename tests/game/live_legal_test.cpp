@@ -42,14 +42,14 @@ Lines CopyFormLines(const LiveLegalPosition& position) {
         owned.back()->owner = owner;
         return owned.back().get();
     };
-    BoardView view(position.formatType == 1 ? 8 : 9, position.formatType);
+    const RulePatterns rules(position.patterns);
+    BoardView view(FormatTiles(position.formatType), position.formatType, &rules);
     for (const auto& p : position.pieces)
         view.table.AddPiece(make(p.type, p.owner), p.x, p.y, p.tier);
     for (int side = 0; side < 2; ++side)
         for (int kind = 1; kind < 13; ++kind)
             for (int n = 0; n < position.reserve[side][kind]; ++n)
                 view.spawnablePieces[side].Add(make(kind, side));
-    BoardView::pieceType = &position.patterns;
     view.UpdateBoardStats();
 
     const int side = position.side;
@@ -73,7 +73,6 @@ Lines CopyFormLines(const LiveLegalPosition& position) {
     const Vec2i king = board.kingPos[side];
     lines.insert("check " +
                  std::to_string(view.attacks[OtherPlayer(side)][king.x][king.y].attacks));
-    BoardView::pieceType = nullptr;
     return lines;
 }
 

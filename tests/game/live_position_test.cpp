@@ -27,7 +27,7 @@ PatternTable TestPatterns() {
 // A live position built piece by piece.
 struct LiveBoard {
     LiveBoard() {
-        live.pieceType = &patterns;
+        live.SetPatterns(&rules);
         live.pieces = &board;
         live.game_state = FREE_MOVES;
         live.player = 0;
@@ -39,8 +39,8 @@ struct LiveBoard {
         piece->owner = owner;
         const int tier = live.GetTowerTier({x, y}) + 1;
         piece->position = {x + 0.5f, y + 0.5f, static_cast<float>(tier)};
-        live.table[x][y][tier] = piece.get();
-        live.piecesCount[owner] += 1;
+        live.table.table[x][y][tier] = piece.get();
+        live.table.piecesCount[owner] += 1;
         if (type == KING) live.kings[owner] = piece.get();
         board.push_back(piece.get());
         owned.push_back(std::move(piece));
@@ -62,6 +62,7 @@ struct LiveBoard {
     }
 
     PatternTable patterns = TestPatterns();
+    RulePatterns rules{patterns};
     std::vector<std::unique_ptr<Piece>> owned;
     std::vector<Piece*> board;
     LivePosition live;
@@ -76,7 +77,7 @@ TEST_F(LivePositionTest, CheckAlongARayRestrictsMovesAndDrops) {
     Put(CANNON, 1, 4, 4);
     Recompute();
     EXPECT_EQ(live.KingAttacks(0), 1);
-    ASSERT_EQ(live.chessZones.size(), 1u);
+    ASSERT_EQ(live.chessZones[0].size(), 1u);
     // Only the square of the check line it can reach.
     EXPECT_EQ(live.CalculateMoves(rook), (std::vector<Vec2i>{{2, 4}}));
     // Drops block the line inside the own zone (x < 3); the attacker's square is not offered.
@@ -101,8 +102,8 @@ TEST_F(LivePositionTest, PinsHoldOnTheGroundButNotOnATower) {
     EXPECT_EQ(live.CalculateMoves(pawn), (std::vector<Vec2i>{{2, 4}})) << "stacks on its knight";
 
     // A piece on tier 1 of a tower is not pinned: moving it leaves the tower in the way.
-    live.table[1][4][0] = nullptr;
-    live.piecesCount[0] -= 1;
+    live.table.table[1][4][0] = nullptr;
+    live.table.piecesCount[0] -= 1;
     board.erase(std::find(board.begin(), board.end(), pawn));
     Piece* top = Put(KNIGHT, 0, 2, 4);
     Recompute();
@@ -143,11 +144,11 @@ TEST_F(LivePositionTest, NothingLandsOnAKingOrAFullOwnTower) {
 TEST_F(LivePositionTest, SpawningStopsAtTwentySixPiecesAndInDoubleCheck) {
     Put(KING, 0, 0, 4);
     Put(KING, 1, 8, 8);
-    live.piecesCount[0] = 25;
+    live.table.piecesCount[0] = 25;
     EXPECT_TRUE(live.CanSpawn(0));
-    live.piecesCount[0] = 26;
+    live.table.piecesCount[0] = 26;
     EXPECT_FALSE(live.CanSpawn(0));
-    live.piecesCount[0] = 1;
+    live.table.piecesCount[0] = 1;
     Put(CANNON, 1, 5, 4);
     Put(CANNON, 1, 0, 8);
     Recompute();

@@ -104,7 +104,10 @@ class TableTestController : public GameController {
         cancelled.push_back(piece);
         reserve[piece->owner].push_back(piece);
     }
-    void MovePiece(Piece* piece, Vec2i newPos, bool) override { moves.emplace_back(piece, newPos); }
+    bool MovePiece(Piece* piece, Vec2i newPos, bool) override {
+        moves.emplace_back(piece, newPos);
+        return true;
+    }
     std::vector<Piece*> GetMoves() const override { return movablePieces; }
     std::vector<Piece*> BoardPieces() const override { return board_; }
     std::vector<Piece*> UnplacedPieces() const override { return unplaced_; }

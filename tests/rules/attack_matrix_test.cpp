@@ -56,7 +56,8 @@ TEST_F(AttackMatrix, RaysExamineRPlusOneSquaresAndEndAfterTheFirstOccupiedOne) {
 TEST_F(AttackMatrix, CountsManyReachesWithoutWrapping) {
     PatternTable table{};
     table[SPY].moves[0].pos.assign(130, Vec3i{1, 0, 0});
-    BoardView::pieceType = &table;
+    const RulePatterns rules(table);
+    view.SetPatterns(&rules);
     Put(SPY, 0, 3, 3);
     view.UpdateBoardStats();
     EXPECT_EQ(view.attacks[0][4][3].attacks, 130);

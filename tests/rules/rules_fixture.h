@@ -21,6 +21,7 @@ inline Piece MakePiece(PIECE_TYPE type, int owner) {
 }
 
 // The rules tests' own pattern table (tests/data/patterns/edge.txt), loaded once.
+inline const RulePatterns& EdgeRules();
 inline const PatternTable& EdgePatterns() {
     static const PatternTable table = [] {
         PatternTable t;
@@ -31,6 +32,12 @@ inline const PatternTable& EdgePatterns() {
         return t;
     }();
     return table;
+}
+
+// The edge table compiled, for the board copies of the rules tests.
+inline const RulePatterns& EdgeRules() {
+    static const RulePatterns rules(EdgePatterns());
+    return rules;
 }
 
 inline std::vector<Vec2i> Sorted(std::vector<Vec2i> squares) {
@@ -46,10 +53,7 @@ inline bool Has(const std::vector<Vec2i>& squares, Vec2i s) {
 // A board copy built piece by piece over the edge table; pieces are stacked onto the tower.
 class RulesTest : public ::testing::Test {
   protected:
-    void SetUp() override { BoardView::pieceType = &EdgePatterns(); }
-    void TearDown() override { BoardView::pieceType = nullptr; }
-
-    void NewView(int tiles, int format) { view = BoardView(tiles, format); }
+    void NewView(int tiles, int format) { view = BoardView(tiles, format, &EdgeRules()); }
 
     Piece* Make(PIECE_TYPE type, int owner) {
         owned.push_back(std::make_unique<Piece>());
@@ -72,7 +76,7 @@ class RulesTest : public ::testing::Test {
     }
 
     std::vector<std::unique_ptr<Piece>> owned;
-    BoardView view{9, 0};
+    BoardView view{9, 0, &EdgeRules()};
 };
 
 }  // namespace stackmate::test

@@ -33,7 +33,7 @@ void GameFixture::StartGame(const Options& options) {
     settings.gamemode = options.mode;
     settings.formationType = options.formationType;
     settings.gameType = options.gameType;
-    settings.tiles = options.gameType == 1 ? 8 : 9;
+    settings.tiles = FormatTiles(options.gameType);
     settings.gameTimer = options.gameTimer;
     settings.playerTimer = options.playerTimer;
     settings.cameraType = options.cameraType;
@@ -66,7 +66,8 @@ void GameFixture::StartGame(const Options& options) {
     if (options.beforeStart) options.beforeStart();
     game->Start();
     if (!options.formation.empty())
-        SetUpFormation(options.formation, options.hideReserves || options.gameType == 1);
+        SetUpFormation(options.formation,
+                       options.hideReserves || options.gameType == SMALL_BOARD_FORMAT);
 }
 
 void GameFixture::PlaceFormation(int side, const std::vector<Spawn>& formation) {

@@ -31,12 +31,12 @@ struct LegalOptions {
 // of each kind PAWN .. GENERAL. The king is never in the reserve.
 std::array<UnassignedPieces, 2> BuildReserves(const PieceSet& set, const PositionFile& position,
                                               std::vector<std::unique_ptr<Piece>>& owned) {
-    std::array<std::array<int, 13>, 2> onBoard{};
+    std::array<std::array<int, RESERVE_KINDS>, 2> onBoard{};
     for (const auto& p : position.pieces)
-        if (p.type < 13) ++onBoard[p.owner][p.type];
+        if (p.type < RESERVE_KINDS) ++onBoard[p.owner][p.type];
     std::array<UnassignedPieces, 2> reserves;
     for (int side = 0; side < 2; ++side)
-        for (int kind = 1; kind < 13; ++kind) {
+        for (int kind = 1; kind < RESERVE_KINDS; ++kind) {
             int count = std::max(0, set[kind] - onBoard[side][kind]);
             count = std::min(count, position.reserveKeep[side][kind - 1]);
             for (int i = 0; i < count; ++i) {
@@ -81,7 +81,7 @@ int PrintLiveTurns(const PositionFile& position, const BoardView& view,
     for (const auto& p : position.pieces)
         live.pieces.push_back({p.type, p.owner, p.x, p.y, p.tier});
     for (int side = 0; side < 2; ++side)
-        for (int kind = 1; kind < 13; ++kind)
+        for (int kind = 1; kind < RESERVE_KINDS; ++kind)
             live.reserve[side][kind] = view.spawnablePieces[side].PiecesLeft(kind);
 
     platform::HeadlessEngine engine;
@@ -113,7 +113,8 @@ int RunLegal(const LegalOptions& options) {
     std::string text;
     PositionFile position;
     std::vector<std::unique_ptr<Piece>> owned;
-    BoardView view(options.format == 1 ? 8 : MAX_TILES, options.format);
+    const RulePatterns rules(patterns);
+    BoardView view(FormatTiles(options.format), options.format, &rules);
     if (!ReadAuthoredFile(options.position, text, error) ||
         !ParsePositionFile(text, options.position, position, error) ||
         !BuildBoard(position, options.position, view.table, owned, error)) {
@@ -123,7 +124,6 @@ int RunLegal(const LegalOptions& options) {
     view.spawnablePieces = BuildReserves(set, position, owned);
     if (options.form == "live") return PrintLiveTurns(position, view, patterns, options);
 
-    BoardView::pieceType = &patterns;
     view.UpdateBoardStats();
 
     const int side = options.side;
@@ -133,7 +133,6 @@ int RunLegal(const LegalOptions& options) {
     const Vec2i king = view.table.kingPos[side];
     std::cout << "check " << view.attacks[OtherPlayer(side)][king.x][king.y].attacks << "\n";
     std::cout << "total " << lines.size() << "\n";
-    BoardView::pieceType = nullptr;
     return 0;
 }
 

@@ -111,7 +111,7 @@ CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t in
             Piece* piece = entry->type >= 0 ? game.ReservePiece(person, entry->type)
                                             : game.GetPiece(entry->originalPos);
             const Vec2i target = entry->type >= 0 ? entry->originalPos : entry->destinationPos;
-            if (!game.TryMovePiece(piece, target, false)) break;  // refused: the case stops
+            if (!game.MovePiece(piece, target, false)) break;  // refused: the case stops
         } else {
             engine.Advance(SCRIPT_STEP);
         }

@@ -1,20 +1,32 @@
+// The live form's entry points over the position core.
 #include "rules/live/live_position.h"
 
 #include "rules/patterns.h"
 
 namespace stackmate {
 
+namespace {
+
+constexpr Vec2i EXCLUSION_MARKER{-1, -1};
+
+}  // namespace
+
 void LivePosition::Clear() {
-    for (auto& rank : table)
+    for (auto& rank : table.table)
         for (auto& tower : rank)
             tower.fill(nullptr);
-    for (auto& layer : attacks)
-        for (auto& rank : layer)
-            for (Attack& cell : rank)
-                cell.Reset();
-    chessZones.clear();
-    GeneralBugs[0].clear();
-    GeneralBugs[1].clear();
+    ResetAttacks();
+    for (int side = 0; side < 2; ++side) {
+        chessZones[side].clear();
+        GeneralBugs[side].clear();
+    }
+}
+
+void LivePosition::SyncKings() const {
+    // The squares are derived data of this (never const) position.
+    auto& squares = const_cast<std::array<Vec2i, 2>&>(table.kingPos);
+    for (int side = 0; side < 2; ++side)
+        squares[side] = KingSquare(side);
 }
 
 Vec2i LivePosition::SquareOf(const Piece* piece) {
@@ -30,66 +42,191 @@ Vec3i LivePosition::PositionOf(const Piece* piece) {
     return {s.x, s.y, TierOf(piece)};
 }
 
-Piece* LivePosition::GetPiece(Vec2i square) const {
-    const int tier = GetTowerTier(square);
-    return tier < 0 ? nullptr : table[square.x][square.y][tier];
-}
-
-bool LivePosition::IsPiece(Vec2i square) const {
-    return OnBoard(square.x, square.y) && table[square.x][square.y][0] != nullptr;
-}
-
-int LivePosition::GetTowerTier(Vec2i square) const {
-    return OnBoard(square.x, square.y) ? TopTier(table[square.x][square.y]) : -1;
-}
-
-std::vector<Piece*> LivePosition::GetStack(Vec2i square) const {
-    return OnBoard(square.x, square.y) ? StackOf(table[square.x][square.y]) : std::vector<Piece*>{};
-}
-
-bool LivePosition::ContainsPawn(int x, int y, int owner) const {
-    return OnBoard(x, y) && HoldsPawnOf(table[x][y], owner);
-}
-
-bool LivePosition::ValidatePiece(Vec2i square) const {
-    return OnBoard(square.x, square.y);
-}
-
-bool LivePosition::ValidatePiece(const platform::Vec3& pos) const {
-    return pos.x >= 0 && pos.x < tiles && pos.y >= 0 && pos.y < tiles && pos.z < TIERS;
-}
-
-bool LivePosition::IsPositionOnSpawn(Vec2i square, int currentPlayer) const {
-    return IsHomeRow(square.x, currentPlayer, tiles);
-}
-
 Piece* LivePosition::GetSubpiece(const Piece* piece) const {
     if (piece == nullptr) return nullptr;
     const Vec3i p = PositionOf(piece);
-    if (p.z <= 0 || p.z >= TIERS || !OnBoard(p.x, p.y)) return nullptr;
-    return table[p.x][p.y][p.z - 1];
+    if (p.z <= 0 || p.z >= TOWER_TIERS || !table.ValidatePos(p.x, p.y)) return nullptr;
+    return table.table[p.x][p.y][p.z - 1];
 }
 
 Vec2i LivePosition::KingSquare(int side) const {
     const Piece* king = kings[side];
     if (king == nullptr) return {-1, -1};
     const Vec3i p = PositionOf(king);
-    if (!OnBoard(p.x, p.y) || p.z < 0 || p.z >= TIERS || table[p.x][p.y][p.z] != king)
+    if (!table.ValidatePos(p.x, p.y) || p.z < 0 || p.z >= TOWER_TIERS ||
+        table.table[p.x][p.y][p.z] != king)
         return {-1, -1};
     return {p.x, p.y};
 }
 
-int LivePosition::KingAttacks(int side) const {
-    const Vec2i k = KingSquare(side);
-    if (!OnBoard(k.x, k.y)) return 0;
-    return attacks[(side + 1) % 2][k.x][k.y].attacks;
+// ----- attacks -----
+
+bool LivePosition::CalculateAttacksMatrix(int currentPlayer) {
+    SyncKings();
+    if (game_state == PLACE_KINGS) return false;
+    const int enemy = OtherPlayer(currentPlayer);
+    CaptureTops();
+    for (auto& rank : attacks[currentPlayer])
+        for (Attack& cell : rank)
+            cell.Reset();
+    // The check lines kept are those of the last side computed: the side to move, as the
+    // hand-over computes the mover first.
+    chessZones[0].clear();
+    chessZones[1].clear();
+    GeneralBugs[enemy].clear();
+    for (int x = 0; x < table.tiles; ++x)
+        for (int y = 0; y < table.tiles; ++y) {
+            const Top& top = TopAt({x, y});
+            if (top.piece != nullptr && top.piece->owner == currentPlayer)
+                AddAttacks(top.piece, top.piece->type, x, y, top.tier, nullptr);
+        }
+    AddAttacksFromUnderKing(currentPlayer);
+    return KingAttacks(enemy) > 0;
 }
 
-int LivePosition::EffectiveKind(const Piece* piece, Vec2i square, int tier) const {
-    const Piece* below = tier >= 1 && tier < TIERS && OnBoard(square.x, square.y)
-                             ? table[square.x][square.y][tier - 1]
-                             : nullptr;
-    return stackmate::EffectiveKind(piece->type, tier, below != nullptr ? below->type : NONE);
+void LivePosition::CalculateAttacks(const Piece* piece) {
+    const Vec3i p = PositionOf(piece);
+    SyncKings();
+    CaptureTops();
+    AddAttacks(piece, piece->type, p.x, p.y, p.z, nullptr);
+}
+
+int LivePosition::IsPieceAttackingKing(const Piece* piece, Vec2i& dir, int upTier) const {
+    dir = {0, 0};
+    if (piece == nullptr) return 0;
+    SyncKings();
+    const Vec3i p = PositionOf(piece);
+    return ReachesKing(piece, p.x, p.y, p.z + upTier, &dir);
+}
+
+int LivePosition::IsPieceAttackingKing(const Piece* piece, int upTier) const {
+    Vec2i dir;
+    return IsPieceAttackingKing(piece, dir, upTier);
+}
+
+bool LivePosition::IsPieceAttacked(int currentPlayer, Vec2i pos) const {
+    return table.ValidatePos(pos) && attacks[OtherPlayer(currentPlayer)][pos.x][pos.y].attacks > 0;
+}
+
+std::vector<Vec2i> LivePosition::GetAttackDirections(int currentPlayer, Vec2i pos) const {
+    if (!table.ValidatePos(pos)) return {};
+    return attacks[currentPlayer][pos.x][pos.y].GetDirections();
+}
+
+int LivePosition::GetPositionAttacks(int currentPlayer, Vec2i pos) const {
+    if (!table.ValidatePos(pos)) return 0;
+    return attacks[currentPlayer][pos.x][pos.y].attacks;
+}
+
+std::vector<Piece*> LivePosition::GetAttackedPieces(int currentPlayer) const {
+    std::vector<Piece*> result;
+    if (pieces == nullptr) return result;
+    const int enemy = OtherPlayer(currentPlayer);
+    for (Piece* piece : *pieces) {
+        if (piece->owner != currentPlayer) continue;
+        const Vec2i s = SquareOf(piece);
+        if (GetPiece(s) != piece) continue;
+        if (attacks[currentPlayer][s.x][s.y].attacks < attacks[enemy][s.x][s.y].attacks)
+            result.push_back(piece);
+    }
+    return result;
+}
+
+AttackTrades LivePosition::GetAttackTrades(int currentPlayer) const {
+    AttackTrades trades{};
+    const int enemy = OtherPlayer(currentPlayer);
+    for (int x = 0; x < table.tiles; ++x)
+        for (int y = 0; y < table.tiles; ++y)
+            trades[x][y] = attacks[currentPlayer][x][y].attacks - attacks[enemy][x][y].attacks;
+    return trades;
+}
+
+// ----- moves -----
+
+std::vector<Vec2i> LivePosition::CalculateMoves(const Piece* piece) const {
+    if (piece == nullptr) return {};
+    return CalculateMoves(piece, PositionOf(piece));
+}
+
+std::vector<Vec2i> LivePosition::CalculateMoves(const Piece* piece, Vec3i pos) const {
+    std::vector<Vec2i> result;
+    CalculateMoves(piece, pos, &result);
+    return result;
+}
+
+bool LivePosition::CalculateMoves(const Piece* piece, Vec3i pos, std::vector<Vec2i>* out) const {
+    if (piece == nullptr) return false;
+    if (game_type == BUILDMODE) {
+        if (out != nullptr) out->push_back(EXCLUSION_MARKER);
+        return true;
+    }
+    SyncKings();
+    const int checkSide = form::CheckLinesOfSideToMove(Form()) ? player : piece->owner;
+    return WalkMoves(piece, pos.x, pos.y, pos.z, checkSide, out);
+}
+
+std::vector<Piece*> LivePosition::GetMovablePieces(int color) const {
+    std::vector<Piece*> result;
+    if (game_state != FREE_MOVES || pieces == nullptr) return result;
+    SyncKings();
+    for (Piece* piece : *pieces) {
+        if (piece->owner != color) continue;
+        const Vec3i p = PositionOf(piece);
+        if (GetPiece({p.x, p.y}) != piece) continue;
+        if (CalculateMoves(piece, p, nullptr)) result.push_back(piece);
+    }
+    return result;
+}
+
+// ----- drops -----
+
+std::vector<Vec2i> LivePosition::CalculateSpawnPositions(const Piece* piece) const {
+    std::vector<Vec2i> result;
+    if (piece == nullptr) return result;
+    const int o = piece->owner, e = OtherPlayer(o);
+    SyncKings();
+
+    if (game_type == PRACTICE || game_type == BUILDMODE) {
+        result.push_back(EXCLUSION_MARKER);
+        if (pieces != nullptr)
+            for (const Piece* q : *pieces)
+                if (TierOf(q) == 2 || piece->type == FORTRESS) result.push_back(SquareOf(q));
+        result.push_back(KingSquare(0));
+        return result;
+    }
+
+    const Vec2i king = table.kingPos[player];
+    if (game_state != PLACE_KINGS && table.ValidatePos(king) &&
+        attacks[e][king.x][king.y].attacks > 0) {
+        // The blocking drop obeys the same exclusions as on a board copy (the revised rules'
+        // pawn rule is not one of them).
+        AppendBlockingDrops(*piece, player, result);
+        return result;
+    }
+
+    if (game_state == FREE_MOVES) {
+        const std::vector<Vec2i> removed = form::ChessSpawnRemovalInFreePlay(Form())
+                                               ? CalculateChessSpawns(piece)
+                                               : std::vector<Vec2i>{};
+        AppendDropSquares(*piece, DropRanks(o, table.tiles, formatType),
+                          formatType == REVISED_FORMAT, removed, result);
+        return result;
+    }
+
+    if (piece->type == CAPTAIN) return CAPTAIN_CalculateSpawnPositions(piece);
+    AppendDropSquares(*piece, HomeRanks(o, table.tiles), false, CalculateChessSpawns(piece),
+                      result);
+    return result;
+}
+
+bool LivePosition::CanSpawn(int currentPlayer, bool scriptAllowsMove) const {
+    if (game_state == PLACE_KINGS) return true;
+    if (table.piecesCount[currentPlayer] > MAX_PLACED_PIECES - 1) return false;
+    if (game_type == PRACTICE || game_type == BUILDMODE) return true;
+    SyncKings();
+    if (KingAttacks(currentPlayer) > 1 || game_state == ENDED) return false;
+    if (game_type == TUTORIAL && !scriptAllowsMove) return false;
+    return true;
 }
 
 }  // namespace stackmate

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "rules/attack.h"
+#include "rules/board.h"
+#include "rules/compiled_patterns.h"
+#include "rules/piece.h"
+#include "rules/restrictions.h"
+#include "rules/rule_form.h"
+#include "rules/rules_constants.h"
+#include "rules/spawn_squares.h"
+#include "rules/vec.h"
+
+namespace stackmate {
+
+// The one rules core: a position (the tower table with the kings' squares and the counts, both
+// attack layers, the check lines and the General records of each side) and one implementation
+// of attacks, pins, move generation and drop squares over it. Board copies (BoardView) and the
+// game's live table (LivePosition) are both positions; the form each was made with decides the
+// few places where their rules differ (rule_form.h). The pattern table in force is given when
+// the position is made and is kept alive by its holder.
+class Position {
+  public:
+    using AttackLayer = std::array<std::array<Attack, MAX_TILES>, MAX_TILES>;
+
+    Board table;
+    // attacks[player][x][y]: what `player` does to square (x, y); the first `tiles` ranks and
+    // files are in use.
+    std::array<AttackLayer, 2> attacks;
+    // Check lines against each player's king, one per attacking step.
+    std::array<std::vector<Restrictions>, 2> chessZones;
+    // General pin records per player (concerning that player's king).
+    std::array<std::vector<Restrictions>, 2> GeneralBugs;
+    int formatType = 0;
+
+    Position(RuleForm form, int tiles, int formatType, const RulePatterns* patterns);
+
+    RuleForm Form() const { return form_; }
+    const RulePatterns& Rules() const { return *patterns_; }
+    // The raw pattern table in force.
+    const PatternTable& Patterns() const { return patterns_->Table(); }
+    // Gives the position another pattern table (null: the empty one).
+    void SetPatterns(const RulePatterns* patterns) {
+        patterns_ = patterns != nullptr ? patterns : &RulePatterns::Empty();
+    }
+    bool IsMoveAdditive(int type, int i, int tier) const;
+
+    // ----- attacks and check -----
+    void ResetAttacks();
+    // The top of every tower, read once before a recomputation walks the board.
+    void CaptureTops();
+    // Adds the attacks of `piece` (of row `type`) standing on (x, y) at tier z: attack counts,
+    // ray directions, check lines and General records; `reach`, when given, receives every
+    // square the walk reaches. Reads the tops captured by CaptureTops.
+    void AddAttacks(const Piece* piece, int type, int x, int y, int z, std::vector<Vec2i>* reach);
+    // Live, revised format: the attacks of `side`'s piece directly under the enemy king.
+    void AddAttacksFromUnderKing(int side);
+    static Restrictions CalculateChessArea(int kingX, int kingY, int x, int y, Vec3i move);
+    // Whether the piece on (x, y), read at tier t, reaches the enemy king: 0 not, 1 with the
+    // first square of a step, 2 along a ray over empty squares (only when the form walks the
+    // steps); `dir` gets the step's direction.
+    int ReachesKing(const Piece* piece, int x, int y, int t, Vec2i* dir) const;
+    bool ContinuesToKing(int currentPlayer, Vec2i coords, Vec2i direction) const;
+    // The pin of the piece on `coords`, if any.
+    std::optional<Restrictions> GetRestrictions(int currentPlayer, Vec2i coords) const;
+    // The line from `coords` to currentPlayer's king along `direction`, as a pin.
+    Restrictions CreateRestriction(int currentPlayer, Vec2i direction, Vec2i coords) const;
+    // True when a check line against `side`'s king refuses `newPos`.
+    bool NotInChessZone(int side, Vec2i newPos) const;
+    // The attack count on `side`'s king; 0 when the king is off the board.
+    int KingAttacks(int side) const;
+
+    // ----- moves -----
+    // The legal destinations of the piece on (x, y) at `tier` into `out` (null: stops at the
+    // first one); whether there is any. `checkSide` is the side whose check lines apply.
+    bool WalkMoves(const Piece* piece, int x, int y, int tier, int checkSide,
+                   std::vector<Vec2i>* out) const;
+    // The squares the piece on (x, y) at `tier` covers (board-copy rules).
+    std::vector<Vec2i> CoveredSquares(const Piece* piece, int x, int y, int tier) const;
+    // Every square the piece's steps reach, stopping at the first piece (live rules).
+    std::vector<Vec2i> PlainReach(const Piece* piece, Vec3i pos) const;
+
+    // ----- drops -----
+    // The drops that block `side`'s single check line.
+    void AppendBlockingDrops(const Piece& piece, int side, std::vector<Vec2i>& out) const;
+    // The squares of `ranks` the piece may be dropped on; `enemyTops` lets it stack on an
+    // enemy piece; `removed` squares are left out.
+    void AppendDropSquares(const Piece& piece, RankRange ranks, bool enemyTops,
+                           const std::vector<Vec2i>& removed, std::vector<Vec2i>& out) const;
+    std::vector<Vec2i> CalculateChessSpawns(const Piece* piece) const;
+    std::vector<Vec2i> CAPTAIN_CalculateSpawnPositions(const Piece* piece) const;
+    bool CaptainHitsKing(int currentPlayer, int x, int y) const;
+
+  protected:
+    struct Top {
+        Piece* piece = nullptr;
+        int tier = -1;
+    };
+    const Top& TopAt(Vec2i s) const { return tops_[s.x][s.y]; }
+
+  private:
+    // The row a piece on (x, y) at `tier` moves by; -1 for no piece, a cell off the board or a
+    // kind outside the table.
+    int MoverKind(const Piece* piece, int x, int y, int tier) const;
+    int FirstSquareReachesKing(const Piece* piece, int x, int y, int t) const;
+    int WalkReachesKing(const Piece* piece, int x, int y, int t, Vec2i* dir) const;
+    // The uncover rule for a piece on (x, y) at tier >= 1: false when it may not move at all;
+    // `pin` gets the line it must keep to.
+    bool Uncover(int x, int y, int tier, int owner, int kind,
+                 std::optional<Restrictions>& pin) const;
+
+    RuleForm form_;
+    const RulePatterns* patterns_;
+    std::array<std::array<Top, MAX_TILES>, MAX_TILES> tops_{};
+};
+
+}  // namespace stackmate
