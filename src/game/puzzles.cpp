@@ -207,13 +207,9 @@ void GameManager::PUZZLE_OnGameEnded() {
     if (script == nullptr) return;
     script->ended = true;
     // Solved when the script completed, or when the game ended with the person's side the
-    // winner (a draw or a loss is not solved).
-    script->solved = true;
-    if (gameEndedReason) {
-        const bool personWon = OtherPlayer(player) == script->humanPlayer;
-        script->solved = *gameEndedReason != REPETITION &&
-                         (personWon || *gameEndedReason == LEAVE || *gameEndedReason == CONCEDE);
-    }
+    // winner (a draw, a loss, leaving or conceding is not solved).
+    script->solved = !gameEndedReason ||
+                     (*gameEndedReason != REPETITION && OtherPlayer(player) == script->humanPlayer);
     const GameSettings* settings = Settings();
     if (script->solved && !script->custom && script->sourcePath.empty() && settings != nullptr)
         if (const auto number = PuzzleNumber(settings->formationFile)) {

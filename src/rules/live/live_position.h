@@ -101,6 +101,12 @@ class LivePosition : public Position {
     // Spawning. `scriptAllowsMove` is the tutorial script's permission.
     std::vector<Vec2i> CalculateSpawnPositions(const Piece* piece) const;
     bool CanSpawn(int currentPlayer, bool scriptAllowsMove = true) const;
+
+  private:
+    // The targets of a piece placed or moved freely (practice drops, build mode): the marker
+    // for "every square but", then full towers, both kings' squares and, for a fortress, every
+    // occupied square.
+    void AppendFreePlacementExclusions(const Piece* piece, std::vector<Vec2i>& out) const;
 };
 
 }  // namespace stackmate
