@@ -32,13 +32,28 @@ int main(int argc, char** argv) {
                                               {"practice", stackmate::PRACTICE},
                                               {"computer", stackmate::VERSUS_AI},
                                               {"battle", stackmate::AI_BATTLE},
+                                              {"replay", stackmate::REPLAY},
+                                              {"puzzle", stackmate::PUZZLE},
+                                              {"tutorial", stackmate::TUTORIAL},
+                                              {"build", stackmate::BUILDMODE},
                                               {"demo", -1}};
     int mode = stackmate::VERSUS_PLAYER;
     app.add_option("--mode", mode,
                    "What to play: versus (two people, default), practice, "
                    "computer (against the computer), battle (computer "
-                   "against computer) or demo (the renderer demo)")
+                   "against computer), replay (a saved game, --name), puzzle (--name, "
+                   "default Puzzle_0), tutorial, build (set up a puzzle) or demo (the "
+                   "renderer demo)")
         ->transform(CLI::CheckedTransformer(modes, CLI::ignore_case));
+    std::string name;
+    app.add_option("--name", name,
+                   "the replay (of the Replays folder) or the puzzle (Puzzle_N, or one of the "
+                   "Puzzles folder) to open")
+        ->type_name("NAME");
+    bool resume = false;
+    app.add_flag("--resume", resume,
+                 "go on with the game of the mode (versus, computer or battle) saved when it "
+                 "was left; a new game when there is none");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -52,13 +67,23 @@ int main(int argc, char** argv) {
         std::cerr << "stackmate: " << error << "\n";
         return 2;
     }
+    if (mode == stackmate::REPLAY && name.empty()) {
+        std::cerr << "stackmate: --mode replay needs --name, the replay to watch\n";
+        return 2;
+    }
+    if (resume && mode != stackmate::VERSUS_PLAYER && mode != stackmate::VERSUS_AI &&
+        mode != stackmate::AI_BATTLE) {
+        std::cerr << "stackmate: --resume goes with --mode versus, computer or battle\n";
+        return 2;
+    }
     if (mode < 0) return RunGame(options, stackmate::StartDemo, std::cerr);
     if (!stackmate::CheckAuthoredData(stackmate::platform::TextResources::DefaultRoot(), error)) {
         std::cerr << "stackmate: " << error << "\n";
         return 2;
     }
-    const auto startGame = [mode](stackmate::platform::Engine& engine) {
-        stackmate::StartGameScene(engine, static_cast<stackmate::GAME_TYPE>(mode));
+    const stackmate::GameStart start{static_cast<stackmate::GAME_TYPE>(mode), name, resume};
+    const auto startGame = [start](stackmate::platform::Engine& engine) {
+        stackmate::StartGameScene(engine, start);
     };
     return RunGame(options, startGame, std::cerr);
 }

@@ -247,6 +247,14 @@ void GameManager::REVISED_AdjustPieceMoves() {
     pieceType = REVISED_pieceType;
 }
 
+void GameManager::UseFormatPatterns() {
+    if (formatType == REVISED_FORMAT)
+        REVISED_AdjustPieceMoves();
+    else if (STANDARD_pieceType)
+        pieceType = *STANDARD_pieceType;
+    UsePatterns();
+}
+
 // ----- queries -----
 
 bool GameManager::CanMakeMove(int currentPlayer) const {

@@ -68,6 +68,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     VIEW_TYPE view_type = NORMAL;
     PatternTable pieceType{};
     PatternTable REVISED_pieceType{};
+    // The standard table as loaded, to return to after a revised puzzle or replay (empty
+    // when the scene was not built from the authored data).
+    std::optional<PatternTable> STANDARD_pieceType;
     // Puts `pieceType` in force for the live table and the board copies (after it changed).
     void UsePatterns();
     bool view2 = false;
@@ -154,6 +157,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void GameSetup();
     void GamePreferences();
     void REVISED_AdjustPieceMoves();
+    // The move patterns of `formatType`, for a puzzle or replay that brings its own format.
+    void UseFormatPatterns();
 
     // ----- reserves and containers -----
     void AssignUnplacedPieces();

@@ -101,8 +101,8 @@ bool GameManager::ReadPuzzle(bool tutorial, std::string& error) {
     // The rules the puzzle is played with.
     formatType = file.position.format;
     tiles = formatType == 1 ? 8 : 9;
-    if (formatType == 2) REVISED_AdjustPieceMoves();
-    board = std::make_unique<BoardView>(tiles, formatType);
+    UseFormatPatterns();
+    board = std::make_unique<BoardView>(tiles, formatType, &patterns);
     const int side = file.position.side;
     CPU = {nullptr, nullptr};
     CPU[OtherPlayer(side)] = sceneComputerPlayer;

@@ -256,8 +256,8 @@ bool GameManager::ReadReplayText(std::string_view text, const std::string& sourc
     if (file.headerFields > 5) tiles = file.tiles;
     if (file.headerFields > 7) CPU_difficulty = file.difficulty;
     if (file.headerFields > 8) formatType = file.formatType;
-    if (formatType == 2) REVISED_AdjustPieceMoves();
-    board = std::make_unique<BoardView>(tiles, formatType);
+    UseFormatPatterns();
+    board = std::make_unique<BoardView>(tiles, formatType, &patterns);
     if (ComputerPlayer* cpu = FindComputerPlayer(); cpu != nullptr) cpu->SetTiles(tiles);
     // A game against the computer: its side is the computer's again (it moves once the
     // playback ends and play goes on).

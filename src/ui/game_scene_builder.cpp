@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/computer_players_setup.h"
+#include "game/data_file_name.h"
 #include "game/game_manager.h"
 #include "game/looks.h"
 #include "game/piece_nodes.h"
@@ -37,6 +38,7 @@ bool LoadAuthoredData(GameManager& game) {
         platform::LogError("game scene: " + error);
         return false;
     }
+    game.STANDARD_pieceType = game.pieceType;
     game.CreatePieceSets(set);
     return true;
 }
@@ -91,14 +93,28 @@ void RegisterGameScene(platform::SceneLoader& loader) {
     loader.Register(GAME_SCENE, [](platform::Scene& scene) { BuildGameScene(scene); });
 }
 
-void StartGameScene(platform::Engine& engine, GAME_TYPE mode) {
+void StartGameScene(platform::Engine& engine, const GameStart& start) {
     Preferences::Init();
     Language::Create().LoadLanguage(engine.preferences->GetInt("Language"));
     SoundManager& sound = SoundManager::Create();
     sound.EnableSFX(engine.preferences->GetInt(Preferences::KEY_ENABLE_SFX) > 0);
     sound.SetSFXVolume(engine.preferences->GetFloat(Preferences::KEY_VOLUME_SFX));
     GameSettings& settings = GameSettings::Create();
-    settings.SetGameMode(mode);
+    settings.SetGameMode(start.mode);
+    if (!start.name.empty()) settings.formationFile = start.name;
+    if (start.mode == PUZZLE && settings.formationFile.empty()) settings.formationFile = "Puzzle_0";
+    if (start.resume) {
+        // The mode's save slot is played back as a replay, then the game goes on in its mode.
+        const std::optional<std::string> slot =
+            DataFileName("Save", GameManager::SaveSlotName(start.mode), "rpl");
+        if (slot && engine.data != nullptr && engine.data->Exists(*slot)) {
+            settings.SetGameMode(REPLAY);
+            settings.formationFile = GameManager::SaveSlotName(start.mode);
+            settings.ResumeGame();
+        } else {
+            platform::LogInfo("no saved game of this mode to resume: a new game starts");
+        }
+    }
     RegisterGameScene(engine.scenes);
     engine.scenes.LoadSceneNow(GAME_SCENE);
 }

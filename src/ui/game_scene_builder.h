@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/engine.h"
 #include "platform/scene.h"
@@ -23,8 +24,15 @@ GameManager* BuildGameScene(platform::Scene& scene,
                             const std::function<void(GameManager&)>& beforeStart = {});
 // Registers BuildGameScene as the builder of the game scene.
 void RegisterGameScene(platform::SceneLoader& loader);
-// Starts a game of `mode` straight away (the stored preferences laid out, the settings of the
-// next game made): the entry of the game program until the main menu exists.
-void StartGameScene(platform::Engine& engine, GAME_TYPE mode);
+// What the game program starts: the mode; the puzzle or replay name (a puzzle defaults to the
+// first one); and whether the mode's save slot is resumed (a new game when there is none).
+struct GameStart {
+    GAME_TYPE mode = VERSUS_PLAYER;
+    std::string name;
+    bool resume = false;
+};
+// Starts a game straight away (the stored preferences laid out, the settings of the next game
+// made): the entry of the game program until the main menu exists.
+void StartGameScene(platform::Engine& engine, const GameStart& start);
 
 }  // namespace stackmate

@@ -20,6 +20,13 @@ namespace {
 constexpr Vec2 kSmall{60, 40};
 constexpr Vec2 kWide{300, 44};
 
+// The messages on the puzzle menu's and the tip box's buttons.
+constexpr int RESUME_MESSAGE = 154;
+constexpr int RESTART_MESSAGE = 155;
+constexpr int MAIN_MENU_MESSAGE = 156;
+constexpr int NEXT_MESSAGE = 209;
+constexpr int PREVIOUS_MESSAGE = 210;
+
 // The first "<prefix> N" (N from 1) that names no file of the folder.
 std::string GeneratedName(std::string_view folder, const std::string& prefix,
                           std::string_view extension) {
@@ -91,17 +98,17 @@ Puzzle& BuildPuzzlePanel(Node* canvas, GameManager& game) {
     for (Node* n : {puzzle.MENU_Title, puzzle.MENU_Info})
         n->sortingOrder = kMenuOrder + 1;
     const int order = kMenuOrder + 1;
-    AddButton(menu, "BUTTON_Resume", "Resume", {0, 60, 0}, kWide, order,
+    AddButton(menu, "BUTTON_Resume", RESUME_MESSAGE, {0, 60, 0}, kWide, order,
               [&game] { game.ShowMenu(false); });
-    AddButton(menu, "BUTTON_NextPuzzle", "Next puzzle", {0, 8, 0}, kWide, order,
+    AddButton(menu, "BUTTON_NextPuzzle", NEXT_MESSAGE, {0, 8, 0}, kWide, order,
               [&game] { game.NextPuzzle(1); });
-    AddButton(menu, "BUTTON_PreviousPuzzle", "Previous puzzle", {0, -44, 0}, kWide, order,
+    AddButton(menu, "BUTTON_PreviousPuzzle", PREVIOUS_MESSAGE, {0, -44, 0}, kWide, order,
               [&game] { game.NextPuzzle(-1); });
-    AddButton(menu, "BUTTON_Restart", "Restart", {0, -96, 0}, kWide, order, [&game, &puzzle] {
+    AddButton(menu, "BUTTON_Restart", RESTART_MESSAGE, {0, -96, 0}, kWide, order, [&game, &puzzle] {
         game.Restart(false);
         puzzle.ShowMenu(false);
     });
-    AddButton(menu, "BUTTON_MainMenu", "Main menu", {0, -148, 0}, kWide, order,
+    AddButton(menu, "BUTTON_MainMenu", MAIN_MENU_MESSAGE, {0, -148, 0}, kWide, order,
               [&game] { game.MainMenu(false); });
     return puzzle;
 }
@@ -118,9 +125,9 @@ void BuildTipBox(Node* canvas, UserInterface& ui, GameManager& game) {
     ui.TUTORIAL_Text = AddLabel(box, "text", {0, 30, 0}, {470, 100}, 19, kTextColor);
     ui.TUTORIAL_Text->sortingOrder = kHudOrder + 21;
     const int order = kHudOrder + 21;
-    ui.TUTORIAL_Previous = AddButton(box, "BUTTON_Previous", Language::Message(210), {-170, -55, 0},
+    ui.TUTORIAL_Previous = AddButton(box, "BUTTON_Previous", PREVIOUS_MESSAGE, {-170, -55, 0},
                                      {130, 40}, order, [&ui] { ui.TUTORIAL_Step(-1); });
-    AddButton(box, "BUTTON_Next", Language::Message(209), {170, -55, 0}, {130, 40}, order,
+    AddButton(box, "BUTTON_Next", NEXT_MESSAGE, {170, -55, 0}, {130, 40}, order,
               [&ui] { ui.TUTORIAL_Step(1); });
     ui.TUTORIAL_Skip = AddButton(box, "BUTTON_Skip", "[ ]", {0, -55, 0}, {150, 40}, order,
                                  [&ui] { ui.TUTORIAL_ToggleSkip(); });
