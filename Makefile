@@ -10,7 +10,8 @@ else
   BUILD_TYPE ?= Release
 endif
 
-.PHONY: run test bench format deps configure build clean
+.PHONY: run test bench format deps configure build clean install package
+PREFIX   ?= /usr/local
 
 deps:
 	@bash scripts/install-deps.sh
@@ -29,6 +30,14 @@ test: build
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
+
+# Installs the programs, data/, the desktop entry and the icons under PREFIX (XDG layout).
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A Debian package (build/stackmate_VERSION_ARCH.deb) of the same.
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -41,7 +41,7 @@ void AI::OnUndo(Vec2i pos) {
     }
 }
 
-bool AI::ScheduleMove(PlannedMove move, int side) {
+bool AI::ScheduleMove(PlannedMove move, int side, double delay) {
     if (move.moveType == PlannedMove::RESERVE) {
         Piece* live = host_->GetSpawnablePieceByType(side, move.piece->type);
         if (live == nullptr) return false;
@@ -49,7 +49,7 @@ bool AI::ScheduleMove(PlannedMove move, int side) {
         takenReservePiece_ = live;
     }
     plannedMove = std::move(move);
-    platform::Engine::Get().timers.Schedule(this, DELAYED_MOVE_TIMER, MOVE_DELAY,
+    platform::Engine::Get().timers.Schedule(this, DELAYED_MOVE_TIMER, delay,
                                             [this] { DelayedMove(); });
     return true;
 }

@@ -88,7 +88,7 @@ class AI : public ComputerPlayer {
   protected:
     // Schedules DelayedMove for `move`; a reserve piece is first replaced by the live reserve
     // piece of its type from `side`'s reserve. False when that reserve piece is gone.
-    bool ScheduleMove(PlannedMove move, int side);
+    bool ScheduleMove(PlannedMove move, int side, double delay = MOVE_DELAY);
     // The tutor's text for a candidate, the start square being the piece's current square.
     std::string TipFor(const PlannedMove& move) const;
     // Writes the diagnostic timing line.

@@ -12,10 +12,9 @@ int main(int argc, char** argv) {
 
     // One line per command.
     const stackmate::cli::AddCommand commands[] = {
-        &stackmate::cli::AddLegalCommand,
-        &stackmate::cli::AddBattleCommand,
-        &stackmate::cli::AddReplayCommand,
-        &stackmate::cli::AddPuzzleCommand,
+        &stackmate::cli::AddLegalCommand,   &stackmate::cli::AddBattleCommand,
+        &stackmate::cli::AddAnalyseCommand, &stackmate::cli::AddEngineCommand,
+        &stackmate::cli::AddReplayCommand,  &stackmate::cli::AddPuzzleCommand,
     };
     int status = 0;
     for (const stackmate::cli::AddCommand add : commands)

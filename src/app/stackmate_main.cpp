@@ -1,19 +1,26 @@
 // stackmate: the game.
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <iostream>
 #include <map>
+#include <random>
 #include <string>
 
+#include "platform/random.h"
 #include "platform/sdl/game_loop.h"
 #include "platform/sdl/launch_options.h"
+#include "platform/sdl/sdl_engine.h"
 #include "platform/text_resources.h"
 #include "rules/authored_data.h"
 #include "settings/game_modes.h"
+#include "settings/game_settings.h"
 #include "ui/demo_scene.h"
-#include "ui/game_scene_builder.h"
+#include "ui/menu_scene.h"
+#include "ui/start_menu.h"
 
 int main(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now();
     using namespace stackmate::platform::sdl;
     CLI::App app{"Stackmate: a board game of stacked towers"};
     app.set_version_flag("--version", std::string("stackmate ") + STACKMATE_VERSION);
@@ -27,33 +34,34 @@ int main(int argc, char** argv) {
     app.add_option("--size", arguments.size,
                    "Window or screenshot size in pixels (default 540x960)")
         ->type_name("WxH");
-    // Until the main menu exists the mode of play is chosen here.
+    // The game starts on the main menu; a mode starts that game at once (tests, screenshots).
     const std::map<std::string, int> modes = {{"versus", stackmate::VERSUS_PLAYER},
                                               {"practice", stackmate::PRACTICE},
                                               {"computer", stackmate::VERSUS_AI},
                                               {"battle", stackmate::AI_BATTLE},
-                                              {"replay", stackmate::REPLAY},
-                                              {"puzzle", stackmate::PUZZLE},
-                                              {"tutorial", stackmate::TUTORIAL},
-                                              {"build", stackmate::BUILDMODE},
-                                              {"demo", -1}};
-    int mode = stackmate::VERSUS_PLAYER;
+                                              {"demo", -2}};
+    int mode = -1;
     app.add_option("--mode", mode,
-                   "What to play: versus (two people, default), practice, "
-                   "computer (against the computer), battle (computer "
-                   "against computer), replay (a saved game, --name), puzzle (--name, "
-                   "default Puzzle_0), tutorial, build (set up a puzzle) or demo (the "
-                   "renderer demo)")
+                   "Start a game at once instead of the main menu: versus (two people), "
+                   "practice, computer (against the computer), battle (computer against "
+                   "computer), or demo (the renderer's demo scene, for developers)")
         ->transform(CLI::CheckedTransformer(modes, CLI::ignore_case));
-    std::string name;
-    app.add_option("--name", name,
-                   "the replay (of the Replays folder) or the puzzle (Puzzle_N, or one of the "
-                   "Puzzles folder) to open")
+    int difficulty = -1;
+    app.add_option("--difficulty", difficulty,
+                   "The computer's level of a game started with --mode computer or battle: 0, 1, "
+                   "2, 3, or 4 for Master")
+        ->check(CLI::Range(0, stackmate::GameSettings::MASTER_DIFFICULTY));
+    std::string panel;
+    app.add_option("--panel", panel, "Open the main menu on a panel: " + stackmate::PanelNames())
         ->type_name("NAME");
-    bool resume = false;
-    app.add_flag("--resume", resume,
-                 "go on with the game of the mode (versus, computer or battle) saved when it "
-                 "was left; a new game when there is none");
+    int dialog = -1;
+    app.add_option("--dialog", dialog,
+                   "Open the main menu's message dialog ID (0 to 15) over the panel")
+        ->type_name("ID")
+        ->check(CLI::Range(0, static_cast<int>(stackmate::StartMenu::NOT_BUILT)));
+    bool startupTime = false;
+    app.add_flag("--startup-time", startupTime,
+                 "Print the milliseconds from start to the first frame shown");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -67,23 +75,42 @@ int main(int argc, char** argv) {
         std::cerr << "stackmate: " << error << "\n";
         return 2;
     }
-    if (mode == stackmate::REPLAY && name.empty()) {
-        std::cerr << "stackmate: --mode replay needs --name, the replay to watch\n";
+    stackmate::StartOptions start;
+    if (!panel.empty() && !stackmate::ParsePanel(panel, start)) {
+        std::cerr << "stackmate: --panel must be one of " << stackmate::PanelNames() << " (got \""
+                  << panel << "\")\n";
         return 2;
     }
-    if (resume && mode != stackmate::VERSUS_PLAYER && mode != stackmate::VERSUS_AI &&
-        mode != stackmate::AI_BATTLE) {
-        std::cerr << "stackmate: --resume goes with --mode versus, computer or battle\n";
+    if (mode >= 0 && (!panel.empty() || dialog >= 0)) {
+        std::cerr << "stackmate: --panel and --dialog open the main menu; they do not go with "
+                     "--mode\n";
         return 2;
     }
-    if (mode < 0) return RunGame(options, stackmate::StartDemo, std::cerr);
+    start.dialog = dialog;
+    start.gameMode = mode;
+    start.difficulty = difficulty;
+    // Dialogs fade in: give them the frames to finish.
+    if (dialog >= 0 && options.frames < 20) options.frames = 20;
+    if (mode == -2) return RunGame(options, stackmate::StartDemo, std::cerr);
     if (!stackmate::CheckAuthoredData(stackmate::platform::TextResources::DefaultRoot(), error)) {
         std::cerr << "stackmate: " << error << "\n";
         return 2;
     }
-    const stackmate::GameStart start{static_cast<stackmate::GAME_TYPE>(mode), name, resume};
-    const auto startGame = [start](stackmate::platform::Engine& engine) {
-        stackmate::StartGameScene(engine, start);
+    // Every start draws new sides, formations and computer choices; an off-screen picture
+    // repeats so that screenshots can be compared.
+    if (arguments.screenshot.empty())
+        stackmate::platform::Random::Shared().Seed(std::random_device{}());
+    const auto setup = [&start, startupTime, launched](stackmate::platform::Engine& engine) {
+        stackmate::StartProgram(engine, start);
+        if (!startupTime) return;
+        if (auto* sdl = dynamic_cast<SdlEngine*>(&engine))
+            sdl->onFirstFrame = [launched] {
+                const auto ms = std::chrono::duration<double, std::milli>(
+                                    std::chrono::steady_clock::now() - launched)
+                                    .count();
+                std::cout << "first frame after " << static_cast<int>(ms + 0.5) << " ms"
+                          << std::endl;
+            };
     };
-    return RunGame(options, startGame, std::cerr);
+    return RunGame(options, setup, std::cerr);
 }

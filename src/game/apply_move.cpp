@@ -10,6 +10,7 @@
 #include "rules/rules_constants.h"
 #include "settings/game_settings.h"
 #include "settings/sound_manager.h"
+#include "ui/widgets/fps_manager.h"
 
 namespace stackmate {
 
@@ -210,7 +211,7 @@ void GameManager::AnimateMove() {
         OnRoundEnded(false);
         return;
     }
-    FPSrequest.high = true;
+    if (FPSrequest) FPSrequest->Hold(true);
     Piece* moving = turn.piece;
     moving->position.z += 3;  // drawn above the other pieces while it travels
     const Vec3i a = turn.originalPos, b = turn.destinationPos;
@@ -238,8 +239,7 @@ void GameManager::AnimateMove() {
 }
 
 void GameManager::ReleaseFrameRate() {
-    FPSrequest.high = false;
-    FPSrequest.lastActive = platform::Engine::HasCurrent() ? platform::Engine::Get().time.time : 0;
+    if (FPSrequest) FPSrequest->Hold(false);
 }
 
 void GameManager::StopAnimation() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ai/ai2.h"
+#include "ai/master/master_player.h"
 #include "ai/random_player.h"
 #include "game/ai_battle.h"
 #include "game/ai_players.h"
@@ -69,8 +70,13 @@ class BattleSide : public ComputerPlayer {
     std::vector<BattleDecision>& decisions_;
 };
 
-std::unique_ptr<AI> MakePlayer(const BattlePlayer& who, AIHost& host) {
+std::unique_ptr<AI> MakePlayer(const BattlePlayer& who, AIHost& host, int movetimeMs) {
     switch (who.kind) {
+        case BattlePlayer::Kind::MASTER: {
+            auto master = std::make_unique<master::MasterPlayer>(&host);
+            master->SetMoveTime(who.movetimeMs > 0 ? who.movetimeMs : movetimeMs);
+            return master;
+        }
         case BattlePlayer::Kind::RANDOM:
             return std::make_unique<RandomPlayer>(&host);
         case BattlePlayer::Kind::AI3:
@@ -83,6 +89,7 @@ std::unique_ptr<AI> MakePlayer(const BattlePlayer& who, AIHost& host) {
 
 // The controller asks a side at its difficulty + 1.
 int DifficultyOf(const BattlePlayer& who) {
+    if (who.kind == BattlePlayer::Kind::MASTER) return GameSettings::MASTER_DIFFICULTY;
     return who.kind == BattlePlayer::Kind::SEARCH ? who.level - 1 : 2;
 }
 
@@ -129,7 +136,16 @@ void ReadEnd(const GameManager& game, BattleResult& result) {
 std::optional<BattlePlayer> BattlePlayer::Parse(std::string_view text) {
     if (text == "random") return BattlePlayer{Kind::RANDOM, 0};
     if (text == "ai3") return BattlePlayer{Kind::AI3, 3};
+    if (text == "master") return BattlePlayer{Kind::MASTER, 0};
     int level = 0;
+    if (text.starts_with("master:")) {
+        const std::string_view ms = text.substr(7);
+        const auto [end, error] = std::from_chars(ms.data(), ms.data() + ms.size(), level);
+        if (error != std::errc() || end != ms.data() + ms.size() || level < 1 ||
+            level > MAX_MOVETIME_MS)
+            return std::nullopt;
+        return BattlePlayer{Kind::MASTER, 0, level};
+    }
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);
     if (error != std::errc() || end != text.data() + text.size() || level < 1 || level > MAX_LEVEL)
         return std::nullopt;
@@ -175,7 +191,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     game->tutor = nullptr;
     game->showBestMove = false;
     for (int side = 0; side < 2; ++side) {
-        players[side] = MakePlayer(who[side], *host);
+        players[side] = MakePlayer(who[side], *host, options.movetimeMs);
         players[side]->SetTiles(game->tiles);
         sides[side] =
             std::make_unique<BattleSide>(*players[side], *game, options.maxPlies, result.decisions);

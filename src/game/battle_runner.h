@@ -17,14 +17,18 @@ struct Scene;
 
 // Who plays one side of a battle.
 struct BattlePlayer {
-    enum class Kind { RANDOM, SEARCH, AI3 };
+    enum class Kind { RANDOM, SEARCH, AI3, MASTER };
     Kind kind = Kind::SEARCH;
     // For SEARCH: the level the second generation is asked at (1 is the first generation).
     int level = 1;
+    // For MASTER: the time per move in milliseconds; 0 takes the battle's --movetime.
+    int movetimeMs = 0;
 
-    // "random", "ai3" or a level 1, 2, 3 ... (at most MAX_LEVEL); nothing for anything else.
+    // "random", "ai3", "master", "master:MS" or a level 1, 2, 3 ... (at most MAX_LEVEL);
+    // nothing for anything else.
     static std::optional<BattlePlayer> Parse(std::string_view text);
     static constexpr int MAX_LEVEL = 999;
+    static constexpr int MAX_MOVETIME_MS = 600000;
 };
 
 struct BattleOptions {
@@ -32,6 +36,8 @@ struct BattleOptions {
     BattlePlayer black;
     int format = 0;  // the rules variant: 0 standard, 1 the 8 by 8 variant, 2 revised patterns
     int maxPlies = 600;
+    // The Master player's time per move where its side names none.
+    int movetimeMs = 1000;
     // Both sides place from an empty board (the computer players' placement) instead of
     // starting from generated formations.
     bool handPlacement = false;

@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "settings/game_settings.h"
+#include "ui/widgets/fps_manager.h"
 
 namespace stackmate {
 
@@ -32,6 +33,7 @@ GameManager::~GameManager() {
         engine.frames.RemoveAll(this);
         engine.application.RemoveAll(this);
     }
+    UseAnimationRequest(false);
     if (instance == this) instance = nullptr;
 }
 
@@ -236,7 +238,16 @@ void GameManager::GamePreferences() {
     if (ui != nullptr) ui->EnableActivePlayer(on("ActivePlayer"));
     useAnim = mode != ONLINE && prefs != nullptr && prefs->GetInt("AnimateMove") > 0;
     rememberLastSpawn = mode != TUTORIAL && mode != BUILDMODE && on("RememberSpawn");
-    if (useAnim) FPSrequest = FrameRateRequest{};
+    UseAnimationRequest(useAnim);
+}
+
+void GameManager::UseAnimationRequest(bool on) {
+    if (FPSrequest && FPSManager::instance != nullptr)
+        FPSManager::instance->RemoveRequest(FPSrequest);
+    FPSrequest.reset();
+    if (!on) return;
+    FPSrequest = std::make_shared<FPSController>("anim", this);
+    if (FPSManager::instance != nullptr) FPSManager::instance->AddFpsRequest(FPSrequest);
 }
 
 void GameManager::UsePatterns() {

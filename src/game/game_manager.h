@@ -36,16 +36,10 @@ class Views;
 class AIBattle;
 class GameSettings;
 class Puzzle;
+class FPSController;
 
 // The four places a piece can be; every piece is in exactly one of them.
 enum class PieceContainer { BOARD, UNPLACED, CAPTURED, PROMOTED, NONE };
-
-// The frame-rate request that keeps the rate high while a move is animated.
-struct FrameRateRequest {
-    std::string name = "anim";
-    bool high = false;
-    double lastActive = -100;
-};
 
 // The controller of one game: owns the pieces and the live position, sets the game up from
 // the settings of the next game, applies every move (whoever makes it) through MovePiece,
@@ -121,7 +115,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // Why the game ended; set first thing by OnGameEnded, none while the game runs.
     std::optional<GAME_ENDED> gameEndedReason;
     bool stateTransition = false;
-    FrameRateRequest FPSrequest;
+    // The frame-rate request "anim", registered with the governor while move animations are
+    // on: held high while a move travels, so the rate stays up a second after it lands.
+    std::shared_ptr<FPSController> FPSrequest;
 
     // Scene objects that are not part of the game's own state.
     UserInterface* ui = nullptr;
@@ -391,6 +387,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // Puts a promoted pawn that was on its way to the board back into the pool.
     void AbortLanding();
     void ReleaseFrameRate();
+    void UseAnimationRequest(bool on);
     void StopAnimation();
     bool PieceTurnedForDevice() const;
     // The AI battle runs by itself (its controls' play state).

@@ -71,6 +71,8 @@ void UserInterface::Start() {
                                                        : PRACTICE;
     pause = mode != ONLINE;
     SetActive(coll, false);
+    if (BUTTON_SaveReplay != nullptr) BUTTON_SaveReplay->active = mode != PRACTICE;
+    ConnectDialogs();
 }
 
 void UserInterface::TUTORIAL_ShowMessage(int spriteid, int messageid, bool skip, bool canGoBack) {

@@ -11,6 +11,7 @@
 namespace stackmate {
 
 class GameController;
+class InputField;
 
 // The game scene's display: names, clocks, piece counters and turn markers of both players,
 // the last-move and info lines, the in-game menu (pause and game end) and the camera poses.
@@ -54,6 +55,62 @@ class UserInterface : public platform::Node::Attachment {
     platform::Camera* camera = nullptr;
     GameController* controller = nullptr;
     int tiles = 9;
+
+    // ----- the name-entry dialog (saving replays, formations and built challenges) -----
+    enum ID : int {
+        DIALOG_INVALID = 0,
+        DIALOG_SAVE_REPLAY = 1,
+        DIALOG_SAVE_FORMATION_WHITE = 2,
+        DIALOG_SAVE_FORMATION_BLACK = 3,
+        DIALOG_SAVE_CHALLENGE = 4,
+    };
+    platform::Node* DIALOG = nullptr;
+    platform::Node* DIALOG_TITLE = nullptr;
+    platform::Node* DIALOG_DESCRIPTION = nullptr;  // shown as the field's placeholder
+    InputField* DIALOG_INPUTTEXT = nullptr;
+    platform::Node* BUTTON_Confirm = nullptr;
+    platform::Node* BUTTON_Cancel = nullptr;
+    platform::Node* BUTTON_SaveReplay = nullptr;
+    platform::Node* BUTTON_SaveFormation1 = nullptr;
+    platform::Node* BUTTON_SaveFormation2 = nullptr;
+    ID currentDialogid = DIALOG_INVALID;
+    platform::Node* currentDialogParent = nullptr;
+    platform::Vec3 dialogPos;
+    float dialogKeyboardHeight = 0;
+
+    // What the dialogs ask of the game; an operation left empty is one this build does not
+    // have (the dialog then says so instead of doing nothing).
+    struct Operations {
+        std::function<bool(int formation)> canSaveFormation;
+        std::function<bool(int formation)> formationExists;
+        std::function<bool(int formation, const std::string& name)> saveFormation;
+        std::function<bool()> canSaveReplay;
+        std::function<bool(const std::string& name)> saveReplay;
+        std::function<bool()> canSaveChallenge;
+        std::function<bool(const std::string& name)> saveChallenge;
+        std::function<void()> cancelOnline;
+        std::function<void()> reconnect;
+        std::function<void()> openCommunity;
+    } operations;
+
+    void Saveformation(int formation);
+    void SaveReplay();
+    void SaveChallenge();
+    void ShowDialog(ID dialogid, platform::Node* parentMenu, const std::string& title,
+                    const std::string& description, const std::string& ok,
+                    const std::string& cancel);
+    void ShowDialog(ID dialogid, const std::string& title, const std::string& response);
+    void OnResponse(bool response);
+    void OnDialogResponse(int id, bool response, const std::string& inputtext);
+    void OnMultiplayerDisconnect();
+    // The name filter: ASCII letters and digits, '-', '_' and code points 1040 to 1103.
+    static bool ValidateInput(char32_t lastChar);
+    // After each frame: the name dialog rises above an on-screen keyboard.
+    void FollowKeyboard();
+    // Registers with the scene's message dialog and the frame loop (called by Start).
+    void ConnectDialogs();
+    void DisconnectDialogs();
+    ~UserInterface() override;
 
     // Scene start: the camera fits the board's width, the HUD's lines take the piece set
     // of the stored skin and the two camera poses are taken.

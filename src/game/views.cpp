@@ -60,6 +60,10 @@ void Views::TurnBoardPieces(int currentPlayer, bool redraw) {
     if (pieceNodes != nullptr) pieceNodes->Sync();
 }
 
+Node* Views::PlayerPanel(int side) const {
+    return ui != nullptr ? ui->playerPanels[side] : nullptr;
+}
+
 void Views::FaceMenus(int currentPlayer) {
     if (menus[0] == nullptr || menus[1] == nullptr || menus[0]->panel == nullptr ||
         menus[1]->panel == nullptr)
@@ -68,13 +72,22 @@ void Views::FaceMenus(int currentPlayer) {
         for (int side = 0; side < 2; ++side) {
             menuHomes_[side] = menus[side]->panel->localPosition;
             menuColors_[side] = menus[side]->color;
+            if (Node* panel = PlayerPanel(side)) {
+                panelHomes_[side] = panel->localPosition;
+                panelTurns_[side] = panel->localRotation;
+            }
         }
         menuHomesTaken_ = true;
     }
+    // A player's name, clock and counter stay beside that player's reserve.
     for (int side = 0; side < 2; ++side) {
         const int home = (side + currentPlayer) % 2;
         menus[side]->panel->localPosition = menuHomes_[home];
         menus[side]->SetColor(menuColors_[home]);
+        if (Node* panel = PlayerPanel(side)) {
+            panel->localPosition = panelHomes_[home];
+            panel->localRotation = panelTurns_[home];
+        }
     }
 }
 

@@ -45,9 +45,13 @@ class Views : public platform::Node::Attachment {
     void TurnBoardPieces(int currentPlayer, bool redraw);
     void FaceMenus(int currentPlayer);
     int cameraSide_ = 0;
+    platform::Node* PlayerPanel(int side) const;
     bool menuHomesTaken_ = false;
     std::array<platform::Vec3, 2> menuHomes_{};
     std::array<platform::Color, 2> menuColors_{};
+    // The name panels' places (position and turn), taken with the menus' homes.
+    std::array<platform::Vec3, 2> panelHomes_{};
+    std::array<float, 2> panelTurns_{};
 };
 
 }  // namespace stackmate

@@ -9,7 +9,9 @@
 #include "platform/input.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
+#include "platform/rich_text.h"
 #include "platform/scene.h"
+#include "platform/text_input.h"
 #include "platform/text_resources.h"
 #include "platform/time.h"
 #include "platform/websocket_client.h"
@@ -29,11 +31,14 @@ class Engine {
     SceneLoader scenes;
     PointerInput pointer;
     ApplicationEvents application;
+    TextInput textInput;
     std::unique_ptr<PreferenceStore> preferences;
     std::unique_ptr<TextResources> text;
     std::unique_ptr<DataFolder> data;
     std::unique_ptr<AudioDevice> audio;
     std::unique_ptr<Device> device;
+    // Measures label text as it is drawn (link hits); null without fonts (headless).
+    std::unique_ptr<TextMeasurer> textMeasurer;
     // Makes a new WebSocket client (the online client owns it).
     virtual std::unique_ptr<WebSocketClient> CreateWebSocketClient();
 

@@ -18,6 +18,12 @@ struct Vec3 {
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
 };
 
+// An axis-aligned rectangle: corner and size.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
 // Linear colour with alpha, each channel 0..1.
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;

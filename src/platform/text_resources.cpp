@@ -35,9 +35,21 @@ std::filesystem::path TextResources::PathOf(std::string_view relative) const {
     return safe ? root_ / *safe : std::filesystem::path();
 }
 
+std::filesystem::path TextResources::InstalledRoot() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || exe.empty()) return {};
+    return exe.parent_path().parent_path() / "share" / "stackmate" / "data";
+}
+
 std::filesystem::path TextResources::DefaultRoot() {
     if (const char* dir = std::getenv("STACKMATE_DATA_DIR"); dir && *dir)
         return std::filesystem::path(dir);
+    // An installed program (PREFIX/bin) reads PREFIX/share/stackmate/data; one run from the
+    // build tree reads the source tree's data/.
+    const std::filesystem::path installed = InstalledRoot();
+    std::error_code error;
+    if (!installed.empty() && std::filesystem::is_directory(installed, error)) return installed;
     return std::filesystem::path(STACKMATE_DEFAULT_DATA_DIR);
 }
 

@@ -20,7 +20,11 @@ class TextResources {
     // an empty path for an unsafe name.
     std::filesystem::path PathOf(std::string_view relative) const;
     const std::filesystem::path& Root() const { return root_; }
+    // $STACKMATE_DATA_DIR, else the installed data beside the program (PREFIX/share/stackmate/data
+    // for PREFIX/bin/stackmate) when it is there, else the source tree's data/.
     static std::filesystem::path DefaultRoot();
+    // Where an installed program's data is: ../share/stackmate/data from the executable.
+    static std::filesystem::path InstalledRoot();
 
   private:
     std::filesystem::path root_;

@@ -87,6 +87,9 @@ class BoardView : public Position {
 
     // Movable pieces.
     void CalculateMovablePiecesAndUpdateAttacks();
+    // The same for `side`'s pieces only (the other side keeps no movable pieces or moves): for a
+    // search that asks only the side to move for its turns.
+    void CalculateMovablePiecesOf(int side);
     void CalculateMovablePieces();
 
     // Apply and undo. An applied move or drop is recorded in `turns` and recomputes the derived
@@ -110,7 +113,8 @@ class BoardView : public Position {
     void DEBUG_ResetAll();
 
   private:
-    void DeriveMovablePieces();
+    // Both sides, or only `onlySide` when it is 0 or 1.
+    void DeriveMovablePieces(int onlySide = -1);
 };
 
 }  // namespace stackmate

@@ -9,13 +9,18 @@ void BoardView::CalculateMovablePiecesAndUpdateAttacks() {
     DeriveMovablePieces();
 }
 
-void BoardView::DeriveMovablePieces() {
+void BoardView::CalculateMovablePiecesOf(int side) {
+    CaptureTops();
+    DeriveMovablePieces(side);
+}
+
+void BoardView::DeriveMovablePieces(int onlySide) {
     movablePieces[0].clear();
     movablePieces[1].clear();
     const std::array<bool, 2> inCheck{KingAttacks(0) != 0, KingAttacks(1) != 0};
     for (const Vec2i p : piecesAttacks.Keys()) {
         const auto [piece, tier] = TopAt(p);
-        if (piece == nullptr) continue;
+        if (piece == nullptr || (onlySide >= 0 && piece->owner != onlySide)) continue;
         const int o = piece->owner;
         const int e = OtherPlayer(o);
         const bool isKing = piece->type == KING;

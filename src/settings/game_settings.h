@@ -32,6 +32,15 @@ class GameSettings : public platform::Node::Attachment {
     bool resumed = false;
     int difficulty = 0;
     int difficulty_2 = 0;
+    // The computer levels offered: the generations' difficulties 0 .. 3 (Beginner to Hard),
+    // then Master.
+    static constexpr int DIFFICULTY_LEVELS = 5;
+    static constexpr int MASTER_DIFFICULTY = 4;
+    // Who gives the hints: -1 the tutor of the generations, MASTER_DIFFICULTY the Master player
+    // (as it also does in a game against Master).
+    int tutorDifficulty = -1;
+    // The Master player's time per move in milliseconds (200 .. 10000).
+    int masterMoveTime = 1000;
 
     // Timer options 0 to 4 in seconds: the game clock and the per-move increment.
     static constexpr std::array<int, 5> GAME_TIMER_OPTIONS{0, 300, 900, 1800, 3600};

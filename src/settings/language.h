@@ -143,18 +143,36 @@ class Language : public platform::Node::Attachment {
     static constexpr int TUTORIAL_REPLAY_END = 232;
     static constexpr int TWITTER_LINK = 236;
     static constexpr int FORMAT_ERROR = 238;
+    // The menus and dialogs.
+    static constexpr int NOT_BUILT = 239;
+    static constexpr int ONLINE_NOT_BUILT = 240;
+    static constexpr int GAME_TITLE = 241;
+    static constexpr int QUIT_BUTTON = 242;
+    static constexpr int MASTER = 243;
+    static constexpr int TIER_1 = 244;  // TIER_1 + t for tier t
+    static constexpr int AGREEMENT_TEXT = 247;
+    static constexpr int PRIVACY_CONSENT = 248;
+    static constexpr int SOUND_AND_PROFILE = 249;
+    static constexpr int NO_FILES = 250;
+    static constexpr int COMMUNITY = 251;
+    static constexpr int RATE = 252;
+    static constexpr int FOLLOW = 253;
+    static constexpr int DEVELOPER_CONSOLE = 254;
+    static constexpr int WHITE_FORMATION = 255;
+    static constexpr int BLACK_FORMATION = 256;
+    static constexpr int SWIPE_HINT = 257;
     // Replays, puzzles and the tutorial.
-    static constexpr int REPLAY_UNREADABLE = 239;
-    static constexpr int PUZZLE_UNREADABLE = 240;
-    static constexpr int SAVE_CHALLENGE = 241;
-    static constexpr int NAME_CHALLENGE = 242;
-    static constexpr int SAVED = 243;
+    static constexpr int REPLAY_UNREADABLE = 258;
+    static constexpr int PUZZLE_UNREADABLE = 259;
+    static constexpr int SAVE_CHALLENGE = 260;
+    static constexpr int NAME_CHALLENGE = 261;
+    static constexpr int SAVED = 262;
     // The tips of the puzzles and of the tutorial, taken by number in their scripts.
-    static constexpr int SCRIPT_TIPS_FIRST = 244;
-    static constexpr int SCRIPT_TIPS_LAST = 265;
+    static constexpr int SCRIPT_TIPS_FIRST = 263;
+    static constexpr int SCRIPT_TIPS_LAST = 284;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 266;
+    static constexpr int MESSAGE_COUNT = 285;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -20,7 +20,9 @@
 #include "settings/language.h"
 #include "settings/preferences.h"
 #include "settings/sound_manager.h"
+#include "ui/game_dialogs.h"
 #include "ui/game_scene_nodes.h"
+#include "ui/menu_scene.h"
 #include "ui/mode_panels.h"
 #include "ui/piece_pictures.h"
 
@@ -65,6 +67,7 @@ GameManager* BuildGameScene(platform::Scene& scene,
     InstallComputerPlayers(game, scene.root);
     UserInterface* ui = parts.ui;
     game.leaveToMainMenu = [ui] { ui->MainMenu(); };
+    ConnectGameDialogs(*ui, game);
     parts.views->showGrid = platform::Engine::Get().preferences->GetInt("Coordinates") != 0;
 
     ConnectGameController(parts, &game, [&game] { game.TutorTips(); });
@@ -93,30 +96,10 @@ void RegisterGameScene(platform::SceneLoader& loader) {
     loader.Register(GAME_SCENE, [](platform::Scene& scene) { BuildGameScene(scene); });
 }
 
-void StartGameScene(platform::Engine& engine, const GameStart& start) {
-    Preferences::Init();
-    Language::Create().LoadLanguage(engine.preferences->GetInt("Language"));
-    SoundManager& sound = SoundManager::Create();
-    sound.EnableSFX(engine.preferences->GetInt(Preferences::KEY_ENABLE_SFX) > 0);
-    sound.SetSFXVolume(engine.preferences->GetFloat(Preferences::KEY_VOLUME_SFX));
-    GameSettings& settings = GameSettings::Create();
-    settings.SetGameMode(start.mode);
-    if (!start.name.empty()) settings.formationFile = start.name;
-    if (start.mode == PUZZLE && settings.formationFile.empty()) settings.formationFile = "Puzzle_0";
-    if (start.resume) {
-        // The mode's save slot is played back as a replay, then the game goes on in its mode.
-        const std::optional<std::string> slot =
-            DataFileName("Save", GameManager::SaveSlotName(start.mode), "rpl");
-        if (slot && engine.data != nullptr && engine.data->Exists(*slot)) {
-            settings.SetGameMode(REPLAY);
-            settings.formationFile = GameManager::SaveSlotName(start.mode);
-            settings.ResumeGame();
-        } else {
-            platform::LogInfo("no saved game of this mode to resume: a new game starts");
-        }
-    }
-    RegisterGameScene(engine.scenes);
-    engine.scenes.LoadSceneNow(GAME_SCENE);
+void StartGameScene(platform::Engine& engine, GAME_TYPE mode) {
+    StartOptions options;
+    options.gameMode = mode;
+    StartProgram(engine, options);
 }
 
 }  // namespace stackmate

@@ -24,15 +24,8 @@ GameManager* BuildGameScene(platform::Scene& scene,
                             const std::function<void(GameManager&)>& beforeStart = {});
 // Registers BuildGameScene as the builder of the game scene.
 void RegisterGameScene(platform::SceneLoader& loader);
-// What the game program starts: the mode; the puzzle or replay name (a puzzle defaults to the
-// first one); and whether the mode's save slot is resumed (a new game when there is none).
-struct GameStart {
-    GAME_TYPE mode = VERSUS_PLAYER;
-    std::string name;
-    bool resume = false;
-};
-// Starts a game straight away (the stored preferences laid out, the settings of the next game
-// made): the entry of the game program until the main menu exists.
-void StartGameScene(platform::Engine& engine, const GameStart& start);
+// Starts a game of `mode` straight away, the main menu registered for the way back (the
+// program's `--mode`, tests and screenshots).
+void StartGameScene(platform::Engine& engine, GAME_TYPE mode);
 
 }  // namespace stackmate

@@ -16,7 +16,11 @@
 #include "game/views.h"
 #include "platform/engine.h"
 #include "settings/language.h"
+#include "ui/game_dialogs.h"
 #include "ui/hud_widgets.h"
+#include "ui/widgets/clickable.h"
+#include "ui/widgets/fps_manager.h"
+#include "ui/widgets/style.h"
 
 namespace stackmate {
 
@@ -26,6 +30,11 @@ using platform::Vec2;
 using platform::Vec3;
 
 namespace {
+
+// The board's frame-rate request.
+struct TouchRate : platform::Node::Attachment {
+    FPSButton fps;
+};
 
 // The messages on the HUD's and the in-game menu's buttons.
 constexpr int TIPS_MESSAGE = 54;
@@ -124,6 +133,10 @@ GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
     Node& root = scene.root;
     scene.camera.position = BoardToWorld({4.5f, 4.5f, 0});
     scene.camera.rotation = 0;
+    // The view the HUD is laid out for: the board's 9 squares span the canvas's width, so the
+    // camera shows the canvas's height in board units. Narrower windows widen it further (the
+    // in-game display's start), wider ones keep it, as the canvas is fitted by its height.
+    scene.camera.orthographicSize = 4.5f * kCanvasHeight / kCanvasWidth;
 
     parts.world = root.AddChild("World");
     parts.world->space = platform::Space::World;
@@ -156,8 +169,14 @@ GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
     table.MARKER_attacked = Markers(attackedPool, {}, kUnderMarkerOrder + 1);
     StyleMarkerRoles(table);
     parts.table = &table;
-    board->pointer->onEvent = [&table](const platform::PointerEvent& e) {
-        if (e.kind == platform::PointerEventKind::Down) table.OnTouch(WorldToBoard(e.world));
+    // A touch on the board raises the frame rate for a second: the markers and the picked
+    // piece follow at once.
+    FPSButton& touchRate = board->Attach<TouchRate>().fps;
+    touchRate.Init("FPS_Button_Board");
+    board->pointer->onEvent = [&table, &touchRate](const platform::PointerEvent& e) {
+        if (e.kind != platform::PointerEventKind::Down) return;
+        touchRate.ExtendFpsDuration();
+        table.OnTouch(WorldToBoard(e.world));
     };
 
     parts.grid = parts.world->AddChild("grid");
@@ -182,6 +201,7 @@ GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
                                 20, kTextColor);
     ui.INFO = AddLabel(parts.canvas, "INFO", {kCanvasWidth / 2, 16, 0}, {520, 28}, 18, kTextColor);
     BuildMenu(parts.canvas, ui);
+    BuildGameDialogs(parts.canvas, ui);
     parts.ui = &ui;
     table.ui = &ui;
 

@@ -1,6 +1,8 @@
 #include "ui/hud_widgets.h"
 
 #include "settings/language.h"
+#include "ui/widgets/clickable.h"
+#include "ui/widgets/style.h"
 
 namespace stackmate {
 
@@ -25,14 +27,9 @@ Node* AddButton(Node* parent, const std::string& name, const std::string& text,
     Node* button = parent->AddChild(name);
     button->localPosition = position;
     button->sortingOrder = order;
-    button->image.emplace();
-    button->image->tint = kButtonColor;
-    button->image->size = size;
-    button->pointer.emplace();
-    button->pointer->size = size;
-    button->pointer->onEvent = [onClick = std::move(onClick)](const platform::PointerEvent& e) {
-        if (e.kind == platform::PointerEventKind::Click && onClick) onClick();
-    };
+    // The menus' button: hover and pressed states, and the frame rate kept up under the pointer.
+    Clickable& clickable = Clickable::Make(button, size, style::SECONDARY);
+    if (onClick) clickable.OnClick.Subscribe(std::move(onClick));
     Node* label = AddLabel(button, "text", {}, size, 20, kTextColor);
     label->sortingOrder = order + 1;
     label->label->text = text;

@@ -12,7 +12,6 @@ namespace stackmate {
 inline constexpr float kCanvasWidth = platform::PointerInput::kCanvasSize.x;
 inline constexpr float kCanvasHeight = platform::PointerInput::kCanvasSize.y;
 inline constexpr platform::Color kPanelColor{0.12f, 0.12f, 0.14f, 0.92f};
-inline constexpr platform::Color kButtonColor{0.3f, 0.32f, 0.36f, 1};
 inline constexpr platform::Color kTextColor{0.95f, 0.95f, 0.95f, 1};
 
 // Draw order: board, markers under the pieces, pieces, markers over the pieces, HUD, menu.
@@ -27,7 +26,8 @@ platform::Node* AddLabel(platform::Node* parent, const std::string& name, platfo
                          platform::Vec2 size, float fontSize, platform::Color color,
                          platform::TextAlign align = platform::TextAlign::Center);
 
-// A button: a tinted rectangle with a centred label child named "text"; a click calls onClick.
+// A button with hover and pressed states and a centred label child named "text"; a click
+// calls onClick.
 platform::Node* AddButton(platform::Node* parent, const std::string& name, const std::string& text,
                           platform::Vec3 position, platform::Vec2 size, int order,
                           std::function<void()> onClick);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli_run.h"
 #include "support/temp_dir.h"
 
 namespace stackmate {
@@ -19,37 +20,10 @@ const std::string DATA = STACKMATE_TEST_DATA_DIR;
 const std::string EDGE = "--patterns " + DATA + "/patterns/edge.txt";
 const std::string NO_RESERVE = "0 0 0 0 0 0 0 0 0 0 0 0";
 
-struct CliRun {
-    int status = -1;
-    std::vector<std::string> lines;  // stdout
-    std::string error;               // stderr
-
-    bool Has(const std::string& line) const {
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
-    size_t Count(const std::string& prefix) const {
-        return std::count_if(lines.begin(), lines.end(),
-                             [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
-    }
-};
-
 class CliLegal : public ::testing::Test {
   protected:
     CliRun Legal(const std::string& args) {
-        const std::string out = (dir / "out").string(), err = (dir / "err").string();
-        const std::string command =
-            std::string(STACKMATE_CLI) + " legal " + args + " >" + out + " 2>" + err;
-        CliRun run;
-        const int raw = std::system(command.c_str());
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::ifstream o(out);
-        for (std::string line; std::getline(o, line);)
-            run.lines.push_back(line);
-        std::ifstream e(err);
-        std::stringstream text;
-        text << e.rdbuf();
-        run.error = text.str();
-        return run;
+        return RunCommand(std::string(STACKMATE_CLI) + " legal " + args, dir.Path());
     }
     std::string Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;

@@ -56,7 +56,7 @@ class ComputerPlayerGame : public GameFixture {
 
 TEST_F(ComputerPlayerGame, ComputerAnswersOneSecondAfterThePersonAndUndoCancelsTheAnswer) {
     StartAgainstComputer(2, false);
-    ASSERT_EQ(game->CPU[1], &players->ai);
+    ASSERT_EQ(game->CPU[1], players);
     ASSERT_EQ(game->CPU[0], nullptr);
 
     PersonMoves();
@@ -99,7 +99,7 @@ TEST_F(ComputerPlayerGame, DifficultyZeroPlaysTheFirstGenerationAndHigherOnesSea
 
 TEST_F(ComputerPlayerGame, HintShowsInTheInfoLineAndTwiceInATurnWithoutSearchingAgain) {
     StartAgainstComputer(2, true);
-    ASSERT_EQ(game->tutor, &players->ai);
+    ASSERT_EQ(game->tutor, players);
 
     platform::LogCapture log;
     game->TutorTips();

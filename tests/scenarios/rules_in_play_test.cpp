@@ -6,6 +6,7 @@
 #include "game/user_interface.h"
 #include "scenarios/game_fixture.h"
 #include "settings/language.h"
+#include "ui/widgets/fps_manager.h"
 
 namespace stackmate::test {
 namespace {
@@ -95,17 +96,21 @@ TEST_F(RulesInPlay, CapturesOnEveryTierAndStackingByTouches) {
 // The knight's leap from (2, 2) to (4, 3) is sqrt(5) squares long: it takes half that in
 // seconds, with the high frame rate asked for meanwhile; a drop lands at once.
 TEST_F(RulesInPlay, MoveAnimationTakesHalfTheDistanceInSeconds) {
+    FPSManager::Create();
     StartGame({.animate = true, .formation = WithKings({{0, KNIGHT, {2, 2}}})});
     Piece* knight = game->GetPiece(2, 2);
     Touch({2, 2});
     Touch({4, 3});
     engine.Advance(1.0);
     EXPECT_EQ(game->player, 0) << "the hand-over ran before the animation's end";
-    EXPECT_TRUE(game->FPSrequest.high);
+    EXPECT_EQ(engine.device->TargetFrameRate(), FPSManager::FPS_MAX)
+        << "the move asks the governor";
     EXPECT_GT(knight->position.z, 0.0f) << "lifted above the other pieces";
     engine.Advance(0.2);
     EXPECT_EQ(game->player, 1);
-    EXPECT_FALSE(game->FPSrequest.high);
+    EXPECT_FALSE(game->FPSrequest->isHigh);
+    engine.Advance(1.1);
+    EXPECT_EQ(engine.device->TargetFrameRate(), FPSManager::FPS_MIN) << "a second after landing";
     EXPECT_EQ(LivePosition::PositionOf(knight), (Vec3i{4, 3, 0}));
     ExpectConsistent();
 

@@ -20,8 +20,19 @@ class QuitResumeTest : public SdlTest {
         height = 960;
     }
 
-    GameManager& StartGame(const GameStart& start) {
-        StartGameScene(*engine, start);
+    GameManager& StartGame() {
+        StartGameScene(*engine, VERSUS_PLAYER);
+        EXPECT_NE(GameManager::instance, nullptr);
+        return *GameManager::instance;
+    }
+
+    // What the menu's "continue" does with a save slot.
+    GameManager& ResumeGame() {
+        GameSettings& settings = *GameSettings::instance;
+        settings.SetGameMode(REPLAY);
+        settings.SetFormationName(GameManager::SaveSlotName(VERSUS_PLAYER));
+        settings.ResumeGame();
+        engine->scenes.LoadSceneNow(GAME_SCENE);
         EXPECT_NE(GameManager::instance, nullptr);
         return *GameManager::instance;
     }
@@ -36,7 +47,7 @@ TEST_F(QuitResumeTest, TheQuitEventSavesTheGameAndResumeRebuildsIt) {
     engine->preferences->SetInt(Preferences::KEY_AUTOSAVE, 1);
     engine->preferences->SetInt(Preferences::KEY_ANIMATED_MOVE, 0);
     GameSettings::Create().formationType = 1;  // generated formations: play starts at once
-    GameManager* game = &StartGame({VERSUS_PLAYER, "", false});
+    GameManager* game = &StartGame();
     ASSERT_EQ(game->game_state, FREE_MOVES);
     for (int turn = 0; turn < 2; ++turn) {
         bool moved = false;
@@ -58,7 +69,7 @@ TEST_F(QuitResumeTest, TheQuitEventSavesTheGameAndResumeRebuildsIt) {
     engine->PollEvents();
     ASSERT_TRUE(std::filesystem::exists(Slot())) << "the quit request saved the game";
 
-    game = &StartGame({VERSUS_PLAYER, "", true});
+    game = &ResumeGame();
     EXPECT_EQ(game->game_type, VERSUS_PLAYER);
     EXPECT_EQ(game->playerTurns.size(), turns);
     EXPECT_EQ(game->player, 0);

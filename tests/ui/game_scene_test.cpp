@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "ai/ai2.h"
 #include "game/board_space.h"
+#include "game/computer_players_setup.h"
 #include "game/game_manager.h"
 #include "game/piece_nodes.h"
 #include "game/piece_spawner.h"
@@ -170,8 +173,11 @@ TEST_F(GameSceneTest, SwitchingCameraTurnsForPlayerOne) {
     EXPECT_TRUE(game->view2);
     for (const Piece* piece : game->pieces)
         EXPECT_FLOAT_EQ(game->PieceRotation(piece), 180);
-    // Player 1's reserve menu now sits where player 0's was.
+    // Player 1's reserve menu now sits where player 0's was, its name, clock and counter with it.
     EXPECT_LT(menus[1]->panel->localPosition.y, menus[0]->panel->localPosition.y);
+    EXPECT_LT(ui->playerPanels[1]->localPosition.y, ui->playerPanels[0]->localPosition.y);
+    EXPECT_LT(std::abs(ui->playerPanels[1]->localPosition.y - menus[1]->panel->localPosition.y),
+              std::abs(ui->playerPanels[0]->localPosition.y - menus[1]->panel->localPosition.y));
 }
 
 TEST_F(GameSceneTest, MirrorDrawsPlayerOnesPiecesUpsideDown) {
@@ -206,7 +212,7 @@ TEST_F(GameSceneTest, HintAsksTheSearchingTutorAndTipsMarkTheMovablePieces) {
     Load(VERSUS_AI, NORMAL, 0, 1);  // both formations generated: the person moves first
     ASSERT_EQ(game->game_state, FREE_MOVES);
     ASSERT_EQ(game->player, 0);
-    EXPECT_NE(dynamic_cast<AI2*>(game->sceneComputerPlayer), nullptr);
+    EXPECT_NE(dynamic_cast<ComputerPlayers*>(game->sceneComputerPlayer), nullptr);
     EXPECT_EQ(game->tutor, game->sceneComputerPlayer);
     ASSERT_NE(ui->BUTTON_Hint, nullptr);
     ASSERT_TRUE(ui->BUTTON_Hint->active);

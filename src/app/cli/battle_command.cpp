@@ -32,6 +32,7 @@ struct BattleArguments {
     std::string placement = "generated";
     bool turns = false;
     std::string saveReplays;  // a folder, or empty
+    int movetime = 1000;
 };
 
 // Accepts what BattlePlayer::Parse accepts.
@@ -39,10 +40,11 @@ const CLI::Validator PLAYER_LEVEL(
     [](const std::string& text) {
         return BattlePlayer::Parse(text)
                    ? std::string()
-                   : "'" + text + "' is not a player: use random, ai3 or a level 1 to " +
+                   : "'" + text +
+                         "' is not a player: use random, ai3, master, master:MS or a level 1 to " +
                          std::to_string(BattlePlayer::MAX_LEVEL);
     },
-    "random|ai3|LEVEL");
+    "random|ai3|master[:MS]|LEVEL");
 
 // The thinking time of the free-move decisions (placements are not searched).
 std::array<double, 2> ThinkTimes(const BattleResult& result) {
@@ -72,6 +74,7 @@ int RunBattle(const BattleArguments& args) {
     options.black = *BattlePlayer::Parse(args.black);
     options.format = args.format;
     options.maxPlies = args.maxPlies;
+    options.movetimeMs = args.movetime;
     options.handPlacement = args.placement == "hand";
 
     platform::HeadlessEngine engine;
@@ -132,9 +135,12 @@ void AddBattleCommand(CLI::App& app, int& status) {
     auto args = std::make_shared<BattleArguments>();
     CLI::App* battle = app.add_subcommand(
         "battle", "Play whole games between computer players through the game controller");
-    battle->add_option("--white", args->white, "side 0: random, ai3 or a level (default 3)")
+    battle
+        ->add_option("--white", args->white,
+                     "side 0: random, ai3, master (master:MS with its own time) or a level "
+                     "(default 3)")
         ->check(PLAYER_LEVEL);
-    battle->add_option("--black", args->black, "side 1: random, ai3 or a level (default 3)")
+    battle->add_option("--black", args->black, "side 1: as --white (default 3)")
         ->check(PLAYER_LEVEL);
     battle->add_option("--games", args->games, "number of games (default 1)")
         ->check(CLI::Range(1, 100000));
@@ -150,6 +156,10 @@ void AddBattleCommand(CLI::App& app, int& status) {
         ->add_option("--placement", args->placement,
                      "generated formations, or placement by hand from an empty board")
         ->check(CLI::IsMember({"generated", "hand"}));
+    battle
+        ->add_option("--movetime", args->movetime,
+                     "the Master player's time per move in milliseconds (default 1000)")
+        ->check(CLI::Range(1, BattlePlayer::MAX_MOVETIME_MS));
     battle->add_flag("--turns", args->turns,
                      "list every turn of a game (its notation) under the game's line");
     battle->add_option("--save-replays", args->saveReplays,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/cli/commands.h"
+#include "app/cli/search_position.h"
 #include "game/live_legal.h"
 #include "game/position_file.h"
 #include "platform/headless/headless_engine.h"
@@ -26,30 +27,6 @@ struct LegalOptions {
     std::string patterns;
     std::string form = "copy";
 };
-
-// Each reserve: the piece set minus the side's pieces on the board, then at most the kept count
-// of each kind PAWN .. GENERAL. The king is never in the reserve.
-std::array<UnassignedPieces, 2> BuildReserves(const PieceSet& set, const PositionFile& position,
-                                              std::vector<std::unique_ptr<Piece>>& owned) {
-    std::array<std::array<int, RESERVE_KINDS>, 2> onBoard{};
-    for (const auto& p : position.pieces)
-        if (p.type < RESERVE_KINDS) ++onBoard[p.owner][p.type];
-    std::array<UnassignedPieces, 2> reserves;
-    for (int side = 0; side < 2; ++side)
-        for (int kind = 1; kind < RESERVE_KINDS; ++kind) {
-            int count = std::max(0, set[kind] - onBoard[side][kind]);
-            count = std::min(count, position.reserveKeep[side][kind - 1]);
-            for (int i = 0; i < count; ++i) {
-                auto piece = std::make_unique<Piece>();
-                piece->type = static_cast<PIECE_TYPE>(kind);
-                piece->owner = side;
-                piece->id = static_cast<int>(owned.size());
-                reserves[side].Add(piece.get());
-                owned.push_back(std::move(piece));
-            }
-        }
-    return reserves;
-}
 
 // The sorted, distinct "move" and "drop" lines of `side`.
 std::set<std::string> LegalTurns(const BoardView& view, int side) {

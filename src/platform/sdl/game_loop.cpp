@@ -22,6 +22,8 @@ int RunGame(const LaunchOptions& options, const std::function<void(Engine&)>& se
     setup(*engine);
     if (!engineOptions.offscreen) {
         engine->Run();
+        // What the last scene stored without saving (an option changed in a game) is kept.
+        if (engine->preferences) engine->preferences->Flush();
         return 0;
     }
     for (int i = 0; i < options.frames; ++i)

@@ -18,6 +18,7 @@ class PictureTextures {
         : renderer_(renderer), pictures_(pictures) {}
     // The texture of a picture id; null when no such picture is registered (logged once per id).
     SDL_Texture* Get(std::string_view id);
+    const Pictures& Registry() const { return pictures_; }
 
   private:
     struct Entry {

@@ -26,7 +26,79 @@ float QuantizedScale(float scale) {
     return std::exp2(std::round(std::log2(scale) * 16) / 16);
 }
 
+// FNV-1a over the bytes of plain values.
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Value(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    void Text(const std::string& s) {
+        Value(s.size());
+        Bytes(s.data(), s.size());
+    }
+};
+
+void HashNode(const Node& node, Hasher& hash) {
+    if (!node.active) return;
+    hash.Value(&node);
+    hash.Value(node.localPosition);
+    hash.Value(node.localRotation);
+    hash.Value(node.localScale);
+    hash.Value(node.sortingOrder);
+    hash.Value(node.space);
+    if (node.image) {
+        hash.Text(node.image->picture);
+        hash.Value(node.image->tint);
+        hash.Value(node.image->size);
+    }
+    if (node.label) {
+        const Label& l = *node.label;
+        hash.Text(l.text);
+        hash.Value(l.color);
+        hash.Value(l.fontSize);
+        hash.Value(l.align);
+        hash.Value(l.size);
+        hash.Text(l.pictureSet);
+    }
+    if (node.material)
+        for (const auto& [name, value] : node.material->floats) {
+            hash.Text(name);
+            hash.Value(value);
+        }
+    hash.Value(node.ChildCount());
+    for (const auto& child : node.Children())
+        HashNode(*child, hash);
+}
+
 }  // namespace
+
+uint64_t SceneRenderer::Signature(const Scene* scene, Vec2 screenSize) const {
+    Hasher hash;
+    hash.Value(screenSize);
+    hash.Value(pictures_.Registry().Version());
+    hash.Value(scene);
+    if (scene != nullptr) {
+        hash.Value(scene->camera.position);
+        hash.Value(scene->camera.rotation);
+        hash.Value(scene->camera.orthographicSize);
+        HashNode(scene->root, hash);
+    }
+    return hash.h;
+}
+
+bool SceneRenderer::NeedsDraw(const Scene* scene, Vec2 screenSize) {
+    const uint64_t signature = Signature(scene, screenSize);
+    if (!invalid_ && signature == drawnSignature_) return false;
+    invalid_ = false;
+    drawnSignature_ = signature;
+    return true;
+}
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontSet& fonts, const Pictures& pictures)
     : renderer_(renderer), labels_(renderer, fonts, pictures), pictures_(renderer, pictures) {}
@@ -82,6 +154,17 @@ void SceneRenderer::DrawImage(const Scene& scene, const Node& node, Space space,
     SDL_Texture* texture = image.picture.empty() ? nullptr : pictures_.Get(image.picture);
     const float hw = image.size.x / 2, hh = image.size.y / 2;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // A material with "_Progress" draws a bar: a dim track, filled from the left to that fraction.
+    if (node.material && node.material->floats.count("_Progress") != 0) {
+        const float p = std::clamp(node.material->GetFloat("_Progress"), 0.0f, 1.0f);
+        Color track = image.tint;
+        track.a *= 0.3f;
+        DrawQuad(scene, node, space, screenSize, texture, -hw, -hh, hw, hh, ToSdl(track));
+        if (p > 0)
+            DrawQuad(scene, node, space, screenSize, texture, -hw, -hh, -hw + 2 * hw * p, hh,
+                     ToSdl(image.tint));
+        return;
+    }
     DrawQuad(scene, node, space, screenSize, texture, -hw, -hh, hw, hh, ToSdl(image.tint));
 }
 

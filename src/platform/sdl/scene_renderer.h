@@ -21,6 +21,12 @@ class SceneRenderer {
     // Clears to the background colour and draws the scene (nothing but the background when null).
     void Draw(const Scene* scene, Vec2 screenSize);
 
+    // Whether the scene looks different from what was drawn last (anything drawn, the camera,
+    // the window size or a picture changed, or Invalidate was called). Drawing an unchanged
+    // scene again is skipped by the main loop.
+    bool NeedsDraw(const Scene* scene, Vec2 screenSize);
+    void Invalidate() { invalid_ = true; }
+
     static constexpr Color BACKGROUND = {0.094f, 0.102f, 0.118f, 1};
 
   private:
@@ -38,7 +44,11 @@ class SceneRenderer {
     void DrawQuad(const Scene& scene, const Node& node, Space space, Vec2 screenSize,
                   SDL_Texture* texture, float x0, float y0, float x1, float y1, SDL_Color color);
 
+    uint64_t Signature(const Scene* scene, Vec2 screenSize) const;
+
     SDL_Renderer* renderer_;
+    uint64_t drawnSignature_ = 0;
+    bool invalid_ = true;
     LabelTextures labels_;
     PictureTextures pictures_;
     std::vector<Item> items_;

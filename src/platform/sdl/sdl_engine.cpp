@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <system_error>
 
 #include "platform/log.h"
@@ -13,7 +14,16 @@
 namespace stackmate::platform::sdl {
 namespace {
 constexpr double MAX_FRAME_DELTA = 0.25;  // a stall is not replayed as a burst of fixed steps
+
+// Whether the machine has a graphics device for OpenGL. Without one, OpenGL is drawn by the
+// processor (Mesa's llvmpipe) at the same cost as SDL's own renderer and some 90 MB more.
+bool HasGraphicsDevice() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return std::filesystem::exists("/dev/nvidia0", error);
 }
+}  // namespace
 
 std::unique_ptr<SdlEngine> SdlEngine::Create(const SdlEngineOptions& options, std::string& error) {
     std::unique_ptr<SdlEngine> engine(new SdlEngine());
@@ -48,6 +58,11 @@ bool SdlEngine::Init(const SdlEngineOptions& options, std::string& error) {
             return false;
         }
         subsystems_ = SDL_INIT_VIDEO;
+        // SDL_RENDER_DRIVER, when set, chooses; else no graphics device means SDL's renderer.
+        if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && !HasGraphicsDevice()) {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
         window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                        SDL_WINDOW_RESIZABLE));
@@ -55,6 +70,10 @@ bool SdlEngine::Init(const SdlEngineOptions& options, std::string& error) {
             error = std::string("SDL cannot open a window: ") + SDL_GetError();
             return false;
         }
+        // The application icon of the data folder (the window works without it).
+        const std::filesystem::path icon = options.textRoot / "icon" / "stackmate.png";
+        if (SurfaceHandle picture{IMG_Load(icon.c_str())})
+            SDL_SetWindowIcon(window_.get(), picture.get());
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         if (!renderer_)
@@ -74,6 +93,7 @@ bool SdlEngine::Init(const SdlEngineOptions& options, std::string& error) {
     ttf_ = TTF_Init() == 0;
     if (!ttf_ || !fonts_.LoadDefault())
         LogError(std::string("labels are not drawn: ") + (ttf_ ? "no font" : TTF_GetError()));
+    textMeasurer = std::make_unique<FontMeasurer>(fonts_, 1.0f);
     sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_.get(), fonts_, Pictures::Shared());
 
     preferences = options.preferenceFile.empty()
@@ -88,6 +108,11 @@ bool SdlEngine::Init(const SdlEngineOptions& options, std::string& error) {
         renderer_.get(), [this] { return ScreenSize(); }, options.urlOpener);
     device_ = ownedDevice.get();
     device = std::move(ownedDevice);
+    // Text arrives only while a field has the focus.
+    SDL_StopTextInput();
+    textInput.onActiveChanged = [this](bool active, const Rect& rect) {
+        OnTextInputActive(active, rect);
+    };
     return true;
 }
 
@@ -97,6 +122,7 @@ SdlEngine::~SdlEngine() {
     audio.reset();
     device.reset();
     sceneRenderer_.reset();
+    textMeasurer.reset();
     renderer_.reset();
     surface_.reset();
     window_.reset();
@@ -149,16 +175,27 @@ void SdlEngine::HandleEvent(const SDL_Event& e) {
         case SDL_APP_DIDENTERFOREGROUND:
             application.Pause(false);
             break;
+        case SDL_TEXTINPUT:
+            textInput.Type(e.text.text);
+            break;
+        case SDL_KEYDOWN:
+            // A focused text field takes the editing keys (Escape closes its entry, not the panel).
+            if (textInput.Focused() != nullptr) {
+                HandleTextKey(e.key);
+                break;
+            }
+            if (!e.key.repeat &&
+                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                device_->SetBackPressed(true);
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 application.Pause(true);
             else if (e.window.event == SDL_WINDOWEVENT_RESTORED && application.IsPaused())
                 application.Pause(false);
-            break;
-        case SDL_KEYDOWN:
-            if (!e.key.repeat &&
-                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-                device_->SetBackPressed(true);
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                sceneRenderer_->Invalidate();
             break;
         // Touches arrive as finger events; the mouse events SDL makes from them are skipped.
         case SDL_MOUSEBUTTONDOWN:
@@ -198,6 +235,44 @@ void SdlEngine::HandleEvent(const SDL_Event& e) {
     }
 }
 
+void SdlEngine::HandleTextKey(const SDL_KeyboardEvent& key) {
+    switch (key.keysym.sym) {
+        case SDLK_BACKSPACE:
+            textInput.Press(TextKey::Backspace);
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            if (!key.repeat) textInput.Press(TextKey::Enter);
+            break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            if (!key.repeat) textInput.Press(TextKey::Escape);
+            break;
+        case SDLK_v:
+            if ((key.keysym.mod & KMOD_CTRL) != 0 && SDL_HasClipboardText()) {
+                char* text = SDL_GetClipboardText();
+                if (text != nullptr) {
+                    textInput.Type(text);
+                    SDL_free(text);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlEngine::OnTextInputActive(bool active, const Rect& imeRect) {
+    if (active) {
+        SDL_Rect r{static_cast<int>(imeRect.x), static_cast<int>(imeRect.y),
+                   static_cast<int>(imeRect.width), static_cast<int>(imeRect.height)};
+        SDL_SetTextInputRect(&r);
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
 void SdlEngine::PollEvents() {
     device_->SetBackPressed(false);
     SDL_Event e;
@@ -206,8 +281,15 @@ void SdlEngine::PollEvents() {
 }
 
 void SdlEngine::Render() {
+    // A window keeps what was presented; an unchanged scene is not drawn again (idle menus
+    // and games waiting for a move then cost next to nothing). Off-screen always draws.
+    if (window_ && !sceneRenderer_->NeedsDraw(scenes.Current(), ScreenSize())) return;
     sceneRenderer_->Draw(scenes.Current(), ScreenSize());
     SDL_RenderPresent(renderer_.get());
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        if (onFirstFrame) onFirstFrame();
+    }
 }
 
 void SdlEngine::RunFrame(double delta) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,8 @@ class SdlEngine : public Engine {
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
 
     Vec2 ScreenSize() const;
+    // Called once, right after the first frame was presented (start-up time is measured there).
+    std::function<void()> onFirstFrame;
     bool IsOffscreen() const { return !window_; }
     SdlDevice& Device() { return *device_; }
     SdlAudioDevice& Audio() { return *audio_; }
@@ -60,6 +63,8 @@ class SdlEngine : public Engine {
     SdlEngine() = default;
     bool Init(const SdlEngineOptions& options, std::string& error);
     void Pointer(PointerEventKind kind, Vec2 screen);
+    void HandleTextKey(const SDL_KeyboardEvent& key);
+    void OnTextInputActive(bool active, const Rect& imeRect);
     // Window coordinates of an event to renderer pixels (they differ on high-density screens).
     Vec2 ToPixels(float x, float y) const;
 
@@ -72,6 +77,7 @@ class SdlEngine : public Engine {
     std::unique_ptr<SceneRenderer> sceneRenderer_;
     SdlDevice* device_ = nullptr;
     SdlAudioDevice* audio_ = nullptr;
+    bool firstFrameShown_ = false;
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
 };

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+
+namespace stackmate::master {
+
+// Every weight of the Master evaluation, in hundredths of a pawn. The values committed in
+// MASTER_WEIGHTS are the tuned ones (docs/master-tuning.md says how they were found).
+struct EvalWeights {
+    // Value of a top piece by kind (KING .. PROMOTED_PAWN) and the tier it stands on.
+    std::array<std::array<int, 3>, 14> pieceOnTier;
+    // A covered piece (not the top of its tower) is worth this percentage of its tier-0 value.
+    int coveredPercent;
+    // A reserve piece is worth this percentage of its tier-0 value.
+    int reservePercent;
+    // Own top piece above an enemy piece: the enemy piece is locked in.
+    int lockedEnemy;
+    // Per legal destination of a side's pieces.
+    int mobility;
+    // Per enemy attack on a square next to the king.
+    int kingZoneAttack;
+    // Per square next to the king the king could step to (empty and not attacked).
+    int kingEscape;
+    // A king with no escape square at all.
+    int kingBoxed;
+    // The side to move is in check.
+    int inCheck;
+    // Per own attack on a square next to the enemy king.
+    int kingPressure;
+    // 8x8: a pawn one, two or three ranks short of its promotion rows.
+    std::array<int, 3> promotionThreat;
+    // The side to move's pieces attacked more often than defended: this percentage of the most
+    // valuable one is lost (the opponent's pieces in that state are left to the quiescence search).
+    int hangingPercent;
+    // The side to move.
+    int tempo;
+};
+
+inline constexpr EvalWeights MASTER_WEIGHTS{
+    .pieceOnTier = {{
+        {0, 0, 0},         // KING
+        {100, 130, 160},   // PAWN
+        {250, 260, 270},   // FORTRESS
+        {400, 480, 560},   // SPY
+        {450, 450, 450},   // CAPTAIN (moves as the piece below it)
+        {350, 500, 700},   // CANNON
+        {300, 400, 600},   // MUSKETEER
+        {350, 420, 480},   // KNIGHT
+        {300, 350, 600},   // SAMURAI
+        {350, 500, 650},   // ARCHER
+        {200, 260, 320},   // MAJOR_GENERAL
+        {250, 320, 380},   // LIEUTENANT_GENERAL
+        {350, 400, 500},   // GENERAL
+        {900, 1100, 1200}  // PROMOTED_PAWN
+    }},
+    .coveredPercent = 90,
+    .reservePercent = 60,
+    .lockedEnemy = 40,
+    .mobility = 3,
+    .kingZoneAttack = 18,
+    .kingEscape = 12,
+    .kingBoxed = 40,
+    .inCheck = 40,
+    .kingPressure = 6,
+    .promotionThreat = {{120, 70, 30}},
+    .hangingPercent = 30,
+    .tempo = 15,
+};
+
+}  // namespace stackmate::master

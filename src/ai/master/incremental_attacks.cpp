@@ -1,0 +1,161 @@
+#include "ai/master/incremental_attacks.h"
+
+#include "rules/patterns.h"
+
+namespace stackmate::master {
+
+void IncrementalAttacks::PrepareScratch(const BoardView& view) {
+    scratch_.table = view.table;
+    scratch_.formatType = view.formatType;
+    scratch_.SetPatterns(&view.Rules());
+    scratch_.CaptureTops();
+}
+
+size_t IncrementalAttacks::Path(const BoardView& view, int kind, int tier, int owner,
+                                Vec2i square) {
+    const int tiles = view.table.tiles;
+    const size_t index =
+        1 +
+        ((static_cast<size_t>(kind) * TOWER_TIERS + static_cast<size_t>(tier)) * 2 +
+         static_cast<size_t>(owner)) *
+            MAX_TILES * MAX_TILES +
+        Index(square);
+    Mask& path = paths_[index];
+    if (pathKnown_[index]) return index;
+    pathKnown_[index] = true;
+    for (const CompiledStep& step : view.Rules().Compiled().Set(kind, tier, owner))
+        WalkStep(square, step.dir, step.r, tiles, [&](Vec2i n, int) {
+            path.set(Index(n));
+            if (step.blockable) {
+                const Vec2i b = GeneralBlockingSquare(n, owner);
+                if (view.table.ValidatePos(b)) path.set(Index(b));
+            }
+            return Walk::NEXT;
+        });
+    return index;
+}
+
+void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
+    share.piece = nullptr;
+    share.tier = -1;
+    share.path = 0;
+    share.cells.clear();
+    share.checkLines.clear();
+    share.generalRecords.clear();
+    const Board& board = view.table;
+    const auto [piece, tier] = board.GetPieceWithTier(square.x, square.y);
+    if (piece == nullptr) return;
+    share.piece = piece;
+    share.tier = tier;
+    const int owner = piece->owner;
+    const int enemy = OtherPlayer(owner);
+    const int kind =
+        EffectiveKind(piece->type, tier, KindOf(board.GetPiece(square.x, square.y, tier - 1)));
+    if (kind >= 0 && kind < GetPiecesTypes()) share.path = Path(view, kind, tier, owner, square);
+
+    std::vector<Vec2i>& reach = view.piecesAttacks.Stage(square);
+    scratch_.AddAttacks(piece, piece->type, square.x, square.y, tier, &reach);
+    Position::AttackLayer& layer = scratch_.attacks[owner];
+    for (const Vec2i n : reach) {
+        Attack& cell = layer[n.x][n.y];
+        if (cell.attacks == 0) continue;  // a square reached twice is taken once
+        share.cells.push_back({n, cell.directions, static_cast<uint8_t>(cell.attacks)});
+        cell.directions = 0;
+        cell.attacks = 0;
+    }
+    share.checkLines.swap(scratch_.chessZones[enemy]);
+    scratch_.chessZones[enemy].clear();
+    share.generalRecords.swap(scratch_.GeneralBugs[enemy]);
+    scratch_.GeneralBugs[enemy].clear();
+}
+
+void IncrementalAttacks::Apply(BoardView& view, const Share& share, int sign) {
+    const int owner = share.piece->owner;
+    for (const CellShare& c : share.cells) {
+        Attack& cell = view.attacks[owner][c.square.x][c.square.y];
+        cell.attacks += sign * c.attacks;
+        if (c.directions == 0) continue;
+        auto& counts = directionCounts_[owner][c.square.x][c.square.y];
+        for (unsigned bits = c.directions; bits != 0; bits &= bits - 1) {
+            const int bit = __builtin_ctz(bits);
+            counts[bit] = static_cast<uint16_t>(counts[bit] + sign);
+            // A bit is set while some share sets it.
+            if (counts[bit] == 0)
+                cell.directions = static_cast<uint8_t>(cell.directions & ~(1u << bit));
+            else
+                cell.directions = static_cast<uint8_t>(cell.directions | (1u << bit));
+        }
+    }
+}
+
+void IncrementalAttacks::Rebuild(BoardView& view) {
+    // The paths are learnt anew for this board copy's pattern table and size (a table met
+    // before may have been replaced at the same address).
+    const size_t count =
+        1 + static_cast<size_t>(GetPiecesTypes()) * TOWER_TIERS * 2 * MAX_TILES * MAX_TILES;
+    paths_.assign(count, Mask());
+    pathKnown_.assign(count, false);
+    view.ResetAttacks();
+    directionCounts_ = {};
+    PrepareScratch(view);
+    for (int x = 0; x < MAX_TILES; ++x)
+        for (int y = 0; y < MAX_TILES; ++y) {
+            Share& share = shares_[x][y];
+            if (x >= view.table.tiles || y >= view.table.tiles) {
+                share.piece = nullptr;
+                continue;
+            }
+            Walk(view, {x, y}, share);
+            if (share.piece != nullptr) Apply(view, share, 1);
+        }
+    pending_.reset();
+    Publish(view);
+}
+
+void IncrementalAttacks::Update(BoardView& view) {
+    const int tiles = view.table.tiles;
+    dirty_.clear();
+    if (pending_.any())
+        for (int x = 0; x < tiles; ++x)
+            for (int y = 0; y < tiles; ++y) {
+                const Share& share = shares_[x][y];
+                if (pending_.test(Index({x, y})) ||
+                    (share.piece != nullptr && (paths_[share.path] & pending_).any()))
+                    dirty_.push_back({x, y});
+            }
+    if (!dirty_.empty()) PrepareScratch(view);
+    for (const Vec2i s : dirty_) {
+        Share& share = shares_[s.x][s.y];
+        if (share.piece != nullptr) Apply(view, share, -1);
+        Walk(view, s, share);
+        if (share.piece != nullptr) Apply(view, share, 1);
+    }
+    pending_.reset();
+    Publish(view);
+}
+
+void IncrementalAttacks::Publish(BoardView& view) {
+    for (int side = 0; side < 2; ++side) {
+        view.chessZones[side].clear();
+        view.GeneralBugs[side].clear();
+    }
+    view.piecesAttacks.Clear();
+    view.piecesMoves.Clear();
+    const int tiles = view.table.tiles;
+    for (int x = 0; x < tiles; ++x)
+        for (int y = 0; y < tiles; ++y) {
+            const Share& share = shares_[x][y];
+            if (share.piece == nullptr) continue;
+            const int enemy = OtherPlayer(share.piece->owner);
+            if (!share.checkLines.empty())
+                view.chessZones[enemy].insert(view.chessZones[enemy].end(),
+                                              share.checkLines.begin(), share.checkLines.end());
+            if (!share.generalRecords.empty())
+                view.GeneralBugs[enemy].insert(view.GeneralBugs[enemy].end(),
+                                               share.generalRecords.begin(),
+                                               share.generalRecords.end());
+            view.piecesAttacks.Commit({x, y});
+        }
+}
+
+}  // namespace stackmate::master

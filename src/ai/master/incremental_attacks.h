@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+#include "rules/board_view.h"
+#include "rules/position.h"
+#include "rules/restrictions.h"
+#include "rules/rules_constants.h"
+#include "rules/vec.h"
+
+namespace stackmate::master {
+
+// The attack matrix of a board copy kept current by walking again only the pieces a turn can
+// affect: the tops of the squares whose towers changed, and every top piece whose steps pass
+// over one of those squares (or probe it as a General's blocking square). Each top piece's
+// share of the matrix is kept (the cells it reaches with their direction codes, its check lines
+// and General records, its reach), so a piece's old share is taken away and its new one added.
+// The result is the same matrix, check lines, General records and reach lists, in the same
+// order, as the board copy's own CalculateAttacksMatrix; the stored moves are emptied. The cells'
+// piece lists are left as they are: the caller empties them before a move derivation fills them.
+class IncrementalAttacks {
+  public:
+    // Walks every top piece of `view` and makes its matrix current.
+    void Rebuild(BoardView& view);
+    // Notes a square whose tower changed since the last Rebuild or Update.
+    void Touch(Vec2i square) { pending_.set(Index(square)); }
+    // Makes the matrix of `view` current with its table.
+    void Update(BoardView& view);
+
+  private:
+    using Mask = std::bitset<MAX_TILES * MAX_TILES>;
+    struct CellShare {
+        Vec2i square;
+        uint8_t directions = 0;
+        uint8_t attacks = 0;
+    };
+    // One top piece's share of the matrix.
+    struct Share {
+        const Piece* piece = nullptr;
+        int tier = -1;
+        size_t path = 0;  // index in paths_ of every square its walk could read; 0: none
+        std::vector<CellShare> cells;
+        std::vector<Restrictions> checkLines, generalRecords;  // against the enemy
+        // Its reach is kept in the board copy's reach list of its square.
+    };
+
+    static size_t Index(Vec2i s) { return static_cast<size_t>(s.x * MAX_TILES + s.y); }
+    void PrepareScratch(const BoardView& view);
+    void Walk(BoardView& view, Vec2i square, Share& share);
+    // The squares the steps of row `kind` at `tier` of `owner` pass over from `square`, whatever
+    // stands on them, and the blocking squares of the General's steps: all a walk reads.
+    size_t Path(const BoardView& view, int kind, int tier, int owner, Vec2i square);
+    void Apply(BoardView& view, const Share& share, int sign);
+    // The check lines, General records and reach lists of `view` from the shares, square by
+    // square in the board copy's own order; the stored moves and cell piece lists emptied.
+    void Publish(BoardView& view);
+
+    Position scratch_{RuleForm::BOARD_COPY, MAX_TILES, 0, nullptr};
+    std::array<std::array<Share, MAX_TILES>, MAX_TILES> shares_{};
+    // Per player, square and direction bit: how many shares set it.
+    std::array<std::array<std::array<std::array<uint16_t, 8>, MAX_TILES>, MAX_TILES>, 2>
+        directionCounts_{};
+    // Paths by kind, tier, owner and square (after an empty one at 0), for the pattern table
+    // and board size of the last Rebuild.
+    std::vector<Mask> paths_;
+    std::vector<bool> pathKnown_;
+    Mask pending_;
+    std::vector<Vec2i> dirty_;
+};
+
+}  // namespace stackmate::master

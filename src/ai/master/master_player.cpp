@@ -1,0 +1,163 @@
+#include "ai/master/master_player.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "ai/master/root_moves.h"
+#include "ai/master/search_text.h"
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "rules/board_view.h"
+#include "rules/live/live_position.h"
+#include "rules/square_list.h"
+
+namespace stackmate::master {
+
+MasterPlayer::MasterPlayer(AIHost* host) : AI(host), search_(std::make_unique<Search>()) {}
+
+MasterPlayer::~MasterPlayer() {
+    Cancel();
+    if (platform::Engine::HasCurrent()) platform::Engine::Get().frames.RemoveAll(this);
+}
+
+void MasterPlayer::CollectRootMoves(MoveList& out) {
+    LiveRules rules;
+    rules.moves = [this](const Piece* piece) { return host_->CalculateMoves(piece); };
+    rules.drops = [this](const Piece* piece) { return host_->CalculateSpawnPositions(piece); };
+    rules.canDrop = board_.Placement() || host_->CanSpawn(board_.Side());
+    RootMoves(board_, rules, out);
+}
+
+bool MasterPlayer::MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) {
+    (void)level;
+    Cancel();
+    if (host_ == nullptr) return false;
+    const BoardView& live = host_->GetBoard();
+    if (placePieces) {
+        if (tutor) return false;
+        // The king goes where the first generation puts it; the rest is searched.
+        if (live.spawnablePieces[currentPlayer].PiecesLeft(KING) > 0) return PlacePiece();
+    } else if (tutor && tip_) {
+        host_->ShowMessage(*tip_);
+        return true;
+    }
+    board_.Reset(live, currentPlayer, placePieces, host_->GetLastMoves());
+    decision_.side = currentPlayer;
+    decision_.tutor = tutor;
+    CollectRootMoves(decision_.rootMoves);
+    if (decision_.rootMoves.size == 0) return false;
+    if (!background_) {
+        const auto start = std::chrono::steady_clock::now();
+        RunSearch();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return Conclude(result_, seconds);
+    }
+    // The decision is announced now; the move follows when the worker is done.
+    stop_ = false;
+    done_ = false;
+    ts = std::chrono::steady_clock::now();
+    thinkingFrames_ = 0;
+    longestFrameMs_ = 0;
+    worker_ = std::thread([this] {
+        RunSearch();
+        done_ = true;
+    });
+    if (!polling_ && platform::Engine::HasCurrent()) {
+        platform::Engine::Get().frames.OnUpdate(this, [this](float) { Poll(); });
+        polling_ = true;
+    }
+    return true;
+}
+
+void MasterPlayer::RunSearch() {
+    SearchLimits limits;
+    limits.movetimeMs = fixedDepth_ > 0 ? 0 : moveTimeMs_;
+    limits.maxDepth = fixedDepth_ > 0 ? fixedDepth_ : 64;
+    limits.stop = &stop_;
+    result_ = search_->Run(board_, limits, &decision_.rootMoves);
+}
+
+void MasterPlayer::Poll() {
+    if (!worker_.joinable()) return;
+    // The frames drawn while the search runs, and the longest time between two of them.
+    const auto now = std::chrono::steady_clock::now();
+    if (thinkingFrames_ > 0)
+        longestFrameMs_ = std::max(
+            longestFrameMs_, std::chrono::duration<double, std::milli>(now - lastFrame_).count());
+    lastFrame_ = now;
+    ++thinkingFrames_;
+    if (!done_) return;
+    worker_.join();
+    const double seconds = std::chrono::duration<double>(now - ts).count();
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "Master thought %.0f ms: depth %d, %llu nodes, %d frames, longest frame %.1f ms",
+                  seconds * 1000, result_.info.depth,
+                  static_cast<unsigned long long>(result_.info.nodes), thinkingFrames_,
+                  longestFrameMs_);
+    platform::LogError(line);
+    if (!Conclude(result_, seconds) && !decision_.tutor) {
+        // The search found nothing the game still accepts: nothing is played.
+        plannedMove.reset();
+    }
+}
+
+bool MasterPlayer::Conclude(const SearchResult& result, double thinkSeconds) {
+    lastInfo_ = result.info;
+    if (!result.found) return false;
+    const Move& m = result.best;
+    const BoardView& view = board_.View();
+    PlannedMove planned;
+    planned.position = {m.toX, m.toY};
+    if (m.IsDrop()) {
+        planned.piece = view.spawnablePieces[decision_.side].unassigned[m.dropKind].back();
+        planned.origin = planned.position;
+        planned.moveType = PlannedMove::RESERVE;
+    } else {
+        planned.piece = view.table.GetPiece(m.fromX, m.fromY);
+        planned.origin = {m.fromX, m.fromY};
+        planned.moveType = m.IsCapture() ? PlannedMove::CAPTURE : PlannedMove::PLAIN;
+        planned.capture = m.IsCapture();
+    }
+    planned.score = result.info.score;
+    if (decision_.tutor) {
+        tip_ = TipWithLine(planned, m.IsDrop() ? 0 : m.fromTier, result.info);
+        host_->ShowMessage(*tip_);
+        return true;
+    }
+    // The usual pause between a decision and its move, less the time already spent thinking.
+    return ScheduleMove(planned, decision_.side, std::max(0.0, MOVE_DELAY - thinkSeconds));
+}
+
+std::string MasterPlayer::TipWithLine(const PlannedMove& move, int fromTier,
+                                      const SearchInfo& info) const {
+    const int onTarget = static_cast<int>(host_->GetStack(move.position).size());
+    std::string text = move.ToTipString(onTarget, fromTier);
+    if (info.pv.size() > 1) {
+        text += " (";
+        for (size_t i = 0; i < info.pv.size(); ++i) {
+            if (i > 0) text += ' ';
+            text += FormatTurn(info.pv[i]);
+        }
+        text += ")";
+    }
+    return text;
+}
+
+void MasterPlayer::Cancel() {
+    if (worker_.joinable()) {
+        stop_ = true;
+        worker_.join();
+    }
+    stop_ = false;
+    done_ = false;
+}
+
+void MasterPlayer::StopMove() {
+    Cancel();
+    AI::StopMove();
+}
+
+}  // namespace stackmate::master

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "ai/master/eval_weights.h"
+#include "ai/master/move.h"
+#include "ai/master/move_ordering.h"
+#include "ai/master/search_board.h"
+#include "ai/master/time_control.h"
+#include "ai/master/transposition_table.h"
+
+namespace stackmate::master {
+
+inline constexpr int MATE_SCORE = 1000000;
+// Scores beyond this are mates: MATE_SCORE minus the plies to the mate.
+inline constexpr int MATE_BOUND = MATE_SCORE - 1000;
+
+struct SearchLimits {
+    int movetimeMs = TimeControl::DEFAULT_MS;  // <= 0: no time limit
+    int maxDepth = 64;
+    const std::atomic<bool>* stop = nullptr;  // an outside stop, polled while searching
+    bool useTranspositionTable = true;
+    // Null move, late-move reductions and pruning, futility; off, the search is plain
+    // alpha-beta whose result does not depend on the move order.
+    bool selective = true;
+};
+
+// What one finished depth found.
+struct SearchInfo {
+    int depth = 0;
+    int score = 0;  // from the side to move's view
+    uint64_t nodes = 0;
+    double elapsedMs = 0;
+    std::vector<Move> pv;
+};
+
+struct SearchResult {
+    bool found = false;  // false when the side to move has no turn
+    Move best;
+    SearchInfo info;  // of the last finished depth (or of the interrupted one when it found more)
+};
+
+// "mate N" for a mate in N of the side to move's own turns, "mate -N" when it is mated, else the
+// score itself; written into the two outputs.
+bool MateDistance(int score, int& turns);
+
+// Iterative deepening with principal-variation alpha-beta over a SearchBoard: transposition
+// table, move ordering (transposition move, captures by value, killers, history), null-move and
+// late-move reductions, check extensions, a quiescence search over captures (and every reply
+// when in check), and the game's repetition and bare-material draws inside the tree.
+class Search {
+  public:
+    explicit Search(const EvalWeights& weights = MASTER_WEIGHTS);
+
+    // Searches the position of `board` for its side to move. `rootMoves`, when given, are the
+    // only turns the root may choose (the game's own legal turns); `onDepth` hears of every
+    // finished depth.
+    SearchResult Run(SearchBoard& board, const SearchLimits& limits, const MoveList* rootMoves,
+                     const std::function<void(const SearchInfo&)>& onDepth = {});
+
+    TranspositionTable& Table() { return table_; }
+    uint64_t Nodes() const { return nodes_; }
+
+  private:
+    int Negamax(int depth, int alpha, int beta, int ply, bool allowNull);
+    int Quiescence(int alpha, int beta, int ply, int qdepth);
+    int DrawScore() const;
+    // Makes the move and refuses it (unmade again) when it leaves the mover's own king attacked.
+    bool MakeLegal(const Move& move);
+    bool TimeUp();
+    std::vector<Move> PrincipalVariation(const Move& first, int maxLength);
+
+    const EvalWeights& weights_;
+    TranspositionTable table_;
+    MoveOrdering ordering_;
+    TimeControl time_;
+    SearchBoard* board_ = nullptr;
+    bool useTable_ = true;
+    bool selective_ = true;
+    int rootSide_ = 0;
+    uint64_t nodes_ = 0;
+    std::vector<MoveList> lists_;  // one per ply, reused
+};
+
+}  // namespace stackmate::master

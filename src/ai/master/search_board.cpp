@@ -1,0 +1,272 @@
+#include "ai/master/search_board.h"
+
+#include <bitset>
+
+#include "ai/master/zobrist.h"
+#include "rules/turn_lines.h"
+
+namespace stackmate::master {
+
+void SearchBoard::Reset(const BoardView& source, int sideToMove, bool placement,
+                        const std::vector<PlayerTurns>& recent) {
+    source.CloneInto(view_);
+    attacks_.Rebuild(view_);
+    derived_ = Derived::ATTACKS;
+    side_ = sideToMove;
+    placement_ = placement;
+    hash_ = Zobrist::Keys().FromScratch(view_, side_, placement_);
+    turns_.clear();
+    turns_.reserve(recent.size() + 256);
+    for (const PlayerTurns& t : recent)
+        turns_.push_back({t.type, t.originalPos, t.destinationPos});
+    undo_.clear();
+    undo_.reserve(256);
+}
+
+const BoardView& SearchBoard::Attacks() {
+    if (derived_ == Derived::NONE) {
+        attacks_.Update(view_);
+        derived_ = Derived::ATTACKS;
+    }
+    return view_;
+}
+
+void SearchBoard::ForgetMoves() {
+    view_.piecesMoves.Clear();
+    cellsFilled_ = false;
+    for (auto& layer : view_.attacks)
+        for (auto& rank : layer)
+            for (Attack& cell : rank) {
+                cell.pieces.clear();
+                cell.positions.clear();
+            }
+}
+
+const BoardView& SearchBoard::SideToMoveMoves() {
+    if (derived_ == Derived::FULL || (derived_ == Derived::SIDE_MOVES && movesSide_ == side_))
+        return view_;
+    if (derived_ == Derived::SIDE_MOVES) {  // the other side's, after a pass
+        ForgetMoves();
+        derived_ = Derived::ATTACKS;
+    }
+    Attacks();
+    if (cellsFilled_) ForgetMoves();
+    view_.CalculateMovablePiecesOf(side_);
+    cellsFilled_ = true;
+    derived_ = Derived::SIDE_MOVES;
+    movesSide_ = side_;
+    return view_;
+}
+
+const BoardView& SearchBoard::View() {
+    if (derived_ != Derived::FULL) {
+        if (derived_ == Derived::SIDE_MOVES) {
+            ForgetMoves();
+            derived_ = Derived::ATTACKS;
+        }
+        Attacks();
+        if (cellsFilled_) ForgetMoves();
+        view_.CalculateMovablePiecesAndUpdateAttacks();
+        cellsFilled_ = true;
+        derived_ = Derived::FULL;
+    }
+    return view_;
+}
+
+bool SearchBoard::MoveOnTable(Piece* piece, Vec2i from, int fromTier, Vec2i to) {
+    Board& board = view_.table;
+    if (!board.ValidatePos(from) || !board.ValidatePos(to)) return false;
+    auto [other, otherTier] = board.GetPieceWithTier(to.x, to.y);
+    const bool capture = other != nullptr && other->owner != piece->owner;
+    if (!capture && otherTier + 1 >= TOWER_TIERS) return false;
+    board.RemovePiece(from);
+    const int landing = capture ? otherTier : otherTier + 1;
+    board.AddPiece(piece, to.x, to.y, landing);
+    if (capture) board.piecesCount[other->owner] -= 1;
+    view_.turns.emplace_back(capture ? CAPTURE : MOVE, piece, Vec3i{from.x, from.y, fromTier},
+                             Vec3i{to.x, to.y, landing}, capture ? other : nullptr, nullptr);
+    return true;
+}
+
+bool SearchBoard::DropOnTable(Piece* piece, Vec2i to) {
+    const int tier = view_.table.GetTowerTier(to.x, to.y) + 1;
+    if (!view_.table.AddPiece(piece, to.x, to.y, tier)) return false;
+    view_.turns.emplace_back(NEW_PIECE, piece, Vec3i{to.x, to.y, tier}, Vec3i{}, nullptr, nullptr);
+    return true;
+}
+
+void SearchBoard::GenerateMoves(MoveList& out, bool capturesOnly) {
+    const BoardView& v = SideToMoveMoves();
+    const Board& board = v.table;
+    const int side = side_;
+    out.Clear();
+    if (!placement_) {
+        for (const Vec2i from : v.movablePieces[side]) {
+            const int fromTier = board.GetTowerTier(from.x, from.y);
+            const std::vector<Vec2i>& targets = v.GetPieceMoves(from);
+            for (size_t i = 0; i < targets.size(); ++i) {
+                const Vec2i to = targets[i];
+                bool seen = false;  // a square reached by two steps is listed once
+                for (size_t j = 0; j < i && !seen; ++j)
+                    seen = targets[j] == to;
+                if (seen) continue;
+                const auto [top, topTier] = board.GetPieceWithTier(to.x, to.y);
+                const bool capture = top != nullptr && top->owner != side;
+                if (capturesOnly && !capture) continue;
+                Move m;
+                m.fromX = static_cast<int8_t>(from.x);
+                m.fromY = static_cast<int8_t>(from.y);
+                m.fromTier = static_cast<int8_t>(fromTier);
+                m.toX = static_cast<int8_t>(to.x);
+                m.toY = static_cast<int8_t>(to.y);
+                m.landingTier = static_cast<int8_t>(LandingTier(top, topTier, side));
+                m.captured = static_cast<int8_t>(capture ? top->type : NONE);
+                m.mover = static_cast<int8_t>(board.GetPiece(from.x, from.y)->type);
+                out.Add(m);
+            }
+        }
+    }
+    if (capturesOnly || board.piecesCount[side] >= MAX_PLACED_PIECES) return;
+    const UnassignedPieces& reserve = v.spawnablePieces[side];
+    // The king is placed before any other piece.
+    const bool kingFirst = placement_ && !reserve.unassigned[KING].empty();
+    for (int kind = kingFirst ? KING : PAWN; kind < (kingFirst ? KING + 1 : RESERVE_KINDS);
+         ++kind) {
+        if (reserve.unassigned[kind].empty()) continue;
+        const Piece* piece = reserve.unassigned[kind].back();
+        std::bitset<MAX_TILES * MAX_TILES> seen;  // a square listed twice is kept once
+        for (const Vec2i s : v.CalculateSpawnPositions(piece, placement_)) {
+            const size_t square = static_cast<size_t>(s.x * MAX_TILES + s.y);
+            if (seen.test(square)) continue;
+            seen.set(square);
+            Move m;
+            m.toX = static_cast<int8_t>(s.x);
+            m.toY = static_cast<int8_t>(s.y);
+            m.landingTier = static_cast<int8_t>(board.GetTowerTier(s.x, s.y) + 1);
+            m.dropKind = static_cast<int8_t>(kind);
+            m.mover = static_cast<int8_t>(kind);
+            out.Add(m);
+        }
+    }
+}
+
+void SearchBoard::PassTurn() {
+    const Board& board = view_.table;
+    if (placement_ && board.piecesCount[0] >= MAX_PLACED_PIECES &&
+        board.piecesCount[1] >= MAX_PLACED_PIECES) {
+        // The last placement ends the phase; player 0 makes the first free move.
+        placement_ = false;
+        hash_ ^= Zobrist::Keys().Placement();
+        if (side_ != 0) hash_ ^= Zobrist::Keys().SideToMove();
+        side_ = 0;
+        return;
+    }
+    side_ = OtherPlayer(side_);
+    hash_ ^= Zobrist::Keys().SideToMove();
+}
+
+bool SearchBoard::Make(const Move& move) {
+    const Zobrist& keys = Zobrist::Keys();
+    Board& board = view_.table;
+    UndoRecord record{hash_, side_, placement_, nullptr, NONE, {}, {}};
+    uint64_t hash = hash_;
+    Turn turn;
+    if (move.IsDrop()) {
+        std::vector<Piece*>& queue = view_.spawnablePieces[side_].unassigned[move.dropKind];
+        if (queue.empty()) return false;
+        Piece* piece = queue.back();
+        const int count = static_cast<int>(queue.size());
+        const Vec2i to{move.toX, move.toY};
+        const int tier = board.GetTowerTier(to.x, to.y) + 1;
+        queue.pop_back();
+        if (!DropOnTable(piece, to)) {
+            queue.push_back(piece);
+            return false;
+        }
+        hash ^= keys.Reserve(side_, move.dropKind, count) ^
+                keys.Reserve(side_, move.dropKind, count - 1) ^ keys.Cell(to.x, to.y, tier, piece);
+        record.dropped = piece;
+        record.kind = move.dropKind;
+        record.from = record.to = to;
+        turn = {NEW_PIECE, {to.x, to.y, tier}, {0, 0, 0}};
+    } else {
+        const Vec2i from{move.fromX, move.fromY};
+        const Vec2i to{move.toX, move.toY};
+        Piece* piece = board.GetPiece(from.x, from.y);
+        if (piece == nullptr) return false;
+        const int fromTier = board.GetTowerTier(from.x, from.y);
+        const auto [top, topTier] = board.GetPieceWithTier(to.x, to.y);
+        if (!MoveOnTable(piece, from, fromTier, to)) return false;
+        const bool capture = top != nullptr && top->owner != piece->owner;
+        const int landing = capture ? topTier : topTier + 1;
+        hash ^= keys.Cell(from.x, from.y, fromTier, piece) ^ keys.Cell(to.x, to.y, landing, piece);
+        if (capture) hash ^= keys.Cell(to.x, to.y, topTier, top);
+        turn = {capture ? CAPTURE : MOVE, {from.x, from.y, fromTier}, {to.x, to.y, landing}};
+        record.from = from;
+        record.to = to;
+    }
+    attacks_.Touch(record.from);
+    attacks_.Touch(record.to);
+    derived_ = Derived::NONE;
+    hash_ = hash;
+    undo_.push_back(record);
+    turns_.push_back(turn);
+    PassTurn();
+    return true;
+}
+
+void SearchBoard::Unmake() {
+    const UndoRecord record = undo_.back();
+    undo_.pop_back();
+    turns_.pop_back();
+    view_.Undo();
+    attacks_.Touch(record.from);
+    attacks_.Touch(record.to);
+    if (record.dropped != nullptr)
+        view_.spawnablePieces[record.side].unassigned[record.kind].push_back(record.dropped);
+    hash_ = record.hash;
+    side_ = record.side;
+    placement_ = record.placement;
+    derived_ = Derived::NONE;
+}
+
+void SearchBoard::MakeNull() {
+    undo_.push_back({hash_, side_, placement_, nullptr, NONE, {}, {}});
+    side_ = OtherPlayer(side_);
+    hash_ ^= Zobrist::Keys().SideToMove();
+}
+
+void SearchBoard::UnmakeNull() {
+    const UndoRecord record = undo_.back();
+    undo_.pop_back();
+    hash_ = record.hash;
+    side_ = record.side;
+}
+
+int SearchBoard::KingAttacks(int side) {
+    const BoardView& v = Attacks();
+    const Vec2i king = v.table.kingPos[side];
+    if (!v.table.ValidatePos(king)) return 0;
+    return v.attacks[OtherPlayer(side)][king.x][king.y].attacks;
+}
+
+bool SearchBoard::IsRepetition() const {
+    const size_t n = turns_.size();
+    if (n <= 7) return false;
+    auto newest = [&](size_t k) -> const Turn& { return turns_[n - 1 - k]; };
+    for (size_t k = 0; k < 8; ++k)
+        if (newest(k).type != MOVE) return false;
+    for (size_t k = 0; k < 4; ++k)
+        if (!(newest(k).from == newest(k + 4).from) || !(newest(k).to == newest(k + 4).to))
+            return false;
+    return true;
+}
+
+bool SearchBoard::IsBareMaterial() const {
+    auto left = [&](int side) {
+        return view_.table.piecesCount[side] + view_.spawnablePieces[side].PiecesLeft();
+    };
+    return left(0) <= 2 && left(1) <= 2;
+}
+
+}  // namespace stackmate::master

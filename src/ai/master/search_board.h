@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ai/master/incremental_attacks.h"
+#include "ai/master/move.h"
+#include "rules/board_view.h"
+#include "rules/player_turns.h"
+
+namespace stackmate::master {
+
+// The search's one window on the rules: a board copy with make and unmake of search moves, the
+// side to move, the phase, the incremental position hash and the recent turns that the game's
+// repetition rule reads. Everything the search knows about legality comes from the board copy's
+// own derivation of moves and drops.
+class SearchBoard {
+  public:
+    // Takes a copy of `source` (whose derived state must be current), the side to move, the phase
+    // and the recent turns of the game, newest at the back.
+    void Reset(const BoardView& source, int sideToMove, bool placement,
+               const std::vector<PlayerTurns>& recent);
+
+    int Side() const { return side_; }
+    bool Placement() const { return placement_; }
+    uint64_t Hash() const { return hash_; }
+    int Tiles() const { return view_.table.tiles; }
+    int Format() const { return view_.formatType; }
+    // Turns made since Reset.
+    int Ply() const { return static_cast<int>(undo_.size()); }
+
+    // The board copy with its whole derived state brought up to date (moves included).
+    const BoardView& View();
+    // The board copy with its attack matrix (counts, directions, check lines, every top piece's
+    // reach) up to date; the stored moves and the attack cells' piece lists may be stale.
+    const BoardView& Attacks();
+
+    // Every turn of the side to move; with `capturesOnly`, the moves that take an enemy top.
+    void GenerateMoves(MoveList& out, bool capturesOnly = false);
+    // Applies a turn; false (nothing changed) when the board copy refuses it.
+    bool Make(const Move& move);
+    void Unmake();
+    // Passes the turn without a move (the derived state stays that of the same table).
+    void MakeNull();
+    void UnmakeNull();
+
+    // How many times the enemy attacks `side`'s king.
+    int KingAttacks(int side);
+    bool InCheck(int side) { return KingAttacks(side) > 0; }
+    // The game ends drawn by its repetition rule after the last turn (the last eight turns are
+    // plain moves, each equal to the one four turns before it).
+    bool IsRepetition() const;
+    // Both sides are down to two pieces (board and reserve together).
+    bool IsBareMaterial() const;
+    Vec2i KingSquare(int side) const { return view_.table.kingPos[side]; }
+
+  private:
+    struct Turn {
+        TURN_TYPE type = MOVE;
+        Vec3i from, to;
+    };
+    struct UndoRecord {
+        uint64_t hash;
+        int side;
+        bool placement;
+        Piece* dropped;  // the reserve piece of a drop, null for a move
+        int kind;
+        Vec2i from, to;  // the squares whose towers the turn changed (from = to for a drop)
+    };
+    void PassTurn();
+    // Moves or drops on the table and records the turn for the board copy's Undo, without the
+    // recomputation of the board copy's own MovePiece and SpawnPiece; false when refused.
+    bool MoveOnTable(Piece* piece, Vec2i from, int fromTier, Vec2i to);
+    bool DropOnTable(Piece* piece, Vec2i to);
+
+    // How much of the derived state is current: the search often needs only the attacks of a
+    // position (the legality check after a move, the evaluation), so the moves wait until asked.
+    enum class Derived { NONE, ATTACKS, SIDE_MOVES, FULL };
+    // The board copy with the moves of the side to move derived (at least).
+    const BoardView& SideToMoveMoves();
+
+    // Empties the moves a derivation stored (and the cells' piece lists it filled).
+    void ForgetMoves();
+
+    BoardView view_;
+    IncrementalAttacks attacks_;
+    Derived derived_ = Derived::NONE;
+    int movesSide_ = 0;        // whose moves SIDE_MOVES holds
+    bool cellsFilled_ = true;  // a derivation filled the cells' piece lists since ForgetMoves
+    int side_ = 0;
+    bool placement_ = false;
+    uint64_t hash_ = 0;
+    std::vector<Turn> turns_;
+    std::vector<UndoRecord> undo_;
+};
+
+}  // namespace stackmate::master

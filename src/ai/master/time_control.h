@@ -1,0 +1,47 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+
+namespace stackmate::master {
+
+// The time of one decision: a budget per move (clamped to 200 ms .. 10 s when it comes from a
+// player's setting), a hard stop at the budget, and a soft limit after which no new depth is
+// started. An outside stop (undo, leaving, the engine's `stop`) ends the search at once.
+class TimeControl {
+  public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int DEFAULT_MS = 1000;
+    static constexpr int MIN_MS = 200;
+    static constexpr int MAX_MS = 10000;
+    static int ClampBudget(int ms) { return ms < MIN_MS ? MIN_MS : ms > MAX_MS ? MAX_MS : ms; }
+
+    // `budgetMs` <= 0: no time limit (a fixed-depth search).
+    void Start(int budgetMs, const std::atomic<bool>* externalStop) {
+        start_ = Clock::now();
+        budgetMs_ = budgetMs;
+        external_ = externalStop;
+        stopped_ = false;
+    }
+    double ElapsedMs() const {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
+    }
+    // Polled by the search every few thousand nodes.
+    bool ShouldStop() {
+        if (!stopped_ && external_ != nullptr && external_->load(std::memory_order_relaxed))
+            stopped_ = true;
+        if (!stopped_ && budgetMs_ > 0 && ElapsedMs() >= budgetMs_) stopped_ = true;
+        return stopped_;
+    }
+    bool Stopped() const { return stopped_; }
+    // Whether another iteration is worth starting (it would likely not finish otherwise).
+    bool CanStartIteration() const { return budgetMs_ <= 0 || ElapsedMs() < budgetMs_ * 0.6; }
+
+  private:
+    Clock::time_point start_{};
+    int budgetMs_ = 0;
+    const std::atomic<bool>* external_ = nullptr;
+    bool stopped_ = false;
+};
+
+}  // namespace stackmate::master

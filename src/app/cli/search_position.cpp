@@ -1,0 +1,73 @@
+#include "app/cli/search_position.h"
+
+#include "platform/text_resources.h"
+#include "rules/authored_data.h"
+#include "rules/pattern_file.h"
+
+namespace stackmate::cli {
+
+bool LoadRules(int format, const std::string& patternsFile, CliPosition& out, std::string& error) {
+    const std::filesystem::path dataRoot = platform::TextResources::DefaultRoot();
+    PatternTable table{};
+    const bool loaded = patternsFile.empty() ? LoadPatternsForFormat(dataRoot, format, table, error)
+                                             : LoadPatternTable(patternsFile, table, error);
+    if (!loaded || !LoadPieceSetFile(dataRoot, out.set, error)) return false;
+    out.patterns.Assign(table);
+    return true;
+}
+
+std::array<UnassignedPieces, 2> BuildReserves(const PieceSet& set, const PositionFile& position,
+                                              std::vector<std::unique_ptr<Piece>>& owned) {
+    std::array<std::array<int, RESERVE_KINDS>, 2> onBoard{};
+    for (const auto& p : position.pieces)
+        if (p.type < RESERVE_KINDS) ++onBoard[p.owner][p.type];
+    std::array<UnassignedPieces, 2> reserves;
+    for (int side = 0; side < 2; ++side)
+        for (int kind = 1; kind < RESERVE_KINDS; ++kind) {
+            int count = std::max(0, set[kind] - onBoard[side][kind]);
+            count = std::min(count, position.reserveKeep[side][kind - 1]);
+            for (int i = 0; i < count; ++i) {
+                auto piece = std::make_unique<Piece>();
+                piece->type = static_cast<PIECE_TYPE>(kind);
+                piece->owner = side;
+                piece->id = static_cast<int>(owned.size());
+                reserves[side].Add(piece.get());
+                owned.push_back(std::move(piece));
+            }
+        }
+    return reserves;
+}
+
+bool LoadPositionFile(const std::string& file, int format, CliPosition& out, std::string& error) {
+    std::string text;
+    PositionFile position;
+    out.view = BoardView(FormatTiles(format), format, &out.patterns);
+    if (!ReadAuthoredFile(file, text, error) || !ParsePositionFile(text, file, position, error) ||
+        !BuildBoard(position, file, out.view.table, out.owned, error))
+        return false;
+    out.view.spawnablePieces = BuildReserves(out.set, position, out.owned);
+    out.side = position.side;
+    out.placement = false;
+    out.view.UpdateBoardStats();
+    return true;
+}
+
+void SetUpNewGame(int format, CliPosition& out) {
+    out.view = BoardView(FormatTiles(format), format, &out.patterns);
+    out.owned.clear();
+    for (int side = 0; side < 2; ++side)
+        for (int kind = 0; kind < RESERVE_KINDS; ++kind)
+            for (int i = 0; i < out.set[kind]; ++i) {
+                auto piece = std::make_unique<Piece>();
+                piece->type = static_cast<PIECE_TYPE>(kind);
+                piece->owner = side;
+                piece->id = static_cast<int>(out.owned.size());
+                out.view.spawnablePieces[side].Add(piece.get());
+                out.owned.push_back(std::move(piece));
+            }
+    out.side = 1;
+    out.placement = true;
+    out.view.UpdateBoardStats();
+}
+
+}  // namespace stackmate::cli

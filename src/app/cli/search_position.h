@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/position_file.h"
+#include "rules/board_view.h"
+#include "rules/piece_set.h"
+#include "rules/piece_type.h"
+
+namespace stackmate::cli {
+
+// A position of the command line with everything it needs: its pattern table (the one its board
+// copy is made with), its board copy with both reserves, and the pieces it owns.
+struct CliPosition {
+    RulePatterns patterns;
+    PieceSet set{};
+    BoardView view{MAX_TILES, 0, &patterns};
+    std::vector<std::unique_ptr<Piece>> owned;
+    int side = 0;            // the side to move
+    bool placement = false;  // still in the placement phase
+
+    CliPosition() = default;
+    CliPosition(const CliPosition&) = delete;
+    CliPosition& operator=(const CliPosition&) = delete;
+};
+
+// Loads the pattern table of `format` (or the file `patternsFile` when it is not empty) and the
+// piece set; false with `error` naming the fault.
+bool LoadRules(int format, const std::string& patternsFile, CliPosition& out, std::string& error);
+
+// Each reserve: the piece set minus the side's pieces on the board, then at most the kept count
+// of each kind PAWN .. GENERAL. The king is never in the reserve.
+std::array<UnassignedPieces, 2> BuildReserves(const PieceSet& set, const PositionFile& position,
+                                              std::vector<std::unique_ptr<Piece>>& owned);
+
+// Reads a puzzle-format position file into `out` (rules loaded first); the side to move is the
+// file's. False with `error` naming the file and the fault.
+bool LoadPositionFile(const std::string& file, int format, CliPosition& out, std::string& error);
+
+// The empty board of `format` at the start of the placement phase: every piece of the set in
+// the reserves, side 1 to place first.
+void SetUpNewGame(int format, CliPosition& out);
+
+}  // namespace stackmate::cli

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "settings/game_modes.h"
+#include "settings/language.h"
+
+namespace stackmate {
+
+// The game modes this build plays. The menu offers every mode; choosing one that is not here
+// yet shows a message saying so. A change that brings a mode turns its entry on here.
+constexpr bool ModeAvailable(GAME_TYPE mode) {
+    switch (mode) {
+        case PRACTICE:
+        case VERSUS_PLAYER:
+        case VERSUS_AI:
+        case AI_BATTLE:
+        case REPLAY:     // replays and the save slots' continuation
+        case PUZZLE:     // puzzles and custom puzzles
+        case TUTORIAL:   // the guided first game
+        case BUILDMODE:  // building puzzles
+            return true;
+        case ONLINE:  // the online client
+            return false;
+    }
+    return false;
+}
+
+// The computer levels offered, as message numbers: Beginner to Hard, then Master
+// (GameSettings::MASTER_DIFFICULTY).
+inline constexpr int DIFFICULTY_MESSAGES[] = {44, 45, 46, 47, Language::MASTER};
+
+}  // namespace stackmate

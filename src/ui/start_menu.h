@@ -1,0 +1,216 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/node.h"
+
+namespace stackmate {
+
+class CheckButton;
+class Clickable;
+class ConsoleDisplay;
+class InputField;
+class ListBox;
+class PieceMovesView;
+class RadioButton;
+class SelectButton;
+class ShowVolume;
+class SliderButton;
+class Swiper;
+
+// The main menu's controller: the panels, the options of every mode written into the settings
+// of the next game, the save slots' continue offers, the file lists, the rules pages, the
+// language, the settings pages, the external links and the developer console.
+class StartMenu : public platform::Node::Attachment {
+  public:
+    static StartMenu* instance;
+
+    // Panels by index (10 and 11 are reserved: the back key does nothing there).
+    enum MENU : int {
+        MENU_MAIN = 0,
+        MENU_ONLINE = 1,
+        MENU_COMPUTER = 2,
+        MENU_FORMATIONS = 3,
+        MENU_PLAYERS = 4,
+        MENU_SETTINGS = 5,
+        MENU_AUDIO = 6,
+        MENU_RULES = 7,
+        MENU_REPLAYS = 8,
+        MENU_PUZZLES = 9,
+        MENU_SEARCH = 10,
+        MENU_LOADING = 11,
+        MENU_LANGUAGE = 12,
+        MENU_CUSTOM_PUZZLES = 13,
+        MENU_AGREEMENT = 15,
+        MENU_BATTLE = 17,
+        MENU_COUNT = 18,
+    };
+    // The main menu's message dialogs.
+    enum DIALOG_ID : int {
+        INVALID = -1,
+        QUIT = 0,
+        DELETE_REPLAY = 1,
+        DELETE_FORMATION = 2,
+        CANCEL_GAME = 3,
+        LOGIN = 4,
+        DISCORD = 5,
+        CONTINUE2 = 6,
+        CONTINUE1 = 7,
+        RATE = 8,
+        TUTORIAL = 9,
+        CONTINUE3 = 10,
+        PRIVATE_ROOM = 11,
+        SPECTATE = 12,
+        TWITTER = 13,
+        DELETE_TESTCASE = 14,
+        NOT_BUILT = 15,  // a mode this build does not have yet
+    };
+    static constexpr int RULES_MAX_PAGES = 18;
+    static constexpr int PIECE_TYPES = 14;
+
+    StartMenu();
+    ~StartMenu() override;
+
+    std::array<platform::Node*, MENU_COUNT> menus{};
+    std::array<int, MENU_COUNT> menuParents{};
+    int activeMenu = MENU_MAIN;
+
+    SelectButton* SELECT_CameraType = nullptr;
+    SelectButton* SELECT_FormationType = nullptr;
+    SelectButton* SELECT_AI_Gamemode = nullptr;
+    SelectButton* SELECT_Player_Gamemode = nullptr;
+    SelectButton* SELECT_Online_Gamemode = nullptr;
+    SelectButton* SELECT_Player_FormationType = nullptr;
+    SelectButton* SELECT_PieceTier = nullptr;
+    SelectButton* SELECT_Player = nullptr;
+    SelectButton* SELECT_AI_Difficulty = nullptr;
+    SelectButton* SELECT_EXPLORE_Difficulty_1 = nullptr;
+    SelectButton* SELECT_EXPLORE_Difficulty_2 = nullptr;
+    RadioButton* RADIO_AI_GameTimer = nullptr;
+    RadioButton* RADIO_AI_PlayerTimer = nullptr;
+    RadioButton* RADIO_Player_GameTimer = nullptr;
+    RadioButton* RADIO_Player_PlayerTimer = nullptr;
+    CheckButton* CHECK_Undo = nullptr;
+    CheckButton* CHECK_Tips = nullptr;
+    CheckButton* CHECK_Tutor = nullptr;
+    CheckButton* CHECK_Coords = nullptr;
+    CheckButton* CHECK_Danger = nullptr;
+    CheckButton* CHECK_LastMove = nullptr;
+    CheckButton* CHECK_Moves = nullptr;
+    CheckButton* CHECK_Turn = nullptr;
+    CheckButton* CHECK_Privacy = nullptr;
+    CheckButton* CHECK_Animation = nullptr;
+    CheckButton* CHECK_SFX = nullptr;
+    CheckButton* CHECK_Autosave = nullptr;
+    CheckButton* CHECK_AgreementPrivacy = nullptr;  // the same consent on the terms screen
+    SliderButton* SLIDER_sfxVolume = nullptr;
+    SliderButton* SLIDER_BoardScale = nullptr;
+    ShowVolume* SHOW_sfxVolume = nullptr;  // the sliders' values
+    ShowVolume* SHOW_BoardScale = nullptr;
+    ListBox* LISTBOX_Replay = nullptr;
+    ListBox* LISTBOX_Formations = nullptr;
+    ListBox* LISTBOX_Puzzles = nullptr;
+    ListBox* LISTBOX_Language = nullptr;
+    ListBox* LISTBOX_CustomPuzzles = nullptr;
+    // The rules pages.
+    platform::Node* TEXT_Rules = nullptr;       // the plain text view
+    platform::Node* TEXT_PieceRules = nullptr;  // the piece view's text
+    platform::Node* PANEL_PieceView = nullptr;
+    platform::Node* TEXT_PageCounter = nullptr;
+    Swiper* SWIPER_Rules = nullptr;
+    platform::Node* BUTTON_Pages_Left = nullptr;
+    platform::Node* BUTTON_Pages_Right = nullptr;
+    platform::Node* tableSprite = nullptr;  // the board picture whose material shows the moves
+    platform::Node* pieceSprite = nullptr;
+    PieceMovesView* pieceMoves = nullptr;
+    int RULES_page = 0;
+    platform::Node* TUTORIAL_Swipe = nullptr;
+    platform::Node* TEXT_TUTORIAL_Swipe = nullptr;
+    Clickable* BUTTON_TUTORIAL_Swipe = nullptr;
+    InputField* NAME_INPUTTEXT = nullptr;
+    InputField* INPUTTEXT_Room = nullptr;
+    Swiper* SWIPER_Console = nullptr;
+    int consoleStep = 0;
+    ConsoleDisplay* console = nullptr;
+    std::string piecePictureSet;  // "<sprite=N>" pictures of the stored piece skin
+
+    // Scene start (the controls exist): preferences, language, connections, lists, first panel.
+    void Start();
+    // The back key, tested every frame.
+    void Update();
+
+    void ShowMenu(int menuid);
+    void HideMenu();
+    void PlayGame(int menuid);
+    void SetGameMode(int gamemode);
+    void StartGame();
+    void PRACTICE_StartGame();
+    void PUZZLE_StartGame(int optionid);
+    void PUZZLE_CUSTOM_StartGame(int optionid);
+    void REPLAY_StartGame(int optionid);
+    void FORMATION_StartGame(int optionid);
+    void TUTORIAL_StartGame(bool play);
+    void BUILDMODE_StartGame();
+    void EXPLORE_StartGame();
+    void QuickMatch(bool roomType);
+    void Spectate();
+    void REPLAY_DeleteFile(int optionid);
+    void FORMATION_DeleteFile(int optionid);
+    void PUZZLE_CUSTOM_DeleteFile(int optionid);
+    void LANGUAGE_Select(int optionid);
+    void LANGUAGE_SetList(int lang);
+    void InitButtons();
+    void InitSettings();
+    void InitAudioSettings();
+    void SaveSettings(bool save);
+    void SaveAudioSettings(bool save);
+    void SetAgreement();
+    void RULES_NextPage(int step);
+    void ShowPieceMoves(int oldObjectid, int newObjectid);
+    void InitTextSprites();
+    void DisableTutor(bool enable);
+    void SELECT_AI_DisableFormation(int oldObjectid, int newObjectid);
+    void SELECT_PLAYER_DisableFormation(int oldObjectid, int newObjectid);
+    void RateGame();
+    void TwitterLink();
+    void Community();
+    void Href(const std::string& link);
+    void FinishSwipeTutor();
+    void EnableSkipSwipe();
+    void ChangeScene(int scene);
+    void CONSOLE_Code(int step);
+    void Test();
+    void Invite() {}
+    void AcceptInvite() {}
+    void OnDialogResponse(int id, bool response, const std::string& inputtext);
+
+    // Fills the three file lists from the data folder (creating the folders).
+    void FillFileLists();
+    // The message dialog of a mode this build does not have yet.
+    void ShowNotBuilt(int message);
+    // What each of the menu's message dialogs shows (message numbers; -1 for no button).
+    struct DialogContent {
+        int message = -1, accept = -1, decline = -1;
+        bool load = false, input = false;
+    };
+    static DialogContent MenuDialogContent(int id);
+    // Opens message dialog `id` (with `message` in place of its own when given).
+    void ShowMenuDialog(int id, int message = -1);
+    // The four fitting swipes that open the developer console.
+    static constexpr std::array<int, 4> CONSOLE_SEQUENCE{1, 1, -1, -1};
+
+  private:
+    void Connect();
+    void LoadGame();
+    void DeleteSelected(ListBox* list, const std::string& folder, const std::string& extension);
+    void ContinueSlot(int slot);
+    void DeclineSlot(int slot, int panel);
+    bool deleteIsFormation_ = false;
+};
+
+// "{data folder}/Save/save_{slot}.rpl" exists.
+bool SaveSlotExists(int slot);
+
+}  // namespace stackmate

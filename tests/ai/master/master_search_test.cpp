@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "ai/master/master_fixture.h"
+#include "ai/master/search.h"
+#include "ai/master/search_text.h"
+#include "ai/master/zobrist.h"
+
+namespace stackmate::test {
+namespace {
+
+using master::Move;
+using master::MoveList;
+using master::SearchBoard;
+
+// Plays `plies` random turns of the board copy's own (placement included); false when a side
+// had no turn before that.
+bool PlayRandom(SearchBoard& board, std::mt19937& rng, int plies) {
+    MoveList list;
+    for (int i = 0; i < plies; ++i) {
+        board.GenerateMoves(list);
+        if (list.size == 0) return false;
+        bool made = false;
+        for (int tries = 0; tries < 8 && !made; ++tries)
+            made = board.Make(list.moves[rng() % list.size]);
+        if (!made) return false;
+    }
+    return true;
+}
+
+master::SearchResult SearchToDepth(SearchBoard& board, MasterPosition& position, int depth,
+                                   bool table = true, bool selective = true) {
+    master::Search search;
+    master::SearchLimits limits;
+    limits.movetimeMs = 0;
+    limits.maxDepth = depth;
+    limits.useTranspositionTable = table;
+    limits.selective = selective;
+    const MoveList root = position.LiveTurns(board);
+    return search.Run(board, limits, &root);
+}
+
+struct MateCase {
+    const char* name;
+    std::vector<MasterPosition::At> pieces;
+    std::vector<MasterPosition::Kept> reserve;
+};
+
+// Black's king in its corner, boxed in by its own generals, none of which covers the squares a
+// checking piece needs.
+TEST(MasterSearch, FindsMateInOneByDropOrStack) {
+    const std::vector<MateCase> cases = {
+        {"a knight dropped to leap at the boxed king",
+         {{KING, 0, 0, 4, 0},
+          {KING, 1, 8, 0, 0},
+          {MAJOR_GENERAL, 1, 7, 0, 0},
+          {LIEUTENANT_GENERAL, 1, 7, 1, 0},
+          {MAJOR_GENERAL, 1, 8, 1, 0}},
+         {{0, KNIGHT, 1}}},
+        {"a cannon along the back rank, with a captain in reserve to stack on it",
+         {{KING, 0, 0, 4, 0},
+          {CANNON, 0, 8, 4, 0},
+          {KING, 1, 8, 0, 0},
+          {MAJOR_GENERAL, 1, 7, 0, 0},
+          {MAJOR_GENERAL, 1, 7, 1, 0}},
+         {{0, CAPTAIN, 1}}},
+    };
+    for (const MateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MasterPosition position(c.pieces, c.reserve);
+        SearchBoard board;
+        board.Reset(position.view, 0, false, {});
+        const master::SearchResult result = SearchToDepth(board, position, 3);
+        ASSERT_TRUE(result.found);
+        int turns = 0;
+        ASSERT_TRUE(master::MateDistance(result.info.score, turns)) << result.info.score;
+        EXPECT_EQ(turns, 1);
+        // By the game's own rules black is in check and has no turn left.
+        ASSERT_TRUE(board.Make(result.best)) << master::FormatTurn(result.best);
+        EXPECT_EQ(position.LiveTurns(board).size, 0) << master::FormatTurn(result.best);
+        EXPECT_GT(position.LiveKingAttacks(board, 1), 0);
+    }
+}
+
+// Whether the side to move of `board` is mated by the game's rules: in check without a turn.
+bool Mated(SearchBoard& board, MasterPosition& position) {
+    return position.LiveTurns(board).size == 0 && position.LiveKingAttacks(board, board.Side()) > 0;
+}
+
+// White mates in two: the search finds it at a fixed depth, and by the game's own rules every
+// black reply to its first turn leaves white a mating turn.
+TEST(MasterSearch, FindsMateInTwoWithADropOntoATower) {
+    const std::vector<MateCase> cases = {
+        {"a knight dropped onto the musketeer: whatever black replies, a mating turn follows",
+         {{KING, 0, 0, 4, 0},
+          {MUSKETEER, 0, 6, 1, 0},
+          {KNIGHT, 0, 4, 2, 0},
+          {LIEUTENANT_GENERAL, 0, 4, 3, 0},
+          {KING, 1, 8, 0, 0},
+          {MAJOR_GENERAL, 1, 7, 0, 0},
+          {LIEUTENANT_GENERAL, 1, 7, 1, 0},
+          {MAJOR_GENERAL, 1, 8, 1, 0},
+          {LIEUTENANT_GENERAL, 1, 7, 2, 0}},
+         {{0, CANNON, 1}, {0, KNIGHT, 1}}},
+    };
+    for (const MateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MasterPosition position(c.pieces, c.reserve);
+        SearchBoard board;
+        board.Reset(position.view, 0, false, {});
+        const master::SearchResult result = SearchToDepth(board, position, 3);
+        ASSERT_TRUE(result.found);
+        int turns = 0;
+        ASSERT_TRUE(master::MateDistance(result.info.score, turns)) << result.info.score;
+        EXPECT_EQ(turns, 2);
+        EXPECT_EQ(position.LiveTurns(board).Contains(result.best), true);
+
+        ASSERT_TRUE(board.Make(result.best)) << master::FormatTurn(result.best);
+        const MoveList replies = position.LiveTurns(board);
+        ASSERT_GT(replies.size, 0) << "not a mate in one";
+        for (const Move& reply : replies) {
+            ASSERT_TRUE(board.Make(reply)) << master::FormatTurn(reply);
+            bool mates = false;
+            for (const Move& last : position.LiveTurns(board)) {
+                ASSERT_TRUE(board.Make(last));
+                mates = Mated(board, position);
+                board.Unmake();
+                if (mates) break;
+            }
+            EXPECT_TRUE(mates) << "no mate after " << master::FormatTurn(reply);
+            board.Unmake();
+        }
+    }
+}
+
+// The game's recent turns (newest at the back) reach the search: the king shuffle whose eighth
+// turn repeats the four before is a draw, and the search avoids it when it has anything better.
+TEST(MasterSearch, RepetitionIsSeenThroughTheGamesRecentTurns) {
+    MasterPosition position({{KING, 0, 0, 4, 0}, {KING, 1, 8, 3, 0}, {PAWN, 1, 7, 6, 0}},
+                            {{0, PAWN, 3}, {1, PAWN, 3}});
+    Piece* white = position.view.table.GetPiece(0, 4);
+    Piece* black = position.view.table.GetPiece(8, 3);
+    Piece* pawn = position.view.table.GetPiece(7, 6);
+    auto turn = [](Piece* p, Vec3i from, Vec3i to) {
+        return PlayerTurns(MOVE, p, from, to, nullptr, nullptr);
+    };
+    // The oldest turn, a drop, would break the shuffle if the order were read backwards.
+    const std::vector<PlayerTurns> recent = {
+        PlayerTurns(NEW_PIECE, pawn, {7, 6, 0}, {}, nullptr, nullptr),
+        turn(white, {0, 4, 0}, {0, 3, 0}),
+        turn(black, {8, 4, 0}, {8, 3, 0}),
+        turn(white, {0, 3, 0}, {0, 4, 0}),
+        turn(black, {8, 3, 0}, {8, 4, 0}),
+        turn(white, {0, 4, 0}, {0, 3, 0}),
+        turn(black, {8, 4, 0}, {8, 3, 0}),
+        turn(white, {0, 3, 0}, {0, 4, 0})};
+    SearchBoard board;
+    board.Reset(position.view, 1, false, recent);
+    Move back, other;
+    MoveList list;
+    board.GenerateMoves(list);
+    for (const Move& m : list) {
+        if (m.IsDrop()) continue;
+        if (m.fromX == 8 && m.fromY == 3 && m.toX == 8 && m.toY == 4) back = m;
+        if (m.fromX == 8 && m.fromY == 3 && m.toX == 8 && m.toY == 2) other = m;
+    }
+    ASSERT_FALSE(back.IsNone());
+    ASSERT_FALSE(other.IsNone());
+    ASSERT_TRUE(board.Make(back));
+    EXPECT_TRUE(board.IsRepetition());
+    board.Unmake();
+    ASSERT_TRUE(board.Make(other));
+    EXPECT_FALSE(board.IsRepetition());
+    board.Unmake();
+
+    const master::SearchResult result = SearchToDepth(board, position, 2);
+    ASSERT_TRUE(result.found);
+    EXPECT_NE(master::FormatTurn(result.best), master::FormatTurn(back));
+}
+
+TEST(MasterSearch, IncrementalHashEqualsHashFromScratchThroughMovesAndUndo) {
+    const master::Zobrist& keys = master::Zobrist::Keys();
+    for (int format = 0; format < 3; ++format) {
+        SCOPED_TRACE(format);
+        MasterPosition position(format);
+        SearchBoard board;
+        board.Reset(position.view, 1, true, {});
+        std::mt19937 rng(static_cast<unsigned>(17 + format));
+        MoveList list;
+        int made = 0, undone = 0;
+        bool leftPlacement = false;
+        for (int step = 0; step < 260; ++step) {
+            if (board.Ply() > 0 && rng() % 4 == 0) {
+                board.Unmake();
+                ++undone;
+            } else {
+                board.GenerateMoves(list);
+                if (list.size == 0) break;
+                if (!board.Make(list.moves[rng() % list.size])) continue;
+                ++made;
+            }
+            leftPlacement = leftPlacement || !board.Placement();
+            ASSERT_EQ(board.Hash(), keys.FromScratch(board.View(), board.Side(), board.Placement()))
+                << "after step " << step;
+        }
+        EXPECT_GT(undone, 20);
+        EXPECT_TRUE(leftPlacement) << "the walk should reach the free moves (" << made << ")";
+        while (board.Ply() > 0)
+            board.Unmake();
+        EXPECT_EQ(board.Hash(), keys.FromScratch(position.view, 1, true));
+    }
+}
+
+TEST(MasterSearch, TranspositionTableKeepsTheBestMoveOfAFixedDepth) {
+    int compared = 0;
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        MasterPosition position(static_cast<int>(seed % 3));
+        SearchBoard board;
+        board.Reset(position.view, 1, true, {});
+        std::mt19937 rng(seed);
+        // Through the placement phase and a few free moves.
+        if (!PlayRandom(board, rng, 70)) continue;
+        if (board.Placement()) continue;
+        SearchBoard copy;
+        copy.Reset(board.View(), board.Side(), false, {});
+        SearchBoard plain;
+        plain.Reset(board.View(), board.Side(), false, {});
+        // Plain alpha-beta, so that only the table can make the two differ.
+        const master::SearchResult with = SearchToDepth(copy, position, 3, true, false);
+        const master::SearchResult without = SearchToDepth(plain, position, 3, false, false);
+        ASSERT_EQ(with.found, without.found);
+        EXPECT_EQ(master::FormatTurn(with.best), master::FormatTurn(without.best))
+            << "seed " << seed;
+        EXPECT_EQ(with.info.score, without.info.score) << "seed " << seed;
+        ++compared;
+    }
+    EXPECT_GE(compared, 4);
+}
+
+}  // namespace
+}  // namespace stackmate::test

@@ -1,0 +1,110 @@
+// End-to-end runs of `stackmate-cli analyse` and `stackmate-cli engine`.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "app/cli_run.h"
+#include "support/temp_dir.h"
+
+namespace stackmate {
+namespace {
+
+const std::string DATA = STACKMATE_TEST_DATA_DIR;
+const std::string MATE = DATA + "/master/mate1_knight_drop.pzl";
+const std::string BASIC = DATA + "/positions/basic.pzl";
+
+class CliMaster : public ::testing::Test {
+  protected:
+    CliRun Cli(const std::string& args) {
+        return RunCommand(std::string(STACKMATE_CLI) + " " + args, dir.Path());
+    }
+    // The engine fed `input` on standard input.
+    CliRun Engine(const std::string& input) {
+        std::ofstream(dir / "in") << input;
+        return RunCommand(std::string(STACKMATE_CLI) + " engine <" + (dir / "in").string(),
+                          dir.Path());
+    }
+    test::TempDir dir;
+};
+
+TEST_F(CliMaster, AnalyseReportsEveryDepthAndTheMate) {
+    const CliRun run = Cli("analyse " + MATE + " --depth 3 --movetime 5000");
+    ASSERT_EQ(run.status, 0) << run.error;
+    ASSERT_GE(run.lines.size(), 2u);
+    EXPECT_EQ(run.lines.front().rfind("info depth 1 score mate 1 nodes ", 0), 0u)
+        << run.lines.front();
+    EXPECT_NE(run.lines.front().find(" nps "), std::string::npos);
+    EXPECT_NE(run.lines.front().find(" pv drop:KNIGHT@"), std::string::npos);
+    EXPECT_EQ(run.lines.back().rfind("bestmove drop:KNIGHT@", 0), 0u) << run.lines.back();
+}
+
+TEST_F(CliMaster, AnalyseStopsAtTheDepthAndSaysNoneWithoutATurn) {
+    const CliRun deep = Cli("analyse " + BASIC + " --depth 2 --movetime 10000");
+    ASSERT_EQ(deep.status, 0) << deep.error;
+    EXPECT_EQ(deep.Count("info depth "), 2u);
+    EXPECT_EQ(deep.Count("bestmove move:") + deep.Count("bestmove drop:"), 1u);
+
+    // Black, mated in the corner after the knight's drop, has no turn.
+    std::ofstream(dir / "mated.pzl") << "6 1\n0 0 0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0 0 0 0\n"
+                                        "0 0 0 4 0\n7 0 6 1 0\n0 1 8 0 0\n10 1 7 0 0\n"
+                                        "11 1 7 1 0\n10 1 8 1 0\n";
+    const CliRun mated = Cli("analyse " + (dir / "mated.pzl").string() + " --depth 2");
+    ASSERT_EQ(mated.status, 0) << mated.error;
+    EXPECT_TRUE(mated.Has("bestmove none"));
+}
+
+TEST_F(CliMaster, AnalyseRefusesBadInput) {
+    for (const std::string& args : std::vector<std::string>{
+             "analyse " + DATA + "/master/missing.pzl", "analyse " + BASIC + " --depth 0",
+             "analyse " + BASIC + " --side 2", "analyse " + BASIC + " --movetime x", "analyse"}) {
+        SCOPED_TRACE(args);
+        const CliRun run = Cli(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_FALSE(run.error.empty());
+    }
+}
+
+TEST_F(CliMaster, EngineSpeaksItsProtocolThroughAPipe) {
+    const CliRun run = Engine(
+        "hello\n"
+        "newgame 0\n"
+        "go depth 1\n"
+        "position " +
+        MATE +
+        "\n"
+        "go depth 2\n"
+        "position " +
+        MATE +
+        " moves drop:KNIGHT@6,1,0\n"
+        "go depth 1\n"
+        "position " +
+        BASIC +
+        " moves move:9,9,9-0,0,0\n"
+        "fly\n"
+        "go fast\n"
+        "quit\n");
+    ASSERT_EQ(run.status, 0) << run.error;
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_EQ(run.lines.front().rfind("hello stackmate ", 0), 0u) << run.lines.front();
+    std::vector<std::string> best;
+    for (const std::string& line : run.lines)
+        if (line.rfind("bestmove ", 0) == 0) best.push_back(line);
+    ASSERT_EQ(best.size(), 3u);
+    EXPECT_EQ(best[0].rfind("bestmove drop:KING@", 0), 0u) << "placement begins with the king";
+    EXPECT_EQ(best[1].rfind("bestmove drop:KNIGHT@", 0), 0u) << best[1];
+    EXPECT_EQ(best[2], "bestmove none") << "mated after the drop";
+    EXPECT_EQ(run.Count("info depth 1 score mate 1 "), 1u) << "the mate ends the search";
+    EXPECT_EQ(run.Count("error not a turn: move:9,9,9-0,0,0"), 1u);
+    EXPECT_EQ(run.Count("error unknown command: fly"), 1u);
+    EXPECT_EQ(run.Count("error go takes"), 1u);
+}
+
+TEST_F(CliMaster, EngineStopAnswersWithTheMoveSoFar) {
+    const CliRun run = Engine("position " + BASIC + "\ngo movetime 600000\nstop\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.error;
+    EXPECT_EQ(run.Count("bestmove move:") + run.Count("bestmove drop:"), 1u);
+}
+
+}  // namespace
+}  // namespace stackmate

@@ -1,0 +1,152 @@
+// The message dialog's queue and answers, and the game scene's name-entry dialog.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "game/user_interface.h"
+#include "settings/language.h"
+#include "support/headless_test.h"
+#include "ui/game_dialogs.h"
+#include "ui/widgets/clickable.h"
+#include "ui/widgets/dialog2.h"
+#include "ui/widgets/input_field.h"
+
+namespace stackmate {
+namespace {
+
+using platform::Node;
+
+class DialogsTest : public test::HeadlessTest {
+  protected:
+    DialogsTest() {
+        Language::Create().LoadLanguage(0);
+        canvas->space = platform::Space::Screen;
+    }
+    Node root{"root"};
+    Node* canvas = root.AddChild("canvas");
+};
+
+TEST_F(DialogsTest, OneMessageDialogAtATimeAnsweredByIdToEveryListener) {
+    Dialog2& dialog = Dialog2::Build(canvas);
+    std::vector<std::tuple<int, bool, std::string>> answers, second;
+    dialog.OnDialogResponse.Subscribe(
+        [&](int id, bool yes, const std::string& text) { answers.emplace_back(id, yes, text); });
+    dialog.OnDialogResponse.Subscribe(
+        [&](int id, bool yes, const std::string& text) { second.emplace_back(id, yes, text); });
+
+    dialog.ShowDialog(7, "first", "Yes", "No");
+    EXPECT_TRUE(dialog.root->active);
+    EXPECT_TRUE(dialog.root->pointer->enabled) << "the dimmed screen catches every touch";
+    EXPECT_TRUE(dialog.BUTTON_decline->node->active);
+    dialog.ShowDialog(8, "second", "OK", "");  // ignored while the first is open
+    EXPECT_EQ(dialog.dialogID, 7);
+    EXPECT_EQ(dialog.TEXT_message->label->text, "first");
+    engine.Advance(0.5);
+    EXPECT_FLOAT_EQ(dialog.root->image->tint.a, Dialog2::DIM_OPACITY);
+
+    dialog.BUTTON_decline->OnClick();
+    EXPECT_EQ(dialog.dialogID, -1);
+    engine.Advance(0.5);
+    EXPECT_FALSE(dialog.root->active) << "faded out";
+
+    dialog.ShowDialog(11, "room", "Yes", "", false, true);
+    EXPECT_FALSE(dialog.BUTTON_decline->node->active) << "a button without a label is hidden";
+    EXPECT_TRUE(dialog.INPUT_text->Focused());
+    engine.textInput.Type("abc def");
+    engine.textInput.Press(platform::TextKey::Enter);  // Enter confirms
+    using A = std::tuple<int, bool, std::string>;
+    EXPECT_EQ(answers, (std::vector<A>{{7, false, ""}, {11, true, "abcdef"}}));
+    EXPECT_EQ(second, answers);
+}
+
+class NameDialogTest : public DialogsTest {
+  protected:
+    NameDialogTest() {
+        menu = canvas->AddChild("MENU_GameEnded");
+        ui.MENU_GameEnded = menu;
+        ui.coll = canvas->AddChild("coll");
+        BuildGameDialogs(canvas, ui);
+        ui.ConnectDialogs();
+        ui.operations.canSaveFormation = [this](int f) { return f == 0 || canSaveBlack; };
+        ui.operations.formationExists = [this](int f) { return f == 1 && blackExists; };
+        ui.operations.saveFormation = [this](int f, const std::string& name) {
+            saved.emplace_back(f, name);
+            return name != "taken";
+        };
+    }
+    void Type(const std::string& text) {
+        ui.DIALOG_INPUTTEXT->SetText("");
+        engine.textInput.Type(text);
+    }
+    std::string Description() const { return ui.DIALOG_DESCRIPTION->label->text; }
+
+    UserInterface ui;
+    Node* menu = nullptr;
+    bool canSaveBlack = true, blackExists = false;
+    std::vector<std::pair<int, std::string>> saved;
+};
+
+TEST_F(NameDialogTest, EmptyAndTakenNamesKeepTheDialogOpen) {
+    ui.Saveformation(0);
+    EXPECT_EQ(ui.currentDialogid, UserInterface::DIALOG_SAVE_FORMATION_WHITE);
+    EXPECT_TRUE(ui.DIALOG->active);
+    EXPECT_FALSE(menu->active) << "the game-end menu hides behind the dialog";
+    EXPECT_EQ(ui.DIALOG_TITLE->label->text, Language::Message(Language::SAVE_FORMATION));
+    EXPECT_EQ(Description(), Language::Message(Language::NAME_FORMATION1));
+
+    ui.OnResponse(true);
+    EXPECT_EQ(Description(), Language::Message(Language::ERROR_NO_NAME));
+    EXPECT_TRUE(ui.DIALOG->active);
+    Type("taken");
+    ui.OnResponse(true);
+    EXPECT_EQ(Description(), Language::Message(Language::ERROR_NAME_EXISTS));
+    EXPECT_EQ(ui.DIALOG_INPUTTEXT->Text(), "") << "the refused name is cleared";
+    Type("open ing");
+    ui.Saveformation(1);  // one name dialog at a time
+    EXPECT_EQ(ui.currentDialogid, UserInterface::DIALOG_SAVE_FORMATION_WHITE);
+    ui.OnResponse(true);
+    EXPECT_EQ(saved, (std::vector<std::pair<int, std::string>>{{0, "taken"}, {0, "opening"}}));
+    EXPECT_EQ(ui.currentDialogid, UserInterface::DIALOG_INVALID);
+    EXPECT_FALSE(ui.DIALOG->active);
+    EXPECT_TRUE(menu->active) << "the menu comes back";
+}
+
+TEST_F(NameDialogTest, AnExistingFormationOrARefusedSaveSaysSo) {
+    blackExists = true;
+    ui.Saveformation(1);
+    EXPECT_EQ(ui.currentDialogid, UserInterface::DIALOG_INVALID);
+    blackExists = false;
+    canSaveBlack = false;
+    ui.Saveformation(1);
+    EXPECT_EQ(ui.currentDialogid, UserInterface::DIALOG_INVALID);
+    ASSERT_TRUE(Dialog2::instance->IsOpen());
+    EXPECT_EQ(Dialog2::instance->TEXT_message->label->text,
+              Language::Message(Language::ERROR_STATE_SPAWN));
+    EXPECT_FALSE(menu->active);
+    Dialog2::instance->Response(true);
+    EXPECT_TRUE(menu->active) << "its answer shows the menu again";
+
+    // This build saves no replays yet: the button says so.
+    ui.SaveReplay();
+    EXPECT_EQ(Dialog2::instance->TEXT_message->label->text, Language::Message(Language::NOT_BUILT));
+    Dialog2::instance->Response(true);
+    EXPECT_TRUE(menu->active);
+}
+
+TEST_F(NameDialogTest, DisconnectClosesTheOpenDialogAndOffersToReconnect) {
+    bool reconnected = false;
+    ui.operations.reconnect = [&reconnected] { reconnected = true; };
+    Dialog2::instance->ShowDialog(42, "something", "OK", "");
+    ui.OnMultiplayerDisconnect();
+    EXPECT_TRUE(ui.coll->active);
+    EXPECT_EQ(Dialog2::instance->dialogID, 6);
+    EXPECT_EQ(Dialog2::instance->TEXT_message->label->text,
+              Language::Message(Language::DISCONNECTED));
+    Dialog2::instance->Response(true);
+    EXPECT_TRUE(reconnected);
+}
+
+}  // namespace
+}  // namespace stackmate
