@@ -183,7 +183,11 @@ bool GameManager::REPLAY_MovePiece(Piece* piece, Vec2i newPos, int time, bool sk
     if (ANIM_movePiece != 0 || piece == nullptr) return false;
     timers[piece->owner] = static_cast<float>(time);
     ShowClock(piece->owner);
-    return ApplyMove(piece, newPos, skipAnim);
+    if (!ApplyMove(piece, newPos, skipAnim)) return false;
+    // The turn keeps its stored time, so that a replay or a resumed game saved again keeps its
+    // clocks.
+    playerTurns.back().SetTimer(static_cast<float>(time));
+    return true;
 }
 
 Piece* GameManager::GetPromotedPiece(int owner) {

@@ -36,6 +36,8 @@ class ReplayPlayback {
     virtual void UpdateMovesText() = 0;
     // Why the last Load failed.
     virtual const std::string& LoadError() const = 0;
+    // The playback's controls go when a resumed game plays on.
+    virtual void HideControls() = 0;
 };
 
 // The puzzle and tutorial script.

@@ -211,6 +211,7 @@ void Puzzle::ShowMenu(bool show) {
 
 void Puzzle::ShowMenu(const std::string& title, const std::string& info) {
     if (MENU_PuzzleEnded == nullptr) return;
+    ShowTipBox(-1, -1, false);  // the menu covers the board: no tip stays behind it
     SetLabel(MENU_Title, title);
     SetLabel(MENU_Info, info);
     menuShown_ = true;

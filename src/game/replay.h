@@ -30,6 +30,7 @@ class Replay : public platform::Node::Attachment, public ReplayPlayback {
     std::string SPRITE_Pause = "icon/pause";
     platform::Node* BUTTON_PlayPause = nullptr;
     platform::Node* BUTTON_Speed = nullptr;
+    platform::Node* panel = nullptr;  // the counter and the buttons
     // The speed button's face per speed.
     static constexpr std::array<const char*, 4> SPRITE_Speed{"x1", "x2", "x4", "x8"};
     int gameType = 0;
@@ -67,6 +68,9 @@ class Replay : public platform::Node::Attachment, public ReplayPlayback {
     int StoredPlayer() const override { return player; }
     bool Load(bool resumed) override;
     const std::string& LoadError() const override { return loadError; }
+    void HideControls() override {
+        if (panel != nullptr) panel->active = false;
+    }
     std::string loadError;
 
   private:

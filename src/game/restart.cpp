@@ -121,6 +121,7 @@ void GameManager::FlashBack() {
     if (replay == nullptr) return;
     const int mode = replay->StoredMode();
     game_type = mode == ONLINE ? VERSUS_PLAYER : static_cast<GAME_TYPE>(mode);
+    replay->HideControls();
     if (game_state == ENDED) {
         // The stored game ended with its last turn: nothing is to be played on.
         replay = nullptr;

@@ -77,7 +77,7 @@ GameManager* BuildGameScene(platform::Scene& scene,
     if (startMode == PUZZLE || startMode == TUTORIAL)
         game.puzzle = &BuildPuzzlePanel(parts.canvas, game);
     BuildTipBox(parts.canvas, *ui, game);
-    game.buildmode = BuildSaveButtons(parts.canvas, *ui, game);
+    game.buildmode = BuildSaveButtons(parts.canvas, *ui);
     if (beforeStart) beforeStart(game);
     for (const Piece* piece : game.unplacedPieces)
         parts.pieceNodes->Add(piece);
@@ -87,7 +87,12 @@ GameManager* BuildGameScene(platform::Scene& scene,
     const GAME_TYPE mode = game.game_type;
     if (ui->BUTTON_Hint != nullptr)
         ui->BUTTON_Hint->active = game.tutor != nullptr && mode != AI_BATTLE && mode != PRACTICE &&
-                                  mode != BUILDMODE && mode != TUTORIAL;
+                                  mode != BUILDMODE && mode != TUTORIAL && mode != REPLAY;
+    // A replay being watched has its own controls in the HUD's row (a resumed game has left
+    // REPLAY by now and keeps undo and tips).
+    if (mode == REPLAY)
+        for (platform::Node* button : {ui->BUTTON_Undo, ui->BUTTON_Tips})
+            if (button != nullptr) button->active = false;
     parts.pieceNodes->Sync();
     return &game;
 }

@@ -27,27 +27,16 @@ constexpr int MAIN_MENU_MESSAGE = 156;
 constexpr int NEXT_MESSAGE = 209;
 constexpr int PREVIOUS_MESSAGE = 210;
 
-// The first "<prefix> N" (N from 1) that names no file of the folder.
-std::string GeneratedName(std::string_view folder, const std::string& prefix,
-                          std::string_view extension) {
-    const platform::DataFolder* data =
-        platform::Engine::HasCurrent() ? platform::Engine::Get().data.get() : nullptr;
-    for (int n = 1;; ++n) {
-        const std::string name = prefix + " " + std::to_string(n);
-        if (data == nullptr ||
-            !data->Exists(std::string(folder) + "/" + name + "." + std::string(extension)))
-            return name;
-    }
-}
-
 }  // namespace
 
 Replay& BuildReplayPanel(Node* canvas, GameManager& game) {
+    // In the HUD's row, in place of undo, tips and hint ("<" steps back).
     Node* panel = canvas->AddChild("REPLAY_Panel");
-    panel->localPosition = {kCanvasWidth / 2, 236, 0};
+    panel->localPosition = {kCanvasWidth / 2 - 10, kCanvasHeight - 28, 0};
     Replay& replay = panel->Attach<Replay>();
     replay.game = &game;
-    replay.TEXT_Moves = AddLabel(panel, "TEXT_Moves", {0, 34, 0}, {200, 28}, 20, kTextColor);
+    replay.panel = panel;
+    replay.TEXT_Moves = AddLabel(panel, "TEXT_Moves", {205, 0, 0}, {110, 28}, 20, kTextColor);
     AddButton(panel, "BUTTON_Back", "<", {-105, 0, 0}, kSmall, kHudOrder,
               [&game] { game.UndoButton(); });
     replay.BUTTON_PlayPause = AddButton(panel, "BUTTON_PlayPause", "", {-35, 0, 0}, kSmall,
@@ -136,30 +125,12 @@ void BuildTipBox(Node* canvas, UserInterface& ui, GameManager& game) {
     };
 }
 
-Node* BuildSaveButtons(Node* canvas, UserInterface& ui, GameManager& game) {
-    AddButton(ui.MENU_GameEnded, "BUTTON_SaveReplay", Language::Message(Language::SAVE_REPLAY),
-              {0, -218, 0}, kWide, kMenuOrder + 1, [&ui, &game] {
-                  if (!game.CanSaveReplay()) {
-                      ui.ShowInteraction(Language::Message(Language::ERROR_STATE_SPAWN));
-                      return;
-                  }
-                  const bool saved = game.SaveReplay(GeneratedName("Replays", "Replay", "rpl"));
-                  ui.ShowInteraction(
-                      Language::Message(saved ? Language::SAVED : Language::ERROR_NAME_EXISTS));
-              });
+Node* BuildSaveButtons(Node* canvas, UserInterface& ui) {
+    // Build mode's save button; the name dialog asks for the puzzle's name.
     Node* tools = canvas->AddChild("BUILDMODE");
     tools->localPosition = {kCanvasWidth - 80, kCanvasHeight - 28, 0};
-    AddButton(tools, "BUTTON_SaveChallenge", Language::Message(Language::SAVE_CHALLENGE), {0, 0, 0},
-              {150, 40}, kHudOrder, [&ui, &game] {
-                  if (!game.BUILDMODE_CanSaveChallenge()) {
-                      ui.ShowMessage(Language::Message(Language::ERROR_STATE_SPAWN));
-                      return;
-                  }
-                  const bool saved =
-                      game.BUILDMODE_SaveChallenge(GeneratedName("Puzzles", "Puzzle", "pzl"));
-                  ui.ShowMessage(
-                      Language::Message(saved ? Language::SAVED : Language::ERROR_NAME_EXISTS));
-              });
+    AddButton(tools, "BUTTON_SaveChallenge", Language::SAVE_CHALLENGE, {0, 0, 0}, {150, 40},
+              kHudOrder, [&ui] { ui.SaveChallenge(); });
     return tools;
 }
 

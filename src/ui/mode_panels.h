@@ -18,9 +18,8 @@ Replay& BuildReplayPanel(platform::Node* canvas, GameManager& game);
 Puzzle& BuildPuzzlePanel(platform::Node* canvas, GameManager& game);
 // The tip box: message, previous, next and the "don't show this again" check box.
 void BuildTipBox(platform::Node* canvas, UserInterface& ui, GameManager& game);
-// "Save replay" in the in-game menu, and build mode's "Save puzzle" button (the returned node,
-// which the controller hides outside build mode). Until the name dialog exists a save takes a
-// generated name ("Replay 3", "Puzzle 2").
-platform::Node* BuildSaveButtons(platform::Node* canvas, UserInterface& ui, GameManager& game);
+// Build mode's "Save the puzzle" button (the returned node, which the controller hides outside
+// build mode); its name dialog is the scene's.
+platform::Node* BuildSaveButtons(platform::Node* canvas, UserInterface& ui);
 
 }  // namespace stackmate

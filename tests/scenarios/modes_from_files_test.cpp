@@ -113,6 +113,8 @@ TEST_F(ModesFromFiles, SaveSlotsResumeEveryModeAndTheComputerMovesOn) {
         EXPECT_EQ(g->playerTurns.size(), turns) << mode;
         EXPECT_EQ(g->playerTurns.back().destinationPos, lastTo) << mode;
         EXPECT_FALSE(SlotExists(mode)) << "the slot goes once its game stands rebuilt";
+        EXPECT_FALSE(scene->root.Find("Canvas/REPLAY_Panel")->active) << "no playback controls";
+        if (mode != AI_BATTLE) EXPECT_TRUE(g->ui->BUTTON_Undo->active) << mode;
         EXPECT_NE(g->game_state, ENDED);
         if (mode == AI_BATTLE) {
             g->aiBattle->SetAutoPlay();
@@ -146,7 +148,18 @@ TEST_F(ModesFromFiles, AResumedComputerGameSavedOnThePersonsMoveGoesOnWithTheCom
     ASSERT_EQ(g->playerTurns.size(), 1u);
     EXPECT_NEAR(g->timers[0], clock, 1.0f) << "the mover's clock is its saved time, not 0";
     engine.Advance(3);
-    EXPECT_EQ(g->playerTurns.size(), 2u) << "the computer plays its turn";
+    ASSERT_EQ(g->playerTurns.size(), 2u) << "the computer plays its turn";
+
+    // Left and resumed twice more: every rebuilt turn keeps its time, so the clocks stand as
+    // they were (not only the newest turn's side).
+    const int computerClock = static_cast<int>(g->timers[1]);
+    for (int again = 0; again < 2; ++again) {
+        engine.application.Pause(true);
+        g = &Resume(VERSUS_AI);
+        ASSERT_EQ(g->playerTurns.size(), 2u);
+        EXPECT_NEAR(g->timers[0], clock, 1.0f) << again;
+        EXPECT_NEAR(g->timers[1], computerClock, 1.0f) << again;
+    }
 }
 
 TEST_F(ModesFromFiles, AnEndedGameLeavesNoSlot) {
@@ -174,6 +187,8 @@ TEST_F(ModesFromFiles, ReplayPlaybackStepsAndPlaysAtTheFourSpeeds) {
     g = &Start(REPLAY, "watch");
     Replay& replay = *dynamic_cast<Replay*>(g->replay);
     ASSERT_EQ(replay.moves.size(), 12u);
+    EXPECT_TRUE(replay.panel->active);
+    EXPECT_FALSE(g->ui->BUTTON_Undo->active) << "the playback's own back button stands there";
     EXPECT_EQ(replay.TEXT_Moves->label->text, "0 / 12");
     replay.MovePiece(false);
     replay.MovePiece(false);  // the first turn is still being animated
