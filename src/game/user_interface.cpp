@@ -84,17 +84,20 @@ void UserInterface::TUTORIAL_ShowMessage(int spriteid, int messageid, bool skip,
     SetActive(TUTORIAL_Previous, canGoBack);
     tutorialSkip = false;
     SetActive(TUTORIAL_Skip, skip);
-    if (TUTORIAL_Skip != nullptr) SetText(TUTORIAL_Skip->Find("text"), "[ ]");
+    if (TUTORIAL_Skip != nullptr) SetText(TUTORIAL_Skip->Find("text"), SkipText(false));
 }
 
 void UserInterface::TUTORIAL_Step(int step) {
     if (tutorialMessage >= 0 && onTutorialStep) onTutorialStep(tutorialMessage, step, tutorialSkip);
 }
 
+std::string UserInterface::SkipText(bool checked) {
+    return std::string(checked ? "[x] " : "[ ] ") + Language::Message(DONT_SHOW_AGAIN);
+}
+
 void UserInterface::TUTORIAL_ToggleSkip() {
     tutorialSkip = !tutorialSkip;
-    if (TUTORIAL_Skip != nullptr)
-        SetText(TUTORIAL_Skip->Find("text"), tutorialSkip ? "[x]" : "[ ]");
+    if (TUTORIAL_Skip != nullptr) SetText(TUTORIAL_Skip->Find("text"), SkipText(tutorialSkip));
 }
 
 void UserInterface::ShowMessage(const std::string& message) {

@@ -147,6 +147,9 @@ class UserInterface : public platform::Node::Attachment {
     // and the unticked check box when skip.
     void TUTORIAL_ShowMessage(int spriteid, int messageid, bool skip, bool canGoBack);
     void TUTORIAL_Step(int step);
+    // The face of the tip box's check box: "[x] Don't show this again" when checked.
+    static std::string SkipText(bool checked);
+    static constexpr int DONT_SHOW_AGAIN = 208;
     void TUTORIAL_ToggleSkip();
     bool IsTipShown() const { return tutorialMessage >= 0; }
 

@@ -118,8 +118,9 @@ void BuildTipBox(Node* canvas, UserInterface& ui, GameManager& game) {
                                      {130, 40}, order, [&ui] { ui.TUTORIAL_Step(-1); });
     AddButton(box, "BUTTON_Next", NEXT_MESSAGE, {170, -55, 0}, {130, 40}, order,
               [&ui] { ui.TUTORIAL_Step(1); });
-    ui.TUTORIAL_Skip = AddButton(box, "BUTTON_Skip", "[ ]", {0, -55, 0}, {150, 40}, order,
-                                 [&ui] { ui.TUTORIAL_ToggleSkip(); });
+    ui.TUTORIAL_Skip = AddButton(box, "BUTTON_Skip", UserInterface::SkipText(false), {0, -55, 0},
+                                 {200, 40}, order, [&ui] { ui.TUTORIAL_ToggleSkip(); });
+    ui.TUTORIAL_Skip->Find("text")->label->fontSize = 15;
     ui.onTutorialStep = [&game](int value, int step, bool skip) {
         game.TUTORIAL_NextTip(value, step, skip);
     };

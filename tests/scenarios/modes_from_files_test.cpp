@@ -225,6 +225,31 @@ TEST_F(ModesFromFiles, ReplayPlaybackStepsAndPlaysAtTheFourSpeeds) {
     EXPECT_EQ(replay.TEXT_Moves->label->text, "12 / 12");
 }
 
+// The replay's tips open the first replay; "don't show this again" keeps them away after.
+TEST_F(ModesFromFiles, TheReplayTipsAreShownUntilTheyAreSkipped) {
+    GameManager* g = &Start(VERSUS_PLAYER);
+    ASSERT_TRUE(PlayAnyMove());
+    ASSERT_TRUE(g->SaveReplay("tips"));
+    for (int start = 0; start < 3; ++start) {
+        g = &Start(REPLAY, "tips");
+        UserInterface& ui = *g->ui;
+        const bool skipped = engine.preferences->GetInt(Preferences::KEY_TUTORIAL_REPLAY) > 0;
+        EXPECT_EQ(ui.TUTORIAL_Box->active, !skipped) << start;
+        if (start == 0) {
+            ui.TUTORIAL_Step(1);  // the next tip
+            EXPECT_TRUE(ui.TUTORIAL_Box->active);
+            EXPECT_FALSE(skipped);
+        } else if (start == 1) {
+            EXPECT_TRUE(ui.TUTORIAL_Box->active) << "not skipped yet";
+            ui.TUTORIAL_ToggleSkip();
+            EXPECT_EQ(ui.TUTORIAL_Skip->Find("text")->label->text, UserInterface::SkipText(true));
+            ui.TUTORIAL_Step(1);
+            EXPECT_FALSE(ui.TUTORIAL_Box->active);
+        }
+    }
+    EXPECT_EQ(engine.preferences->GetInt(Preferences::KEY_TUTORIAL_REPLAY), 1);
+}
+
 TEST_F(ModesFromFiles, ARefusedReplayLeavesAnEmptyBoardAndTheMenu) {
     std::filesystem::create_directories(DataRoot() / "Replays");
     std::ofstream(DataRoot() / "Replays" / "broken.rpl") << "3 1 0 0 0 7\nA\nB\n";
