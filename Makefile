@@ -25,8 +25,9 @@ build: configure
 run: build
 	./$(BUILD_DIR)/src/stackmate
 
+# ctest's lines shortened to fit 100 columns; its summary and any failure's output in full.
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD_DIR) && bash -o pipefail -c 'ctest --output-on-failure -j $(JOBS) | $(CURDIR)/scripts/short-test-lines.sh'
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b; done

@@ -86,7 +86,8 @@ void AI::LogTiming(int level, int candidates) const {
     char text[96];
     std::snprintf(text, sizeof text, "AI level %d moves %d time %02lld:%02lld.%03lld", level,
                   candidates, ms / 60000, (ms / 1000) % 60, ms % 1000);
-    platform::LogError(text);
+    // Routine timing: shown only in a verbose log.
+    platform::LogDebug(text);
 }
 
 }  // namespace stackmate

@@ -228,8 +228,8 @@ void AI2::WalkCandidates(const MoveParams& test, const DecisionInputs& inputs,
         int dominated = 0;
         for (const Vec2i s : kingList)
             if (GetPlayerTrades(B, s, op, cp) > 0) ++dominated;
-        platform::LogInfo("spawn squares dominated by the opponent: " + std::to_string(dominated) +
-                          " of " + std::to_string(kingList.size()));
+        platform::LogDebug("spawn squares dominated by the opponent: " + std::to_string(dominated) +
+                           " of " + std::to_string(kingList.size()));
     }
 
     // Moves.

@@ -4,18 +4,32 @@
 #include <iostream>
 
 #include "app/cli/commands.h"
+#include "platform/log.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"stackmate-cli: the headless Stackmate tool"};
     app.set_version_flag("--version", std::string("stackmate-cli ") + STACKMATE_VERSION);
     app.require_subcommand(0, 1);
+    // Given before or after the command's own arguments.
+    app.fallthrough();
+    app.add_flag_callback(
+           "--verbose", [] { stackmate::platform::SetVerboseLog(true); },
+           "Also log routine diagnostics (debug level, such as the computer players' timing) "
+           "on stderr")
+        ->trigger_on_parse();
 
     // One line per command.
+    // clang-format off
     const stackmate::cli::AddCommand commands[] = {
-        &stackmate::cli::AddLegalCommand,   &stackmate::cli::AddBattleCommand,
-        &stackmate::cli::AddAnalyseCommand, &stackmate::cli::AddEngineCommand,
-        &stackmate::cli::AddReplayCommand,  &stackmate::cli::AddPuzzleCommand,
+        &stackmate::cli::AddLegalCommand,
+        &stackmate::cli::AddBattleCommand,
+        &stackmate::cli::AddScoresCommand,
+        &stackmate::cli::AddAnalyseCommand,
+        &stackmate::cli::AddEngineCommand,
+        &stackmate::cli::AddReplayCommand,
+        &stackmate::cli::AddPuzzleCommand,
     };
+    // clang-format on
     int status = 0;
     for (const stackmate::cli::AddCommand add : commands)
         add(app, status);

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "platform/log.h"
 #include "platform/random.h"
 #include "platform/sdl/game_loop.h"
 #include "platform/sdl/launch_options.h"
@@ -40,12 +41,23 @@ int main(int argc, char** argv) {
                                               {"computer", stackmate::VERSUS_AI},
                                               {"battle", stackmate::AI_BATTLE},
                                               {"demo", -2}};
-    int mode = -1;
-    app.add_option("--mode", mode,
-                   "Start a game at once instead of the main menu: versus (two people), "
-                   "practice, computer (against the computer), battle (computer against "
-                   "computer), or demo (the renderer's demo scene, for developers)")
-        ->transform(CLI::CheckedTransformer(modes, CLI::ignore_case));
+    std::string modeName;
+    app.add_option("--mode", modeName,
+                   "Start a game at once instead of the main menu, for tests and screenshots: "
+                   "versus (two people), practice, computer (against the computer), battle "
+                   "(computer against computer), or demo (the renderer's demo scene, for "
+                   "developers)")
+        ->type_name("MODE")
+        ->transform(
+            CLI::IsMember({"versus", "practice", "computer", "battle", "demo"}, CLI::ignore_case));
+    bool autoPlay = false;
+    app.add_flag("--autoplay", autoPlay,
+                 "With --mode battle: the battle plays by itself from the start (as pressing "
+                 "play once)");
+    bool verbose = false;
+    app.add_flag("--verbose", verbose,
+                 "Also log routine diagnostics (debug level, such as the computer players' "
+                 "timing) on stderr");
     int difficulty = -1;
     app.add_option("--difficulty", difficulty,
                    "The computer's level of a game started with --mode computer or battle: 0, 1, "
@@ -56,9 +68,9 @@ int main(int argc, char** argv) {
         ->type_name("NAME");
     int dialog = -1;
     app.add_option("--dialog", dialog,
-                   "Open the main menu's message dialog ID (0 to 15) over the panel")
+                   "Open the main menu's message dialog ID (0 to 16) over the panel")
         ->type_name("ID")
-        ->check(CLI::Range(0, static_cast<int>(stackmate::StartMenu::NOT_BUILT)));
+        ->check(CLI::Range(0, static_cast<int>(stackmate::StartMenu::LINK_FAILED)));
     bool startupTime = false;
     app.add_flag("--startup-time", startupTime,
                  "Print the milliseconds from start to the first frame shown");
@@ -68,6 +80,15 @@ int main(int argc, char** argv) {
         // --help and --version end well; anything else is a bad argument.
         return app.exit(e) == 0 ? 0 : 2;
     }
+
+    // No mode: the main menu.
+    const int mode = modeName.empty() ? -1 : modes.at(modeName);
+    if (autoPlay && mode != stackmate::AI_BATTLE) {
+        std::cerr << "stackmate: --autoplay needs --mode battle"
+                  << (modeName.empty() ? std::string() : " (got --mode " + modeName + ")") << "\n";
+        return 2;
+    }
+    stackmate::platform::SetVerboseLog(verbose);
 
     LaunchOptions options;
     std::string error;
@@ -89,6 +110,7 @@ int main(int argc, char** argv) {
     start.dialog = dialog;
     start.gameMode = mode;
     start.difficulty = difficulty;
+    start.autoPlay = autoPlay;
     // Dialogs fade in: give them the frames to finish.
     if (dialog >= 0 && options.frames < 20) options.frames = 20;
     if (mode == -2) return RunGame(options, stackmate::StartDemo, std::cerr);

@@ -50,14 +50,13 @@ void GameManager::TutorTips() {
         return;
     }
     if (IsAutoPlay() || tutor == nullptr || HasComputer(player) || game_type == PRACTICE ||
-        game_type == BUILDMODE || game_state == PLACE_PIECES || game_state == ENDED)
+        game_type == BUILDMODE || game_state != FREE_MOVES)
         return;
     if (!tutorReady) {
         GivePosition(*tutor, GetAttackedPieces(player));
         tutorReady = true;
     }
-    const bool placing = game_state == PLACE_KINGS || game_state == PLACE_PIECES;
-    tutor->MakeMove(player, placing, true, 999);
+    tutor->MakeMove(player, false, true, 999);
 }
 
 void GameManager::AIBATTLE_MakeMove() {

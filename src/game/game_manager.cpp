@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/ai_battle.h"
 #include "game/board_space.h"
 #include "game/piece_spawner.h"
 #include "game/table.h"
@@ -124,6 +125,8 @@ void GameManager::Start() {
     GamePreferences();
     GameSetup();
     GameCustomisations();
+    // The battle's play, step and undo controls belong to the AI battle only.
+    if (aiBattle != nullptr) aiBattle->SetActive(game_type == AI_BATTLE);
     TurnFarSideControls();
     if (game_type != PUZZLE && game_type != TUTORIAL)
         puzzle = nullptr;

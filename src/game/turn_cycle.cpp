@@ -236,6 +236,7 @@ void GameManager::OnRoundEnded(bool redo) {
         }
     }
 
+    if (ui != nullptr) ui->EnableTutorButtons(game_state == FREE_MOVES);
     if (showGrid && view_type == MIRROR) GRID_OnChangeView(player);
     ChangeView(player, view_type);
     if (ui != nullptr && game_type != BUILDMODE) ui->ShowActivePlayer(player);
@@ -303,6 +304,7 @@ void GameManager::PRACTICE_OnRoundEnded() {
         SelectForPlacement(0, 1);
     else
         game_state = FREE_MOVES;
+    if (ui != nullptr) ui->EnableTutorButtons(game_state == FREE_MOVES);
     isPieceMoving = false;
 }
 

@@ -39,6 +39,17 @@ float BoardScale() {
     return Engine::Get().preferences->GetFloat("BoardScale");
 }
 
+// A button that can be seen but not used is drawn faded.
+void SetButtonEnabled(Node* button, bool enabled) {
+    if (button == nullptr) return;
+    constexpr float kFaded = 0.35f;
+    const float alpha = enabled ? 1.0f : kFaded;
+    if (button->pointer) button->pointer->enabled = enabled;
+    if (button->image) button->image->tint.a = alpha;
+    if (Node* text = button->Find("text"); text != nullptr && text->label)
+        text->label->color.a = alpha;
+}
+
 void SetTimeScale(float scale) {
     if (Engine::HasCurrent()) Engine::Get().time.timeScale = scale;
 }
@@ -123,7 +134,9 @@ void UserInterface::ShowMenu(bool show) {
 }
 
 void UserInterface::ShowMenu(const std::string& title, const std::string& description, bool show) {
-    SetActive(BUTTON_Pause, controller != nullptr && controller->CanPause());
+    const bool canPause = controller != nullptr && controller->CanPause();
+    SetActive(BUTTON_Pause, canPause);
+    SetActive(BUTTON_CloseMenu, !canPause);
     SetText(TEXT_MenuTitle, title);
     SetText(TEXT_MenuDescription, description);
     if (menuActive && show) return;
@@ -184,6 +197,11 @@ void UserInterface::DisableUndo() {
 
 void UserInterface::DisableTips() {
     SetActive(BUTTON_Tips, false);
+}
+
+void UserInterface::EnableTutorButtons(bool enabled) {
+    SetButtonEnabled(BUTTON_Tips, enabled);
+    SetButtonEnabled(BUTTON_Hint, enabled);
 }
 
 void UserInterface::RotateInfo() {

@@ -29,6 +29,9 @@ class UserInterface : public platform::Node::Attachment {
     platform::Node* TEXT_MenuTitle = nullptr;
     platform::Node* TEXT_MenuDescription = nullptr;
     platform::Node* BUTTON_Pause = nullptr;
+    // Hides the menu whenever the pause button is not offered, so that the menu never traps
+    // the player (before the first turn, at the end of a game).
+    platform::Node* BUTTON_CloseMenu = nullptr;
     platform::Node* coll = nullptr;  // full-screen overlay that blocks the board
     platform::Node* BUTTON_Undo = nullptr;
     platform::Node* BUTTON_Tips = nullptr;  // the movable-pieces tip
@@ -131,6 +134,9 @@ class UserInterface : public platform::Node::Attachment {
     void EnablePlayerTimeLeft(int currentPlayer);
     void DisableUndo();
     void DisableTips();
+    // The Tips and Hint buttons: shown dimmed and not answering clicks while the pieces are
+    // placed (they have nothing to show then), usable during the free moves.
+    void EnableTutorButtons(bool enabled);
     void EnableActivePlayer(bool enable) { showActivePlayer = enable; }
     void EnableCheckMessage(bool _check) { check = _check; }
     void RotateInfo();

@@ -7,8 +7,11 @@
 // The diagnostic log (spdlog underneath). Diagnostic output never changes behaviour.
 namespace stackmate::platform {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug: routine lines (such as the computer players' timing), shown only when the log is
+// verbose. Error is kept for real failures.
+enum class LogLevel { Debug, Info, Warning, Error };
 
+void LogDebug(std::string_view text);
 void LogInfo(std::string_view text);
 void LogWarning(std::string_view text);
 void LogError(std::string_view text);
@@ -28,6 +31,8 @@ class LogCapture {
     const std::vector<Line>& Lines() const { return lines_; }
     bool Contains(LogLevel level, std::string_view fragment) const;
     size_t Count(LogLevel level) const;
+    // The lines of `level` that contain `fragment`.
+    size_t Count(LogLevel level, std::string_view fragment) const;
     void Clear() { lines_.clear(); }
 
   private:
@@ -37,5 +42,10 @@ class LogCapture {
 };
 
 void Log(LogLevel level, std::string_view text);
+
+// The programs' `--verbose`: debug lines are written too (on stderr, like the rest of the log).
+// Captured lines are kept at every level either way.
+void SetVerboseLog(bool verbose);
+bool IsVerboseLog();
 
 }  // namespace stackmate::platform

@@ -1,5 +1,7 @@
 #include "rules/turn_lines.h"
 
+#include "platform/rich_text.h"
+
 namespace stackmate {
 
 int LandingTier(const Piece* top, int topTier, int side) {
@@ -16,6 +18,31 @@ std::string MoveLine(Vec3i from, Vec2i to, int landingTier) {
 std::string DropLine(PIECE_TYPE kind, Vec2i square, int landingTier) {
     return "drop " + std::string(PieceTypeName(kind)) + ' ' + std::to_string(square.x) + ' ' +
            std::to_string(square.y) + ' ' + std::to_string(landingTier);
+}
+
+std::string PlainNotation(std::string_view notation) {
+    std::string plain;
+    const platform::RichText parsed =
+        platform::ParseRichText(notation, platform::TextStyle{}, platform::TextAlign::Left);
+    for (const platform::RichItem& item : parsed.items) {
+        switch (item.kind) {
+            case platform::RichItem::Kind::Text:
+                plain += item.text;
+                break;
+            case platform::RichItem::Kind::Sprite:
+                plain += PieceTypeName(item.sprite % GetPiecesTypes());
+                plain += ':';
+                plain += std::to_string(item.sprite / GetPiecesTypes());
+                break;
+            case platform::RichItem::Kind::LineBreak:
+                plain += ' ';
+                break;
+        }
+    }
+    // The notation of a plain move ends in a blank where a capture's text would stand.
+    while (!plain.empty() && plain.back() == ' ')
+        plain.pop_back();
+    return plain;
 }
 
 }  // namespace stackmate

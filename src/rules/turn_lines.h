@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "rules/piece.h"
 #include "rules/vec.h"
@@ -16,5 +17,10 @@ namespace stackmate {
 int LandingTier(const Piece* top, int topTier, int side);
 std::string MoveLine(Vec3i from, Vec2i to, int landingTier);
 std::string DropLine(PIECE_TYPE kind, Vec2i square, int landingTier);
+
+// A turn's notation as plain text for a terminal: each picture tag <sprite=N> (N = kind + 14 x
+// owner) becomes the kind's name as the drop lines print it, a colon and the owner
+// ("MAJOR_GENERAL:1"); every other markup tag and the trailing blanks are dropped.
+std::string PlainNotation(std::string_view notation);
 
 }  // namespace stackmate

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "game/ai_battle.h"
 #include "game/computer_players_setup.h"
 #include "game/data_file_name.h"
 #include "game/game_manager.h"
@@ -101,10 +102,18 @@ void RegisterGameScene(platform::SceneLoader& loader) {
     loader.Register(GAME_SCENE, [](platform::Scene& scene) { BuildGameScene(scene); });
 }
 
-void StartGameScene(platform::Engine& engine, GAME_TYPE mode) {
+void StartGameScene(platform::Engine& engine, GAME_TYPE mode, bool autoPlay) {
     StartOptions options;
     options.gameMode = mode;
+    options.autoPlay = autoPlay;
     StartProgram(engine, options);
+}
+
+void StartBattleAutoPlay() {
+    GameManager* game = GameManager::instance;
+    if (game != nullptr && game->game_type == AI_BATTLE && game->aiBattle != nullptr &&
+        !game->aiBattle->autoPlay)
+        game->aiBattle->SetAutoPlay();
 }
 
 }  // namespace stackmate

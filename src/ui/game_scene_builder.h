@@ -25,7 +25,10 @@ GameManager* BuildGameScene(platform::Scene& scene,
 // Registers BuildGameScene as the builder of the game scene.
 void RegisterGameScene(platform::SceneLoader& loader);
 // Starts a game of `mode` straight away, the main menu registered for the way back (the
-// program's `--mode`, tests and screenshots).
-void StartGameScene(platform::Engine& engine, GAME_TYPE mode);
+// program's `--mode`, tests and screenshots). `autoPlay` starts an AI battle running, as
+// pressing play once does.
+void StartGameScene(platform::Engine& engine, GAME_TYPE mode, bool autoPlay = false);
+// Sets the loaded AI battle running, as pressing play once does; nothing in other modes.
+void StartBattleAutoPlay();
 
 }  // namespace stackmate

@@ -44,6 +44,7 @@ constexpr int MAIN_MENU_MESSAGE = 156;
 constexpr int UNDO_MESSAGE = 157;
 constexpr int HINT_MESSAGE = 158;
 constexpr int SAME_FORMATION_MESSAGE = 160;
+constexpr int CLOSE_MESSAGE = 258;
 
 // One side's reserve: two rows of six buttons, each with its count label as first child.
 Node* BuildReservePanel(Node* canvas, int side) {
@@ -279,6 +280,10 @@ void ConnectGameController(GameSceneParts& parts, GameController* controller,
     const Vec2 wide{300, 44};
     ui.BUTTON_Pause = AddButton(menu, "BUTTON_Pause", RESUME_MESSAGE, {0, -10, 0}, wide,
                                 kMenuOrder + 1, [controller] { controller->ShowMenu(false); });
+    // In the pause button's place whenever the game cannot be paused.
+    ui.BUTTON_CloseMenu = AddButton(menu, "BUTTON_CloseMenu", CLOSE_MESSAGE, {0, -10, 0}, wide,
+                                    kMenuOrder + 1, [controller] { controller->ShowMenu(false); });
+    ui.BUTTON_CloseMenu->active = false;
     AddButton(menu, "BUTTON_Restart", RESTART_MESSAGE, {0, -62, 0}, wide, kMenuOrder + 1,
               [controller] { controller->Restart(false); });
     AddButton(menu, "BUTTON_RestartSame", SAME_FORMATION_MESSAGE, {0, -114, 0}, wide,

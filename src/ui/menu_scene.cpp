@@ -129,6 +129,7 @@ void StartProgram(platform::Engine& engine, const StartOptions& options) {
         // As the menu's start does: a random side is drawn, the board size follows the rules.
         settings.ValidateSettings();
         engine.scenes.LoadSceneNow(GAME_SCENE);
+        if (options.autoPlay) StartBattleAutoPlay();
         return;
     }
     engine.scenes.LoadSceneNow(MENU_SCENE);

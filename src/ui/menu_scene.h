@@ -23,11 +23,12 @@ void RegisterScenes(platform::SceneLoader& loader);
 // What the program starts on: the menu, optionally on one panel or with one message dialog
 // (screenshots), or a game of one mode straight away.
 struct StartOptions {
-    int panel = -1;       // a StartMenu panel index
-    int rulesPage = 0;    // the rules page shown with the rules panel
-    int dialog = -1;      // a StartMenu::DIALOG_ID
-    int gameMode = -1;    // a GAME_TYPE: skip the menu
-    int difficulty = -1;  // the computer's level of that game (Master included); -1: as stored
+    int panel = -1;         // a StartMenu panel index
+    int rulesPage = 0;      // the rules page shown with the rules panel
+    int dialog = -1;        // a StartMenu::DIALOG_ID
+    int gameMode = -1;      // a GAME_TYPE: skip the menu
+    int difficulty = -1;    // the computer's level of that game (Master included); -1: as stored
+    bool autoPlay = false;  // with an AI battle: running from the start
 };
 // The panel names of `--panel`: main, online, computer, players, battle, settings, audio,
 // language, rules, rules-piece, formations, replays, puzzles, custom-puzzles, agreement.

@@ -178,13 +178,15 @@ TEST_F(SearchTest, TheTutorShowsTheSameTipTwiceInATurnWithoutSearchingAgain) {
     ASSERT_TRUE(ai.MakeMove(0, false, true, 999));
     ASSERT_EQ(pos.messages.size(), 2u);
     EXPECT_EQ(pos.messages[0], pos.messages[1]);
-    EXPECT_EQ(log.Count(platform::LogLevel::Error), 1u);  // one timing line: one search
+    // One timing line, one search: routine, so at debug level and never an error.
+    EXPECT_EQ(log.Count(platform::LogLevel::Debug, "AI level "), 1u);
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
     EXPECT_TRUE(pos.moves.empty());
     EXPECT_FALSE(ai.IsMovePending());
 
     ai.ResetTip();
     ASSERT_TRUE(ai.MakeMove(0, false, true, 999));
-    EXPECT_EQ(log.Count(platform::LogLevel::Error), 2u);
+    EXPECT_EQ(log.Count(platform::LogLevel::Debug, "AI level "), 2u);
 }
 
 TEST_F(SearchTest, ACancelledDropGivesItsPieceBackToTheReserve) {
@@ -221,14 +223,14 @@ TEST_F(SearchTest, LevelOneUsesTheFirstGenerationAndAI3AlwaysSearchesAtLevelThre
     platform::LogCapture log;
     ASSERT_TRUE(ai.MakeMove(0, false, false, 1));
     EXPECT_FALSE(ai.foundmove.has_value());
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "level 999"));
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Debug, "level 999"));
     ai.StopMove();
 
     AI3 third(&pos.host);
     pos.Feed(third);
     ASSERT_TRUE(third.MakeMove(0, false, false, 1));
     EXPECT_TRUE(third.foundmove.has_value());
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "level 3 "));
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Debug, "level 3 "));
     EXPECT_EQ(third.plannedMove->position, (Vec2i{8, 5}));
     engine.Advance(1.0);
     ASSERT_EQ(pos.moves.size(), 1u);

@@ -90,6 +90,11 @@ TEST_F(CliBattle, SameSeedSameGamesAndGameNIsPlayedWithSeedPlusNMinusOne) {
     std::smatch m;
     ASSERT_TRUE(std::regex_search(first.lines[0], m, std::regex(R"(plies (\d+))")));
     EXPECT_EQ(games[1] - 1, static_cast<size_t>(std::stoi(m[1])));
+    // Each turn in plain text: the piece as KIND:OWNER, no markup.
+    const std::regex turn(
+        R"(  [A-Z_]+:[01] (in [A-I]\d/[1-3]|[A-I]\d/[1-3] - [A-I]\d/[1-3]( x [A-Z_]+:[01])?))");
+    for (size_t i = 1; i < games[1]; ++i)
+        EXPECT_TRUE(std::regex_match(first.lines[i], turn)) << first.lines[i];
 
     const BattleRun second =
         Battle("--white 3 --black 2 --games 1 --max-plies 120 --turns --seed 6");
@@ -114,6 +119,18 @@ TEST_F(CliBattle, HandPlacementPlaysFromAnEmptyBoard) {
     EXPECT_LE(std::stoi(m[2]), 70);
 }
 
+TEST_F(CliBattle, RoutineTimingIsLoggedOnlyWhenVerboseAndNeverAsAnError) {
+    const std::string args = "--white 2 --black 1 --max-plies 20";
+    const BattleRun quiet = Battle(args);
+    ASSERT_EQ(quiet.status, 0) << quiet.error;
+    EXPECT_EQ(quiet.error, "");
+    const BattleRun verbose = Battle(args + " --verbose");
+    ASSERT_EQ(verbose.status, 0) << verbose.error;
+    EXPECT_NE(verbose.error.find("AI level "), std::string::npos) << verbose.error;
+    EXPECT_EQ(verbose.error.find("error"), std::string::npos) << verbose.error;
+    EXPECT_EQ(WithoutTimes(verbose.lines), WithoutTimes(quiet.lines)) << "stdout unchanged";
+}
+
 TEST_F(CliBattle, BadArgumentsAreRefusedWithStatusTwoAndNamed) {
     const struct {
         const char* args;
@@ -129,6 +146,8 @@ TEST_F(CliBattle, BadArgumentsAreRefusedWithStatusTwoAndNamed) {
         {"--placement random", "--placement"},
         {"--seed", "--seed"},
         {"--colour white", "--colour"},
+        // The 8x8 variant always starts from its fixed formation.
+        {"--format 1 --placement hand", "--format 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

@@ -184,6 +184,29 @@ TEST_F(CliLegal, LiveFormAgreesWithTheCopyFormExceptWhereTheLiveRulesDiffer) {
     }
 }
 
+TEST_F(CliLegal, HelpNamesTheCoordinatesAndTheDocumentedExampleIsAPosition) {
+    const CliRun help = Legal("--help");
+    ASSERT_EQ(help.status, 0);
+    std::string text;
+    for (const std::string& line : help.lines)
+        text += line + "\n";
+    EXPECT_NE(text.find("x is the rank"), std::string::npos) << text;
+    EXPECT_NE(text.find("y is the file"), std::string::npos) << text;
+
+    // The first example of the file-format page, read as the page says.
+    std::ifstream page(DATA + "/../../docs/file-formats.md");
+    std::stringstream all;
+    all << page.rdbuf();
+    const std::string doc = all.str();
+    const size_t section = doc.find("## Position");
+    ASSERT_NE(section, std::string::npos);
+    const size_t open = doc.find("```\n", section) + 4;
+    const std::string example = doc.substr(open, doc.find("```", open) - open);
+    const CliRun run = Legal(Write("example.pzl", example));
+    EXPECT_EQ(run.status, 0) << run.error;
+    EXPECT_TRUE(run.Has("check 0"));
+}
+
 TEST(CliCommands, HelpAndVersion) {
     EXPECT_EQ(std::system((std::string(STACKMATE_CLI) + " --help >/dev/null").c_str()), 0);
     EXPECT_EQ(std::system((std::string(STACKMATE_CLI) + " --version >/dev/null").c_str()), 0);

@@ -136,6 +136,8 @@ TEST_F(CliReplayPuzzle, UnsolvedAndBrokenPuzzlesAreToldApart) {
 TEST_F(CliReplayPuzzle, SavedBattlesReplayToTheSameEnd) {
     for (const char* format : {"0", "1", "2"})
         for (const char* placement : {"generated", "hand"}) {
+            // The 8x8 variant always starts from its fixed formation.
+            if (std::string(format) == "1" && std::string(placement) == "hand") continue;
             const std::string where = std::string("format ") + format + " " + placement;
             const CliRun battle = Cli(std::string("battle --white 2 --black random --seed 5 "
                                                   "--max-plies 400 --format ") +

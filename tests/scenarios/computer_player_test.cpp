@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
+#include "ai/master/time_control.h"
 #include "game/battle_runner.h"
 #include "game/computer_players_setup.h"
 #include "game/user_interface.h"
@@ -78,12 +81,17 @@ TEST_F(ComputerPlayerGame, ComputerAnswersOneSecondAfterThePersonAndUndoCancelsT
     ExpectConsistent();
 }
 
-TEST_F(ComputerPlayerGame, DifficultyZeroPlaysTheFirstGenerationAndHigherOnesSearch) {
-    // The first generation's timing line carries level 999; the search's the level asked.
+TEST_F(ComputerPlayerGame, EachDifficultyAnswersAndLogsItsThinkingAtDebugLevelOnly) {
+    // The first generation's timing line carries level 999; the search's the level asked;
+    // Master thinks on its own thread and reports when the frames find it done.
     const struct {
         int difficulty;
         const char* line;
-    } cases[] = {{0, "AI level 999 "}, {1, "AI level 2 "}, {2, "AI level 3 "}};
+    } cases[] = {{0, "AI level 999 "},
+                 {1, "AI level 2 "},
+                 {2, "AI level 3 "},
+                 {GameSettings::MASTER_DIFFICULTY, "Master thought "}};
+    GameSettings::instance->masterMoveTime = master::TimeControl::MIN_MS;
     StartAgainstComputer(0, false);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.difficulty);
@@ -91,9 +99,14 @@ TEST_F(ComputerPlayerGame, DifficultyZeroPlaysTheFirstGenerationAndHigherOnesSea
         game->Restart(false);
         platform::LogCapture log;
         PersonMoves();
-        EXPECT_TRUE(log.Contains(platform::LogLevel::Error, c.line));
-        engine.Advance(1.1);
+        // Real time for Master's thread, game time for the answer's delay.
+        for (int i = 0; i < 400 && game->playerTurns.size() < 2; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            engine.Advance(0.05);
+        }
         EXPECT_EQ(game->playerTurns.size(), 2u);
+        EXPECT_TRUE(log.Contains(platform::LogLevel::Debug, c.line));
+        EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u) << "routine lines are not errors";
     }
 }
 
@@ -107,13 +120,14 @@ TEST_F(ComputerPlayerGame, HintShowsInTheInfoLineAndTwiceInATurnWithoutSearching
     EXPECT_FALSE(hint.empty());
     ASSERT_TRUE(players->ai.tipMove.has_value());
     EXPECT_EQ(players->ai.tipMove->piece->owner, 0) << "a hint for the person's side";
-    EXPECT_EQ(log.Count(platform::LogLevel::Error), 1u) << "one search";
+    EXPECT_EQ(log.Count(platform::LogLevel::Debug, "AI level "), 1u) << "one search";
     EXPECT_TRUE(game->playerTurns.empty()) << "a hint is not a move";
 
     parts.ui->ShowMessage("");
     game->TutorTips();
     EXPECT_EQ(InfoLine(), hint);
-    EXPECT_EQ(log.Count(platform::LogLevel::Error), 1u) << "the second hint searched again";
+    EXPECT_EQ(log.Count(platform::LogLevel::Debug, "AI level "), 1u)
+        << "the second hint searched again";
     engine.Advance(2.0);
     EXPECT_TRUE(game->playerTurns.empty()) << "the tutor played its hint";
 

@@ -1,7 +1,9 @@
 // Saved formations and the fixed formation of the 8x8 variant, read and written by the game.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/log.h"
@@ -98,6 +100,10 @@ struct Unreadable {
     std::optional<std::string> content;  // nothing: no such file
     const char* logged;
 };
+// Printed (in test lists) as its file's name rather than its bytes.
+void PrintTo(const Unreadable& c, std::ostream* out) {
+    *out << c.name;
+}
 class UnreadableFormation : public FormationFile,
                             public ::testing::WithParamInterface<Unreadable> {};
 
@@ -115,11 +121,20 @@ TEST_P(UnreadableFormation, FallsBackToAGeneratedOne) {
     }
 }
 
+// Each case is named by its file (not by the bytes of the case).
+std::string CaseName(const ::testing::TestParamInfo<Unreadable>& info) {
+    std::string name;
+    for (const char c : std::string(info.param.name))
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, UnreadableFormation,
                          ::testing::Values(Unreadable{"missing", std::nullopt, " not found"},
                                            Unreadable{"kingless", std::string("1 1 0 0\n1 1 1 0\n"),
                                                       "has no king"},
-                                           Unreadable{"../outside", std::nullopt, "name refused"}));
+                                           Unreadable{"../outside", std::nullopt, "name refused"}),
+                         CaseName);
 
 TEST_F(FormationFile, SaveAfterHandPlacementWritesThePlacementsInOrderOnce) {
     StartGame({});

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ai/ai2.h"
+#include "game/ai_battle.h"
 #include "game/board_space.h"
 #include "game/computer_players_setup.h"
 #include "game/game_manager.h"
@@ -148,6 +149,32 @@ TEST_F(GameSceneTest, PlacementByTouchesOnSquaresAndReserveButtons) {
     EXPECT_EQ(table->selected, selected);
 }
 
+// What can be clicked in the game shows the pointer: the reserve's buttons by their size (their
+// tint tells the selection), the HUD's buttons by their colour.
+TEST_F(GameSceneTest, ReserveAndHudButtonsShowHoverAndPress) {
+    Load(VERSUS_PLAYER);
+    PlaceSelected();
+    PlaceSelected();  // both kings: the reserves are up
+    Node* reserve = menus[1]->Button(1);
+    const platform::Vec2 at = engine.ScreenPointOf(*reserve);
+    const platform::Vec2 away{2, engine.ScreenSize().y / 2};
+    engine.PointerMove(at);
+    EXPECT_FLOAT_EQ(reserve->localScale.x, MENU_PieceSpawner::HOVER_SCALE);
+    engine.PointerDown(at);
+    EXPECT_FLOAT_EQ(reserve->localScale.x, MENU_PieceSpawner::PRESSED_SCALE);
+    engine.PointerUp(at);
+    EXPECT_FLOAT_EQ(reserve->localScale.x, MENU_PieceSpawner::HOVER_SCALE);
+    engine.PointerMove(away);
+    EXPECT_FLOAT_EQ(reserve->localScale.x, 1);
+
+    Node* undo = ui->BUTTON_Undo;
+    const platform::Color normal = undo->image->tint;
+    engine.PointerMove(engine.ScreenPointOf(*undo));
+    EXPECT_NE(undo->image->tint, normal) << "hover";
+    engine.PointerMove(away);
+    EXPECT_EQ(undo->image->tint, normal);
+}
+
 TEST_F(GameSceneTest, ClocksRunForTheSideToMoveAndShowMinutesAndSeconds) {
     Load(VERSUS_PLAYER, NORMAL, 1);  // 300 seconds and 5 more per move
     EXPECT_TRUE(ui->TEXT_PlayerTimer[0]->active);
@@ -260,6 +287,103 @@ TEST_F(GameSceneTest, PracticeStartsWithTheKingToPlaceAndKeepsPlayerZero) {
     PlaceSelected();
     EXPECT_EQ(game->player, 0);
     EXPECT_EQ(game->piecesCount[0], 2);
+}
+
+TEST_F(GameSceneTest, TheBattleShowsItsControlsAndPlayKeepsItMoving) {
+    Load(VERSUS_PLAYER);
+    EXPECT_FALSE(scene->root.Find("AIBattle")->ActiveInHierarchy()) << "controls outside a battle";
+
+    Load(AI_BATTLE);
+    ASSERT_EQ(game->game_state, FREE_MOVES);
+    AIBattle* battle = scene->root.Find("AIBattle")->Get<AIBattle>();
+    ASSERT_TRUE(battle->BUTTON_PlayPause->ActiveInHierarchy());
+    EXPECT_EQ(battle->BUTTON_PlayPause->image->picture, battle->SPRITE_Play);
+    engine.Advance(3.0);
+    EXPECT_TRUE(game->playerTurns.empty()) << "a stopped battle waits for play or step";
+
+    // Step makes one move; play keeps the battle going and shows the pause face.
+    engine.Tap(engine.ScreenPointOf(*scene->root.Find("BUTTON_Step")));
+    engine.Advance(1.5);
+    EXPECT_EQ(game->playerTurns.size(), 1u);
+    engine.Tap(engine.ScreenPointOf(*battle->BUTTON_PlayPause));
+    EXPECT_EQ(battle->BUTTON_PlayPause->image->picture, battle->SPRITE_Pause);
+    for (int i = 0; i < 8; ++i)
+        engine.Advance(0.5);
+    EXPECT_GE(game->playerTurns.size(), 3u);
+}
+
+TEST_F(GameSceneTest, TheGameProgramsAutoplayStartsTheBattleRunning) {
+    Preferences::Init();
+    engine.preferences->SetInt("AnimateMove", 0);
+    StartGameScene(engine, AI_BATTLE, true);
+    game = GameManager::instance;
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->aiBattle->autoPlay);
+    for (int i = 0; i < 8; ++i)
+        engine.Advance(0.5);
+    EXPECT_GE(game->playerTurns.size(), 2u);
+}
+
+TEST_F(GameSceneTest, AgainstTheComputerThePersonsNameAndTurnMarkerSitBesideTheirSide) {
+    // The person plays side 1 at the bottom of the turned view and places the first king.
+    GameSettings::Create().SetPlayer(1);
+    Load(VERSUS_AI);
+    ASSERT_EQ(game->player, 1);
+    ASSERT_EQ(game->CPU[0], game->sceneComputerPlayer);
+    const std::array<Node*, 2>& panels = ui->playerPanels;
+    EXPECT_LT(panels[1]->localPosition.y, panels[0]->localPosition.y) << "the person's panel";
+    EXPECT_LT(panels[1]->localPosition.y, menus[0]->panel->localPosition.y);
+    EXPECT_LT(menus[1]->panel->localPosition.y, menus[0]->panel->localPosition.y);
+    EXPECT_EQ(Text(ui->TEXT_PlayerName[0]), "Cpu");
+    EXPECT_NE(Text(ui->TEXT_PlayerName[1]), "Cpu");
+    EXPECT_TRUE(ui->PlayerTurn[1]->active);
+    EXPECT_FALSE(ui->PlayerTurn[0]->active);
+}
+
+TEST_F(GameSceneTest, TipsAndHintWaitDimmedUntilTheFreeMoves) {
+    Language::Create().LoadLanguage(0);
+    GameSettings::Create().SetPlayer(0);
+    const struct {
+        int formation;
+        bool usable;
+    } cases[] = {{0, false}, {1, true}};  // placed by hand; generated (free moves at once)
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formation);
+        Load(VERSUS_AI, NORMAL, 0, c.formation);
+        for (Node* button : {ui->BUTTON_Tips, ui->BUTTON_Hint}) {
+            ASSERT_TRUE(button->active) << button->Name() << " is shown";
+            EXPECT_EQ(button->pointer->enabled, c.usable) << button->Name();
+            EXPECT_EQ(button->image->tint.a < 1, !c.usable) << button->Name();
+        }
+        ui->INFO->label->text.clear();
+        engine.Tap(engine.ScreenPointOf(*ui->BUTTON_Hint));
+        engine.Advance(0.05);
+        EXPECT_EQ(Text(ui->INFO).empty(), !c.usable);
+    }
+}
+
+TEST_F(GameSceneTest, TheMenuBeforeTheFirstTurnClosesBackIntoThePlacement) {
+    Load(VERSUS_PLAYER);
+    Piece* king = table->selected;
+    ASSERT_NE(king, nullptr);
+    engine.Tap(engine.ScreenPointOf(*scene->root.Find("BUTTON_Menu")));
+    ASSERT_TRUE(ui->menuActive);
+    EXPECT_EQ(engine.time.timeScale, 0);
+    EXPECT_FALSE(ui->BUTTON_Pause->active) << "no pausing before the first turn";
+    ASSERT_TRUE(ui->BUTTON_CloseMenu->ActiveInHierarchy());
+
+    engine.Tap(engine.ScreenPointOf(*ui->BUTTON_CloseMenu));
+    EXPECT_FALSE(ui->menuActive);
+    EXPECT_FALSE(ui->MENU_GameEnded->active);
+    EXPECT_EQ(engine.time.timeScale, 1);
+    EXPECT_EQ(table->selected, king) << "the placement goes on";
+    PlaceSelected();
+    EXPECT_EQ(game->pieces.size(), 1u);
+
+    // Once the game can be paused the pause button takes the close button's place.
+    engine.Tap(engine.ScreenPointOf(*scene->root.Find("BUTTON_Menu")));
+    EXPECT_TRUE(ui->BUTTON_Pause->active);
+    EXPECT_FALSE(ui->BUTTON_CloseMenu->active);
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ void MasterPlayer::Poll() {
                   seconds * 1000, result_.info.depth,
                   static_cast<unsigned long long>(result_.info.nodes), thinkingFrames_,
                   longestFrameMs_);
-    platform::LogError(line);
+    // Routine: shown only in a verbose log.
+    platform::LogDebug(line);
     if (!Conclude(result_, seconds) && !decision_.tutor) {
         // The search found nothing the game still accepts: nothing is played.
         plannedMove.reset();

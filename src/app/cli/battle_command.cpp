@@ -13,6 +13,7 @@
 #include "game/game_manager.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/log.h"
+#include "rules/turn_lines.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
@@ -93,7 +94,7 @@ int RunBattle(const BattleArguments& args) {
 
     std::array<int, 3> wins{};  // white, black, draws
     for (int number = 1; number <= args.games; ++number) {
-        // The game's diagnostics are kept, and shown only when the game cannot be played.
+        // The game's diagnostics are kept, and shown when the game cannot be played.
         platform::LogCapture log;
         bool saved = true;
         if (replayFolder)
@@ -117,10 +118,14 @@ int RunBattle(const BattleArguments& args) {
                       << " could not be written\n";
             return EXIT_FAILURE;
         }
+        // What went wrong in the game always; routine lines with --verbose only.
+        for (const auto& line : log.Lines())
+            if (line.level != platform::LogLevel::Debug || platform::IsVerboseLog())
+                std::cerr << line.text << "\n";
         std::cout << GameLine(number, *result) << "\n";
         if (args.turns)
             for (const std::string& turn : result->turns)
-                std::cout << "  " << turn << "\n";
+                std::cout << "  " << PlainNotation(turn) << "\n";
         std::cout.flush();
         ++wins[result->winner == 0 ? 0 : result->winner == 1 ? 1 : 2];
     }
@@ -154,7 +159,8 @@ void AddBattleCommand(CLI::App& app, int& status) {
         ->check(CLI::Range(1, 1000000));
     battle
         ->add_option("--placement", args->placement,
-                     "generated formations, or placement by hand from an empty board")
+                     "generated formations, or placement by hand from an empty board (not with "
+                     "--format 1, which always starts from its fixed formation)")
         ->check(CLI::IsMember({"generated", "hand"}));
     battle
         ->add_option("--movetime", args->movetime,
@@ -164,7 +170,16 @@ void AddBattleCommand(CLI::App& app, int& status) {
                      "list every turn of a game (its notation) under the game's line");
     battle->add_option("--save-replays", args->saveReplays,
                        "write each game K as DIR/game-K.rpl, the replay the game would save");
-    battle->callback([args, &status] { status = RunBattle(*args); });
+    battle->callback([args, &status] {
+        // The 8x8 variant has no placement phase: both sides start from its fixed formation.
+        if (args->format == 1 && args->placement == "hand") {
+            std::cerr << "stackmate-cli battle: --placement hand cannot be played with --format "
+                         "1, which always starts from its fixed formation\n";
+            status = EXIT_BAD_INPUT;
+            return;
+        }
+        status = RunBattle(*args);
+    });
 }
 
 }  // namespace stackmate::cli

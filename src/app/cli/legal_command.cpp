@@ -51,16 +51,8 @@ std::set<std::string> LegalTurns(const BoardView& view, int side) {
 // formations) on a headless engine, with the reserves the copy form built.
 int PrintLiveTurns(const PositionFile& position, const BoardView& view,
                    const PatternTable& patterns, const LegalOptions& options) {
-    LiveLegalPosition live;
-    live.patterns = patterns;
-    live.formatType = options.format;
-    live.side = options.side;
-    for (const auto& p : position.pieces)
-        live.pieces.push_back({p.type, p.owner, p.x, p.y, p.tier});
-    for (int side = 0; side < 2; ++side)
-        for (int kind = 1; kind < RESERVE_KINDS; ++kind)
-            live.reserve[side][kind] = view.spawnablePieces[side].PiecesLeft(kind);
-
+    const LiveLegalPosition live =
+        LivePositionOf(position, view, patterns, options.format, options.side);
     platform::HeadlessEngine engine;
     engine.MakeCurrent();
     const std::vector<std::string> lines = LiveLegalTurnLines(live);
@@ -119,7 +111,16 @@ void AddLegalCommand(CLI::App& app, int& status) {
     auto options = std::make_shared<LegalOptions>();
     CLI::App* legal = app.add_subcommand(
         "legal", "List every legal move and drop of the side to move in a puzzle-format position");
-    legal->add_option("POSITION", options->position, "position file (puzzle format)")->required();
+    legal->footer(
+        "Squares are written x y: x is the rank, counted from 0 at side 0's edge (side 0 plays "
+        "towards larger x), y is the file (0 = A); tiers run from 0 (ground) to 2 (top). Output: "
+        "one line per turn, \"move FX FY FTIER TX TY TTIER\" or \"drop KIND X Y TIER\", then "
+        "\"check N\" and \"total N\". The position format is in docs/file-formats.md.");
+    legal
+        ->add_option("POSITION", options->position,
+                     "position file (puzzle format: \"count side [mode]\", two reserve lines, "
+                     "then \"type owner x y tier\" per piece)")
+        ->required();
     legal->add_option("--format", options->format, "rule format: 0, 1 (8x8) or 2 (revised)")
         ->check(CLI::IsMember({0, 1, 2}));
     legal->add_option("--side", options->side, "the side to move (default 0)")
