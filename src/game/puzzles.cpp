@@ -117,7 +117,7 @@ bool GameManager::ReadPuzzle(bool tutorial, std::string& error) {
     auto refuse = [&](int line, const std::string& what) {
         error = source + ": line " + std::to_string(line) + ": " + what;
         for (Piece* piece : placed) {
-            piece->position = {-100, -100, 0};
+            if (const std::optional<Vec3i> at = live.Find(piece)) live.SetCell(*at, nullptr);
             MoveToContainer(piece, PieceContainer::UNPLACED);
             unassignedPieces[piece->owner].Add(piece);
         }
@@ -136,7 +136,7 @@ bool GameManager::ReadPuzzle(bool tutorial, std::string& error) {
         ++height[p.x][p.y];
         if (p.type == KING) ++kingsPlaced[p.owner];
         MoveToContainer(piece, PieceContainer::BOARD);
-        DrawPieceAt(piece, {p.x, p.y}, p.tier);
+        live.SetCell({p.x, p.y, p.tier}, piece);
         SetPieceRotation(piece, HasComputer(0) ? 180.0f : 0.0f);
         placed.push_back(piece);
     }
@@ -337,10 +337,11 @@ std::string GameManager::PuzzleText() const {
     // Bottom tiers first, so that the text reads back tower by tower.
     for (int tier = 0; tier < 3; ++tier)
         for (const Piece* piece : pieces) {
-            const Vec3i at = LivePosition::PositionOf(piece);
-            if (at.z != tier || at.x < 0 || at.y < 0 || at.x >= tiles || at.y >= tiles) continue;
+            const std::optional<Vec3i> at = live.Find(piece);
+            if (!at || at->z != tier) continue;
             lines += "\n" + std::to_string(piece->type) + " " + std::to_string(piece->owner) + " " +
-                     std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(at.z);
+                     std::to_string(at->x) + " " + std::to_string(at->y) + " " +
+                     std::to_string(at->z);
             ++count;
         }
     std::string noReserve;

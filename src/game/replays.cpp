@@ -28,17 +28,14 @@ constexpr const char* REPLAY_STEP_TIMER = "REPLAY_AutoMovePiece";
 // turns can be played one after another (a piece on every from-square, room on every target).
 class TowerCheck {
   public:
-    // The pieces of the board container (drawn on their squares), and the reserves; on 8 tiles
-    // the reserves take no part.
-    TowerCheck(const std::vector<Piece*>& board, int tiles,
-               const std::array<UnassignedPieces, 2>& reserves)
+    // The towers of the live table, and the reserves; on 8 tiles the reserves take no part.
+    TowerCheck(const LivePosition& live, int tiles, const std::array<UnassignedPieces, 2>& reserves)
         : tiles_(tiles) {
-        for (int z = 0; z < 3; ++z)
-            for (const Piece* p : board) {
-                const Vec3i at = LivePosition::PositionOf(p);
-                if (at.z == z && OnBoard({at.x, at.y}))
-                    towers_[at.x][at.y].push_back({p->owner, p->type});
-            }
+        for (int x = 0; x < tiles; ++x)
+            for (int y = 0; y < tiles; ++y)
+                for (int z = 0; z < 3; ++z)
+                    if (const Piece* p = live.table.table[x][y][z])
+                        towers_[x][y].push_back({p->owner, p->type});
         for (int side = 0; side < 2; ++side)
             for (int type = PAWN; type <= GENERAL; ++type)
                 reserve_[side][type] = tiles == 8 ? 0 : reserves[side].PiecesLeft(type);
@@ -279,7 +276,7 @@ bool GameManager::ReadReplayText(std::string_view text, const std::string& sourc
             }
         }
     // Every turn must be playable on the towers it meets, before anything of it is kept.
-    TowerCheck check(pieces, tiles, unassignedPieces);
+    TowerCheck check(live, tiles, unassignedPieces);
     for (size_t i = 0; i < file.moves.size(); ++i)
         if (const auto fault = check.Play(file.moves[i], static_cast<int>(i))) {
             error = AuthoredError(source, file.moveLines[i], *fault);

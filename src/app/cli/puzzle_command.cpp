@@ -94,7 +94,7 @@ CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t in
         const bool legal = game.IsLegalNow(piece, target);
         if (!legal) result.legal = false;
         if (!trace) return;
-        const Vec3i at = LivePosition::PositionOf(piece);
+        const Vec3i at = game.live.PositionOf(piece);
         std::cerr << "  entry " << game.playerTurns.size() + 1 << " side " << piece->owner << " "
                   << (game.IsOnBoard(piece)
                           ? "move " + std::to_string(at.x) + " " + std::to_string(at.y)
