@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/ai_battle.h"
+#include "game/board_size_of_file.h"
 #include "game/computer_players_setup.h"
 #include "game/data_file_name.h"
 #include "game/game_manager.h"
@@ -52,7 +53,8 @@ GameManager* BuildGameScene(platform::Scene& scene,
                             const std::function<void(GameManager&)>& beforeStart) {
     if (platform::Pictures::Shared().Find(PiecePictureId(1, 0)) == nullptr) RegisterGamePictures();
     const GameSettings* settings = GameSettings::instance;
-    const int tiles = settings != nullptr ? settings->tiles : 9;
+    // A puzzle or a replay brings its own board size.
+    const int tiles = settings != nullptr ? BoardSizeOfNextGame(*settings) : 9;
     GameSceneParts parts = BuildGameSceneNodes(scene, tiles);
 
     GameManager& game = scene.root.AddChild("GameManager")->Attach<GameManager>();

@@ -77,6 +77,26 @@ TEST_F(ModesFromFiles, TheReplyPrunesTheCasesAndTheMateSolvesThePuzzle) {
     EXPECT_EQ(settings().formationFile, "Puzzle_0");
 }
 
+// The scene is laid out for the board the file brings, not for the settings' size.
+TEST_F(ModesFromFiles, PuzzlesAndReplaysOnTheSmallBoardLayTheSceneOutForIt) {
+    GameManager* g = &Start(PUZZLE, "Puzzle_4");  // an 8x8 puzzle
+    EXPECT_EQ(g->tiles, 8);
+    EXPECT_EQ(g->ui->tiles, 8);
+    settings().gamemode = VERSUS_PLAYER;  // a two-player game on the 8x8 board
+    settings().formationType = 1;
+    settings().formationFile = "";
+    settings().gameType = SMALL_BOARD_FORMAT;
+    settings().tiles = 8;
+    g = &Build();
+    settings().gameType = 0;
+    ASSERT_EQ(g->tiles, 8);
+    ASSERT_TRUE(PlayAnyMove());
+    ASSERT_TRUE(g->SaveReplay("small"));
+    g = &Start(REPLAY, "small");
+    EXPECT_EQ(g->tiles, 8);
+    EXPECT_EQ(g->ui->tiles, 8);
+}
+
 TEST_F(ModesFromFiles, ACustomPuzzleIsReadFromTheDataFolderAndHasNoNextPuzzle) {
     std::filesystem::create_directories(DataRoot() / "Puzzles");
     std::ofstream(DataRoot() / "Puzzles" / "Mine.pzl")
