@@ -134,7 +134,7 @@ TEST_F(CliLegal, RefusesBadPositionsNamingTheLine) {
         {head + kings + "0 0 2 2 0\n", "", " side 0 has 2 kings"},
         {head + "0 0 0 4 0\n1 1 8 4 0\n1 0 2 2 0\n", "", " side 1 has 0 kings"},
         {"2 0\n0 0 0\n" + NO_RESERVE + "\n" + kings, "", "2: expected 12 reserve counts"},
-        {"2\n" + reserves + kings, "", "1: expected \"count side [mode]\""},
+        {"2\n" + reserves + kings, "", "1: expected \"count side [mode [format]]\""},
         // Impossible positions.
         {head + kings + "1 0 0 4 1\n", "", "6: a PAWN stacked on the KING at (0, 4)"},
         {"4 0\n" + reserves + kings + "1 0 2 2 0\n2 0 2 2 1\n", "",

@@ -22,8 +22,11 @@ std::optional<std::filesystem::path> CommandDataRoot(std::string_view command);
 
 void AddLegalCommand(CLI::App& app, int& status);
 void AddBattleCommand(CLI::App& app, int& status);
+void AddBotsCommand(CLI::App& app, int& status);
 void AddScoresCommand(CLI::App& app, int& status);
 void AddAnalyseCommand(CLI::App& app, int& status);
 void AddEngineCommand(CLI::App& app, int& status);
+void AddReplayCommand(CLI::App& app, int& status);
+void AddPuzzleCommand(CLI::App& app, int& status);
 
 }  // namespace stackmate::cli
