@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/position_file.h"
 #include "fuzz_rules.h"
 #include "fuzz_support.h"
+#include "game/position_file.h"
 #include "platform/text_resources.h"
 #include "rules/authored_data.h"
 #include "rules/board_view.h"
@@ -29,7 +29,7 @@ const RulePatterns& StandardPatterns() {
     return rules;
 }
 
-bool SamePieces(const cli::PositionFile& a, const cli::PositionFile& b) {
+bool SamePieces(const PositionFile& a, const PositionFile& b) {
     if (a.pieces.size() != b.pieces.size()) return false;
     for (size_t i = 0; i < a.pieces.size(); ++i) {
         const auto &p = a.pieces[i], &q = b.pieces[i];
@@ -40,23 +40,24 @@ bool SamePieces(const cli::PositionFile& a, const cli::PositionFile& b) {
     return true;
 }
 
-bool Same(const cli::PositionFile& a, const cli::PositionFile& b) {
-    return a.side == b.side && a.mode == b.mode && a.reserveKeep == b.reserveKeep &&
-           SamePieces(a, b);
+bool Same(const PositionFile& a, const PositionFile& b) {
+    return a.side == b.side && a.mode == b.mode && a.format == b.format &&
+           a.reserveKeep == b.reserveKeep && SamePieces(a, b);
 }
 
 // A result the reader must leave as it is when it refuses the text.
-cli::PositionFile Sentinel() {
-    cli::PositionFile sentinel;
+PositionFile Sentinel() {
+    PositionFile sentinel;
     sentinel.side = 1;
     sentinel.mode = 77;
+    sentinel.format = 1;
     sentinel.reserveKeep[1][3] = 5;
     sentinel.pieces.push_back({9, 3, 1, 2, 3, 0});
     return sentinel;
 }
 
 // The accepted position on a board of `tiles`, and the rules over it when it is built.
-void PlayOn(const cli::PositionFile& position, int tiles, int formatType) {
+void PlayOn(const PositionFile& position, int tiles, int formatType) {
     BoardView view(tiles, formatType);
     std::vector<std::unique_ptr<Piece>> owned;
     std::string error;
@@ -69,7 +70,7 @@ void PlayOn(const cli::PositionFile& position, int tiles, int formatType) {
     // The pieces are made in file order: piece i stands where line i puts it.
     for (size_t i = 0; i < owned.size(); ++i) {
         const Piece* piece = owned[i].get();
-        const cli::PositionFile::PieceLine& line = position.pieces[i];
+        const PositionFile::PieceLine& line = position.pieces[i];
         const Vec3i at{line.x, line.y, line.tier};
         FUZZ_CHECK(view.table.GetPiece(at.x, at.y, at.z) == piece, "piece not on its cell");
         if (at.z > 0) {
@@ -88,10 +89,10 @@ void PlayOn(const cli::PositionFile& position, int tiles, int formatType) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace stackmate;
     const std::string_view text = fuzz::Text(data, size);
-    const cli::PositionFile sentinel = Sentinel();
-    cli::PositionFile position = sentinel;
+    const PositionFile sentinel = Sentinel();
+    PositionFile position = sentinel;
     std::string error;
-    if (!cli::ParsePositionFile(text, FILE_NAME, position, error)) {
+    if (!ParsePositionFile(text, FILE_NAME, position, error)) {
         FUZZ_CHECK(Same(position, sentinel), "a refused position changed the result");
         FUZZ_CHECK(fuzz::IsPrintableMessage(error), error);
         FUZZ_CHECK(error.starts_with(std::string(FILE_NAME) + ":"), error);
