@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
         &stackmate::cli::AddBattleCommand,
         &stackmate::cli::AddScoresCommand,
         &stackmate::cli::AddAnalyseCommand,
+        &stackmate::cli::AddBotsCommand,
         &stackmate::cli::AddEngineCommand,
     };
     // clang-format on

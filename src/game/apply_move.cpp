@@ -16,9 +16,6 @@ namespace stackmate {
 
 namespace {
 
-constexpr const char* ONLINE_SEND_TIMER = "MULTIPLAYER_MakeMove";
-constexpr double ONLINE_SEND_DELAY = 3.0;
-
 void PlaySound(int sfx) {
     if (SoundManager::instance != nullptr) SoundManager::instance->PlaySFX(sfx);
 }
@@ -140,9 +137,11 @@ bool GameManager::ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim) {
     }
     if (game_type == ONLINE && owner == MULTIPLAYER_id && platform::Engine::HasCurrent()) {
         canUndo = true;
-        platform::Engine::Get().timers.Schedule(this, ONLINE_SEND_TIMER, ONLINE_SEND_DELAY, [this] {
-            if (multiplayer != nullptr) multiplayer->MakeMove();
-        });
+        platform::Engine::Get().timers.Schedule(this, ONLINE_SEND_TIMER, MULTIPLAYER_sendDelay,
+                                                [this] {
+                                                    if (multiplayer != nullptr)
+                                                        multiplayer->MakeMove();
+                                                });
     }
 
     if (settings != nullptr && settings->resumed && replay != nullptr) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@ namespace platform {
 class HeadlessEngine;
 struct Scene;
 }  // namespace platform
+
+class AI;
+class AIHost;
 
 // Who plays one side of a battle.
 struct BattlePlayer {
@@ -30,6 +34,12 @@ struct BattlePlayer {
     static constexpr int MAX_LEVEL = 999;
     static constexpr int MAX_MOVETIME_MS = 600000;
 };
+
+// A computer player of that kind over the host (Master thinks `movetimeMs` a move unless its
+// kind names a time); the level the controller asks it at (its difficulty; the controller
+// adds 1).
+std::unique_ptr<AI> MakeBattlePlayer(const BattlePlayer& who, AIHost& host, int movetimeMs = 1000);
+int BattleDifficulty(const BattlePlayer& who);
 
 struct BattleOptions {
     BattlePlayer white;

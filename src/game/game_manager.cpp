@@ -26,6 +26,11 @@ GameManager::GameManager() {
     live.pieces = &pieces;
 }
 
+GameManager::GameManager(Standalone) {
+    live.SetPatterns(&patterns);
+    live.pieces = &pieces;
+}
+
 GameManager::~GameManager() {
     if (inert_) return;
     if (platform::Engine::HasCurrent()) {

@@ -11,6 +11,7 @@
 
 #include "game/computer_player.h"
 #include "game/game_controller.h"
+#include "game/message_dialog.h"
 #include "game/mode_hooks.h"
 #include "platform/math.h"
 #include "platform/node.h"
@@ -44,6 +45,10 @@ enum class PieceContainer { BOARD, UNPLACED, CAPTURED, PROMOTED, NONE };
 class GameManager : public platform::Node::Attachment, public GameController {
   public:
     GameManager();
+    // A controller of its own that never becomes `instance` (the server's referee keeps one
+    // per room, with no scene).
+    struct Standalone {};
+    explicit GameManager(Standalone);
     ~GameManager() override;
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
@@ -92,6 +97,10 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool canUndo = true;
     int MULTIPLAYER_id = -1;
     float MULTIPLAYER_timeLeft = 0;
+    // Seconds between a local online move and its send (the bots shorten it).
+    double MULTIPLAYER_sendDelay = 3.0;
+    // The timer that sends the local side's newest turn after the send delay.
+    static constexpr const char* ONLINE_SEND_TIMER = "MULTIPLAYER_MakeMove";
     platform::FrameCallbacks::RoutineId ANIM_movePiece = 0;
     bool useAnim = false;
     bool rememberLastSpawn = true;
@@ -118,6 +127,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     UserInterface* ui = nullptr;
     Views* views = nullptr;
     OnlineMatch* multiplayer = nullptr;
+    MessageDialog* messageDialog = nullptr;
     // The scene's computer player (side, tutor or both sides of an AI battle).
     ComputerPlayer* sceneComputerPlayer = nullptr;
     // Scene hooks: a promoted pawn was made (its picture must be created); the progress of
@@ -234,6 +244,23 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void GenerateFormation(int currentPlayer);
     int GenerateStack(int currentPlayer, Vec3i pos, bool fortressBase);
     bool PlaceGeneratedPiece(Piece* piece, Vec3i pos);
+
+    // ----- the online match (the scene's online client does the talking) -----
+    // Starts (or, with `restart`, restarts) the online game with the client's player number
+    // and names; the view turns for player 1.
+    void MULTIPLAYER_StartGame(bool restart);
+    // Sends the newest turn to the opponent (nothing without a turn).
+    void MULTIPLAYER_MakeMove();
+    // Applies a relay payload of the remote side when the live rules allow it; anything else
+    // is dropped (and logged).
+    void MULTIPLAYER_GetMove(const std::string& move);
+    // The server's result: -1 a draw, 0 or 1 the winner; anything else changes nothing.
+    void MULTIPLAYER_OnGameEnded(int winner);
+    void MULTIPLAYER_OnDisconnect();
+    void MULTIPLAYER_OnRematchRequested();
+    // A computer player takes the local seat (the bots): the reserve piece the scene picked up
+    // for a person goes back, and the player is asked at once when the seat is to move.
+    void MULTIPLAYER_SetComputerPlayer(ComputerPlayer* cpu, int difficulty);
 
     // ----- views (the scene's Views object does the work) -----
     void ChangeView(int currentPlayer, VIEW_TYPE view);

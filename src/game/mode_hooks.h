@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "rules/vec.h"
 
 namespace stackmate {
@@ -72,6 +74,11 @@ class OnlineMatch {
     virtual bool VoteRematch() = 0;
     virtual bool IsSpectator() const = 0;
     virtual bool IsPrivateRoom() const = 0;
+    // The local player's number in the match (-1 for a spectator) and both players' names.
+    virtual int PlayerId() const = 0;
+    virtual std::string PlayerName(int side) const = 0;
+    // Relays a payload (a move or a vote) to the opponent.
+    virtual void SendData(const std::string& payload) = 0;
 };
 
 }  // namespace stackmate

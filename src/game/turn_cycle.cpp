@@ -231,6 +231,12 @@ void GameManager::OnRoundEnded(bool redo) {
         CPU_OnRoundEnded(CPU[player]);
         if (HasComputer(player)) return;
     }
+    // A computer player in the local seat of an online game (the bots) plays as it would
+    // against a person.
+    if (game_type == ONLINE && !redo && player == MULTIPLAYER_id && HasComputer(player)) {
+        CPU_OnRoundEnded(CPU[player]);
+        return;
+    }
     if (IsScriptedMode(game_type) && puzzle != nullptr && puzzle->IsCpuTurn()) {
         puzzle->OnRoundEnded(game_type == TUTORIAL);
         return;

@@ -622,3 +622,21 @@ std::string SpritePictureId(std::string_view pictureSet, int index) {
 }
 
 }  // namespace stackmate::platform
+
+namespace stackmate::platform {
+
+std::string EscapeRichText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '<')
+            out += "\xE2\x80\xB9";
+        else if (c == '>')
+            out += "\xE2\x80\xBA";
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace stackmate::platform

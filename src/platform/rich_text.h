@@ -105,3 +105,12 @@ int FindLink(const TextLayout& layout, Vec2 point);
 std::string SpritePictureId(std::string_view pictureSet, int index);
 
 }  // namespace stackmate::platform
+
+namespace stackmate::platform {
+
+// Text from outside (a network peer's name or message) made safe for a rich-text label: the
+// markup characters < and > become the look-alike quotation marks U+2039 and U+203A, so no
+// tag can be formed from it.
+std::string EscapeRichText(std::string_view text);
+
+}  // namespace stackmate::platform

@@ -134,6 +134,7 @@ class Language : public platform::Node::Attachment {
     static constexpr int ERROR_CLIENT_UPDATE = 215;
     static constexpr int ERROR_SERVER_UPDATE = 216;
     static constexpr int PRIVATE_ROOM = 217;
+    static constexpr int PRIVATE_ROOM_EMPTY = 218;
     static constexpr int PIECE_PROMOTED = 219;
     static constexpr int ERROR_ROOM_REMOVED = 222;
     static constexpr int RECONNECTING = 223;

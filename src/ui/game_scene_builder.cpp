@@ -9,6 +9,7 @@
 #include "game/piece_nodes.h"
 #include "game/user_interface.h"
 #include "game/views.h"
+#include "online/multiplayer.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/pictures.h"
@@ -17,6 +18,7 @@
 #include "settings/language.h"
 #include "settings/preferences.h"
 #include "settings/sound_manager.h"
+#include "ui/dialog2_box.h"
 #include "ui/game_dialogs.h"
 #include "ui/game_scene_nodes.h"
 #include "ui/menu_scene.h"
@@ -38,6 +40,30 @@ bool LoadAuthoredData(GameManager& game) {
     }
     game.CreatePieceSets(set);
     return true;
+}
+
+// The process-wide online client plays through this scene's controller and shows its dialogs
+// in this scene's message dialog.
+void ConnectOnlineMatch(GameSceneParts& parts, GameManager& game) {
+    Multiplayer* online = Multiplayer::instance;
+    Dialog2Box& dialog = parts.canvas->Attach<Dialog2Box>();
+    game.messageDialog = &dialog;
+    if (online == nullptr) return;
+    game.multiplayer = online;
+    online->dialog = &dialog;
+    // The HUD answers the search, no-opponent and disconnection dialogs through these; the
+    // reconnecting dialog's cancel is answered here.
+    UserInterface* ui = parts.ui;
+    ui->operations.cancelOnline = [online] { online->CancelGame(); };
+    ui->operations.reconnect = [online] { online->Reconnect(); };
+    ui->operations.openCommunity = [online] {
+        online->OnDialogResponse(DIALOG_NO_OPPONENT, true, false, {});
+    };
+    dialog.SetListener([online, ui](int id, bool response, const std::string&) {
+        if (id != DIALOG_RECONNECTING) return;
+        if (ui->coll != nullptr) ui->coll->active = false;
+        online->OnDialogResponse(id, response, true, [ui] { ui->MainMenu(); });
+    });
 }
 
 }  // namespace
@@ -64,6 +90,7 @@ GameManager* BuildGameScene(platform::Scene& scene) {
     ConnectGameDialogs(*ui, game);
     parts.views->showGrid = platform::Engine::Get().preferences->GetInt("Coordinates") != 0;
 
+    ConnectOnlineMatch(parts, game);
     ConnectGameController(parts, &game, [&game] { game.TutorTips(); });
     for (const Piece* piece : game.unplacedPieces)
         parts.pieceNodes->Add(piece);

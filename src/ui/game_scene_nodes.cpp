@@ -58,8 +58,10 @@ constexpr int HINT_MESSAGE = 158;
 constexpr int SAME_FORMATION_MESSAGE = 160;
 constexpr int CLOSE_MESSAGE = 258;
 
+}  // namespace
+
 Node* AddLabel(Node* parent, const std::string& name, Vec3 position, Vec2 size, float fontSize,
-               Color color, platform::TextAlign align = platform::TextAlign::Center) {
+               Color color, platform::TextAlign align) {
     Node* node = parent->AddChild(name);
     node->localPosition = position;
     node->sortingOrder = kHudOrder + 1;
@@ -85,12 +87,14 @@ Node* AddButton(Node* parent, const std::string& name, const std::string& text, 
     return button;
 }
 
+namespace {
+
 // A button whose face is message `message`: its label is named with the number, so every
 // language loaded later refills it.
 Node* AddButton(Node* parent, const std::string& name, int message, Vec3 position, Vec2 size,
                 int order, std::function<void()> onClick) {
-    Node* button = AddButton(parent, name, Language::Message(message), position, size, order,
-                             std::move(onClick));
+    Node* button = stackmate::AddButton(parent, name, Language::Message(message), position, size,
+                                        order, std::move(onClick));
     button->Find("text")->SetName(std::to_string(message) + "_text");
     return button;
 }

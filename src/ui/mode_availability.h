@@ -13,9 +13,9 @@ constexpr bool ModeAvailable(GAME_TYPE mode) {
         case VERSUS_PLAYER:
         case VERSUS_AI:
         case AI_BATTLE:
+        case ONLINE:
             return true;
         case REPLAY:     // replays and the save slots' continuation
-        case ONLINE:     // the online client
         case PUZZLE:     // puzzles and custom puzzles
         case TUTORIAL:   // the guided first game
         case BUILDMODE:  // building puzzles

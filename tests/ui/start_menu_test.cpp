@@ -255,8 +255,6 @@ TEST_F(StartMenuTest, ModesNotInThisBuildSayWhereOthersWouldCrashOrDoNothing) {
         int message;
     };
     const Case cases[] = {
-        {"quick match", [this] { menu->QuickMatch(false); }, Language::ONLINE_NOT_BUILT},
-        {"spectate", [this] { menu->Spectate(); }, Language::ONLINE_NOT_BUILT},
         {"puzzle", [this] { menu->PUZZLE_StartGame(0); }, Language::NOT_BUILT},
         {"build mode", [this] { menu->BUILDMODE_StartGame(); }, Language::NOT_BUILT},
         {"appearance", [this] { menu->ShowNotBuilt(Language::NOT_BUILT); }, Language::NOT_BUILT},
