@@ -235,6 +235,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
         result.turns.push_back(turn.Move2String());
 
     game->CancelPendingTimers();
+    if (options.afterGame) options.afterGame(*game);
     scene.reset();
     return result;
 }
