@@ -58,6 +58,7 @@ void LoadGameScene(Engine& engine, GAME_TYPE mode) {
     GameSettings& settings = GameSettings::Create();
     settings.Reset();
     settings.SetGameMode(mode);
+    if (mode == PUZZLE) settings.SetFormationName("Puzzle_0");
     RegisterGameScene(engine.scenes);
     engine.scenes.LoadSceneNow(GAME_SCENE);
 }
