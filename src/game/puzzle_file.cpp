@@ -11,17 +11,13 @@ namespace {
 enum EntryKind { DROP = 0, MOVE = 1, AUTO_MOVE = 2, AUTO_DROP = 3 };
 constexpr size_t TIP_FIELDS = 4;
 
-std::string LineError(std::string_view fileName, int line, std::string_view what) {
-    return std::string(fileName) + ": line " + std::to_string(line) + ": " + std::string(what);
-}
-
 bool ParseInts(const std::vector<std::string_view>& fields, std::string_view fileName, int line,
                std::vector<int>& values, std::string& error) {
     values.clear();
     for (const std::string_view f : fields) {
         int v = 0;
         if (!ParseAuthoredInt(f, v)) {
-            error = LineError(fileName, line, "not an integer: " + QuoteField(f));
+            error = AuthoredError(fileName, line, "not an integer: " + QuoteField(f));
             return false;
         }
         values.push_back(v);
@@ -35,7 +31,7 @@ bool ParseEntry(std::string_view text, std::string_view fileName, int line,
     std::vector<int> v;
     if (!ParseInts(SplitFields(text), fileName, line, v, error)) return false;
     if (v.empty()) {
-        error = LineError(fileName, line, "a case's entry line is empty");
+        error = AuthoredError(fileName, line, "a case's entry line is empty");
         return false;
     }
     const int kind = v[0];
@@ -43,10 +39,10 @@ bool ParseEntry(std::string_view text, std::string_view fileName, int line,
     const bool move = kind == MOVE || kind == AUTO_MOVE;
     const size_t expected = move ? 5 : 4;
     if (v.size() < expected) {
-        error = LineError(fileName, line,
-                          std::string(move ? "a move needs \"kind fx fy tx ty\""
-                                           : "a drop needs \"kind type x y\"") +
-                              ", found " + std::to_string(v.size()) + " fields");
+        error = AuthoredError(fileName, line,
+                              std::string(move ? "a move needs \"kind fx fy tx ty\""
+                                               : "a drop needs \"kind type x y\"") +
+                                  ", found " + std::to_string(v.size()) + " fields");
         return false;
     }
     PuzzleEntry e;
@@ -58,8 +54,8 @@ bool ParseEntry(std::string_view text, std::string_view fileName, int line,
     } else {
         // A king is placed like any piece (a script that starts from an empty board).
         if (v[1] < KING || v[1] > GENERAL) {
-            error = LineError(fileName, line,
-                              "a placed piece type must be 0..12, found " + std::to_string(v[1]));
+            error = AuthoredError(
+                fileName, line, "a placed piece type must be 0..12, found " + std::to_string(v[1]));
             return false;
         }
         e.type = v[1];
@@ -84,33 +80,35 @@ bool ParsePuzzleFile(std::string_view text, std::string_view fileName, PuzzleFil
         if (fields.empty()) continue;
         if (fields.size() > 1) {
             if (fields.size() < TIP_FIELDS) {
-                error = LineError(fileName, i,
-                                  "a tip needs \"0 moveid picture message\", found " +
-                                      std::to_string(fields.size()) + " fields");
+                error = AuthoredError(fileName, i + 1,
+                                      "a tip needs \"0 moveid picture message\", found " +
+                                          std::to_string(fields.size()) + " fields");
                 return false;
             }
-            if (!ParseInts(fields, fileName, i, v, error)) return false;
+            if (!ParseInts(fields, fileName, i + 1, v, error)) return false;
             result.tips.push_back({v[1], v[2], v[3]});
             continue;
         }
-        if (!ParseInts(fields, fileName, i, v, error)) return false;
+        if (!ParseInts(fields, fileName, i + 1, v, error)) return false;
         const int n = v[0];
         if (n < 1) {
-            error =
-                LineError(fileName, i, "a case needs at least 1 move, found " + std::to_string(n));
+            error = AuthoredError(fileName, i + 1,
+                                  "a case needs at least 1 move, found " + std::to_string(n));
             return false;
         }
-        const int entryLines = 2 * n - 1;
-        if (i + entryLines > static_cast<int>(lines.size()) - 1) {
-            error = LineError(fileName, i,
+        // In 64 bits: a count near the int limit must not wrap to a small case.
+        const long long entryLines = 2LL * n - 1;
+        if (i + entryLines > static_cast<long long>(lines.size()) - 1) {
+            error =
+                AuthoredError(fileName, i + 1,
                               "the case of " + std::to_string(n) + " moves needs " +
                                   std::to_string(entryLines) + " entry lines; the file ends first");
             return false;
         }
         auto& entries = result.cases.emplace_back();
         for (int k = 1; k <= entryLines; ++k)
-            if (!ParseEntry(lines[i + k], fileName, i + k, entries, error)) return false;
-        i += entryLines;
+            if (!ParseEntry(lines[i + k], fileName, i + k + 1, entries, error)) return false;
+        i += static_cast<int>(entryLines);
     }
     out = std::move(result);
     return true;

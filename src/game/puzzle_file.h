@@ -16,7 +16,7 @@ struct PuzzleEntry {
     Vec2i from;
     Vec2i to{-1, -1};
     bool automatic = false;
-    int line = 0;  // the line it was read from (the format's own numbering, line 0 first)
+    int line = 0;  // the line it was read from, from 1 as an editor shows it
     bool IsDrop() const { return type >= 0; }
 };
 
@@ -40,9 +40,10 @@ struct PuzzleFile {
     bool IsFreeGame() const { return position.mode == FREE_GAME; }
 };
 
-// Reads the text; false with `error` naming the line and the fault (a short or non-numeric
-// line, a case running past the end, a drop of a kind outside 0..12). A final empty line is
-// accepted; empty lines between the records are skipped.
+// Reads the text; false with `error` = "FILE:LINE: what is wrong" (lines from 1) and `out`
+// untouched. Refused besides what the position reader refuses: a short or non-numeric line, a
+// case running past the end, a drop of a kind outside 0..12. A final empty line is accepted;
+// empty lines between the records are skipped.
 bool ParsePuzzleFile(std::string_view text, std::string_view fileName, PuzzleFile& out,
                      std::string& error);
 

@@ -115,7 +115,7 @@ bool GameManager::ReadPuzzle(bool tutorial, std::string& error) {
     std::vector<Piece*> placed;
     std::array<int, 2> kingsPlaced{};
     auto refuse = [&](int line, const std::string& what) {
-        error = source + ": line " + std::to_string(line) + ": " + what;
+        error = AuthoredError(source, line, what);
         for (Piece* piece : placed) {
             if (const std::optional<Vec3i> at = live.Find(piece)) live.SetCell(*at, nullptr);
             MoveToContainer(piece, PieceContainer::UNPLACED);

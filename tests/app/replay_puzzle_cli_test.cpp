@@ -109,10 +109,10 @@ TEST_F(CliReplayPuzzle, UnsolvedAndBrokenPuzzlesAreToldApart) {
     };
     const Case cases[] = {
         {"an illegal entry", {"1", "1 0 0 5 5"}, 1, nullptr},
-        {"a case past the end", {"2", "1 0 0 1 1"}, 2, "line 5"},
-        {"a short tip", {"0 0"}, 2, "line 5"},
-        {"a drop of an unknown kind", {"1", "0 13 4 4"}, 2, "line 6"},
-        {"a word for a number", {"1", "1 0 0 x 1"}, 2, "line 6"},
+        {"a case past the end", {"2", "1 0 0 1 1"}, 2, "p.pzl:6: "},
+        {"a short tip", {"0 0"}, 2, "p.pzl:6: "},
+        {"a drop of an unknown kind", {"1", "0 13 4 4"}, 2, "p.pzl:7: "},
+        {"a word for a number", {"1", "1 0 0 x 1"}, 2, "p.pzl:7: "},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines = position;
