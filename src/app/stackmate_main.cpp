@@ -107,6 +107,11 @@ int main(int argc, char** argv) {
                      "--mode\n";
         return 2;
     }
+    if (start.customise && dialog >= 0) {
+        std::cerr << "stackmate: --dialog opens over a panel of the main menu, not over --panel "
+                     "customise\n";
+        return 2;
+    }
     start.dialog = dialog;
     start.gameMode = mode;
     start.difficulty = difficulty;

@@ -33,4 +33,12 @@ bool FindMarkerMaterial(int n, MarkerStyle& style) {
     return true;
 }
 
+int MarkerLookCount(MarkerKind) {
+    return MARKER_LOOKS;
+}
+
+bool FindMarkerLook(MarkerKind, int n, MarkerStyle& style) {
+    return FindMarkerMaterial(n, style);
+}
+
 }  // namespace stackmate

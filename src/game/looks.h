@@ -25,4 +25,11 @@ inline const char* const SELECT_MARKER_PICTURE = "marker/select";
 // The marker look "Marker_<n>"; false when there is no such look.
 bool FindMarkerMaterial(int n, MarkerStyle& style);
 
+// The four board markers whose looks the player chooses.
+enum class MarkerKind { Select, LastMove, Move, Attacked };
+inline constexpr int MARKER_KINDS = 4;
+// How many looks a marker kind offers, and look `n` of it (false when there is none).
+int MarkerLookCount(MarkerKind kind);
+bool FindMarkerLook(MarkerKind kind, int n, MarkerStyle& style);
+
 }  // namespace stackmate

@@ -66,6 +66,9 @@ class Language : public platform::Node::Attachment {
 
     static constexpr int BACK = 11;
     static constexpr int SAVE = 33;
+    static constexpr int APPEARANCE = 10;
+    static constexpr int BOARD = 66;
+    static constexpr int PIECES = 67;
     static constexpr int YES = 50;
     static constexpr int NO = 51;
     static constexpr int CANCEL = 61;
@@ -161,9 +164,14 @@ class Language : public platform::Node::Attachment {
     static constexpr int WHITE_FORMATION = 255;
     static constexpr int BLACK_FORMATION = 256;
     static constexpr int SWIPE_HINT = 257;
+    // The appearance screen's marker categories.
+    static constexpr int MARKER_SELECTED = 259;
+    static constexpr int MARKER_LAST_MOVE = 260;
+    static constexpr int MARKER_MOVES = 261;
+    static constexpr int MARKER_DANGER = 262;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 258;
+    static constexpr int MESSAGE_COUNT = 263;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -163,7 +163,7 @@ void RegisterGamePictures(platform::Pictures& pictures) {
         pictures.Register(TurnMarkerPictureId(skin), std::move(turn));
     }
     for (int look = 0; look < BOARD_LOOKS; ++look)
-        for (int tiles : {8, 9})
+        for (int tiles : {2, 8, 9})
             pictures.Register(
                 BoardPictureId(look, tiles),
                 platform::MakeBoard(tiles, 32, kBoardLooks[look].light, kBoardLooks[look].dark));

@@ -21,7 +21,10 @@
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
+#include "ui/customise.h"
+#include "ui/customise_scene.h"
 #include "ui/game_scene_builder.h"
+#include "ui/widgets/select_button.h"
 
 namespace stackmate::platform::sdl::test {
 namespace {
@@ -187,8 +190,23 @@ Screen GameScreen() {
     return screen;
 }
 
+// The appearance screen on each of its categories.
+Screen CustomiseScreen() {
+    Screen screen{"customise", [](Engine& engine) {
+                      Preferences::Init();
+                      RegisterCustomiseScene(engine.scenes);
+                      engine.scenes.LoadSceneNow(CUSTOMISE_SCENE);
+                  }};
+    for (int category = 0; category < Customise::CATEGORY_COUNT; ++category)
+        screen.states.push_back({"category " + std::to_string(category), [category](Scene& scene) {
+                                     scene.root.FindAttached<Customise>()->SELECT_Object->SetButton(
+                                         category);
+                                 }});
+    return screen;
+}
+
 TEST_F(LanguageRenderingTest, NoLabelOverflowsItsBoxInAnyLanguage) {
-    const std::vector<Screen> screens = {GameScreen()};
+    const std::vector<Screen> screens = {GameScreen(), CustomiseScreen()};
     for (int l = 0; l < Language::LANGUAGES; ++l) {
         Language::Create().LoadLanguage(l);
         ASSERT_EQ(Language::instance->GetLanguage(), l);
