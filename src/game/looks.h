@@ -10,7 +10,6 @@ namespace stackmate {
 // appearance options. The pictures behind these ids are registered by the interface.
 inline constexpr int BOARD_LOOKS = 3;
 inline constexpr int PIECE_SKINS = 2;  // stored 1-based
-inline constexpr int MARKER_LOOKS = 5;
 
 // The board picture of look `look` for a board of `tiles` squares.
 std::string BoardPictureId(int look, int tiles);
@@ -22,13 +21,11 @@ std::string PieceSetId(int skin);
 std::string TurnMarkerPictureId(int skin);
 inline const char* const SELECT_MARKER_PICTURE = "marker/select";
 
-// The marker look "Marker_<n>"; false when there is no such look.
-bool FindMarkerMaterial(int n, MarkerStyle& style);
-
 // The four board markers whose looks the player chooses.
 enum class MarkerKind { Select, LastMove, Move, Attacked };
 inline constexpr int MARKER_KINDS = 4;
-// How many looks a marker kind offers, and look `n` of it (false when there is none).
+// How many looks a marker kind offers, and look `n` of it (the stored option; false when there
+// is none).
 int MarkerLookCount(MarkerKind kind);
 bool FindMarkerLook(MarkerKind kind, int n, MarkerStyle& style);
 

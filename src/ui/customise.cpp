@@ -173,7 +173,7 @@ void Customise::CustomiseMarkerLastMove(int, int newOption) {
 }
 
 void Customise::CustomiseMarkerMove(int, int newOption) {
-    CustomiseMarkers(MARKER_Move, MarkerKind::Move, newOption);
+    CustomiseMarkers(MARKER_Move, MarkerKind::Move, newOption, moveTargets);
 }
 
 void Customise::CustomiseMarkerAttacked(int, int newOption) {
@@ -184,17 +184,18 @@ void Customise::CustomiseMarkers(const std::vector<Node*>& markers, MarkerKind k
                                  const std::string& tex) {
     MarkerStyle style;
     if (!FindMarkerLook(kind, matid, style)) return;
-    if (!tex.empty()) style.picture = tex;
+    if (style.picture.empty()) style.picture = tex;
     for (Node* marker : markers)
         ApplyMarkerStyle(marker, style);
 }
 
-void Customise::CustomiseMarkers(Node* markers, MarkerKind kind, int matid) {
-    if (markers == nullptr) return;
-    std::vector<Node*> children;
+void Customise::CustomiseMarkers(Node* markers, MarkerKind kind, int matid,
+                                 const std::vector<MarkerTarget>& targets) {
+    MarkerStyle style;
+    if (markers == nullptr || !FindMarkerLook(kind, matid, style)) return;
     for (size_t i = 0; i < markers->ChildCount(); ++i)
-        children.push_back(markers->Child(i));
-    CustomiseMarkers(children, kind, matid);
+        ApplyMarkerStyle(markers->Child(i), style,
+                         i < targets.size() ? targets[i] : MarkerTarget::Empty);
 }
 
 void Customise::SaveChanges(bool save) {

@@ -47,6 +47,8 @@ class Customise : public platform::Node::Attachment {
     std::vector<platform::Node*> MARKER_LastMove;
     RadioButton* RADIO_MARKER_Move = nullptr;
     platform::Node* MARKER_Move = nullptr;
+    // What each preview move marker stands on, in MARKER_Move's child order.
+    std::vector<MarkerTarget> moveTargets;
     RadioButton* RADIO_MARKER_Attacked = nullptr;
     platform::Node* MARKER_Attacked = nullptr;
     ScrollArea* scrollRect = nullptr;
@@ -66,12 +68,14 @@ class Customise : public platform::Node::Attachment {
     void CustomiseMarkerLastMove(int oldOption, int newOption);
     void CustomiseMarkerMove(int oldOption, int newOption);
     void CustomiseMarkerAttacked(int oldOption, int newOption);
-    // Gives look `matid` of `kind` to the drawing of each marker, its picture replaced by
-    // `tex` when that is not empty; nothing when there is no such look.
+    // Gives look `matid` of `kind` to the drawing of each marker (a look without a picture
+    // draws `tex`); nothing when there is no such look.
     void CustomiseMarkers(const std::vector<platform::Node*>& markers, MarkerKind kind, int matid,
                           const std::string& tex = "");
-    // The same for every child of `markers`.
-    void CustomiseMarkers(platform::Node* markers, MarkerKind kind, int matid);
+    // The same for every child of `markers`, each drawn as on its target (`targets` beside the
+    // children; empty squares where it ends).
+    void CustomiseMarkers(platform::Node* markers, MarkerKind kind, int matid,
+                          const std::vector<MarkerTarget>& targets = {});
     // Stores the choices and returns to the main menu, or (false) puts every choice back to
     // the stored one and stays.
     void SaveChanges(bool save);

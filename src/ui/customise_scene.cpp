@@ -55,7 +55,13 @@ constexpr SamplePiece SAMPLE[] = {
 };
 constexpr Vec2i SELECTED{3, 4};
 // The selected piece's targets: empty squares, a capture and a stack on its own pawn.
-constexpr Vec2i TARGETS[] = {{4, 4}, {4, 3}, {4, 5}, {3, 5}, {5, 6}, {2, 6}};
+struct SampleTarget {
+    Vec2i square;
+    MarkerTarget target;
+};
+constexpr SampleTarget TARGETS[] = {{{4, 4}, MarkerTarget::Empty},   {{4, 3}, MarkerTarget::Empty},
+                                    {{4, 5}, MarkerTarget::Empty},   {{3, 5}, MarkerTarget::Empty},
+                                    {{5, 6}, MarkerTarget::Capture}, {{2, 6}, MarkerTarget::Stack}};
 constexpr Vec2i LAST_MOVE[] = {{7, 5}, {6, 5}};
 constexpr Vec2i ATTACKED[] = {{2, 2}};
 
@@ -96,8 +102,10 @@ void BuildSampleBoard(Node* world, Customise& c) {
         c.MARKER_LastMove.push_back(marker);
     }
     c.MARKER_Move = world->AddChild("MARKER_Move");
-    for (Vec2i square : TARGETS)
-        PlaceMarker(CreateMarker(c.MARKER_Move, "marker", {}, OVER_ORDER), square);
+    for (const SampleTarget& t : TARGETS) {
+        PlaceMarker(CreateMarker(c.MARKER_Move, "marker", {}, OVER_ORDER), t.square);
+        c.moveTargets.push_back(t.target);
+    }
     c.MARKER_Attacked = world->AddChild("MARKER_Attacked");
     for (Vec2i square : ATTACKED)
         PlaceMarker(CreateMarker(c.MARKER_Attacked, "marker", {}, UNDER_ORDER + 1), square);
@@ -125,11 +133,16 @@ void OptionThumbnail(Node* thumb, int category, int n) {
     piece->image->size = {(OPTION_SIZE - 10) * 0.8f, (OPTION_SIZE - 10) * 0.8f};
     MarkerStyle look;
     FindMarkerLook(KINDS[category - Customise::MARKER_SELECTED], n, look);
+    // A move look shows its mark on an empty square beside the piece's capture mark.
+    const bool target = category == Customise::MARKER_MOVE;
     Node* marker = thumb->AddChild("marker");
     marker->image.emplace();
-    marker->image->picture = look.picture;
-    marker->image->tint = look.tint;
+    marker->image->picture = target ? look.capturePicture : look.picture;
+    marker->image->tint = target ? look.captureTint : look.tint;
     marker->image->size = {(OPTION_SIZE - 10) * look.size, (OPTION_SIZE - 10) * look.size};
+    // Drawn under the piece, as on the board, unless it is drawn over pieces there.
+    const bool over = category == Customise::MARKER_SELECTED || target;
+    marker->SetSiblingIndex(over ? 1 : 0);
 }
 
 int OptionCount(int category) {

@@ -16,7 +16,7 @@ using platform::Picture;
 namespace {
 
 constexpr int kPieceSize = 64;
-constexpr int kMarkerSize = 64;
+constexpr int kMarkerSize = 128;
 
 // A 5 x 7 pixel font for the letters the tokens use; each row is 5 bits, the top bit left.
 struct Glyph {
@@ -83,22 +83,48 @@ Picture Blank(int size) {
     return p;
 }
 
-// A white shape for markers (the marker's tint gives it its colour).
+// Whether the point (u, v) of a marker square (-1..1 on both axes, the middle at 0) is inside
+// the marker's shape. A piece covers the disc of radius PIECE_RADIUS; the shapes drawn on
+// occupied squares stay outside it.
+bool InMarkerShape(const std::string& kind, float u, float v) {
+    const float r = std::sqrt(u * u + v * v);
+    const float au = std::abs(u), av = std::abs(v);
+    const float edge = 1 - std::max(au, av);
+    if (kind == "dot") return r < 0.34f;
+    if (kind == "ring") return r > 0.76f && r < 0.94f;
+    if (kind == "ring_outer") return r > MARKER_CLEAR_RADIUS + 0.02f && r < 0.99f;
+    if (kind == "ring_small") return r > 0.2f && r < 0.36f;
+    if (kind == "fill") return true;
+    if (kind == "frame") return edge < 0.11f;
+    if (kind == "select") return edge < 0.15f;
+    if (kind == "corners") return edge < 0.12f && au > 0.5f && av > 0.5f;
+    if (kind == "triangles") return (1 - au) + (1 - av) < 0.5f;
+    if (kind == "diamond") return au + av < 0.4f;
+    if (kind == "square_dot") return au < 0.22f && av < 0.22f;
+    if (kind == "ticks") return (au < 0.08f && av > 0.86f) || (av < 0.08f && au > 0.86f);
+    return false;
+}
+
+// A white shape for markers (the marker's tint gives it its colour), edges smoothed by
+// sampling each pixel 4 x 4 times. "glow" is a soft disc fading towards the edge.
 Picture MarkerPicture(const std::string& kind) {
+    constexpr int SAMPLES = 4;
     Picture p = Blank(kMarkerSize);
-    const float c = (kMarkerSize - 1) / 2.0f;
     for (int y = 0; y < kMarkerSize; ++y)
         for (int x = 0; x < kMarkerSize; ++x) {
-            const float dx = x - c, dy = y - c;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            const int edge = std::min({x, y, kMarkerSize - 1 - x, kMarkerSize - 1 - y});
-            bool on = false;
-            if (kind == "dot") on = r < kMarkerSize * 0.17f;
-            if (kind == "ring") on = r > kMarkerSize * 0.38f && r < kMarkerSize * 0.47f;
-            if (kind == "fill") on = true;
-            if (kind == "frame") on = edge < 4;
-            if (kind == "select") on = edge < 6;
-            if (on) SetPixel(p, x, y, {1, 1, 1, 1});
+            float coverage = 0;
+            for (int sy = 0; sy < SAMPLES; ++sy)
+                for (int sx = 0; sx < SAMPLES; ++sx) {
+                    const float u = ((x + (sx + 0.5f) / SAMPLES) / kMarkerSize) * 2 - 1;
+                    const float v = ((y + (sy + 0.5f) / SAMPLES) / kMarkerSize) * 2 - 1;
+                    if (kind == "glow")
+                        coverage += std::clamp((1 - std::sqrt(u * u + v * v)) / 0.45f, 0.0f, 1.0f);
+                    else if (InMarkerShape(kind, u, v))
+                        coverage += 1;
+                }
+            coverage /= SAMPLES * SAMPLES;
+            // Transparent pixels stay white so that smooth scaling leaves no dark fringe.
+            SetPixel(p, x, y, {1, 1, 1, coverage});
         }
     return p;
 }
@@ -167,7 +193,7 @@ void RegisterGamePictures(platform::Pictures& pictures) {
             pictures.Register(
                 BoardPictureId(look, tiles),
                 platform::MakeBoard(tiles, 32, kBoardLooks[look].light, kBoardLooks[look].dark));
-    for (const char* kind : {"dot", "ring", "fill", "frame", "select"})
+    for (const char* kind : MARKER_SHAPES)
         pictures.Register(std::string("marker/") + kind, MarkerPicture(kind));
     pictures.Register("icon/play", PlayPauseIcon(48, false));
     pictures.Register("icon/pause", PlayPauseIcon(48, true));

@@ -192,11 +192,13 @@ Screen GameScreen() {
 
 // The appearance screen on each of its categories.
 Screen CustomiseScreen() {
-    Screen screen{"customise", [](Engine& engine) {
+    Screen screen{"customise",
+                  [](Engine& engine) {
                       Preferences::Init();
                       RegisterCustomiseScene(engine.scenes);
                       engine.scenes.LoadSceneNow(CUSTOMISE_SCENE);
-                  }};
+                  },
+                  {}};
     for (int category = 0; category < Customise::CATEGORY_COUNT; ++category)
         screen.states.push_back({"category " + std::to_string(category), [category](Scene& scene) {
                                      scene.root.FindAttached<Customise>()->SELECT_Object->SetButton(

@@ -70,7 +70,9 @@ TEST_F(CustomiseTest, OpensOnTheStoredChoicesWithTheBoardCategoryShown) {
     EXPECT_EQ(PreviewPiece(0), PiecePictureId(1, 0)) << "picture set 1";
     EXPECT_EQ(PreviewPiece(14), PiecePictureId(1, 14));
     for (size_t i = 0; i < screen->MARKER_Move->ChildCount(); ++i)
-        EXPECT_EQ(Tint(screen->MARKER_Move->Child(i)), LookTint(MarkerKind::Move, 3));
+        if (screen->moveTargets[i] != MarkerTarget::Capture) {
+            EXPECT_EQ(Tint(screen->MARKER_Move->Child(i)), LookTint(MarkerKind::Move, 3));
+        }
     EXPECT_EQ(screen->activeRadio, screen->RADIO_Table);
     EXPECT_TRUE(screen->CUSTOMISE_Object[Customise::TABLE]->active);
     EXPECT_FALSE(screen->CUSTOMISE_Object[Customise::PIECE_SKIN]->active);
@@ -114,8 +116,20 @@ TEST_F(CustomiseTest, EachCategoryPreviewsItsOptionsThroughTheScreensControls) {
             EXPECT_EQ(Tint(screen->MARKER_Selected[0]), otherBefore) << "only its own kind";
         }
     }
-    EXPECT_EQ(screen->MARKER_Selected[0]->Child(0)->image->picture,
-              screen->TEXTURE_MARKER_selected);
+    MarkerStyle look;
+    ASSERT_TRUE(FindMarkerLook(MarkerKind::Select, 1, look));
+    EXPECT_EQ(screen->MARKER_Selected[0]->Child(0)->image->picture, look.picture);
+    // The move markers' preview shows a capture and a stack as the game does.
+    screen->SELECT_Object->SetButton(Customise::MARKER_MOVE);
+    screen->CUSTOMISE_SetOption(0);
+    ASSERT_TRUE(FindMarkerLook(MarkerKind::Move, 0, look));
+    for (size_t i = 0; i < screen->moveTargets.size(); ++i) {
+        const MarkerTarget t = screen->moveTargets[i];
+        EXPECT_EQ(screen->MARKER_Move->Child(i)->Child(0)->image->picture,
+                  t == MarkerTarget::Capture ? look.capturePicture
+                  : t == MarkerTarget::Stack ? look.stackPicture
+                                             : look.picture);
+    }
 }
 
 TEST_F(CustomiseTest, AMarkerOptionWithoutALookLeavesThePreviewUnchanged) {
