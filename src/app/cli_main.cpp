@@ -19,12 +19,15 @@ int main(int argc, char** argv) {
         ->trigger_on_parse();
 
     // One line per command.
+    // clang-format off
     const stackmate::cli::AddCommand commands[] = {
         &stackmate::cli::AddLegalCommand,
         &stackmate::cli::AddBattleCommand,
+        &stackmate::cli::AddScoresCommand,
         &stackmate::cli::AddAnalyseCommand,
         &stackmate::cli::AddEngineCommand,
     };
+    // clang-format on
     int status = 0;
     for (const stackmate::cli::AddCommand add : commands)
         add(app, status);

@@ -68,14 +68,6 @@ void Markers::Show(const std::vector<Vec2i>& squares, const std::vector<MarkerTa
     }
 }
 
-void Markers::Show(const std::vector<Piece*>& pieces) {
-    std::vector<Vec2i> squares;
-    squares.reserve(pieces.size());
-    for (const Piece* piece : pieces)
-        if (piece != nullptr) squares.push_back(SquareOf(piece->position));
-    Show(squares, std::vector<MarkerTarget>(squares.size(), MarkerTarget::Stack));
-}
-
 void Markers::Hide() {
     for (Node* marker : usedMarkers)
         ParkMarker(marker);

@@ -45,8 +45,6 @@ class Markers {
     void Show(const std::vector<Vec2i>& squares);
     // Each square drawn as its target kind (`targets` runs beside `squares`).
     void Show(const std::vector<Vec2i>& squares, const std::vector<MarkerTarget>& targets);
-    // Markers on pieces are drawn as on a stack: around the piece, never over its symbol.
-    void Show(const std::vector<Piece*>& pieces);
     void Hide();
 
     // New markers are made with this look; changing it restyles the pooled markers too.

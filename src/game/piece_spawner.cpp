@@ -19,6 +19,7 @@ int MENU_PieceSpawner::ButtonCount() const {
 }
 
 void MENU_PieceSpawner::Start() {
+    fps_.Init("FPS_Button_Spawner" + std::to_string(player));
     for (int i = 1; i <= ButtonCount(); ++i)
         SetEvent(Button(i), i);
     SetColor(color);
@@ -27,9 +28,34 @@ void MENU_PieceSpawner::Start() {
 void MENU_PieceSpawner::SetEvent(Node* button, int i) {
     if (button == nullptr) return;
     if (!button->pointer) button->pointer.emplace();
-    button->pointer->onEvent = [this, i](const platform::PointerEvent& event) {
+    button->pointer->onEvent = [this, i, button](const platform::PointerEvent& event) {
+        ShowPointer(button, event);
         if (event.kind == platform::PointerEventKind::Click) ClickEvt(i);
     };
+}
+
+void MENU_PieceSpawner::ShowPointer(Node* button, const platform::PointerEvent& event) {
+    using platform::PointerEventKind;
+    float scale = button->localScale.x;
+    switch (event.kind) {
+        case PointerEventKind::Enter:
+            fps_.OnPointerEnter();
+            scale = HOVER_SCALE;
+            break;
+        case PointerEventKind::Exit:
+            fps_.OnPointerExit();
+            scale = 1;
+            break;
+        case PointerEventKind::Down:
+            scale = PRESSED_SCALE;
+            break;
+        case PointerEventKind::Up:  // still over the button unless it left while held
+            if (scale == PRESSED_SCALE) scale = HOVER_SCALE;
+            break;
+        default:
+            return;
+    }
+    button->localScale = {scale, scale, 1};
 }
 
 void MENU_PieceSpawner::ClickEvt(int i) {

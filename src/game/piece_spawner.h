@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/node.h"
+#include "ui/widgets/fps_manager.h"
 
 namespace stackmate {
 
@@ -39,6 +40,14 @@ class MENU_PieceSpawner : public platform::Node::Attachment {
 
     static constexpr platform::Color UNMARKED{1, 1, 1, 1};
     static constexpr platform::Color DIMMED{1, 1, 1, 0.4f};
+    // A button under the pointer grows a little and shrinks while pressed (the tint tells
+    // the selection).
+    static constexpr float HOVER_SCALE = 1.1f;
+    static constexpr float PRESSED_SCALE = 0.92f;
+
+  private:
+    void ShowPointer(platform::Node* button, const platform::PointerEvent& event);
+    FPSButton fps_;  // the rate stays up while the pointer is over the reserve
 };
 
 }  // namespace stackmate

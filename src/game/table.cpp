@@ -163,6 +163,16 @@ void Table::HideMoves() {
     positions.clear();
 }
 
+std::vector<Vec2i> Table::SquaresOf(const std::vector<Piece*>& pieces) const {
+    std::vector<Vec2i> squares;
+    if (controller == nullptr) return squares;
+    squares.reserve(pieces.size());
+    for (const Piece* piece : pieces)
+        if (const std::optional<Vec3i> cell = controller->CellOf(piece))
+            squares.push_back({cell->x, cell->y});
+    return squares;
+}
+
 void Table::ShowMoves() {
     if (tipsOn) {
         HideTips();
@@ -173,7 +183,9 @@ void Table::ShowMoves() {
     if (movable.empty()) return;
     Deselect();
     tipsOn = true;
-    MARKER_moves.Show(movable);
+    // Marks on the pieces themselves: drawn as on a stack, around each piece.
+    const std::vector<Vec2i> squares = SquaresOf(movable);
+    MARKER_moves.Show(squares, std::vector<MarkerTarget>(squares.size(), MarkerTarget::Stack));
 }
 
 void Table::HideTips() {
@@ -214,7 +226,7 @@ MarkerTarget Table::TargetOf(const Piece* mover, Vec2i square) const {
 }
 
 void Table::ShowAttacked(const std::vector<Piece*>& pieces) {
-    MARKER_attacked.Show(pieces);
+    MARKER_attacked.Show(SquaresOf(pieces));
 }
 
 void Table::HideAttacks() {

@@ -164,14 +164,15 @@ class Language : public platform::Node::Attachment {
     static constexpr int WHITE_FORMATION = 255;
     static constexpr int BLACK_FORMATION = 256;
     static constexpr int SWIPE_HINT = 257;
+    static constexpr int LINK_FAILED = 259;  // {0}: the address
     // The appearance screen's marker categories.
-    static constexpr int MARKER_SELECTED = 259;
-    static constexpr int MARKER_LAST_MOVE = 260;
-    static constexpr int MARKER_MOVES = 261;
-    static constexpr int MARKER_DANGER = 262;
+    static constexpr int MARKER_SELECTED = 260;
+    static constexpr int MARKER_LAST_MOVE = 261;
+    static constexpr int MARKER_MOVES = 262;
+    static constexpr int MARKER_DANGER = 263;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 263;
+    static constexpr int MESSAGE_COUNT = 264;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -89,6 +89,7 @@ void BuildAgreementPanel(Node* canvas, StartMenu& m) {
                             platform::TextAlign::Left);
     TextHref& links = TextHref::Make(text);
     links.links = {LinkAddress(LINK_TERMS), LinkAddress(LINK_PRIVACY)};
+    links.open = [&m](const std::string& address) { m.Href(address); };
     m.CHECK_AgreementPrivacy =
         &menu::CheckRow(panel, "CHECK_AgreementPrivacy", Language::PRIVACY_CONSENT, 330);
     menu::Button(panel, "BUTTON_Agree", 237, CX, 120, {style::CONTENT_WIDTH, 70}, style::PRIMARY,

@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/links.h"
@@ -65,6 +66,8 @@ StartMenu::DialogContent StartMenu::MenuDialogContent(int id) {
             return {Language::TWITTER_LINK, Language::YES, Language::CANCEL};
         case NOT_BUILT:
             return {Language::NOT_BUILT, Language::OK, -1};
+        case LINK_FAILED:
+            return {Language::LINK_FAILED, Language::OK, -1};
         default:
             return {};
     }
@@ -74,7 +77,11 @@ void StartMenu::ShowMenuDialog(int id, int message) {
     DialogContent c = MenuDialogContent(id);
     if (message >= 0) c.message = message;
     if (Dialog2::instance == nullptr || c.message < 0) return;
-    Dialog2::instance->ShowDialog(id, Language::Message(c.message), Language::Message(c.accept),
+    // The failed link's message names the address (a screenshot of it shows the community's).
+    const std::string address = failedLink_.empty() ? LinkAddress(LINK_COMMUNITY) : failedLink_;
+    const std::string text = id == LINK_FAILED ? Format(Language::Message(c.message), {address})
+                                               : Language::Message(c.message);
+    Dialog2::instance->ShowDialog(id, text, Language::Message(c.accept),
                                   c.decline >= 0 ? Language::Message(c.decline) : "", c.load,
                                   c.input);
 }
@@ -366,8 +373,11 @@ void StartMenu::Community() {
 }
 
 void StartMenu::Href(const std::string& link) {
-    if (Eng().device && !Eng().device->OpenUrl(link))
-        platform::LogError("cannot open the link " + link);
+    if (!Eng().device || Eng().device->OpenUrl(link)) return;
+    // No browser (or a refused address): the player is told, with the address to copy.
+    platform::LogError("cannot open the link " + link);
+    failedLink_ = link;
+    ShowMenuDialog(LINK_FAILED);
 }
 
 void StartMenu::ChangeScene(int scene) {

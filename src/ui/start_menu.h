@@ -65,7 +65,8 @@ class StartMenu : public platform::Node::Attachment {
         SPECTATE = 12,
         TWITTER = 13,
         DELETE_TESTCASE = 14,
-        NOT_BUILT = 15,  // a mode this build does not have yet
+        NOT_BUILT = 15,    // a mode this build does not have yet
+        LINK_FAILED = 16,  // an external link that could not be opened
     };
     static constexpr int RULES_MAX_PAGES = 18;
     static constexpr int PIECE_TYPES = 14;
@@ -208,6 +209,7 @@ class StartMenu : public platform::Node::Attachment {
     void ContinueSlot(int slot);
     void DeclineSlot(int slot, int panel);
     bool deleteIsFormation_ = false;
+    std::string failedLink_;  // the address the LINK_FAILED dialog names
 };
 
 // "{data folder}/Save/save_{slot}.rpl" exists.

@@ -289,6 +289,11 @@ TEST_F(TableTouchTest, TargetMarkersShowAnEmptySquareAStackAndACaptureEachInItsO
     Touch({1, 1});
     Touch({1, 1});
     EXPECT_EQ(drawn(1)->picture, "dot");
+    // The movable-pieces tip marks the pieces themselves: around them, as a stack.
+    game.movablePieces = {rook};
+    table.ShowMoves();
+    ASSERT_TRUE(table.tipsOn);
+    EXPECT_EQ(drawn(0)->picture, "ring");
 }
 
 TEST(MarkersTest, PoolGrowsOnDemandAndReusesItsMarkersInOrder) {

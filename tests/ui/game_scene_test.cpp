@@ -111,7 +111,7 @@ TEST_F(GameSceneTest, PlacementByTouchesOnSquaresAndReserveButtons) {
     ASSERT_EQ(game->pieces.size(), 1u);
     const Piece* king1 = game->pieces.front();
     EXPECT_EQ(king1->owner, 1);
-    EXPECT_EQ(SquareOf(king1->position), kingSquare);
+    EXPECT_EQ(game->live.SquareOf(king1), kingSquare);
     const Node* node = pieceNodes->NodeOf(king1);
     EXPECT_TRUE(node->active);
     EXPECT_EQ(SquareOf(WorldToBoard(node->localPosition)), kingSquare);
@@ -147,6 +147,32 @@ TEST_F(GameSceneTest, PlacementByTouchesOnSquaresAndReserveButtons) {
     Piece* selected = table->selected;
     TapButton(1, 1);
     EXPECT_EQ(table->selected, selected);
+}
+
+// What can be clicked in the game shows the pointer: the reserve's buttons by their size (their
+// tint tells the selection), the HUD's buttons by their colour.
+TEST_F(GameSceneTest, ReserveAndHudButtonsShowHoverAndPress) {
+    Load(VERSUS_PLAYER);
+    PlaceSelected();
+    PlaceSelected();  // both kings: the reserves are up
+    Node* reserve = menus[1]->Button(1);
+    const platform::Vec2 at = engine.ScreenPointOf(*reserve);
+    const platform::Vec2 away{2, engine.ScreenSize().y / 2};
+    engine.PointerMove(at);
+    EXPECT_FLOAT_EQ(reserve->localScale.x, MENU_PieceSpawner::HOVER_SCALE);
+    engine.PointerDown(at);
+    EXPECT_FLOAT_EQ(reserve->localScale.x, MENU_PieceSpawner::PRESSED_SCALE);
+    engine.PointerUp(at);
+    EXPECT_FLOAT_EQ(reserve->localScale.x, MENU_PieceSpawner::HOVER_SCALE);
+    engine.PointerMove(away);
+    EXPECT_FLOAT_EQ(reserve->localScale.x, 1);
+
+    Node* undo = ui->BUTTON_Undo;
+    const platform::Color normal = undo->image->tint;
+    engine.PointerMove(engine.ScreenPointOf(*undo));
+    EXPECT_NE(undo->image->tint, normal) << "hover";
+    engine.PointerMove(away);
+    EXPECT_EQ(undo->image->tint, normal);
 }
 
 TEST_F(GameSceneTest, ClocksRunForTheSideToMoveAndShowMinutesAndSeconds) {

@@ -10,6 +10,7 @@
 #include "platform/text_resources.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
+#include "settings/links.h"
 #include "settings/preferences.h"
 #include "support/headless_test.h"
 #include "ui/menu_scene.h"
@@ -267,6 +268,28 @@ TEST_F(StartMenuTest, ModesNotInThisBuildSayWhereOthersWouldCrashOrDoNothing) {
         EXPECT_EQ(engine.scenes.CurrentIndex(), MENU_SCENE) << c.what;
         dialog->Response(true);
     }
+}
+
+// The external links open their stored addresses after asking; one that cannot be opened is
+// named to the player instead of failing unseen.
+TEST_F(StartMenuTest, ExternalLinksOpenTheirSettingOrSayTheyCannot) {
+    Preferences::Init();
+    engine.preferences->SetInt(Preferences::KEY_AGREEMENT, 1);
+    engine.preferences->SetString(LINK_STORE.key, "https://store.example.net/stackmate");
+    engine.preferences->SetString(LINK_SOCIAL.key, "file:///etc/passwd");
+    Open();
+    menu->RateGame();
+    EXPECT_EQ(dialog->dialogID, StartMenu::RATE);
+    dialog->Response(true);
+    ASSERT_EQ(engine.Device().OpenedUrls().size(), 1u);
+    EXPECT_EQ(engine.Device().OpenedUrls()[0], "https://store.example.net/stackmate");
+    EXPECT_EQ(dialog->dialogID, StartMenu::INVALID);
+
+    menu->TwitterLink();
+    dialog->Response(true);
+    EXPECT_EQ(engine.Device().OpenedUrls().size(), 1u) << "only http and https are opened";
+    EXPECT_EQ(dialog->dialogID, StartMenu::LINK_FAILED);
+    EXPECT_NE(Message().find("file:///etc/passwd"), std::string::npos) << Message();
 }
 
 TEST_F(StartMenuTest, TheConsoleOpensAfterItsFourSwipes) {

@@ -14,6 +14,7 @@ inline constexpr int EXIT_BAD_INPUT = 2;
 
 void AddLegalCommand(CLI::App& app, int& status);
 void AddBattleCommand(CLI::App& app, int& status);
+void AddScoresCommand(CLI::App& app, int& status);
 void AddAnalyseCommand(CLI::App& app, int& status);
 void AddEngineCommand(CLI::App& app, int& status);
 

@@ -51,16 +51,8 @@ std::set<std::string> LegalTurns(const BoardView& view, int side) {
 // formations) on a headless engine, with the reserves the copy form built.
 int PrintLiveTurns(const PositionFile& position, const BoardView& view,
                    const PatternTable& patterns, const LegalOptions& options) {
-    LiveLegalPosition live;
-    live.patterns = patterns;
-    live.formatType = options.format;
-    live.side = options.side;
-    for (const auto& p : position.pieces)
-        live.pieces.push_back({p.type, p.owner, p.x, p.y, p.tier});
-    for (int side = 0; side < 2; ++side)
-        for (int kind = 1; kind < RESERVE_KINDS; ++kind)
-            live.reserve[side][kind] = view.spawnablePieces[side].PiecesLeft(kind);
-
+    const LiveLegalPosition live =
+        LivePositionOf(position, view, patterns, options.format, options.side);
     platform::HeadlessEngine engine;
     engine.MakeCurrent();
     const std::vector<std::string> lines = LiveLegalTurnLines(live);

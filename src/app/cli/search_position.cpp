@@ -40,7 +40,8 @@ std::array<UnassignedPieces, 2> BuildReserves(const PieceSet& set, const Positio
 
 bool LoadPositionFile(const std::string& file, int format, CliPosition& out, std::string& error) {
     std::string text;
-    PositionFile position;
+    PositionFile& position = out.file;
+    position = PositionFile{};
     out.view = BoardView(FormatTiles(format), format, &out.patterns);
     if (!ReadAuthoredFile(file, text, error) || !ParsePositionFile(text, file, position, error) ||
         !BuildBoard(position, file, out.view.table, out.owned, error))
@@ -52,7 +53,22 @@ bool LoadPositionFile(const std::string& file, int format, CliPosition& out, std
     return true;
 }
 
+LiveLegalPosition LivePositionOf(const PositionFile& position, const BoardView& view,
+                                 const PatternTable& patterns, int format, int side) {
+    LiveLegalPosition live;
+    live.patterns = patterns;
+    live.formatType = format;
+    live.side = side;
+    for (const auto& p : position.pieces)
+        live.pieces.push_back({p.type, p.owner, p.x, p.y, p.tier});
+    for (int s = 0; s < 2; ++s)
+        for (int kind = 1; kind < RESERVE_KINDS; ++kind)
+            live.reserve[s][kind] = view.spawnablePieces[s].PiecesLeft(kind);
+    return live;
+}
+
 void SetUpNewGame(int format, CliPosition& out) {
+    out.file = PositionFile{};
     out.view = BoardView(FormatTiles(format), format, &out.patterns);
     out.owned.clear();
     for (int side = 0; side < 2; ++side)

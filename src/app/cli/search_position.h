@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/cli/position_file.h"
+#include "game/live_legal.h"
 #include "rules/board_view.h"
 #include "rules/piece_set.h"
 #include "rules/piece_type.h"
@@ -18,6 +19,7 @@ struct CliPosition {
     PieceSet set{};
     BoardView view{MAX_TILES, 0, &patterns};
     std::vector<std::unique_ptr<Piece>> owned;
+    PositionFile file;       // the position as read (empty for a new game)
     int side = 0;            // the side to move
     bool placement = false;  // still in the placement phase
 
@@ -38,6 +40,11 @@ std::array<UnassignedPieces, 2> BuildReserves(const PieceSet& set, const Positio
 // Reads a puzzle-format position file into `out` (rules loaded first); the side to move is the
 // file's. False with `error` naming the file and the fault.
 bool LoadPositionFile(const std::string& file, int format, CliPosition& out, std::string& error);
+
+// The same position for the live rules: its pieces in file order and the reserves the board
+// copy was given.
+LiveLegalPosition LivePositionOf(const PositionFile& position, const BoardView& view,
+                                 const PatternTable& patterns, int format, int side);
 
 // The empty board of `format` at the start of the placement phase: every piece of the set in
 // the reserves, side 1 to place first.

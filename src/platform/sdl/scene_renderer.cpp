@@ -144,8 +144,38 @@ void SceneRenderer::DrawQuad(const Scene& scene, const Node& node, Space space, 
         vertices[i].color = color;
         vertices[i].tex_coord = uv[i];
     }
+    if (DrawAxisAligned(texture, vertices, color)) return;
     static constexpr int INDICES[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, texture, vertices, 4, INDICES, 6);
+}
+
+bool SceneRenderer::DrawAxisAligned(SDL_Texture* texture, const SDL_Vertex (&v)[4],
+                                    SDL_Color color) {
+    // Upright or turned by 180 degrees (the turned board), the quad is a rectangle copied as
+    // one: two triangles would sample the texture differently along their shared diagonal
+    // (a visible seam in SDL's own renderer).
+    constexpr float EPS = 0.01f;
+    const auto same = [](float a, float b) { return std::abs(a - b) < EPS; };
+    if (!same(v[0].position.y, v[1].position.y) || !same(v[1].position.x, v[2].position.x) ||
+        !same(v[2].position.y, v[3].position.y) || !same(v[3].position.x, v[0].position.x))
+        return false;
+    const float left = std::min(v[0].position.x, v[1].position.x);
+    const float top = std::min(v[0].position.y, v[3].position.y);
+    const SDL_FRect rect{left, top, std::abs(v[1].position.x - v[0].position.x),
+                         std::abs(v[3].position.y - v[0].position.y)};
+    if (texture == nullptr) {
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &rect);
+        return true;
+    }
+    int flip = SDL_FLIP_NONE;
+    if (v[1].position.x < v[0].position.x) flip |= SDL_FLIP_HORIZONTAL;
+    if (v[3].position.y < v[0].position.y) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    return true;
 }
 
 void SceneRenderer::DrawImage(const Scene& scene, const Node& node, Space space, Vec2 screenSize) {

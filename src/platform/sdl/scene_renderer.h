@@ -41,6 +41,8 @@ class SceneRenderer {
     void DrawLabel(const Scene& scene, const Node& node, Space space, Vec2 screenSize);
     // Draws the node-local rectangle [x0, x1] x [y0, y1] (y up) with texture coordinates
     // u0..u1 / v0..v1 (v down) in one colour.
+    // Draws a quad that is an upright rectangle as one copy; false when it is not one.
+    bool DrawAxisAligned(SDL_Texture* texture, const SDL_Vertex (&v)[4], SDL_Color color);
     void DrawQuad(const Scene& scene, const Node& node, Space space, Vec2 screenSize,
                   SDL_Texture* texture, float x0, float y0, float x1, float y1, SDL_Color color);
 

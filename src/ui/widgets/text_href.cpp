@@ -59,7 +59,9 @@ std::string TextHref::Click(platform::Vec2 local) {
         const int lang = Language::instance->GetLanguage();
         if (lang >= 0 && lang < static_cast<int>(languageVar.size())) address += languageVar[lang];
     }
-    if (platform::Engine::HasCurrent() && platform::Engine::Get().device)
+    if (open)
+        open(address);
+    else if (platform::Engine::HasCurrent() && platform::Engine::Get().device)
         platform::Engine::Get().device->OpenUrl(address);
     return address;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ class TextHref : public platform::Node::Attachment {
     std::vector<std::string> links;
     bool useLanguages = false;
     std::vector<std::string> languageVar;
+    // Opens an address; the device's opener when empty (the menu tells the player of a failure).
+    std::function<void(const std::string&)> open;
 
     // Gives the label a pointer area over its box routed to this object.
     static TextHref& Make(platform::Node* labelNode);

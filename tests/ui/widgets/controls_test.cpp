@@ -7,6 +7,7 @@
 
 #include "settings/language.h"
 #include "support/headless_test.h"
+#include "ui/widgets/button_resize.h"
 #include "ui/widgets/check_button.h"
 #include "ui/widgets/clickable.h"
 #include "ui/widgets/console_display.h"
