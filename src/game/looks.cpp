@@ -8,6 +8,13 @@ std::string BoardPictureId(int look, int tiles) {
     return "board/" + std::to_string(look) + "/" + std::to_string(tiles);
 }
 
+platform::Color CoordinateColor(int look) {
+    // Dark ink on the light looks, light ink on the dark one, black on high contrast.
+    if (look == 3) return {0.92f, 0.92f, 0.92f, 0.9f};
+    if (look == 4) return {0, 0, 0, 1};
+    return {0.1f, 0.1f, 0.1f, 0.85f};
+}
+
 std::string PieceSetId(int skin) {
     return "piece/" + std::to_string(skin);
 }

@@ -87,7 +87,6 @@ void BuildSampleBoard(Node* world, Customise& c) {
         piece->image->picture = PiecePictureId(1, index);
         piece->image->size = {0.8f, 0.8f};
         piece->localPosition = BoardToWorld(DrawnPosition(p.square, p.tier, false));
-        piece->localRotation = p.owner == 1 ? 180.0f : 0.0f;
         piece->sortingOrder = PIECE_ORDER + 10 * p.tier;
         const float scale = 1.0f - 0.12f * static_cast<float>(p.tier);
         piece->localScale = {scale, scale, 1};
@@ -150,7 +149,7 @@ int OptionCount(int category) {
         case Customise::TABLE:
             return BOARD_LOOKS;
         case Customise::PIECE_SKIN:
-            return PIECE_SKINS;
+            return RegisteredPieceSets();
         case Customise::MARKER_SELECTED:
             return MarkerLookCount(MarkerKind::Select);
         case Customise::MARKER_LASTMOVE:
