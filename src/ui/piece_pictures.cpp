@@ -122,7 +122,8 @@ Picture MarkerPicture(const std::string& kind) {
                     const float u = ((x + (sx + 0.5f) / SAMPLES) / kMarkerSize) * 2 - 1;
                     const float v = ((y + (sy + 0.5f) / SAMPLES) / kMarkerSize) * 2 - 1;
                     if (kind == "glow")
-                        coverage += std::clamp((1 - std::sqrt(u * u + v * v)) / 0.45f, 0.0f, 1.0f);
+                        coverage +=
+                            std::clamp((1.05f - std::sqrt(u * u + v * v)) / 0.3f, 0.0f, 1.0f);
                     else if (InMarkerShape(kind, u, v))
                         coverage += 1;
                 }
