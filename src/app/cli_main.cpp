@@ -25,7 +25,10 @@ int main(int argc, char** argv) {
         &stackmate::cli::AddBattleCommand,
         &stackmate::cli::AddScoresCommand,
         &stackmate::cli::AddAnalyseCommand,
+        &stackmate::cli::AddBotsCommand,
         &stackmate::cli::AddEngineCommand,
+        &stackmate::cli::AddReplayCommand,
+        &stackmate::cli::AddPuzzleCommand,
     };
     // clang-format on
     int status = 0;

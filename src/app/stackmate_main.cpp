@@ -18,6 +18,7 @@
 #include "settings/game_settings.h"
 #include "ui/demo_scene.h"
 #include "ui/menu_scene.h"
+#include "ui/online_launch.h"
 #include "ui/start_menu.h"
 
 int main(int argc, char** argv) {
@@ -36,20 +37,30 @@ int main(int argc, char** argv) {
                    "Window or screenshot size in pixels (default 540x960)")
         ->type_name("WxH");
     // The game starts on the main menu; a mode starts that game at once (tests, screenshots).
-    const std::map<std::string, int> modes = {{"versus", stackmate::VERSUS_PLAYER},
-                                              {"practice", stackmate::PRACTICE},
-                                              {"computer", stackmate::VERSUS_AI},
-                                              {"battle", stackmate::AI_BATTLE},
-                                              {"demo", -2}};
+    const std::map<std::string, int> modes = {
+        {"versus", stackmate::VERSUS_PLAYER}, {"practice", stackmate::PRACTICE},
+        {"computer", stackmate::VERSUS_AI},   {"battle", stackmate::AI_BATTLE},
+        {"online", stackmate::ONLINE},        {"demo", -2}};
     std::string modeName;
     app.add_option("--mode", modeName,
                    "Start a game at once instead of the main menu, for tests and screenshots: "
                    "versus (two people), practice, computer (against the computer), battle "
-                   "(computer against computer), or demo (the renderer's demo scene, for "
-                   "developers)")
+                   "(computer against computer), online (the online panel, searching a quick "
+                   "match), or demo (the renderer's demo scene, for developers)")
         ->type_name("MODE")
-        ->transform(
-            CLI::IsMember({"versus", "practice", "computer", "battle", "demo"}, CLI::ignore_case));
+        ->transform(CLI::IsMember({"versus", "practice", "computer", "battle", "online", "demo"},
+                                  CLI::ignore_case));
+    stackmate::OnlineLaunch online;
+    app.add_option("--room", online.room,
+                   "With --mode online: open or join the private room of this name")
+        ->type_name("SECRET");
+    app.add_option("--spectate", online.spectate,
+                   "With --mode online: watch the game of this private room")
+        ->type_name("SECRET");
+    app.add_option("--server", online.server,
+                   "With --mode online: the game server (default: the stored address, "
+                   "ws://127.0.0.1:7777)")
+        ->type_name("URL");
     bool autoPlay = false;
     app.add_flag("--autoplay", autoPlay,
                  "With --mode battle: the battle plays by itself from the start (as pressing "
@@ -112,8 +123,14 @@ int main(int argc, char** argv) {
                      "customise\n";
         return 2;
     }
+    std::string onlineError;
+    if (!stackmate::CheckOnlineLaunch(online, mode == stackmate::ONLINE, onlineError)) {
+        std::cerr << "stackmate: " << onlineError << "\n";
+        return 2;
+    }
     start.dialog = dialog;
-    start.gameMode = mode;
+    start.gameMode = mode == stackmate::ONLINE ? -1 : mode;
+    if (mode == stackmate::ONLINE) start.panel = stackmate::StartMenu::MENU_ONLINE;
     start.difficulty = difficulty;
     start.autoPlay = autoPlay;
     // Dialogs fade in: give them the frames to finish.
@@ -127,8 +144,11 @@ int main(int argc, char** argv) {
     // repeats so that screenshots can be compared.
     if (arguments.screenshot.empty())
         stackmate::platform::Random::Shared().Seed(std::random_device{}());
-    const auto setup = [&start, startupTime, launched](stackmate::platform::Engine& engine) {
+    const bool goOnline = mode == stackmate::ONLINE;
+    const auto setup = [&start, &online, goOnline, startupTime,
+                        launched](stackmate::platform::Engine& engine) {
         stackmate::StartProgram(engine, start);
+        if (goOnline) stackmate::LaunchOnline(online);
         if (!startupTime) return;
         if (auto* sdl = dynamic_cast<SdlEngine*>(&engine))
             sdl->onFirstFrame = [launched] {

@@ -16,9 +16,6 @@ namespace stackmate {
 
 namespace {
 
-constexpr const char* ONLINE_SEND_TIMER = "MULTIPLAYER_MakeMove";
-constexpr double ONLINE_SEND_DELAY = 3.0;
-
 void PlaySound(int sfx) {
     if (SoundManager::instance != nullptr) SoundManager::instance->PlaySFX(sfx);
 }
@@ -41,6 +38,7 @@ void GameManager::RefuseMove(Piece* piece) {
 
 bool GameManager::ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim) {
     if (piece == nullptr) return false;
+    if (beforeMove) beforeMove(piece, newPos);
     isPieceMoving = true;
     if (ANIM_movePiece != 0) {
         platform::LogError("a move arrived while another is being animated");
@@ -140,9 +138,11 @@ bool GameManager::ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim) {
     }
     if (game_type == ONLINE && owner == MULTIPLAYER_id && platform::Engine::HasCurrent()) {
         canUndo = true;
-        platform::Engine::Get().timers.Schedule(this, ONLINE_SEND_TIMER, ONLINE_SEND_DELAY, [this] {
-            if (multiplayer != nullptr) multiplayer->MakeMove();
-        });
+        platform::Engine::Get().timers.Schedule(this, ONLINE_SEND_TIMER, MULTIPLAYER_sendDelay,
+                                                [this] {
+                                                    if (multiplayer != nullptr)
+                                                        multiplayer->MakeMove();
+                                                });
     }
 
     if (settings != nullptr && settings->resumed && replay != nullptr) {
@@ -176,11 +176,14 @@ void GameManager::FinishMoveAtOnce(bool sound) {
     OnRoundEnded(false);
 }
 
-bool GameManager::REPLAY_MovePiece(Piece* piece, Vec2i newPos, int time) {
+bool GameManager::REPLAY_MovePiece(Piece* piece, Vec2i newPos, int time, bool skipAnim) {
     if (ANIM_movePiece != 0 || piece == nullptr) return false;
     timers[piece->owner] = static_cast<float>(time);
     ShowClock(piece->owner);
-    MovePiece(piece, newPos, false);
+    if (!ApplyMove(piece, newPos, skipAnim)) return false;
+    // The turn keeps its stored time, so that a replay or a resumed game saved again keeps its
+    // clocks.
+    playerTurns.back().SetTimer(static_cast<float>(time));
     return true;
 }
 

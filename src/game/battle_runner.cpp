@@ -70,7 +70,9 @@ class BattleSide : public ComputerPlayer {
     std::vector<BattleDecision>& decisions_;
 };
 
-std::unique_ptr<AI> MakePlayer(const BattlePlayer& who, AIHost& host, int movetimeMs) {
+}  // namespace
+
+std::unique_ptr<AI> MakeBattlePlayer(const BattlePlayer& who, AIHost& host, int movetimeMs) {
     switch (who.kind) {
         case BattlePlayer::Kind::MASTER: {
             auto master = std::make_unique<master::MasterPlayer>(&host);
@@ -87,11 +89,12 @@ std::unique_ptr<AI> MakePlayer(const BattlePlayer& who, AIHost& host, int moveti
     return std::make_unique<AI2>(&host);
 }
 
-// The controller asks a side at its difficulty + 1.
-int DifficultyOf(const BattlePlayer& who) {
+int BattleDifficulty(const BattlePlayer& who) {
     if (who.kind == BattlePlayer::Kind::MASTER) return GameSettings::MASTER_DIFFICULTY;
     return who.kind == BattlePlayer::Kind::SEARCH ? who.level - 1 : 2;
 }
+
+namespace {
 
 void PrepareSettings(platform::HeadlessEngine& engine, const BattleOptions& options) {
     GameSettings& settings = *GameSettings::instance;
@@ -103,8 +106,8 @@ void PrepareSettings(platform::HeadlessEngine& engine, const BattleOptions& opti
     settings.gameTimer = 0;
     settings.playerTimer = 0;
     settings.resumed = false;
-    settings.difficulty = DifficultyOf(options.white);
-    settings.difficulty_2 = DifficultyOf(options.black);
+    settings.difficulty = BattleDifficulty(options.white);
+    settings.difficulty_2 = BattleDifficulty(options.black);
     // Moves land at once and nothing is drawn for a person; the clock only runs the delays.
     engine.preferences->SetInt(Preferences::KEY_ANIMATED_MOVE, 0);
     engine.preferences->SetInt(Preferences::KEY_TUTOR, 0);
@@ -191,12 +194,12 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     game->tutor = nullptr;
     game->showBestMove = false;
     for (int side = 0; side < 2; ++side) {
-        players[side] = MakePlayer(who[side], *host, options.movetimeMs);
+        players[side] = MakeBattlePlayer(who[side], *host, options.movetimeMs);
         players[side]->SetTiles(game->tiles);
         sides[side] =
             std::make_unique<BattleSide>(*players[side], *game, options.maxPlies, result.decisions);
         game->CPU[side] = sides[side].get();
-        game->CPU_difficulty[side] = DifficultyOf(who[side]);
+        game->CPU_difficulty[side] = BattleDifficulty(who[side]);
     }
     game->Restart(false);
     // A game from formations that has none (the formation could not be read) cannot be played.
@@ -232,6 +235,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
         result.turns.push_back(turn.Move2String());
 
     game->CancelPendingTimers();
+    if (options.afterGame) options.afterGame(*game);
     scene.reset();
     return result;
 }

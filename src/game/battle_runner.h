@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@ namespace platform {
 class HeadlessEngine;
 struct Scene;
 }  // namespace platform
+
+class AI;
+class AIHost;
 
 // Who plays one side of a battle.
 struct BattlePlayer {
@@ -31,6 +35,12 @@ struct BattlePlayer {
     static constexpr int MAX_MOVETIME_MS = 600000;
 };
 
+// A computer player of that kind over the host (Master thinks `movetimeMs` a move unless its
+// kind names a time); the level the controller asks it at (its difficulty; the controller
+// adds 1).
+std::unique_ptr<AI> MakeBattlePlayer(const BattlePlayer& who, AIHost& host, int movetimeMs = 1000);
+int BattleDifficulty(const BattlePlayer& who);
+
 struct BattleOptions {
     BattlePlayer white;
     BattlePlayer black;
@@ -41,6 +51,8 @@ struct BattleOptions {
     // Both sides place from an empty board (the computer players' placement) instead of
     // starting from generated formations.
     bool handPlacement = false;
+    // Runs on the controller once the game is over (or cut off), before its scene goes.
+    std::function<void(GameManager&)> afterGame;
 };
 
 // How a battle game ended. MAXPLIES is the runner's own cut-off; STALLED means the side to

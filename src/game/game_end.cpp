@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/user_interface.h"
+#include "platform/engine.h"
 #include "settings/language.h"
 
 namespace stackmate {
@@ -34,7 +35,14 @@ bool GameManager::CheckStallmate() const {
 void GameManager::OnGameEnded(GAME_ENDED game_ended) {
     gameEndedReason = game_ended;
     game_state = ENDED;
+    // The local side's ending turn still waits for its send: it goes now, or the opponent
+    // and the server would never see the game end.
+    if (game_type == ONLINE && platform::Engine::HasCurrent() &&
+        platform::Engine::Get().timers.IsPending(this, ONLINE_SEND_TIMER))
+        MULTIPLAYER_MakeMove();
     CancelPendingTimers();
+    // A slot this game was saved into holds a game that is over now.
+    if (savedToSlot_) DeleteSaveSlot(game_type);
     if (game_type == PUZZLE && puzzle != nullptr && !puzzle->IsCustom()) {
         puzzle->ResetMove();
         puzzle->OnGameEnded();

@@ -137,6 +137,14 @@ bool Table::Deselect() {
     return true;
 }
 
+void Table::ReleaseReservePiece() {
+    if (!HoldsUnplacedReservePiece()) return;
+    HideSelectMarker();
+    HideMoves();
+    controller->CancelSpawn(selected);
+    SelectNothing();
+}
+
 bool Table::HoldsUnplacedReservePiece() const {
     // Once placed, the reserve piece stands on the board and stays there.
     return controller != nullptr && selected != nullptr && selectedFromReserve &&

@@ -56,6 +56,8 @@ class Table : public platform::Node::Attachment {
     void HideTips();
     void ShowSelectMarker(Vec2i position);
     void HideSelectMarker();
+    // Puts a reserve piece picked up for a person back (a computer player takes the side).
+    void ReleaseReservePiece();
     void MARKER_SetMarkers();
     void ShowAttacked(const std::vector<Piece*>& pieces);
     void HideAttacks();

@@ -7,12 +7,6 @@
 
 namespace stackmate {
 
-namespace {
-
-constexpr const char* ONLINE_SEND_TIMER = "MULTIPLAYER_MakeMove";
-
-}  // namespace
-
 void GameManager::UndoButton() {
     if (game_type == TUTORIAL || game_type == AI_BATTLE) return;
     Undo();

@@ -1,5 +1,7 @@
 #include "platform/engine.h"
 
+#include "platform/beast_websocket_client.h"
+
 #include <cstdlib>
 
 #include "platform/log.h"
@@ -22,7 +24,7 @@ Engine::~Engine() {
 }
 
 std::unique_ptr<WebSocketClient> Engine::CreateWebSocketClient() {
-    return nullptr;
+    return std::make_unique<BeastWebSocketClient>();
 }
 
 void Engine::Frame(double realDelta) {

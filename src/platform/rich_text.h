@@ -89,6 +89,11 @@ struct TextLayout {
     int lineCount = 0;
 };
 
+// Whether a line may end after character `at` of a word with no space in it: after a hyphen
+// inside it (General-/lieutenant) or a slash of a path before a letter (example.org/community,
+// not https:/ /).
+bool CanBreakAfter(std::string_view word, size_t at);
+
 // Wraps words to `box` width (a word wider than the box is broken between characters), aligns
 // each line horizontally and centres the block vertically in the box.
 TextLayout LayOutRichText(const RichText& text, Vec2 box, const TextMeasurer& measurer);
@@ -98,5 +103,14 @@ int FindLink(const TextLayout& layout, Vec2 point);
 
 // The picture id of sprite `index` of a picture set: pictureSet + "/" + index.
 std::string SpritePictureId(std::string_view pictureSet, int index);
+
+}  // namespace stackmate::platform
+
+namespace stackmate::platform {
+
+// Text from outside (a network peer's name or message) made safe for a rich-text label: the
+// markup characters < and > become the look-alike quotation marks U+2039 and U+203A, so no
+// tag can be formed from it.
+std::string EscapeRichText(std::string_view text);
 
 }  // namespace stackmate::platform

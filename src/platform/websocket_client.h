@@ -17,10 +17,12 @@ class WebSocketClient {
     };
     virtual ~WebSocketClient() = default;
     virtual void SetCallbacks(Callbacks callbacks) = 0;
-    // Connects to a ws:// URL; the outcome arrives as onOpen or onError.
+    // Connects to a ws:// URL; the outcome arrives as onOpen, or onError then onClose. The
+    // error text of a connection that could not be made contains "Unable to connect".
     virtual void Connect(const std::string& url) = 0;
     virtual bool IsOpen() const = 0;
-    virtual void Send(const std::string& text) = 0;
+    // Sends a text frame; `sent` runs (through DispatchEvents) once it has been written.
+    virtual void Send(const std::string& text, std::function<void()> sent = {}) = 0;
     virtual void Close() = 0;
     virtual void DispatchEvents() = 0;
 };

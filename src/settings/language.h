@@ -137,6 +137,7 @@ class Language : public platform::Node::Attachment {
     static constexpr int ERROR_CLIENT_UPDATE = 215;
     static constexpr int ERROR_SERVER_UPDATE = 216;
     static constexpr int PRIVATE_ROOM = 217;
+    static constexpr int PRIVATE_ROOM_EMPTY = 218;
     static constexpr int PIECE_PROMOTED = 219;
     static constexpr int ERROR_ROOM_REMOVED = 222;
     static constexpr int RECONNECTING = 223;
@@ -165,14 +166,23 @@ class Language : public platform::Node::Attachment {
     static constexpr int BLACK_FORMATION = 256;
     static constexpr int SWIPE_HINT = 257;
     static constexpr int LINK_FAILED = 259;  // {0}: the address
+    // Replays, puzzles and the tutorial.
+    static constexpr int REPLAY_UNREADABLE = 260;
+    static constexpr int PUZZLE_UNREADABLE = 261;
+    static constexpr int SAVE_CHALLENGE = 262;
+    static constexpr int NAME_CHALLENGE = 263;
+    static constexpr int SAVED = 264;
+    // The tips of the puzzles and of the tutorial, taken by number in their scripts.
+    static constexpr int SCRIPT_TIPS_FIRST = 265;
+    static constexpr int SCRIPT_TIPS_LAST = 286;
     // The appearance screen's marker categories.
-    static constexpr int MARKER_SELECTED = 260;
-    static constexpr int MARKER_LAST_MOVE = 261;
-    static constexpr int MARKER_MOVES = 262;
-    static constexpr int MARKER_DANGER = 263;
+    static constexpr int MARKER_SELECTED = 287;
+    static constexpr int MARKER_LAST_MOVE = 288;
+    static constexpr int MARKER_MOVES = 289;
+    static constexpr int MARKER_DANGER = 290;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 264;
+    static constexpr int MESSAGE_COUNT = 291;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -1,14 +1,20 @@
 #include "ui/game_scene_builder.h"
 
+#include <functional>
 #include <string>
 
 #include "game/ai_battle.h"
+#include "game/board_size_of_file.h"
 #include "game/computer_players_setup.h"
+#include "game/data_file_name.h"
 #include "game/game_manager.h"
 #include "game/looks.h"
 #include "game/piece_nodes.h"
+#include "game/puzzle.h"
+#include "game/replay.h"
 #include "game/user_interface.h"
 #include "game/views.h"
+#include "online/multiplayer.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/pictures.h"
@@ -17,9 +23,11 @@
 #include "settings/language.h"
 #include "settings/preferences.h"
 #include "settings/sound_manager.h"
+#include "ui/dialog2_box.h"
 #include "ui/game_dialogs.h"
 #include "ui/game_scene_nodes.h"
 #include "ui/menu_scene.h"
+#include "ui/mode_panels.h"
 #include "ui/piece_pictures.h"
 
 namespace stackmate {
@@ -36,16 +44,43 @@ bool LoadAuthoredData(GameManager& game) {
         platform::LogError("game scene: " + error);
         return false;
     }
+    game.STANDARD_pieceType = game.pieceType;
     game.CreatePieceSets(set);
     return true;
 }
 
+// The process-wide online client plays through this scene's controller and shows its dialogs
+// in this scene's message dialog.
+void ConnectOnlineMatch(GameSceneParts& parts, GameManager& game) {
+    Multiplayer* online = Multiplayer::instance;
+    Dialog2Box& dialog = parts.canvas->Attach<Dialog2Box>();
+    game.messageDialog = &dialog;
+    if (online == nullptr) return;
+    game.multiplayer = online;
+    online->dialog = &dialog;
+    // The HUD answers the search, no-opponent and disconnection dialogs through these; the
+    // reconnecting dialog's cancel is answered here.
+    UserInterface* ui = parts.ui;
+    ui->operations.cancelOnline = [online] { online->CancelGame(); };
+    ui->operations.reconnect = [online] { online->Reconnect(); };
+    ui->operations.openCommunity = [online] {
+        online->OnDialogResponse(DIALOG_NO_OPPONENT, true, false, {});
+    };
+    dialog.SetListener([online, ui](int id, bool response, const std::string&) {
+        if (id != DIALOG_RECONNECTING) return;
+        if (ui->coll != nullptr) ui->coll->active = false;
+        online->OnDialogResponse(id, response, true, [ui] { ui->MainMenu(); });
+    });
+}
+
 }  // namespace
 
-GameManager* BuildGameScene(platform::Scene& scene) {
+GameManager* BuildGameScene(platform::Scene& scene,
+                            const std::function<void(GameManager&)>& beforeStart) {
     if (platform::Pictures::Shared().Find(PiecePictureId(1, 0)) == nullptr) RegisterGamePictures();
     const GameSettings* settings = GameSettings::instance;
-    const int tiles = settings != nullptr ? settings->tiles : 9;
+    // A puzzle or a replay brings its own board size.
+    const int tiles = settings != nullptr ? BoardSizeOfNextGame(*settings) : 9;
     GameSceneParts parts = BuildGameSceneNodes(scene, tiles);
 
     GameManager& game = scene.root.AddChild("GameManager")->Attach<GameManager>();
@@ -64,7 +99,16 @@ GameManager* BuildGameScene(platform::Scene& scene) {
     ConnectGameDialogs(*ui, game);
     parts.views->showGrid = platform::Engine::Get().preferences->GetInt("Coordinates") != 0;
 
+    ConnectOnlineMatch(parts, game);
     ConnectGameController(parts, &game, [&game] { game.TutorTips(); });
+    // The modes' own pieces: only the mode being started gets its object.
+    const int startMode = settings != nullptr ? settings->gamemode : VERSUS_PLAYER;
+    if (startMode == REPLAY) game.replay = &BuildReplayPanel(parts.canvas, game);
+    if (startMode == PUZZLE || startMode == TUTORIAL)
+        game.puzzle = &BuildPuzzlePanel(parts.canvas, game);
+    BuildTipBox(parts.canvas, *ui, game);
+    game.buildmode = BuildSaveButtons(parts.canvas, *ui);
+    if (beforeStart) beforeStart(game);
     for (const Piece* piece : game.unplacedPieces)
         parts.pieceNodes->Add(piece);
     game.Start();
@@ -73,7 +117,12 @@ GameManager* BuildGameScene(platform::Scene& scene) {
     const GAME_TYPE mode = game.game_type;
     if (ui->BUTTON_Hint != nullptr)
         ui->BUTTON_Hint->active = game.tutor != nullptr && mode != AI_BATTLE && mode != PRACTICE &&
-                                  mode != BUILDMODE && mode != TUTORIAL;
+                                  mode != BUILDMODE && mode != TUTORIAL && mode != REPLAY;
+    // A replay being watched has its own controls in the HUD's row (a resumed game has left
+    // REPLAY by now and keeps undo and tips).
+    if (mode == REPLAY)
+        for (platform::Node* button : {ui->BUTTON_Undo, ui->BUTTON_Tips})
+            if (button != nullptr) button->active = false;
     parts.pieceNodes->Sync();
     return &game;
 }

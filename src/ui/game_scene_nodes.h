@@ -2,8 +2,10 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "platform/scene.h"
+#include "ui/hud_widgets.h"
 
 namespace stackmate {
 

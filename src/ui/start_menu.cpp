@@ -1,5 +1,6 @@
 #include "ui/start_menu.h"
 
+#include "online/multiplayer.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "settings/format.h"
@@ -7,6 +8,7 @@
 #include "settings/language.h"
 #include "settings/links.h"
 #include "settings/preferences.h"
+#include "ui/dialog2_box.h"
 #include "ui/game_scene_builder.h"
 #include "ui/mode_availability.h"
 #include "ui/widgets/check_button.h"
@@ -347,17 +349,30 @@ void StartMenu::EXPLORE_StartGame() {
     LoadGame();
 }
 
-void StartMenu::QuickMatch(bool) {
-    if (SELECT_Online_Gamemode != nullptr) {
+Multiplayer& StartMenu::OnlineClient() {
+    Multiplayer& online = Multiplayer::Create();
+    if (!onlineDialog_) onlineDialog_ = std::make_unique<Dialog2Box>();
+    online.dialog = onlineDialog_.get();
+    online.roomName = INPUTTEXT_Room != nullptr ? INPUTTEXT_Room->Text() : "";
+    // A match found (or a watched game's snapshot) starts the online game from here.
+    online.startGameFromMenu = [this] {
         Settings().SetGameMode(ONLINE);
+        Settings().ValidateSettings();
+        LoadGame();
+    };
+    return online;
+}
+
+void StartMenu::QuickMatch(bool roomType) {
+    Settings().SetGameMode(ONLINE);
+    if (SELECT_Online_Gamemode != nullptr)
         Settings().SetGameType(SELECT_Online_Gamemode->GetOption());
-    }
-    // The online client is not part of this build yet.
-    ShowNotBuilt(Language::ONLINE_NOT_BUILT);
+    OnlineClient().QuickMatch(roomType);
 }
 
 void StartMenu::Spectate() {
-    ShowNotBuilt(Language::ONLINE_NOT_BUILT);
+    Settings().SetGameMode(ONLINE);
+    OnlineClient().Spectate();
 }
 
 void StartMenu::RateGame() {
@@ -427,7 +442,7 @@ void StartMenu::OnDialogResponse(int id, bool response, const std::string&) {
             if (response) DeleteSelected(LISTBOX_CustomPuzzles, "Puzzles", ".pzl");
             break;
         case CANCEL_GAME:
-            // The online client is not part of this build: there is no search to cancel.
+            if (response && Multiplayer::instance != nullptr) Multiplayer::instance->CancelGame();
             break;
         case DISCORD:
             if (response) Href(LinkAddress(LINK_COMMUNITY));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 namespace stackmate {
 
 class CheckButton;
+class Dialog2Box;
+class Multiplayer;
 class Clickable;
 class ConsoleDisplay;
 class InputField;
@@ -203,6 +206,9 @@ class StartMenu : public platform::Node::Attachment {
     static constexpr std::array<int, 4> CONSOLE_SEQUENCE{1, 1, -1, -1};
 
   private:
+    // The online client, given this menu's dialog, room field and game start.
+    Multiplayer& OnlineClient();
+    std::unique_ptr<Dialog2Box> onlineDialog_;
     void Connect();
     void LoadGame();
     void DeleteSelected(ListBox* list, const std::string& folder, const std::string& extension);

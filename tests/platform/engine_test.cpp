@@ -92,7 +92,7 @@ TEST_F(EngineTest, EnginesStackSoThatATestCanMakeItsOwn) {
     }
     EXPECT_TRUE(Engine::HasCurrent());
     EXPECT_EQ(&Engine::Get(), &engine);
-    EXPECT_EQ(Engine::Get().CreateWebSocketClient(), nullptr);
+    EXPECT_NE(Engine::Get().CreateWebSocketClient(), nullptr);
 
     // The fixture keeps the engine's files in its temporary folder.
     Engine::Get().preferences->SetInt("Key", 1);

@@ -125,6 +125,9 @@ class FakeOnlineMatch : public OnlineMatch {
     bool VoteRematch() override { return false; }
     bool IsSpectator() const override { return spectator_; }
     bool IsPrivateRoom() const override { return privateRoom_; }
+    int PlayerId() const override { return 0; }
+    std::string PlayerName(int) const override { return ""; }
+    void SendData(const std::string&) override {}
     int starts = 0;
 
   private:

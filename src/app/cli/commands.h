@@ -14,8 +14,11 @@ inline constexpr int EXIT_BAD_INPUT = 2;
 
 void AddLegalCommand(CLI::App& app, int& status);
 void AddBattleCommand(CLI::App& app, int& status);
+void AddBotsCommand(CLI::App& app, int& status);
 void AddScoresCommand(CLI::App& app, int& status);
 void AddAnalyseCommand(CLI::App& app, int& status);
 void AddEngineCommand(CLI::App& app, int& status);
+void AddReplayCommand(CLI::App& app, int& status);
+void AddPuzzleCommand(CLI::App& app, int& status);
 
 }  // namespace stackmate::cli

@@ -1,0 +1,235 @@
+#include "app/cli/online_bot.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "ai/ai.h"
+#include "game/ai_players.h"
+#include "game/battle_runner.h"
+#include "game/game_manager.h"
+#include "game/message_dialog.h"
+#include "online/multiplayer.h"
+#include "platform/headless/headless_engine.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "settings/game_settings.h"
+#include "settings/language.h"
+#include "settings/preferences.h"
+#include "ui/game_scene_builder.h"
+
+namespace stackmate::cli {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr const char* ONLINE_SEND_TIMER = GameManager::ONLINE_SEND_TIMER;
+constexpr const char* AI_MOVE_TIMER = "DelayedMove";
+// The server closes a connection that sends more than 20 messages a second: a bot sends a
+// move no sooner than this after making it.
+constexpr double MIN_SEND_DELAY = 0.06;
+// A spectator that comes before the room has started asks again this often.
+constexpr double SPECTATE_RETRY_SECONDS = 0.2;
+
+void Write(int out, const std::string& line) {
+    const std::string text = line + "\n";
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(out, text.data() + done, text.size() - done);
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+long long Now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+// The dialog before the game scene: remembers what was shown.
+class RecordingDialog : public MessageDialog {
+  public:
+    void ShowDialog(int id, const std::string&, const std::string&, const std::string&, bool,
+                    bool) override {
+        if (open == -1) open = id;
+    }
+    void Response(bool) override { open = -1; }
+    int DialogID() const override { return open; }
+    void SetListener(Listener) override {}
+    int open = -1;
+};
+
+// Every tower of the board from the bottom up: type and owner of each piece.
+std::string BoardSignature(const GameManager& game) {
+    std::string out;
+    for (int x = 0; x < game.tiles; ++x)
+        for (int y = 0; y < game.tiles; ++y)
+            for (int t = 0; t < 3; ++t)
+                if (const Piece* p = game.table[x][y][t])
+                    out += std::to_string(x) + std::to_string(y) + std::to_string(t) + ":" +
+                           std::to_string(p->type) + "." + std::to_string(p->owner) + ",";
+    return out.empty() ? "empty" : out;
+}
+
+const char* ReasonName(GAME_ENDED reason) {
+    switch (reason) {
+        case MATE:
+            return "MATE";
+        case REPETITION:
+            return "REPETITION";
+        case OUT_OF_TIME:
+            return "OUT_OF_TIME";
+        case LEAVE:
+            return "LEAVE";
+        case CONCEDE:
+            return "CONCEDE";
+    }
+    return "REPETITION";
+}
+
+int Winner(const GameManager& game) {
+    const GAME_ENDED reason = game.gameEndedReason.value_or(REPETITION);
+    return reason == MATE || reason == OUT_OF_TIME ? OtherPlayer(game.player) : -1;
+}
+
+void SetUpEngine(platform::HeadlessEngine& engine, const BotRole& role) {
+    engine.MakeCurrent();
+    Preferences::Init();
+    Language::Create().LoadLanguage(0);
+    auto& prefs = *engine.preferences;
+    prefs.SetString(Preferences::KEY_NAME_PLAYER1, role.name);
+    prefs.SetInt(Preferences::KEY_ANIMATED_MOVE, 0);
+    prefs.SetInt(Preferences::KEY_TUTOR, 0);
+    prefs.SetInt(Preferences::KEY_SHOW_MARKER_DANGER, 0);
+    prefs.SetInt(Preferences::KEY_AUTOSAVE, 0);
+    GameSettings& settings = GameSettings::Create();
+    settings.gamemode = ONLINE;
+    settings.gameType = role.variant;
+    settings.tiles = role.variant == 1 ? 8 : 9;
+    settings.formationType = 0;
+    settings.gameTimer = 0;
+    settings.playerTimer = 0;
+    RegisterGameScene(engine.scenes);
+    platform::Random::Shared().Seed(role.seed);
+}
+
+}  // namespace
+
+int RunOnlineBot(const BotRole& role, int out) {
+    platform::HeadlessOptions options;
+    options.dataRoot = "/nonexistent-stackmate-bot";  // nothing of the user's is read or written
+    platform::HeadlessEngine engine(options);
+    // The game's diagnostics would drown the command's report: a bot's log is swallowed (and
+    // emptied every frame) unless its output is traced.
+    std::optional<platform::LogCapture> quiet;
+    if (std::getenv("STACKMATE_BOTS_TRACE") == nullptr) quiet.emplace();
+    SetUpEngine(engine, role);
+
+    Multiplayer online;
+    RecordingDialog lobbyDialog;
+    online.serverAddress = role.server;
+    online.roomName = role.secret;
+    online.dialog = &lobbyDialog;
+    online.startGameFromMenu = [&engine] { engine.scenes.LoadScene(GAME_SCENE); };
+    online.onRelaySent = [&](const std::string&) {
+        if (GameManager::instance != nullptr)
+            Write(out, "sent " + std::to_string(GameManager::instance->GetTotalMoves()) + " " +
+                           std::to_string(Now()));
+    };
+    online.onRelayReceived = [&](const std::string&) {
+        if (GameManager::instance != nullptr)
+            Write(out, "recv " + std::to_string(GameManager::instance->GetTotalMoves() + 1) + " " +
+                           std::to_string(Now()));
+    };
+    if (role.spectator)
+        online.Spectate();
+    else
+        online.QuickMatch(role.privateRoom);
+
+    std::unique_ptr<GameManagerAIHost> host;
+    std::unique_ptr<AI> player;
+    const auto level = BattlePlayer::Parse(role.level).value_or(BattlePlayer{});
+    bool reportedRoom = false;
+    const auto start = Clock::now();
+    auto last = start;
+    double retryAt = -1;
+    while (true) {
+        const auto now = Clock::now();
+        if (std::chrono::duration<double>(now - start).count() > role.timeoutSeconds) {
+            Write(out, "fail timed out");
+            return 1;
+        }
+        double step = std::chrono::duration<double>(now - last).count();
+        last = now;
+        // A computer player's decision is played at once instead of after its delay.
+        if (player && engine.timers.IsPending(player.get(), AI_MOVE_TIMER)) step = AI::MOVE_DELAY;
+        engine.Step(std::max(step, 1e-4));
+        if (quiet) quiet->Clear();
+
+        GameManager* game = GameManager::instance;
+        MessageDialog* dialog = online.dialog;
+        const int shown = dialog != nullptr ? dialog->DialogID() : -1;
+        if (role.spectator && game == nullptr && shown == DIALOG_ROOM_ERROR) {
+            // The room has not started yet: ask again shortly.
+            dialog->Response(false);
+            retryAt = engine.time.unscaledTime + SPECTATE_RETRY_SECONDS;
+        }
+        if (retryAt >= 0 && engine.time.unscaledTime >= retryAt && !online.connection) {
+            retryAt = -1;
+            online.Spectate();
+        }
+        if (shown == DIALOG_ROOM_ERROR || shown == DIALOG_UPDATE ||
+            shown == DIALOG_SERVER_OFFLINE || shown == DIALOG_DISCONNECTED ||
+            shown == DIALOG_NO_OPPONENT) {
+            if (!(role.spectator && game == nullptr && shown == DIALOG_ROOM_ERROR)) {
+                Write(out, "fail dialog " + std::to_string(shown));
+                return 1;
+            }
+        }
+        if (game == nullptr) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        if (!reportedRoom) {
+            reportedRoom = true;
+            Write(out, "room " + (role.spectator ? std::string("spectator") : online.roomid));
+            game->MULTIPLAYER_sendDelay = std::max(role.sendDelay, MIN_SEND_DELAY);
+        }
+        if (!role.spectator && !player && game->MULTIPLAYER_id >= 0) {
+            host = std::make_unique<GameManagerAIHost>(*game);
+            player = MakeBattlePlayer(level, *host);
+            player->SetTiles(game->tiles);
+            game->MULTIPLAYER_SetComputerPlayer(player.get(), BattleDifficulty(level));
+        }
+        const bool sending = engine.timers.IsPending(game, ONLINE_SEND_TIMER);
+        // The cap comes first: the opponent that reached it leaves at once.
+        if (game->GetTotalMoves() >= role.maxPlies && !sending) {
+            game->CancelPendingTimers();
+            Write(out, "end MAXPLIES -1 " + std::to_string(game->GetTotalMoves()) + " " +
+                           BoardSignature(*game));
+            break;
+        }
+        if (game->game_state == ENDED && !sending) {
+            Write(out, std::string("end ") +
+                           ReasonName(game->gameEndedReason.value_or(REPETITION)) + " " +
+                           std::to_string(Winner(*game)) + " " +
+                           std::to_string(game->GetTotalMoves()) + " " + BoardSignature(*game));
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    // The game is over for this client: leave as a player leaving the finished game would.
+    online.CancelGame();
+    for (int i = 0; i < 50 && online.connection; ++i) {
+        engine.Step(0.01);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return 0;
+}
+
+}  // namespace stackmate::cli

@@ -1,0 +1,69 @@
+// stackmate-server: the online game server.
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "platform/headless/headless_engine.h"
+#include "platform/text_resources.h"
+#include "server/game_server.h"
+#include "server/live_referee.h"
+#include "settings/game_settings.h"
+
+int main(int argc, char** argv) {
+    using namespace stackmate;
+    CLI::App app{
+        "Stackmate game server: quick matches, private rooms, spectators; every move "
+        "refereed"};
+    app.set_version_flag("--version", std::string("stackmate-server ") + STACKMATE_VERSION);
+    server::ServerOptions options;
+    int seatHold = static_cast<int>(options.seatHold.count());
+    int moveLimit = static_cast<int>(options.moveLimit.count());
+    app.add_option("--host", options.host, "Address to listen on (default 0.0.0.0)");
+    app.add_option("--port", options.port, "Port to listen on (default 7777; 0 picks a free one)");
+    app.add_option("--max-connections", options.maxConnections,
+                   "Connections beyond this are refused at the handshake (default 20000)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--log-level", options.logLevel,
+                   "trace, debug, info (default), warn, error, critical or off")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
+    app.add_option("--seat-hold", seatHold,
+                   "Seconds a private room keeps a dropped player's seat (default 300)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--move-limit", moveLimit,
+                   "Seconds per move in a public match, 5 s of grace on top (default 60)")
+        ->check(CLI::PositiveNumber);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
+    }
+    options.seatHold = std::chrono::seconds(seatHold);
+    options.moveLimit = std::chrono::seconds(moveLimit);
+    // Log lines go to stderr; stdout carries the one line that names the bound port.
+    spdlog::set_default_logger(spdlog::stderr_color_mt("stackmate-server"));
+    spdlog::set_level(spdlog::level::from_str(options.logLevel));
+
+    // The referees play on the game's own controller, which reads the authored data and the
+    // settings of the next game through an engine; the server's has no window.
+    platform::HeadlessEngine engine;
+    engine.MakeCurrent();
+    GameSettings::Create();
+    std::string error;
+    const auto rules = server::LoadRulesData(platform::TextResources::DefaultRoot(), error);
+    if (!rules) {
+        std::cerr << "stackmate-server: " << error << "\n";
+        return 2;
+    }
+    server::GameServer gameServer(options, *rules);
+    if (!gameServer.Listen(error)) {
+        std::cerr << "stackmate-server: " << error << "\n";
+        return 1;
+    }
+    std::cout << "stackmate-server listening on " << options.host << ":" << gameServer.Port()
+              << std::endl;
+    gameServer.Run();
+    spdlog::info("stopped");
+    return 0;
+}

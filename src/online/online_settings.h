@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace stackmate::online {
+
+// The stored preferences of online play, each with the game's default.
+inline constexpr const char* KEY_SERVER_ADDRESS = "ServerAddress";
+inline constexpr const char* DEFAULT_SERVER_ADDRESS = "ws://127.0.0.1:7777";
+
+// The stored value of a key, or the default when the store has none (or there is no engine).
+std::string StoredSetting(const char* key, const char* fallback);
+
+}  // namespace stackmate::online

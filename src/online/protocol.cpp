@@ -1,0 +1,288 @@
+#include "online/protocol.h"
+
+#include <charconv>
+
+namespace stackmate::online {
+
+namespace {
+
+bool ValidVariant(int v) {
+    return v >= 0 && v < VARIANTS;
+}
+
+bool ValidSecret(std::string_view s) {
+    return !s.empty() && s.size() <= MAX_SECRET_LENGTH;
+}
+
+std::string_view Trim(std::string_view s) {
+    const size_t first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const size_t last = s.find_last_not_of(" \t\r\n");
+    return s.substr(first, last - first + 1);
+}
+
+// The text after the first `n` fields (and their blanks); empty when there is none.
+std::string_view After(std::string_view text, int n) {
+    size_t at = 0;
+    for (int i = 0; i < n; ++i) {
+        at = text.find(' ', at);
+        if (at == std::string_view::npos) return {};
+        ++at;
+    }
+    return text.substr(at);
+}
+
+// One UTF-8 code point from `s` at `i`: its value, or -1 for an invalid sequence (one byte
+// is then skipped). `i` moves past what was read.
+long NextCodePoint(std::string_view s, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(i);
+    int length = lead < 0x80           ? 1
+                 : (lead >> 5) == 0x6  ? 2
+                 : (lead >> 4) == 0xE  ? 3
+                 : (lead >> 3) == 0x1E ? 4
+                                       : 0;
+    if (length == 0 || i + length > s.size()) {
+        ++i;
+        return -1;
+    }
+    long cp = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return -1;
+        }
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    static constexpr long MIN_OF_LENGTH[] = {0, 0, 0x80, 0x800, 0x10000};
+    const size_t start = i;
+    i += length;
+    if (cp < MIN_OF_LENGTH[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        i = start + 1;
+        return -1;
+    }
+    return cp;
+}
+
+std::string Join(std::initializer_list<std::string_view> fields) {
+    std::string out;
+    for (std::string_view f : fields) {
+        if (!out.empty()) out += ' ';
+        out += f;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string_view> SplitFields(std::string_view text, char separator) {
+    std::vector<std::string_view> fields;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) {
+            fields.push_back(text.substr(start));
+            return fields;
+        }
+        fields.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+std::optional<int> ParseInt(std::string_view field, bool trim) {
+    if (trim) field = Trim(field);
+    int value = 0;
+    const auto [ptr, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (field.empty() || error != std::errc() || ptr != field.data() + field.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<ClientMessage> DecodeClientMessage(std::string_view frame) {
+    if (frame.empty() || frame.size() > MAX_FRAME_BYTES) return std::nullopt;
+    const auto f = SplitFields(frame);
+    const auto id = ParseInt(f[0]);
+    if (!id) return std::nullopt;
+    ClientMessage m;
+    m.id = static_cast<ClientMessageId>(*id);
+    switch (*id) {
+        case SM_NAME: {
+            const auto version = f.size() >= 2 ? ParseInt(f[1]) : std::nullopt;
+            if (!version) return std::nullopt;
+            m.version = *version;
+            m.name = std::string(After(frame, 2));
+            return m;
+        }
+        case SM_JOIN_PUBLIC:
+        case SM_JOIN_PRIVATE: {
+            const size_t fields = *id == SM_JOIN_PUBLIC ? 2 : 3;
+            if (f.size() != fields) return std::nullopt;
+            const auto variant = ParseInt(f[1]);
+            if (!variant || !ValidVariant(*variant)) return std::nullopt;
+            m.variant = *variant;
+            if (*id == SM_JOIN_PRIVATE) {
+                if (!ValidSecret(f[2])) return std::nullopt;
+                m.secret = std::string(f[2]);
+            }
+            return m;
+        }
+        case SM_GAME:
+            if (f.size() < 2 || f[1].empty()) return std::nullopt;
+            m.payload = std::string(After(frame, 1));
+            return m;
+        case SM_RECONNECT: {
+            if (f.size() != 4 || f[1].empty() || !ValidSecret(f[2])) return std::nullopt;
+            const auto turns = ParseInt(f[3]);
+            if (!turns || *turns < 0) return std::nullopt;
+            m.roomid = std::string(f[1]);
+            m.secret = std::string(f[2]);
+            m.count = *turns;
+            return m;
+        }
+        case SM_SPECTATE:
+            if (f.size() != 2 || !ValidSecret(f[1])) return std::nullopt;
+            m.secret = std::string(f[1]);
+            return m;
+        case SM_SPEC_PROGRESS: {
+            const auto count = f.size() == 2 ? ParseInt(f[1]) : std::nullopt;
+            if (!count || *count < 0) return std::nullopt;
+            m.count = *count;
+            return m;
+        }
+        case SM_RESTART:
+            // Sent as "7 " (the trailing blank is the client's); a bare "7" is taken too.
+            if (f.size() > 2 || (f.size() == 2 && !f[1].empty())) return std::nullopt;
+            return m;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::string CleanPlayerName(std::string_view name) {
+    std::string kept;
+    size_t points = 0;
+    for (size_t i = 0; i < name.size() && points < MAX_NAME_CODE_POINTS;) {
+        const size_t start = i;
+        const long cp = NextCodePoint(name, i);
+        if (cp < 0 || cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == '<' || cp == '>') continue;
+        if (cp == ' ' && kept.empty()) continue;  // leading blanks
+        kept.append(name.substr(start, i - start));
+        ++points;
+    }
+    while (!kept.empty() && kept.back() == ' ')
+        kept.pop_back();
+    return kept.empty() ? std::string(DEFAULT_PLAYER_NAME) : kept;
+}
+
+std::optional<ServerMessage> DecodeServerMessage(std::string_view frame) {
+    const auto f = SplitFields(frame);
+    const auto id = ParseInt(f[0]);
+    if (!id) return std::nullopt;
+    ServerMessage m;
+    m.id = static_cast<ServerMessageId>(*id);
+    switch (*id) {
+        case RM_MATCH_FOUND: {
+            const auto player = f.size() >= 4 ? ParseInt(f[1]) : std::nullopt;
+            if (!player || (*player != 0 && *player != 1) || f.back().empty()) return std::nullopt;
+            m.player = *player;
+            m.opponentName = std::string(f[2]);
+            m.roomid = std::string(f.back());
+            return m;
+        }
+        case RM_RELAY:
+            if (frame.size() < 3 || frame[1] != ' ') return std::nullopt;
+            m.payload = std::string(frame.substr(2));
+            return m;
+        case RM_OPPONENT_LEFT:
+        case RM_SEND_NEWEST:
+        case RM_NO_ROOM:
+        case RM_MALFORMED:
+            return m;
+        case RM_HELLO:
+        case RM_RESULT: {
+            const auto value = f.size() >= 2 ? ParseInt(f[1], true) : std::nullopt;
+            if (!value) return std::nullopt;
+            m.value = *value;
+            return m;
+        }
+        case RM_SNAPSHOT: {
+            const auto variant = f.size() >= 2 ? ParseInt(f[1], true) : std::nullopt;
+            if (!variant || !ValidVariant(*variant)) return std::nullopt;
+            const auto lines = SplitFields(frame, '\n');
+            if (lines.size() < 3) return std::nullopt;
+            m.variant = *variant;
+            for (int side = 0; side < 2; ++side) {
+                std::string_view name = lines[side + 1];
+                if (!name.empty() && name.back() == '\r') name.remove_suffix(1);
+                m.names[side] = std::string(name);
+            }
+            for (size_t i = 3; i < lines.size(); ++i) {
+                const std::string_view line = Trim(lines[i]);
+                if (!line.empty()) m.moves.emplace_back(line);
+            }
+            return m;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::string EncodeHello(std::string_view name) {
+    return "0 " + std::to_string(MULTIPLAYER_VERSION) + " " + std::string(name);
+}
+std::string EncodeJoinPublic(int variant) {
+    return "1 " + std::to_string(variant);
+}
+std::string EncodeRelay(std::string_view payload) {
+    return "2 " + std::string(payload);
+}
+std::string EncodeJoinPrivate(int variant, std::string_view secret) {
+    return Join({"3", std::to_string(variant), secret});
+}
+std::string EncodeReconnect(std::string_view roomid, std::string_view secret, int turns) {
+    return Join({"4", roomid, secret, std::to_string(turns)});
+}
+std::string EncodeSpectate(std::string_view secret) {
+    return "5 " + std::string(secret);
+}
+std::string EncodeSpecProgress(int count) {
+    return "6 " + std::to_string(count);
+}
+std::string EncodeRestart() {
+    return "7 ";
+}
+
+std::string EncodeMatchFound(int player, std::string_view opponentName, std::string_view roomid) {
+    return Join({"0", std::to_string(player), opponentName, roomid});
+}
+std::string EncodeRelayed(std::string_view payload) {
+    return "1 " + std::string(payload);
+}
+std::string EncodeOpponentLeft() {
+    return "2";
+}
+std::string EncodeHelloAnswer(HelloAnswer answer) {
+    return "3 " + std::to_string(static_cast<int>(answer));
+}
+std::string EncodeSendNewest() {
+    return "4";
+}
+std::string EncodeNoRoom() {
+    return "5";
+}
+std::string EncodeSnapshot(int variant, const std::array<std::string, 2>& names,
+                           const std::vector<std::string>& moves) {
+    // A blank before the first line feed: the client reads field 1 after splitting at blanks.
+    std::string out = "6 " + std::to_string(variant) + " \n" + names[0] + "\n" + names[1];
+    for (const std::string& move : moves)
+        out += "\n" + move;
+    return out;
+}
+std::string EncodeResult(int winner) {
+    return "7 " + std::to_string(winner);
+}
+std::string EncodeMalformed() {
+    return "8";
+}
+
+}  // namespace stackmate::online

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The online match's text protocol: one WebSocket text frame per message, fields separated
+// by single blanks, the first field naming the message. Both ends decode through here, and
+// every decoder validates the whole frame: a frame that does not fit yields nothing.
+namespace stackmate::online {
+
+inline constexpr int MULTIPLAYER_VERSION = 7;
+inline constexpr int VARIANTS = 3;               // rule variants 0 .. 2
+inline constexpr size_t MAX_FRAME_BYTES = 1024;  // the server refuses longer frames
+inline constexpr size_t MAX_SECRET_LENGTH = 32;  // a private room's name
+inline constexpr size_t MAX_NAME_CODE_POINTS = 24;
+inline constexpr const char* DEFAULT_PLAYER_NAME = "Player";
+// The relay payload of a rematch vote.
+inline constexpr const char* REMATCH_VOTE = "3";
+
+// Client to server: the first field.
+enum ClientMessageId {
+    SM_NAME = 0,
+    SM_JOIN_PUBLIC = 1,
+    SM_GAME = 2,
+    SM_JOIN_PRIVATE = 3,
+    SM_RECONNECT = 4,
+    SM_SPECTATE = 5,
+    SM_SPEC_PROGRESS = 6,
+    SM_RESTART = 7,
+};
+
+// Server to client: the first field.
+enum ServerMessageId {
+    RM_MATCH_FOUND = 0,
+    RM_RELAY = 1,
+    RM_OPPONENT_LEFT = 2,
+    RM_HELLO = 3,
+    RM_SEND_NEWEST = 4,
+    RM_NO_ROOM = 5,
+    RM_SNAPSHOT = 6,
+    RM_RESULT = 7,
+    RM_MALFORMED = 8,
+};
+
+// The answers to message 0 (field 1 of server message 3).
+enum HelloAnswer { HELLO_CLIENT_OLD = 0, HELLO_ACCEPTED = 1, HELLO_SERVER_OLD = 2 };
+
+// Splits at every blank (or `separator`), keeping empty fields: "7 " gives "7" and "".
+std::vector<std::string_view> SplitFields(std::string_view text, char separator = ' ');
+// A whole field as a decimal int; blanks around it are allowed only with `trim`.
+std::optional<int> ParseInt(std::string_view field, bool trim = false);
+
+// ----- what the server reads -----
+struct ClientMessage {
+    ClientMessageId id = SM_NAME;
+    int version = 0;      // SM_NAME
+    std::string name;     // SM_NAME: everything after the version, as sent
+    int variant = 0;      // SM_JOIN_PUBLIC, SM_JOIN_PRIVATE
+    std::string payload;  // SM_GAME: the relay payload (not yet checked)
+    std::string secret;   // SM_JOIN_PRIVATE, SM_RECONNECT, SM_SPECTATE
+    std::string roomid;   // SM_RECONNECT
+    int count = 0;        // SM_RECONNECT: the client's turns; SM_SPEC_PROGRESS: moves replayed
+};
+std::optional<ClientMessage> DecodeClientMessage(std::string_view frame);
+
+// The display name a player gets: control characters and the markup characters < and > taken
+// out, blanks at both ends trimmed, at most 24 code points (invalid UTF-8 bytes dropped);
+// "Player" when nothing is left.
+std::string CleanPlayerName(std::string_view name);
+
+// ----- what the client reads -----
+struct ServerMessage {
+    ServerMessageId id = RM_MATCH_FOUND;
+    int player = -1;                   // RM_MATCH_FOUND: 0 or 1
+    std::string opponentName;          // RM_MATCH_FOUND: field 2
+    std::string roomid;                // RM_MATCH_FOUND: the last field
+    std::string payload;               // RM_RELAY: the text after "1 "
+    int value = 0;                     // RM_HELLO: the answer; RM_RESULT: the winner (-1 a draw)
+    int variant = 0;                   // RM_SNAPSHOT
+    std::array<std::string, 2> names;  // RM_SNAPSHOT: player 0's and player 1's
+    std::vector<std::string> moves;    // RM_SNAPSHOT: relay payloads, empty lines dropped
+};
+std::optional<ServerMessage> DecodeServerMessage(std::string_view frame);
+
+// ----- encoders -----
+std::string EncodeHello(std::string_view name);
+std::string EncodeJoinPublic(int variant);
+std::string EncodeRelay(std::string_view payload);
+std::string EncodeJoinPrivate(int variant, std::string_view secret);
+std::string EncodeReconnect(std::string_view roomid, std::string_view secret, int turns);
+std::string EncodeSpectate(std::string_view secret);
+std::string EncodeSpecProgress(int count);
+std::string EncodeRestart();
+
+std::string EncodeMatchFound(int player, std::string_view opponentName, std::string_view roomid);
+std::string EncodeRelayed(std::string_view payload);
+std::string EncodeOpponentLeft();
+std::string EncodeHelloAnswer(HelloAnswer answer);
+std::string EncodeSendNewest();
+std::string EncodeNoRoom();
+std::string EncodeSnapshot(int variant, const std::array<std::string, 2>& names,
+                           const std::vector<std::string>& moves);
+std::string EncodeResult(int winner);
+std::string EncodeMalformed();
+
+}  // namespace stackmate::online

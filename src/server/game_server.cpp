@@ -1,0 +1,155 @@
+#include "server/game_server.h"
+
+#include <spdlog/spdlog.h>
+
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include "server/websocket_session.h"
+
+namespace stackmate::server {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = boost::asio::ip::tcp;
+
+// Reads the first request of a connection: a WebSocket upgrade goes to its own session (or is
+// refused when the server is full); a GET of /health or /metrics is answered and closed.
+class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession> {
+  public:
+    HttpSession(tcp::socket&& socket, Lobby& lobby, const ServerOptions& options, uint64_t id)
+        : stream_(std::move(socket)), lobby_(lobby), options_(options), id_(id) {}
+
+    void Run() {
+        stream_.expires_after(std::chrono::seconds(30));
+        parser_.body_limit(8 * 1024);
+        http::async_read(stream_, buffer_, parser_,
+                         beast::bind_front_handler(&HttpSession::OnRead, shared_from_this()));
+    }
+
+  private:
+    void OnRead(beast::error_code error, size_t) {
+        if (error) return;
+        auto request = parser_.release();
+        if (beast::websocket::is_upgrade(request)) {
+            if (static_cast<int>(lobby_.ConnectionCount()) >= options_.maxConnections) {
+                ++lobby_.metrics().refusedConnections;
+                spdlog::warn("connection {} refused: {} connections open", id_,
+                             lobby_.ConnectionCount());
+                Respond(http::status::service_unavailable, "server full\n", request);
+                return;
+            }
+            std::make_shared<WebSocketSession>(stream_.release_socket(), lobby_, options_, id_)
+                ->Run(std::move(request));
+            return;
+        }
+        if (request.method() != http::verb::get) {
+            Respond(http::status::method_not_allowed, "GET only\n", request);
+        } else if (request.target() == "/health") {
+            Respond(http::status::ok, "ok\n", request);
+        } else if (request.target() == "/metrics") {
+            Respond(http::status::ok, lobby_.metrics().Prometheus(), request,
+                    "text/plain; version=0.0.4");
+        } else {
+            Respond(http::status::not_found, "not found\n", request);
+        }
+    }
+
+    void Respond(http::status status, std::string body,
+                 const http::request<http::string_body>& request, const char* type = "text/plain") {
+        auto response =
+            std::make_shared<http::response<http::string_body>>(status, request.version());
+        response->set(http::field::server, "stackmate-server");
+        response->set(http::field::content_type, type);
+        response->keep_alive(false);
+        response->body() = std::move(body);
+        response->prepare_payload();
+        http::async_write(stream_, *response,
+                          [self = shared_from_this(), response](beast::error_code, size_t) {
+                              beast::error_code ignored;
+                              self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+                          });
+    }
+
+    beast::tcp_stream stream_;
+    beast::flat_buffer buffer_;
+    http::request_parser<http::string_body> parser_;
+    Lobby& lobby_;
+    const ServerOptions& options_;
+    uint64_t id_;
+};
+
+GameServer::GameServer(const ServerOptions& options, const RulesData& rules)
+    : options_(options), lobby_(ioc_.get_executor(), rules, options_) {}
+
+GameServer::~GameServer() = default;
+
+bool GameServer::Listen(std::string& error) {
+    boost::system::error_code ec;
+    const auto address = boost::asio::ip::make_address(options_.host, ec);
+    if (ec) {
+        error = "not an IP address: " + options_.host;
+        return false;
+    }
+    const tcp::endpoint endpoint(address, options_.port);
+    if (acceptor_.open(endpoint.protocol(), ec) ||
+        acceptor_.set_option(boost::asio::socket_base::reuse_address(true), ec) ||
+        acceptor_.bind(endpoint, ec) ||
+        acceptor_.listen(boost::asio::socket_base::max_listen_connections, ec)) {
+        error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port) + ": " +
+                ec.message();
+        return false;
+    }
+    signals_.async_wait([this](const boost::system::error_code& e, int signal) {
+        if (e) return;
+        spdlog::info("signal {}: closing every connection", signal);
+        Stop();
+    });
+    Accept();
+    return true;
+}
+
+uint16_t GameServer::Port() const {
+    boost::system::error_code ec;
+    return acceptor_.local_endpoint(ec).port();
+}
+
+void GameServer::Accept() {
+    acceptor_.async_accept(ioc_, beast::bind_front_handler(&GameServer::OnAccept, this));
+}
+
+void GameServer::OnAccept(boost::system::error_code error, tcp::socket socket) {
+    if (stopping_) return;
+    if (!error)
+        std::make_shared<HttpSession>(std::move(socket), lobby_, options_, nextId_++)->Run();
+    Accept();
+}
+
+void GameServer::Stop() {
+    if (stopping_) return;
+    stopping_ = true;
+    boost::system::error_code ignored;
+    acceptor_.close(ignored);
+    signals_.cancel(ignored);
+    lobby_.CloseAll();
+    WaitForClosed(std::chrono::steady_clock::now() + std::chrono::seconds(2));
+}
+
+void GameServer::WaitForClosed(std::chrono::steady_clock::time_point deadline) {
+    // The close handshakes get a moment; a peer that does not answer is not waited for.
+    if (lobby_.ConnectionCount() == 0 || std::chrono::steady_clock::now() >= deadline) {
+        ioc_.stop();
+        return;
+    }
+    stopDeadline_.expires_after(std::chrono::milliseconds(20));
+    stopDeadline_.async_wait([this, deadline](const boost::system::error_code& e) {
+        if (!e) WaitForClosed(deadline);
+    });
+}
+
+void GameServer::Run() {
+    ioc_.run();
+}
+
+}  // namespace stackmate::server

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include "server/live_referee.h"
+#include "server/lobby.h"
+#include "server/server_options.h"
+
+namespace stackmate::server {
+
+// The game server: one event loop, a listener that takes WebSocket upgrades to the lobby
+// and answers plain HTTP GETs of /health and /metrics on the same port, and SIGINT/SIGTERM
+// closing every connection with a close frame.
+class GameServer {
+  public:
+    GameServer(const ServerOptions& options, const RulesData& rules);
+    ~GameServer();
+
+    // Binds and listens; false, with the reason in `error`, when the address cannot be used.
+    bool Listen(std::string& error);
+    uint16_t Port() const;
+    // Runs the event loop until a stop signal has closed everything.
+    void Run();
+    void Stop();
+
+  private:
+    class HttpSession;
+    void Accept();
+    void WaitForClosed(std::chrono::steady_clock::time_point deadline);
+    void OnAccept(boost::system::error_code error, boost::asio::ip::tcp::socket socket);
+
+    ServerOptions options_;
+    boost::asio::io_context ioc_{1};
+    boost::asio::ip::tcp::acceptor acceptor_{ioc_};
+    boost::asio::signal_set signals_{ioc_, SIGINT, SIGTERM};
+    boost::asio::steady_timer stopDeadline_{ioc_};
+    Lobby lobby_;
+    uint64_t nextId_ = 1;
+    bool stopping_ = false;
+};
+
+}  // namespace stackmate::server

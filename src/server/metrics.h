@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace stackmate::server {
+
+// The server's counters and gauges, served on /metrics in the Prometheus text format.
+struct Metrics {
+    // gauges
+    int64_t connections = 0;
+    int64_t queuedPlayers = 0;
+    int64_t rooms = 0;
+    int64_t spectators = 0;
+    // counters
+    uint64_t relays = 0;
+    uint64_t rejectedMessages = 0;
+    uint64_t refusedConnections = 0;
+
+    std::string Prometheus() const;
+};
+
+}  // namespace stackmate::server

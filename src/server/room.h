@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/asio/steady_timer.hpp>
+
+#include "server/referee.h"
+
+namespace stackmate::server {
+
+// One match: two seats (connection ids; 0 while empty or held for a dropped player), the
+// referee's game, the relayed turns of the current game and the spectators.
+struct Room {
+    Room(boost::asio::any_io_executor executor, std::string id, bool isPrivate, int variant,
+         std::string secret)
+        : id(std::move(id)),
+          isPrivate(isPrivate),
+          variant(variant),
+          secret(std::move(secret)),
+          moveClock(executor),
+          holdTimers{boost::asio::steady_timer(executor), boost::asio::steady_timer(executor)} {}
+
+    std::string id;
+    bool isPrivate;
+    int variant;
+    std::string secret;
+    std::array<uint64_t, 2> seats{};
+    std::array<std::string, 2> names;
+    std::array<bool, 2> held{};  // the seat waits for its dropped player
+    bool started = false;        // both players have come
+    std::unique_ptr<Referee> referee;
+    std::vector<std::string> moves;  // the relay payloads of the current game, in order
+    std::vector<int> movers;         // the seat that played each of them
+    std::array<bool, 2> votes{};
+    // The second vote started the new game; player 0's message 7 is still to come.
+    bool restartUnconfirmed = false;
+    std::vector<uint64_t> spectators;
+    boost::asio::steady_timer moveClock;
+    std::array<boost::asio::steady_timer, 2> holdTimers;
+
+    int SeatOf(uint64_t connection) const {
+        for (int s = 0; s < 2; ++s)
+            if (seats[s] == connection) return s;
+        return -1;
+    }
+    // The id as it is logged: enough to tell rooms apart, too little to retake a seat.
+    std::string LogId() const { return id.substr(0, 8); }
+};
+
+}  // namespace stackmate::server

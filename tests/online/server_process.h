@@ -1,0 +1,62 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/websocket.hpp>
+
+namespace stackmate::test {
+
+// A stackmate-server child process on a free loopback port, stopped by its id (SIGTERM) when
+// the object goes.
+class ServerProcess {
+  public:
+    explicit ServerProcess(std::vector<std::string> extraArguments = {});
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    bool Started() const { return port_ != 0; }
+    unsigned short Port() const { return port_; }
+    std::string Url() const { return "ws://127.0.0.1:" + std::to_string(port_); }
+    // Sends SIGTERM and waits; the exit status, or -1 when it did not exit normally.
+    int Stop();
+
+  private:
+    pid_t pid_ = -1;
+    unsigned short port_ = 0;
+};
+
+// A plain HTTP GET of `target` on the loopback port: the response body ("" on failure).
+std::string HttpGet(unsigned short port, const std::string& target);
+
+// A WebSocket peer written against the wire protocol alone, reading with a time limit.
+class WireClient {
+  public:
+    explicit WireClient(unsigned short port);
+    bool Connected() const { return connected_; }
+    void Send(const std::string& text);
+    // The next text frame, or nothing when the connection closed or `wait` ran out (after
+    // which the client reads nothing more).
+    std::optional<std::string> Receive(std::chrono::milliseconds wait = std::chrono::seconds(5));
+    // True when the server closes the connection within `wait` (frames before it are skipped).
+    bool ClosedByServer(std::chrono::milliseconds wait = std::chrono::seconds(5));
+    // Closes from this side with a close frame.
+    void Close();
+
+  private:
+    boost::asio::io_context ioc_;
+    boost::beast::websocket::stream<boost::beast::tcp_stream> ws_{ioc_};
+    bool connected_ = false;
+    bool closed_ = false;
+    bool gaveUp_ = false;
+};
+
+}  // namespace stackmate::test
