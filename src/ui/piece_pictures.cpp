@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/looks.h"
+#include "game/piece_nodes.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/text_resources.h"
@@ -269,6 +270,9 @@ void RegisterGamePictures(platform::Pictures& pictures) {
         }
     for (const char* kind : MARKER_SHAPES)
         pictures.Register(std::string("marker/") + kind, MarkerPicture(kind));
+    pictures.Register(PieceNodes::HEIGHT_BADGE_PICTURE,
+                      platform::MakeToken(48, platform::TokenShape::Circle,
+                                          Color{0.75f, 0.18f, 0.12f, 1}, Color{1, 1, 1, 1}, 3));
     pictures.Register("icon/play", PlayPauseIcon(48, false));
     pictures.Register("icon/pause", PlayPauseIcon(48, true));
 }
