@@ -122,6 +122,15 @@ bool ParseMoveLine(std::string_view line, std::string_view fileName, int number,
     return true;
 }
 
+// A name as one line of the file, read and written alike: a line feed in it would shift every
+// line after it, and a carriage return at its end would be taken for part of the line end.
+std::string NameLine(std::string_view name) {
+    std::string line;
+    for (const char c : name)
+        if (c != '\n' && c != '\r') line += c;
+    return line;
+}
+
 }  // namespace
 
 void WriteLine(std::string& out, std::string_view fmt, std::initializer_list<FormatArg> args) {
@@ -134,8 +143,8 @@ std::string FormatReplayFile(const ReplayFile& r) {
     WriteLine(out, "{0} {1} {2} {3} {4} {5} {6} {7} {8} {9}",
               {r.gameType, r.formationType, r.gameTimer, r.playerTimer, r.player, r.tiles,
                r.difficulty[0], r.difficulty[1], r.formatType, r.viewType});
-    WriteLine(out, "{0}", {r.names[0]});
-    WriteLine(out, "{0}", {r.names[1]});
+    WriteLine(out, "{0}", {NameLine(r.names[0])});
+    WriteLine(out, "{0}", {NameLine(r.names[1])});
     for (size_t rank = 0; rank < static_cast<size_t>(ReplayFile::FORMATION_PAIRS); ++rank)
         for (int side = 0; side < 2; ++side) {
             const auto& formation = r.formation[side];
@@ -175,7 +184,7 @@ bool ParseReplayFile(std::string_view text, std::string_view fileName, ReplayFil
                                              "lines are needed)");
         return false;
     }
-    result.names = {std::string(lines[1]), std::string(lines[2])};
+    result.names = {NameLine(lines[1]), NameLine(lines[2])};
     for (int i = 0; i < 2 * ReplayFile::FORMATION_PAIRS; ++i) {
         const int number = ReplayFile::FIRST_FORMATION_LINE + i;
         if (!ParseFormationLine(lines[number - 1], fileName, number, result, i % 2, error))

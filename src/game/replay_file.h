@@ -60,7 +60,8 @@ struct ReplayFile {
 void WriteLine(std::string& out, std::string_view fmt, std::initializer_list<FormatArg> args);
 
 // The text of the file: the byte-order mark, the ten-field header, the names, 26 formation
-// pairs (side 0's entry first; a shorter formation padded), then one line per turn.
+// pairs (side 0's entry first; a shorter formation padded), then one line per turn. A name is
+// written (and read) without line feeds and carriage returns, so that it stays one line.
 std::string FormatReplayFile(const ReplayFile& replay);
 
 // Reads the text (the byte-order mark skipped when present). Refuses, with `error` as
