@@ -26,6 +26,7 @@
 #include "ui/dialog2_box.h"
 #include "ui/game_dialogs.h"
 #include "ui/game_scene_nodes.h"
+#include "ui/key_shortcuts.h"
 #include "ui/menu_scene.h"
 #include "ui/mode_panels.h"
 #include "ui/piece_pictures.h"
@@ -107,6 +108,12 @@ GameManager* BuildGameScene(platform::Scene& scene,
     if (startMode == PUZZLE || startMode == TUTORIAL)
         game.puzzle = &BuildPuzzlePanel(parts.canvas, game);
     BuildTipBox(parts.canvas, *ui, game);
+    KeyShortcuts& shortcuts = parts.canvas->Attach<KeyShortcuts>();
+    shortcuts.root = parts.canvas;
+    shortcuts.Bind(platform::KeyCommand::Undo, "BUTTON_Undo");
+    shortcuts.Bind(platform::KeyCommand::Hint, "BUTTON_Hint");
+    shortcuts.Bind(platform::KeyCommand::StepBack, "REPLAY_Panel/BUTTON_Back");
+    shortcuts.Bind(platform::KeyCommand::StepForward, "REPLAY_Panel/BUTTON_Step");
     game.buildmode = BuildSaveButtons(parts.canvas, *ui);
     if (beforeStart) beforeStart(game);
     for (const Piece* piece : game.unplacedPieces)

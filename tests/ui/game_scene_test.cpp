@@ -21,6 +21,7 @@
 #include "settings/preferences.h"
 #include "support/headless_test.h"
 #include "ui/game_scene_builder.h"
+#include "ui/widgets/dialog2.h"
 
 namespace stackmate {
 namespace {
@@ -383,6 +384,37 @@ TEST_F(GameSceneTest, TipsAndHintWaitDimmedUntilTheFreeMoves) {
         engine.Advance(0.05);
         EXPECT_EQ(Text(ui->INFO).empty(), !c.usable);
     }
+}
+
+// The keys press the HUD's buttons: Ctrl+Z undoes the last placement, H asks the tutor, and
+// neither does anything the screen does not offer (a dimmed hint, undo while a dialog is open).
+TEST_F(GameSceneTest, ShortcutKeysPressTheButtonsOnlyWhenTheyAreOffered) {
+    Language::Create().LoadLanguage(0);
+    GameSettings::Create().SetPlayer(0);
+    Load(VERSUS_AI, NORMAL, 0, 0);  // placement by hand: the hint waits dimmed
+    ui->INFO->label->text.clear();
+    engine.keys.Press(platform::KeyCommand::Hint);
+    engine.Step();
+    EXPECT_TRUE(Text(ui->INFO).empty()) << "the dimmed hint is not pressed";
+
+    Load(VERSUS_PLAYER);
+    PlaceSelected();
+    PlaceSelected();
+    ASSERT_EQ(game->pieces.size(), 2u);
+    Dialog2::instance->ShowDialog(999, "question", "OK", "No");
+    engine.keys.Press(platform::KeyCommand::Undo);
+    engine.Step();
+    EXPECT_EQ(game->pieces.size(), 2u) << "the open dialog has the keys";
+    Dialog2::instance->Response(false);
+    engine.keys.Press(platform::KeyCommand::Undo);
+    engine.Advance(0.05);
+    EXPECT_LT(game->pieces.size(), 2u) << "Ctrl+Z undid the placement";
+
+    Load(VERSUS_AI, NORMAL, 0, 1);  // free moves at once: the hint answers
+    ui->INFO->label->text.clear();
+    engine.keys.Press(platform::KeyCommand::Hint);
+    engine.Advance(0.05);
+    EXPECT_EQ(Text(ui->INFO).rfind("Tip: ", 0), 0u) << Text(ui->INFO);
 }
 
 TEST_F(GameSceneTest, TheMenuBeforeTheFirstTurnClosesBackIntoThePlacement) {
