@@ -245,6 +245,27 @@ TEST_F(ModesFromFiles, ReplayPlaybackStepsAndPlaysAtTheFourSpeeds) {
     EXPECT_EQ(replay.TEXT_Moves->label->text, "12 / 12");
 }
 
+// The arrow keys press the playback's step buttons: right plays the next turn, left takes one back.
+TEST_F(ModesFromFiles, TheArrowKeysStepAReplayForwardAndBack) {
+    GameManager* g = &Start(VERSUS_PLAYER);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(PlayAnyMove()) << i;
+    ASSERT_TRUE(g->SaveReplay("keys"));
+    g = &Start(REPLAY, "keys");
+    Replay& replay = *dynamic_cast<Replay*>(g->replay);
+    const auto press = [this](platform::KeyCommand command) {
+        engine.keys.Press(command);
+        engine.Advance(1.5);
+    };
+    press(platform::KeyCommand::StepForward);
+    press(platform::KeyCommand::StepForward);
+    EXPECT_EQ(replay.currentMove, 2);
+    EXPECT_EQ(replay.TEXT_Moves->label->text, "2 / 4");
+    press(platform::KeyCommand::StepBack);
+    EXPECT_EQ(replay.currentMove, 1);
+    EXPECT_EQ(replay.TEXT_Moves->label->text, "1 / 4");
+}
+
 // The replay's tips open the first replay; "don't show this again" keeps them away after.
 TEST_F(ModesFromFiles, TheReplayTipsAreShownUntilTheyAreSkipped) {
     GameManager* g = &Start(VERSUS_PLAYER);

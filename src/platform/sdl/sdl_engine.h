@@ -65,6 +65,8 @@ class SdlEngine : public Engine {
     // Called once, right after the first frame was presented (start-up time is measured there).
     std::function<void()> onFirstFrame;
     bool IsOffscreen() const { return !window_; }
+    // The window; null off-screen.
+    SDL_Window* Window() const { return window_.get(); }
     SdlDevice& Device() { return *device_; }
     SdlAudioDevice& Audio() { return *audio_; }
 
