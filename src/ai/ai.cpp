@@ -25,7 +25,7 @@ void AI::SetAttackedEnemyPieces(std::vector<Piece*> list) {
     attackedEnemyPositions.clear();
     attackedEnemyPieces = std::move(list);
     for (const Piece* piece : attackedEnemyPieces)
-        attackedEnemyPositions.push_back(LivePosition::SquareOf(piece));
+        attackedEnemyPositions.push_back(host_->SquareOf(piece));
 }
 
 bool AI::ValidatePos(Vec2i pos) const {
@@ -76,8 +76,8 @@ bool AI::IsMovePending() const {
 
 std::string AI::TipFor(const PlannedMove& move) const {
     const int onTarget = static_cast<int>(host_->GetStack(move.position).size());
-    return TipText(*move.piece, move.moveType, LivePosition::SquareOf(move.piece),
-                   LivePosition::TierOf(move.piece), move.position, onTarget);
+    return TipText(*move.piece, move.moveType, host_->SquareOf(move.piece),
+                   host_->TierOf(move.piece), move.position, onTarget);
 }
 
 void AI::LogTiming(int level, int candidates) const {

@@ -22,7 +22,7 @@ bool SameMove(const PlayerTurns& a, const PlayerTurns& b) {
 
 void AI2::ShowTip(const PlannedMove& move) {
     const int onTarget = static_cast<int>(host_->GetStack(move.position).size());
-    host_->ShowMessage(move.ToTipString(onTarget, LivePosition::TierOf(move.piece)));
+    host_->ShowMessage(move.ToTipString(onTarget, host_->TierOf(move.piece)));
 }
 
 bool AI2::MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) {

@@ -6,6 +6,7 @@
 
 #include "ai/ai.h"
 #include "ai/check_zone.h"
+#include "ai/evaluation_weights.h"
 #include "ai/search_candidate.h"
 #include "platform/random.h"
 #include "rules/board_view.h"
@@ -58,14 +59,15 @@ class AI2 : public AI {
               place(_place) {}
     };
 
-    static constexpr int EVALUATION_BAD_MOVE = 20000;
-    static constexpr int EVALUATION_GOOD_MOVE = 0;
-    static constexpr int EVALUATION_ATTACKED = 1000;
-    static constexpr int EVALUATION_MATERIAL = 10;
-    static constexpr int EVALUATION_CAPTURE = 3500;
-    static constexpr int EVALUATION_CHECK = 6000;
-    static constexpr int EVALUATION_BONUS_TIERING = 100;
-    static constexpr int MAX_SCORE_VALUE = 999999;
+    // The evaluation's names for its weights (evaluation_weights.h has them all).
+    static constexpr int EVALUATION_BAD_MOVE = WEIGHTS.badMove;
+    static constexpr int EVALUATION_GOOD_MOVE = WEIGHTS.goodMove;
+    static constexpr int EVALUATION_ATTACKED = WEIGHTS.attacked;
+    static constexpr int EVALUATION_MATERIAL = WEIGHTS.material;
+    static constexpr int EVALUATION_CAPTURE = WEIGHTS.capture;
+    static constexpr int EVALUATION_CHECK = WEIGHTS.check;
+    static constexpr int EVALUATION_BONUS_TIERING = WEIGHTS.bonusTiering;
+    static constexpr int MAX_SCORE_VALUE = WEIGHTS.maxScore;
 
     using AI::AI;
 
@@ -118,6 +120,17 @@ class AI2 : public AI {
 
   private:
     struct Exchange;
+    // The steps of CalculateMoveScore, in their order, over what they share.
+    struct Scoring;
+    void ScanSquares(Scoring& s) const;
+    bool WeighKingThreats(Scoring& s);
+    void WeighStacking(Scoring& s) const;
+    bool WeighTrade(Scoring& s) const;
+    void PullTowardsEnemyKing(Scoring& s) const;
+    void WeighCapture(Scoring& s) const;
+    void WeighCheck(Scoring& s) const;
+    void WeighHangingMaterial(Scoring& s) const;
+    void WeighFollowUp(Scoring& s) const;
     Exchange ExchangeOf(const BoardView& board, Vec2i pos, int cp, int op) const;
     int XRayAttackers(const BoardView& board, Vec2i pos, int op, int enough) const;
     // The threat of `zone` played on a scratch copy of `newBoard`.

@@ -18,7 +18,13 @@ class AIHost {
   public:
     virtual ~AIHost() = default;
 
-    // Live table.
+    // Live table. Where a piece stands ({-1, -1} and tier -1 for one not on the table).
+    virtual Vec3i PositionOf(const Piece* piece) const = 0;
+    Vec2i SquareOf(const Piece* piece) const {
+        const Vec3i p = PositionOf(piece);
+        return {p.x, p.y};
+    }
+    int TierOf(const Piece* piece) const { return PositionOf(piece).z; }
     virtual Piece* GetPiece(Vec2i pos) const = 0;
     virtual Piece* GetSubpiece(const Piece* piece) const = 0;
     virtual std::vector<Piece*> GetStack(Vec2i pos) const = 0;

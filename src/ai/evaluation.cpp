@@ -6,6 +6,7 @@
 
 #include "ai/ai2.h"
 #include "ai/board_access.h"
+#include "ai/evaluation_weights.h"
 #include "rules/square_list.h"
 
 namespace stackmate {
@@ -209,35 +210,84 @@ int AI2::ThreatOutcome(const BoardView& newBoard, const CheckZone& zone, int cp,
     return 0;
 }
 
+// What the steps of one candidate's evaluation share: the move, the two boards and what the
+// earlier steps found.
+struct AI2::Scoring {
+    const BoardView& oldBoard;
+    const BoardView& newBoard;
+    Piece* movedPiece;
+    Piece* otherPiece;
+    Vec2i oldPos, newPos;
+    int level;
+    const DecisionInputs& inputs;
+    int cp, op, n;
+    Vec2i ownKing, enemyKing;
+    int trades;      // the exchange measure on the destination
+    int enemyAvail;  // the opponent's available pieces
+    PlannedMove r;
+    int hanging = 0;       // the own highest lost piece's worth times how many there are
+    int enemyHanging = 0;  // the opponent's highest lost piece (full evaluation)
+    RearRows newBack = EmptyRearRows();
+    int newTier = 0;
+};
+
 PlannedMove AI2::CalculateMoveScore(const BoardView& oldBoard, const BoardView& newBoard,
                                     Piece* movedPiece, Piece* otherPiece, Vec2i oldPos,
                                     Vec2i newPos, int level, const DecisionInputs& inputs,
                                     int otherPlayer) {
     const int cp = movedPiece->owner;
-    const int op = otherPlayer;
-    const int n = Tiles(newBoard);
-    const int oldHighest = inputs.oldHighestAttackedPiece;
-    const RearRows& backline = inputs.backline;
-    const Vec2i ownKing = KingSquare(newBoard, cp);
-    const Vec2i enemyKing = KingSquare(newBoard, op);
+    Scoring s{oldBoard,
+              newBoard,
+              movedPiece,
+              otherPiece,
+              oldPos,
+              newPos,
+              level,
+              inputs,
+              cp,
+              otherPlayer,
+              Tiles(newBoard),
+              KingSquare(newBoard, cp),
+              KingSquare(newBoard, otherPlayer),
+              GetTrades(newBoard, newPos, cp, otherPlayer),
+              newBoard.GetAvailablePiecesCount(otherPlayer),
+              PlannedMove(movedPiece, oldPos, newPos, 0)};
+    s.r.safeMove = true;
+    s.r.wasSafe = oldPos == newPos || !IsLost(oldBoard, oldPos, cp, otherPlayer);
+    s.r.capture = otherPiece != nullptr && otherPiece->owner == otherPlayer;
 
-    // Setup.
-    int t = GetTrades(newBoard, newPos, cp, op);
-    const int enemyAvail = newBoard.GetAvailablePiecesCount(op);
-    PlannedMove r(movedPiece, oldPos, newPos, 0);
-    r.safeMove = true;
-    r.wasSafe = oldPos == newPos || !IsLost(oldBoard, oldPos, cp, op);
-    r.capture = otherPiece != nullptr && otherPiece->owner == op;
+    ScanSquares(s);
+    if (!WeighKingThreats(s)) return s.r;
+    WeighStacking(s);
+    if (!WeighTrade(s)) PullTowardsEnemyKing(s);
+    WeighCapture(s);
+    bool boxEnded = false;
+    s.r.score += KingBox(oldBoard, newBoard, s.r, otherPiece, oldPos, level,
+                         inputs.oldHighestAttackedPiece, cp, otherPlayer, boxEnded);
+    WeighCheck(s);
+    s.r.score += WEIGHTS.attackedEnemyMaterial * s.r.attackedEnemyPieces +
+                 WEIGHTS.safeZone * s.r.safeZones -
+                 WEIGHTS.attackedOwnMaterial * s.r.attackedPieces;
+    if (level <= 2) {
+        s.r.score -= WEIGHTS.hangingQuick * s.hanging;
+        return s.r;
+    }
+    WeighHangingMaterial(s);
+    WeighFollowUp(s);
+    return s.r;
+}
 
-    // Square scan.
-    int hangH = 0, hangN = 1, enemyHanging = 0;
-    RearRows newBack = EmptyRearRows();
-    for (int x = 0; x < n; ++x) {
-        for (int y = 0; y < n; ++y) {
-            const Vec2i s{x, y};
-            const Piece* p = Top(newBoard, s);
-            if (p != nullptr) AddToRearRows(newBack, p->owner, x, y);
-            if (p != nullptr && p->owner == cp && IsLost(newBoard, s, cp, op)) {
+// Every square of the new board: the own and the opponent's lost pieces, the rear rows, and the
+// squares (with the material on them) that each side wins or loses.
+void AI2::ScanSquares(Scoring& s) const {
+    PlannedMove& r = s.r;
+    int hangH = 0, hangN = 1;
+    for (int x = 0; x < s.n; ++x) {
+        for (int y = 0; y < s.n; ++y) {
+            const Vec2i q{x, y};
+            const Piece* p = Top(s.newBoard, q);
+            if (p != nullptr) AddToRearRows(s.newBack, p->owner, x, y);
+            if (p != nullptr && p->owner == s.cp && IsLost(s.newBoard, q, s.cp, s.op)) {
                 const int v = Score(p);
                 if (v > hangH) {
                     hangH = v;
@@ -245,195 +295,231 @@ PlannedMove AI2::CalculateMoveScore(const BoardView& oldBoard, const BoardView& 
                 } else if (v == hangH) {
                     ++hangN;
                 }
-            } else if (level >= 3 && p != nullptr && p->owner == op &&
-                       IsLost(newBoard, s, op, cp)) {
+            } else if (s.level >= 3 && p != nullptr && p->owner == s.op &&
+                       IsLost(s.newBoard, q, s.op, s.cp)) {
                 // (the opponent's lost pieces count only in the full evaluation)
-                enemyHanging = std::max(enemyHanging, Score(p));
+                s.enemyHanging = std::max(s.enemyHanging, Score(p));
             }
-            const int g = GetPlayerTrades(newBoard, s, cp, op);
+            const int g = GetPlayerTrades(s.newBoard, q, s.cp, s.op);
             if (g > 0) {
                 r.safeZones += 1;
-                if (p != nullptr && p->owner == op) r.attackedEnemyPieces += Score(p);
-                if (p != nullptr && p->owner == cp) r.protectedPieces += Score(p);
+                if (p != nullptr && p->owner == s.op) r.attackedEnemyPieces += Score(p);
+                if (p != nullptr && p->owner == s.cp) r.protectedPieces += Score(p);
             } else if (g < 0) {
                 r.dangerZones += 1;
-                if (p != nullptr && p->owner == cp) r.attackedPieces += Score(p);
+                if (p != nullptr && p->owner == s.cp) r.attackedPieces += Score(p);
             }
         }
     }
-    int hanging = hangH * hangN;
+    s.hanging = hangH * hangN;
+}
 
-    // Threats against the own king.
-    for (const CheckZone& z : inputs.checkZones) {
-        if (movedPiece->type == KING && oldPos == z.pos) r.wasSafe = false;
-        if (!Contains(Movable(newBoard, op), z.piecePos) || z.pos != ownKing) continue;
-        if (GetPlayerTrades(newBoard, z.attackPos, cp, op) >= 1) continue;
-        const int outcome = ThreatOutcome(newBoard, z, cp, op, hanging);
+// The opponent's threats against the own king that the move leaves standing; false when one
+// of them leaves the side without any move (the score is then final).
+bool AI2::WeighKingThreats(Scoring& s) {
+    PlannedMove& r = s.r;
+    for (const CheckZone& z : s.inputs.checkZones) {
+        if (s.movedPiece->type == KING && s.oldPos == z.pos) r.wasSafe = false;
+        if (!Contains(Movable(s.newBoard, s.op), z.piecePos) || z.pos != s.ownKing) continue;
+        if (GetPlayerTrades(s.newBoard, z.attackPos, s.cp, s.op) >= 1) continue;
+        const int outcome = ThreatOutcome(s.newBoard, z, s.cp, s.op, s.hanging);
         if (outcome < 0) {
-            r.score -= MAX_SCORE_VALUE;
-            return r;
+            r.score -= WEIGHTS.maxScore;
+            return false;
         }
         if (outcome == 0) r.safeMove = false;
     }
     if (!r.safeMove) {
-        r.score -= 10000;
+        r.score -= WEIGHTS.unsafeKing;
         r.safeMove = true;
     }
+    return true;
+}
 
-    if (t <= 1 && TowerTier(newBoard, newPos) == 0 && Distance(newPos, enemyKing) <= 1.5 &&
-        Distance(newPos, ownKing) >= 1.5)
-        t -= 1;
+// A lone piece next to the enemy king and away from its own counts one trade less; stacks that
+// waste a piece, and a tower left lost below the moved piece, are penalised.
+void AI2::WeighStacking(Scoring& s) const {
+    PlannedMove& r = s.r;
+    if (s.trades <= 1 && TowerTier(s.newBoard, s.newPos) == 0 &&
+        Distance(s.newPos, s.enemyKing) <= 1.5 && Distance(s.newPos, s.ownKing) >= 1.5)
+        s.trades -= 1;
 
-    const int newTier = TowerTier(newBoard, newPos);
-    const Piece* under = newTier >= 1 ? PieceAt(newBoard, newPos, newTier - 1) : nullptr;
-    if (level >= 3 && under != nullptr && movedPiece->type == ARCHER && under->type == ARCHER &&
-        otherPiece != nullptr && otherPiece->owner == cp)
-        r.score -= 5000;
-    if (under != nullptr && under->owner == cp && movedPiece->type == PAWN &&
-        (newPos.x == 1 || newPos.x == n - 1))
-        r.score -= 5000;
-    if (IsSubpieceAttacked(newBoard, oldPos, cp, op)) {
-        const Piece* v = Top(newBoard, oldPos);
-        if (Score(v) >= Score(movedPiece) || GetPlayerTrades(newBoard, oldPos, cp, op) < 0 ||
-            Attacks(newBoard, cp, enemyKing))
-            r.score -= 5000;
+    s.newTier = TowerTier(s.newBoard, s.newPos);
+    const Piece* under = s.newTier >= 1 ? PieceAt(s.newBoard, s.newPos, s.newTier - 1) : nullptr;
+    if (s.level >= 3 && under != nullptr && s.movedPiece->type == ARCHER && under->type == ARCHER &&
+        s.otherPiece != nullptr && s.otherPiece->owner == s.cp)
+        r.score -= WEIGHTS.wastedStack;
+    if (under != nullptr && under->owner == s.cp && s.movedPiece->type == PAWN &&
+        (s.newPos.x == 1 || s.newPos.x == s.n - 1))
+        r.score -= WEIGHTS.wastedStack;
+    if (IsSubpieceAttacked(s.newBoard, s.oldPos, s.cp, s.op)) {
+        const Piece* v = Top(s.newBoard, s.oldPos);
+        if (Score(v) >= Score(s.movedPiece) ||
+            GetPlayerTrades(s.newBoard, s.oldPos, s.cp, s.op) < 0 ||
+            Attacks(s.newBoard, s.cp, s.enemyKing))
+            r.score -= WEIGHTS.wastedStack;
+    }
+}
+
+// The exchange on the destination: a winning or even one is weighed by what the move leaves
+// behind and, while the opponent has many pieces, by the king's shelter and the advance; a
+// losing one is a bad move unless it trades a small piece for a big one. True when the
+// endgame pull is not to be weighed.
+bool AI2::WeighTrade(Scoring& s) const {
+    PlannedMove& r = s.r;
+    const RearRows& backline = s.inputs.backline;
+    const int cp = s.cp, op = s.op, level = s.level, n = s.n;
+    const Vec2i oldPos = s.oldPos, newPos = s.newPos;
+    const Piece* movedPiece = s.movedPiece;
+    const Piece* otherPiece = s.otherPiece;
+
+    if (s.trades < 0) {
+        const bool spared = level >= 3 && otherPiece != nullptr && otherPiece->owner == op &&
+                            Score(movedPiece) <= 3 &&
+                            (Score(otherPiece) >= 7 || Attackers(s.newBoard, cp, oldPos) == 0);
+        if (!spared) {
+            r.score -= WEIGHTS.badMove;
+            if (!r.wasSafe && Attackers(s.newBoard, op, oldPos) == 0 && !r.capture)
+                r.score += WEIGHTS.badMove;
+            r.safeMove = false;
+        }
+        return false;
     }
 
     // The tier the piece stood on before the move (-1 for a reserve piece).
     int oldTier = -1;
     for (int z = 0; z < 3; ++z)
-        if (PieceAt(oldBoard, oldPos, z) == movedPiece) oldTier = z;
+        if (PieceAt(s.oldBoard, oldPos, z) == movedPiece) oldTier = z;
 
-    bool skipPull = false;
-    if (t >= 0) {
-        const Attack& onKing = Cell(newBoard, cp, enemyKing);
-        const bool moverAttacksKing = std::find(onKing.pieces.begin(), onKing.pieces.end(),
-                                                movedPiece) != onKing.pieces.end();
-        const Piece* w = oldTier >= 1 ? PieceAt(oldBoard, oldPos, oldTier - 1) : nullptr;
-        if (onKing.attacks > 0 && !moverAttacksKing && oldTier >= 1 &&
-            GetPlayerTrades(oldBoard, newPos, cp, op) <= 0 && newTier <= 1) {
-            r.score -= EVALUATION_BAD_MOVE;
-        } else if (w != nullptr && w->owner == op && r.wasSafe &&
-                   !(level >= 3 && otherPiece != nullptr && otherPiece->owner == op &&
-                     Score(otherPiece) > Score(w))) {
-            r.score -= EVALUATION_BAD_MOVE;
+    const Attack& onKing = Cell(s.newBoard, cp, s.enemyKing);
+    const bool moverAttacksKing =
+        std::find(onKing.pieces.begin(), onKing.pieces.end(), movedPiece) != onKing.pieces.end();
+    const Piece* w = oldTier >= 1 ? PieceAt(s.oldBoard, oldPos, oldTier - 1) : nullptr;
+    if (onKing.attacks > 0 && !moverAttacksKing && oldTier >= 1 &&
+        GetPlayerTrades(s.oldBoard, newPos, cp, op) <= 0 && s.newTier <= 1) {
+        r.score -= WEIGHTS.badMove;
+        return false;
+    }
+    if (w != nullptr && w->owner == op && r.wasSafe &&
+        !(level >= 3 && otherPiece != nullptr && otherPiece->owner == op &&
+          Score(otherPiece) > Score(w))) {
+        r.score -= WEIGHTS.badMove;
+        return false;
+    }
+    if (!r.wasSafe && movedPiece->type == KING) {
+        // Back towards the nearest file of the own rear row.
+        auto onBoardRow = [&](int y) { return backline[cp][y] >= 0 && backline[cp][y] < n; };
+        int c = oldPos.y;
+        double best = 100;
+        for (int y = oldPos.y - 1; y >= 0; --y)
+            if (onBoardRow(y)) {
+                c = y;
+                best = Distance(oldPos, {backline[cp][y], y});
+                break;
+            }
+        for (int y = oldPos.y + 1; y < n; ++y)
+            if (onBoardRow(y)) {
+                if (Distance(oldPos, {backline[cp][y], y}) < best) c = y;
+                break;
+            }
+        r.score -=
+            static_cast<int>(WEIGHTS.kingShelterDistance * Distance(newPos, {backline[cp][c], c}));
+    }
+    if (s.enemyAvail < WEIGHTS.endgamePieces) return false;
+    if (oldPos != newPos) {
+        const RearRows& newBack = s.newBack;
+        if (cp == 1) {
+            if (!r.wasSafe && newPos.x >= oldPos.x) r.score += WEIGHTS.advance;
+            if (level >= 3 && r.wasSafe && movedPiece->type != KING &&
+                newBack[1][oldPos.y] < backline[1][oldPos.y] && newPos.x < oldPos.x && newPos.x > 4)
+                r.score += WEIGHTS.advance;
         } else {
-            if (!r.wasSafe && movedPiece->type == KING) {
-                auto onBoardRow = [&](int y) {
-                    return backline[cp][y] >= 0 && backline[cp][y] < n;
-                };
-                int c = oldPos.y;
-                double best = 100;
-                for (int y = oldPos.y - 1; y >= 0; --y)
-                    if (onBoardRow(y)) {
-                        c = y;
-                        best = Distance(oldPos, {backline[cp][y], y});
-                        break;
-                    }
-                for (int y = oldPos.y + 1; y < n; ++y)
-                    if (onBoardRow(y)) {
-                        if (Distance(oldPos, {backline[cp][y], y}) < best) c = y;
-                        break;
-                    }
-                r.score -= static_cast<int>(200 * Distance(newPos, {backline[cp][c], c}));
-            }
-            if (enemyAvail >= 20) {
-                skipPull = true;
-                if (oldPos != newPos) {
-                    if (cp == 1) {
-                        if (!r.wasSafe && newPos.x >= oldPos.x) r.score += 100;
-                        if (level >= 3 && r.wasSafe && movedPiece->type != KING &&
-                            newBack[1][oldPos.y] < backline[1][oldPos.y] && newPos.x < oldPos.x &&
-                            newPos.x > 4)
-                            r.score += 100;
-                    } else {
-                        if (!r.wasSafe && newPos.x <= oldPos.x) r.score += 100;
-                        if (level >= 3 && r.wasSafe && movedPiece->type != KING &&
-                            backline[0][oldPos.y] < newBack[0][oldPos.y] && newPos.x > oldPos.x &&
-                            newPos.x <= 3)
-                            r.score += 100;
-                    }
-                }
-            }
-        }
-    } else {
-        const bool spared = level >= 3 && otherPiece != nullptr && otherPiece->owner == op &&
-                            Score(movedPiece) <= 3 &&
-                            (Score(otherPiece) >= 7 || Attackers(newBoard, cp, oldPos) == 0);
-        if (!spared) {
-            r.score -= EVALUATION_BAD_MOVE;
-            if (!r.wasSafe && Attackers(newBoard, op, oldPos) == 0 && !r.capture)
-                r.score += EVALUATION_BAD_MOVE;
-            r.safeMove = false;
+            if (!r.wasSafe && newPos.x <= oldPos.x) r.score += WEIGHTS.advance;
+            if (level >= 3 && r.wasSafe && movedPiece->type != KING &&
+                backline[0][oldPos.y] < newBack[0][oldPos.y] && newPos.x > oldPos.x &&
+                newPos.x <= 3)
+                r.score += WEIGHTS.advance;
         }
     }
+    return true;
+}
 
-    // Endgame pull towards the enemy king.
-    if (!skipPull && enemyAvail < 20) {
-        for (const Vec2i q : Movable(newBoard, cp)) {
-            const Piece* p = Top(newBoard, q);
-            const int z = TowerTier(newBoard, q);
-            if (Score(p) <= 2 && z == 0) continue;
-            r.score -= (z + 1) * static_cast<int>((Distance(enemyKing, q) - 1) * 150);
-        }
+// The endgame: every movable piece is pulled towards the enemy king.
+void AI2::PullTowardsEnemyKing(Scoring& s) const {
+    if (s.enemyAvail >= WEIGHTS.endgamePieces) return;
+    for (const Vec2i q : Movable(s.newBoard, s.cp)) {
+        const Piece* p = Top(s.newBoard, q);
+        const int z = TowerTier(s.newBoard, q);
+        if (Score(p) <= 2 && z == 0) continue;
+        s.r.score -=
+            (z + 1) * static_cast<int>((Distance(s.enemyKing, q) - 1) * WEIGHTS.endgamePull);
     }
+}
 
-    if (otherPiece != nullptr && otherPiece->owner != cp) {
-        r.score += (Score(otherPiece) * 20 - Score(movedPiece)) * 15 + EVALUATION_CAPTURE;
-        r.capture = true;
-    }
+void AI2::WeighCapture(Scoring& s) const {
+    if (s.otherPiece == nullptr || s.otherPiece->owner == s.cp) return;
+    s.r.score +=
+        (Score(s.otherPiece) * WEIGHTS.captureWorth - Score(s.movedPiece)) * WEIGHTS.captureScale +
+        WEIGHTS.capture;
+    s.r.capture = true;
+}
 
-    bool boxEnded = false;
-    const int boxBonus =
-        KingBox(oldBoard, newBoard, r, otherPiece, oldPos, level, oldHighest, cp, op, boxEnded);
-    r.score += boxBonus;
-
-    const Attack& onKing = Cell(newBoard, cp, enemyKing);
-    const bool enemyStuck = Movable(newBoard, op).empty();
-    if (onKing.attacks >= 1 && (t >= 1 || (t == 0 && Attackers(newBoard, op, newPos) == 0))) {
+// A check that holds (the destination is won, or even and not attacked), a double check and a
+// mate; a check that can be answered, or a position that stalls the opponent for nothing.
+void AI2::WeighCheck(Scoring& s) const {
+    PlannedMove& r = s.r;
+    const Attack& onKing = Cell(s.newBoard, s.cp, s.enemyKing);
+    const bool enemyStuck = Movable(s.newBoard, s.op).empty();
+    if (onKing.attacks >= 1 &&
+        (s.trades >= 1 || (s.trades == 0 && Attackers(s.newBoard, s.op, s.newPos) == 0))) {
         r.check = true;
-        r.score += EVALUATION_CHECK;
-        if (onKing.attacks > 1) r.score += 3000;
-        if (enemyStuck) r.score += MAX_SCORE_VALUE;
-    } else {
-        if (enemyStuck && Movable(newBoard, cp).size() > 3) r.score -= EVALUATION_BAD_MOVE;
-        if (onKing.attacks >= 1) {
-            r.score -= 5000;
-            hanging = std::max(hanging, oldHighest);
-        }
+        r.score += WEIGHTS.check;
+        if (onKing.attacks > 1) r.score += WEIGHTS.doubleCheck;
+        if (enemyStuck) r.score += WEIGHTS.maxScore;
+        return;
     }
-
-    r.score += 50 * r.attackedEnemyPieces + 15 * r.safeZones - 200 * r.attackedPieces;
-    if (level <= 2) {
-        r.score -= 500 * hanging;
-        return r;
+    if (enemyStuck && Movable(s.newBoard, s.cp).size() > 3) r.score -= WEIGHTS.badMove;
+    if (onKing.attacks >= 1) {
+        r.score -= WEIGHTS.wastedStack;
+        s.hanging = std::max(s.hanging, s.inputs.oldHighestAttackedPiece);
     }
+}
 
-    const int hangingWeighted = hanging > 0 && oldHighest == 0 ? 2 * hanging : hanging;
-    r.score += EVALUATION_MATERIAL * enemyHanging - 600 * hangingWeighted;
-    if (Distance(ownKing, enemyKing) < 2.5) r.score += EVALUATION_ATTACKED;
+// The full evaluation's material: the opponent's lost pieces against the own (doubled when
+// nothing was lost before the move), and the kings close together.
+void AI2::WeighHangingMaterial(Scoring& s) const {
+    const int oldHighest = s.inputs.oldHighestAttackedPiece;
+    const int hangingWeighted = s.hanging > 0 && oldHighest == 0 ? 2 * s.hanging : s.hanging;
+    s.r.score += WEIGHTS.material * s.enemyHanging - WEIGHTS.hangingFull * hangingWeighted;
+    if (Distance(s.ownKing, s.enemyKing) < 2.5) s.r.score += WEIGHTS.attacked;
+}
 
-    if (movedPiece->type != KING && !Attacks(newBoard, cp, enemyKing)) {
-        for (const Vec2i m : newBoard.CalculateMoves(movedPiece, newPos.x, newPos.y, newTier)) {
-            if (Attackers(newBoard, op, m) > 0) continue;
+// The full evaluation's follow-up: the moved piece can reach the enemy king with its next
+// move from a square the opponent does not attack, or the move opens or closes one of the
+// own checking squares.
+void AI2::WeighFollowUp(Scoring& s) const {
+    const BoardView& newBoard = s.newBoard;
+    if (s.movedPiece->type != KING && !Attacks(newBoard, s.cp, s.enemyKing)) {
+        for (const Vec2i m :
+             newBoard.CalculateMoves(s.movedPiece, s.newPos.x, s.newPos.y, s.newTier)) {
+            if (Attackers(newBoard, s.op, m) > 0) continue;
             const Piece* q = Top(newBoard, m);
-            const int tier = q == nullptr     ? 0
-                             : q->owner == cp ? TowerTier(newBoard, m) + 1
-                                              : TowerTier(newBoard, m);
-            if (Contains(newBoard.CalculatePieceAttacks(movedPiece, m.x, m.y, tier), enemyKing)) {
-                r.score += EVALUATION_ATTACKED;
-                return r;
+            const int tier = q == nullptr       ? 0
+                             : q->owner == s.cp ? TowerTier(newBoard, m) + 1
+                                                : TowerTier(newBoard, m);
+            if (Contains(newBoard.CalculatePieceAttacks(s.movedPiece, m.x, m.y, tier),
+                         s.enemyKing)) {
+                s.r.score += WEIGHTS.attacked;
+                return;
             }
         }
     }
-
-    for (const CheckZone& z : inputs.opponentCheckZones) {
+    for (const CheckZone& z : s.inputs.opponentCheckZones) {
         if (TowerTier(newBoard, z.attackPos) + 1 == z.tier &&
             Top(newBoard, z.piecePos) == z.piece &&
-            (newPos == z.attackPos || oldPos == z.attackPos))
-            r.score += EVALUATION_ATTACKED;
+            (s.newPos == z.attackPos || s.oldPos == z.attackPos))
+            s.r.score += WEIGHTS.attacked;
     }
-    return r;
 }
 
 // The box around the enemy king: bonus for neighbours that are blocked or covered and for a
@@ -474,12 +560,12 @@ int AI2::KingBox(const BoardView& oldBoard, const BoardView& newBoard, const Pla
                         if (part == 0) {
                             if (level <= 2 || (worth >= oldHighest && !r.capture &&
                                                !IsLost(oldBoard, a, cp, op) && a == oldPos))
-                                penalty -= 10000;
+                                penalty -= WEIGHTS.lostBoxCover;
                         } else {
                             if (level >= 3 && TowerTier(newBoard, a) < TowerTier(oldBoard, a))
                                 continue;
                             if (!(level >= 3 && (worth < oldHighest || r.capture)))
-                                penalty -= 10000;
+                                penalty -= WEIGHTS.lostBoxCover;
                         }
                         ended = true;
                         break;
@@ -489,7 +575,8 @@ int AI2::KingBox(const BoardView& oldBoard, const BoardView& newBoard, const Pla
             if (ended) return penalty;
         }
         if (p != nullptr && p->owner == cp && IsLost(newBoard, s, cp, op)) {
-            if (level <= 2 || (Score(p) >= oldHighest && !r.capture)) penalty -= 10000;
+            if (level <= 2 || (Score(p) >= oldHighest && !r.capture))
+                penalty -= WEIGHTS.lostBoxCover;
             ended = true;
             return penalty;
         }
@@ -500,10 +587,10 @@ int AI2::KingBox(const BoardView& oldBoard, const BoardView& newBoard, const Pla
             const int worth = Score(cell.pieces[i]);
             if (level <= 2) {
                 ended = true;
-                return penalty - 10000;
+                return penalty - WEIGHTS.lostBoxCover;
             }
             if (!r.capture) {
-                if (worth >= oldHighest) penalty -= 10000;
+                if (worth >= oldHighest) penalty -= WEIGHTS.lostBoxCover;
                 ended = true;
                 return penalty;
             }
@@ -512,7 +599,7 @@ int AI2::KingBox(const BoardView& oldBoard, const BoardView& newBoard, const Pla
             return penalty;
         }
     }
-    return penalty + blocked * 400 + (boxed ? 10500 : 0);
+    return penalty + blocked * WEIGHTS.blockedNeighbour + (boxed ? WEIGHTS.closedBox : 0);
 }
 
 }  // namespace stackmate

@@ -27,13 +27,13 @@ bool AI::MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) {
     const int opponent = (player + 1) % 2;
 
     for (Piece* P : movablePieces) {
-        const Vec2i O = LivePosition::SquareOf(P);
-        const int z = LivePosition::TierOf(P);
+        const Vec2i O = host_->SquareOf(P);
+        const int z = host_->TierOf(P);
         TradeGrid G = attackTrades;
         UpdateTrades(G, host_->GetPieceAttacks(P, {O.x, O.y, z}), -1);
         if (const Piece* Q = host_->GetSubpiece(P)) {
-            const Vec2i qs = LivePosition::SquareOf(Q);
-            UpdateTrades(G, host_->GetPieceAttacks(Q, {qs.x, qs.y, LivePosition::TierOf(Q)}),
+            const Vec2i qs = host_->SquareOf(Q);
+            UpdateTrades(G, host_->GetPieceAttacks(Q, {qs.x, qs.y, host_->TierOf(Q)}),
                          Q->owner == player ? 1 : -1);
         } else {
             UpdateRangeAttacks(G, O, host_->GetAttackDirections(opponent, O), -1, O);
@@ -49,16 +49,15 @@ bool AI::MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) {
             std::vector<Vec2i> A;
             PlannedMove C;
             if (R != nullptr && R->owner == player) {
-                UpdateTrades(G2, host_->GetPieceAttacks(R, {T.x, T.y, LivePosition::TierOf(R)}),
-                             -1);
-                A = host_->GetPieceAttacks(P, {T.x, T.y, LivePosition::TierOf(R) + 1});
+                UpdateTrades(G2, host_->GetPieceAttacks(R, {T.x, T.y, host_->TierOf(R)}), -1);
+                A = host_->GetPieceAttacks(P, {T.x, T.y, host_->TierOf(R) + 1});
                 UpdateTrades(G2, A, 1);
                 C = CalculateMoveScore(G2, P);
                 C.moveType = PlannedMove::PLAIN;
                 if (difficulty <= 4) C.attackedPieces += pieceScore[P->type] - pieceScore[R->type];
             } else if (R != nullptr) {
-                UpdateTrades(G2, host_->GetPieceAttacks(R, {T.x, T.y, LivePosition::TierOf(R)}), 1);
-                A = host_->GetPieceAttacks(P, {T.x, T.y, LivePosition::TierOf(R)});
+                UpdateTrades(G2, host_->GetPieceAttacks(R, {T.x, T.y, host_->TierOf(R)}), 1);
+                A = host_->GetPieceAttacks(P, {T.x, T.y, host_->TierOf(R)});
                 UpdateTrades(G2, A, 1);
                 std::vector<Vec2i> both;
                 for (const Vec2i s : A)
@@ -115,10 +114,10 @@ bool AI::MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) {
                 if (At(attackTrades, S) < 0) continue;
                 TradeGrid G2 = attackTrades;
                 if (const Piece* R = host_->GetPiece(S)) {
-                    UpdateTrades(G2, host_->GetPieceAttacks(R, {S.x, S.y, LivePosition::TierOf(R)}),
+                    UpdateTrades(G2, host_->GetPieceAttacks(R, {S.x, S.y, host_->TierOf(R)}),
                                  R->owner == player ? -1 : 1);
-                    UpdateTrades(
-                        G2, host_->GetPieceAttacks(N, {S.x, S.y, LivePosition::TierOf(R) + 1}), 1);
+                    UpdateTrades(G2, host_->GetPieceAttacks(N, {S.x, S.y, host_->TierOf(R) + 1}),
+                                 1);
                 } else {
                     UpdateTrades(G2, host_->GetPieceAttacks(N, {S.x, S.y, 0}), 1);
                 }
@@ -213,8 +212,8 @@ void AI::ApplyAcceptanceRules(PlannedMove& best, PlannedMove& candidate, Piece* 
         if (IsCapture(C)) accept();
         return;
     }
-    if (d >= 3 && At(attackTrades, O) < 0 &&
-        At(attackTrades, LivePosition::SquareOf(B.piece)) < 0 && worth(B.piece) < worth(P))
+    if (d >= 3 && At(attackTrades, O) < 0 && At(attackTrades, host_->SquareOf(B.piece)) < 0 &&
+        worth(B.piece) < worth(P))
         return accept();
     if (C.moveType == PlannedMove::CHECK) {
         if (B.attackedPieces - B.protectedPieces < 1) return accept();

@@ -31,6 +31,7 @@ class LiveAIHost : public AIHost {
                Callbacks callbacks)
         : live_(live), reserves_(reserves), callbacks_(std::move(callbacks)) {}
 
+    Vec3i PositionOf(const Piece* piece) const override { return live_.PositionOf(piece); }
     Piece* GetPiece(Vec2i pos) const override { return live_.GetPiece(pos); }
     Piece* GetSubpiece(const Piece* piece) const override { return live_.GetSubpiece(piece); }
     std::vector<Piece*> GetStack(Vec2i pos) const override { return live_.GetStack(pos); }

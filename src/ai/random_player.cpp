@@ -12,7 +12,7 @@ bool RandomPlayer::MakeMove(int currentPlayer, bool placePieces, bool tutor, int
     std::vector<PlannedMove> turns;
     for (Piece* piece : movablePieces)
         for (Vec2i to : host_->CalculateMoves(piece)) {
-            PlannedMove move(piece, LivePosition::SquareOf(piece), to, 0);
+            PlannedMove move(piece, host_->SquareOf(piece), to, 0);
             move.moveType = PlannedMove::PLAIN;
             turns.push_back(move);
         }

@@ -14,7 +14,7 @@ void AI::UpdateTrades(TradeGrid& grid, const std::vector<Vec2i>& squares, int po
 void AI::UpdateRangeAttacks(TradeGrid& grid, Vec2i pos, const std::vector<Vec2i>& directions,
                             int points, Vec2i origin) const {
     const Piece* moving = pos != origin ? host_->GetPiece(origin) : nullptr;
-    const bool fromTower = moving != nullptr && LivePosition::TierOf(moving) >= 1;
+    const bool fromTower = moving != nullptr && host_->TierOf(moving) >= 1;
     for (const Vec2i d : directions) {
         if (fromTower) {
             // The piece leaves a tower, so the square it leaves stays occupied: a ray towards
@@ -79,7 +79,7 @@ int AI::Value(const Piece* piece) const {
 PlannedMove AI::CalculateMoveScore(const TradeGrid& grid, const Piece* movedPiece) {
     TS_moves += 1;
     PlannedMove c;
-    const bool moverCounted = movedPiece != nullptr && LivePosition::TierOf(movedPiece) >= 1;
+    const bool moverCounted = movedPiece != nullptr && host_->TierOf(movedPiece) >= 1;
     auto counted = [&](const Piece* p) {
         return p != nullptr && p->owner == player && (p != movedPiece || moverCounted);
     };

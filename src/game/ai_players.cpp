@@ -5,6 +5,10 @@
 
 namespace stackmate {
 
+Vec3i GameManagerAIHost::PositionOf(const Piece* piece) const {
+    return game_.live.PositionOf(piece);
+}
+
 Piece* GameManagerAIHost::GetPiece(Vec2i pos) const {
     return game_.live.GetPiece(pos);
 }

@@ -12,6 +12,7 @@ class GameManagerAIHost : public AIHost {
   public:
     explicit GameManagerAIHost(GameManager& game) : game_(game) {}
 
+    Vec3i PositionOf(const Piece* piece) const override;
     Piece* GetPiece(Vec2i pos) const override;
     Piece* GetSubpiece(const Piece* piece) const override;
     std::vector<Piece*> GetStack(Vec2i pos) const override;

@@ -92,7 +92,7 @@ bool GameManager::ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim) {
                                  nullptr, nullptr);
         if (showLastMove && tableManager != nullptr) tableManager->ShowLastMove(newPos, {-1, -1});
     } else {
-        const Vec3i from = LivePosition::PositionOf(piece);
+        const Vec3i from = live.PositionOf(piece);
         if (IsScriptedMode(game_type) && puzzle != nullptr) {
             const bool hadBadMove = puzzle->HasBadMove();
             if (!puzzle->IsRightMove(player, -1, {from.x, from.y}, newPos)) {
@@ -103,7 +103,7 @@ bool GameManager::ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim) {
                 puzzle->OnBadMove();
             }
         }
-        table[from.x][from.y][from.z] = nullptr;
+        live.SetCell(from, nullptr);
         Piece* other = live.GetPiece(newPos);
         Piece* promoted = nullptr;
         if (piece->type == PAWN && tiles == 8 && IsPromotionRow(newPos.x, owner, tiles))
@@ -117,7 +117,6 @@ bool GameManager::ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim) {
             captured = other;
             tier = targetTier;
             MoveToContainer(other, PieceContainer::CAPTURED);
-            other->position = {-100, -100, 0};
             piecesCount[other->owner] -= 1;
         }
         playerTurns.emplace_back(type, piece, from, Vec3i{newPos.x, newPos.y, tier}, captured,
@@ -127,7 +126,7 @@ bool GameManager::ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim) {
             tableManager->ShowLastMove({from.x, from.y}, newPos);
     }
 
-    table[newPos.x][newPos.y][tier] = landingPiece;
+    live.SetCell({newPos.x, newPos.y, tier}, landingPiece);
     if (view_type == MIRROR && owner == 1) SetPieceRotation(landingPiece, 180.0f);
     landing_ = {piece, landingPiece, newPos, tier};
 
@@ -158,13 +157,12 @@ bool GameManager::ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim) {
     return true;
 }
 
-// Puts the landing piece on its square; a promotion swaps the pawn for the promoted piece.
+// Ends the move's landing (the table already holds the landing piece); a promotion swaps the
+// pawn for the promoted piece in the containers.
 void GameManager::PlaceLandingPiece() {
     Piece* landing = landing_.landing;
     if (landing == nullptr) return;
-    DrawPieceAt(landing, landing_.square, landing_.tier);
     if (landing != landing_.piece) {
-        landing_.piece->position = {-100, -100, 0};
         MoveToContainer(landing_.piece, PieceContainer::CAPTURED);
         MoveToContainer(landing, PieceContainer::BOARD);
     }
@@ -211,23 +209,22 @@ void GameManager::AnimateMove() {
         return;
     }
     if (FPSrequest) FPSrequest->Hold(true);
-    Piece* moving = turn.piece;
-    moving->position.z += 3;  // drawn above the other pieces while it travels
     const Vec3i a = turn.originalPos, b = turn.destinationPos;
     const float dx = static_cast<float>(b.x - a.x), dy = static_cast<float>(b.y - a.y),
                 dz = static_cast<float>(b.z - a.z);
     animDuration_ = std::sqrt(dx * dx + dy * dy + dz * dz) * 0.5f;
     animElapsed_ = 0;
-    const platform::Vec3 target = DrawnPosition(landing_.square, landing_.tier, view2);
+    // The pictures follow the travel (piece nodes); the controller keeps its time.
+    travel_ = {turn.piece, a, {landing_.square.x, landing_.square.y, landing_.tier}, 0, 0};
     auto& engine = platform::Engine::Get();
-    ANIM_movePiece = engine.frames.StartRoutine(this, [this, moving, target](float dt) {
+    ANIM_movePiece = engine.frames.StartRoutine(this, [this](float dt) {
         if (animElapsed_ < animDuration_) {
-            moving->position =
-                platform::Lerp(moving->position, target, animElapsed_ / animDuration_);
+            travel_.progress = animElapsed_ / animDuration_;
+            travel_.step += 1;
             animElapsed_ += dt;
             return true;
         }
-        moving->position = target;
+        travel_ = {};
         PlaceLandingPiece();
         ReleaseFrameRate();
         PlaySound(PLACE_PIECE);
@@ -245,6 +242,7 @@ void GameManager::StopAnimation() {
     if (ANIM_movePiece == 0) return;
     if (platform::Engine::HasCurrent()) platform::Engine::Get().frames.StopRoutine(ANIM_movePiece);
     ANIM_movePiece = 0;
+    travel_ = {};
     ReleaseFrameRate();
 }
 

@@ -13,29 +13,32 @@ void GameManager::AssignUnplacedPieces() {
         unassignedPieces[piece->owner].Add(piece);
         if (piece->type == KING) kings[piece->owner] = piece;
     }
-    // Promoted pawns leave the unplaced container for the pool, drawn off the board.
+    // Promoted pawns leave the unplaced container for the pool.
     std::vector<Piece*> promoted;
     for (Piece* piece : unplacedPieces)
         if (piece->type == PROMOTED_PAWN) promoted.push_back(piece);
-    for (Piece* piece : promoted) {
-        piece->position = {-100, -100, 0};
+    for (Piece* piece : promoted)
         MoveToContainer(piece, PieceContainer::PROMOTED);
-    }
 }
 
 void GameManager::AssignPiecesMatrix() {
+    // The board container's pieces were put in their cells as they were placed; count them.
     piecesCount = {0, 0};
     for (Piece* piece : pieces) {
-        const platform::Vec3& p = piece->position;
-        if (p.z >= 3 || p.y < 0 || p.y >= tiles || p.x < 0 || p.x >= tiles) continue;
-        const Vec3i at = LivePosition::PositionOf(piece);
-        if (at.z < 0) continue;
-        Piece*& cell = table[at.x][at.y][at.z];
-        if (cell == nullptr) cell = piece;
+        if (!live.Find(piece)) continue;
         if (piece->type == KING) kings[piece->owner] = piece;
         piecesCount[piece->owner] += 1;
     }
     if (game_state == PLACE_KINGS) game_state = FREE_MOVES;
+}
+
+void GameManager::KeepBoardPiecesThroughClear() {
+    std::vector<std::pair<Piece*, Vec3i>> placed;
+    for (Piece* piece : pieces)
+        if (const std::optional<Vec3i> at = live.Find(piece)) placed.emplace_back(piece, *at);
+    live.Clear();
+    for (const auto& [piece, at] : placed)
+        live.SetCell(at, piece);
 }
 
 Piece* GameManager::SelectPiece(int currentPlayer, int element) {

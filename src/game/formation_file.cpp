@@ -189,7 +189,7 @@ bool GameManager::CanStandInFormation(int type, Vec3i square) const {
     if (square.z > 0 && (type == KING || type == FORTRESS)) return false;
     const Piece* below = nullptr;
     for (const Piece* piece : pieces) {
-        const Vec3i at = LivePosition::PositionOf(piece);
+        const Vec3i at = live.PositionOf(piece);
         if (at.x != square.x || at.y != square.y) continue;
         if (at.z == square.z) return false;
         if (at.z == square.z - 1) below = piece;
@@ -199,7 +199,7 @@ bool GameManager::CanStandInFormation(int type, Vec3i square) const {
 
 void GameManager::PutFormationPiece(Piece* piece, Vec3i square, bool turned) {
     MoveToContainer(piece, PieceContainer::BOARD);
-    DrawPieceAt(piece, {square.x, square.y}, square.z);
+    live.SetCell(square, piece);
     SetPieceRotation(piece, turned ? 180.0f : 0.0f);
     startingFormation[piece->owner].emplace_back(NEW_PIECE, piece, square, Vec3i{0, 0, 0}, nullptr,
                                                  nullptr);
@@ -209,11 +209,7 @@ void GameManager::ReturnFormationPieces(int side) {
     for (const PlayerTurns& entry : startingFormation[side]) {
         Piece* piece = entry.piece;
         if (ContainerOf(piece) != PieceContainer::BOARD) continue;
-        const Vec3i at = LivePosition::PositionOf(piece);
-        if (at.x >= 0 && at.y >= 0 && at.x < 9 && at.y < 9 && at.z >= 0 && at.z < 3 &&
-            table[at.x][at.y][at.z] == piece)
-            table[at.x][at.y][at.z] = nullptr;
-        piece->position = {-100, -100, 0};
+        if (const std::optional<Vec3i> at = live.Find(piece)) live.SetCell(*at, nullptr);
         MoveToContainer(piece, PieceContainer::UNPLACED);
         unassignedPieces[side].Add(piece);
     }

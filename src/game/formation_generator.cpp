@@ -25,7 +25,6 @@ bool GameManager::PlaceGeneratedPiece(Piece* piece, Vec3i pos) {
     const bool turned =
         (game_type == VERSUS_AI && HasComputer(0)) || (piece->owner == 1 && view_type == MIRROR);
     PutFormationPiece(piece, pos, turned);
-    table[pos.x][pos.y][pos.z] = piece;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "rules/piece.h"
@@ -7,6 +8,17 @@
 #include "settings/game_modes.h"
 
 namespace stackmate {
+
+// A move being animated: the piece that travels from its cell to the landing cell, and how far
+// it has come (0 to 1). `step` counts the animation's frames, so a reader applies each frame
+// once.
+struct PieceTravel {
+    const Piece* piece = nullptr;
+    Vec3i from;
+    Vec3i to;
+    float progress = 0;
+    int step = 0;
+};
 
 // What the board, the reserve menus, the views and the HUD need from the game controller.
 // The game's controller answers through an adapter; tests answer with a small fake.
@@ -23,6 +35,12 @@ class GameController {
     // tower from tier 0 up.
     virtual Piece* GetPiece(Vec2i square) const = 0;
     virtual std::vector<Piece*> GetStack(Vec2i square) const = 0;
+    // Where a piece stands on the live table; nothing for a piece that is not on it.
+    virtual std::optional<Vec3i> CellOf(const Piece* piece) const = 0;
+    // The move being animated; null when none is.
+    virtual const PieceTravel* Travel() const = 0;
+    // The camera stands in player 1's pose (pieces are drawn with that pose's offsets).
+    virtual bool SecondSideView() const = 0;
     // The piece stands in the board container (otherwise it was taken from a reserve).
     virtual bool IsOnBoard(const Piece* piece) const = 0;
 

@@ -53,7 +53,6 @@ Piece* GameManager::CreatePiece(PIECE_TYPE type, int owner) {
     piece->type = type;
     piece->owner = owner;
     piece->id = static_cast<int>(ownedPieces_.size());
-    piece->position = {-100, -100, 0};  // off the board until placed
     Piece* raw = piece.get();
     ownedPieces_.push_back(std::move(piece));
     unplacedPieces.push_back(raw);
@@ -108,10 +107,6 @@ float GameManager::PieceRotation(const Piece* piece) const {
 
 void GameManager::SetPieceRotation(const Piece* piece, float degrees) {
     rotations_[piece] = degrees;
-}
-
-void GameManager::DrawPieceAt(Piece* piece, Vec2i square, int tier) {
-    piece->position = DrawnPosition(square, tier, view2);
 }
 
 // ----- scene start and setup -----

@@ -68,7 +68,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void UsePatterns();
     bool view2 = false;
     int& player = live.player;
-    Board::Table& table = live.table.table;
+    // Read-only: the table is written through live.SetCell.
+    const Board::Table& table = live.table.table;
     std::array<Position::AttackLayer, 2>& attacks = live.attacks;
     std::array<Piece*, 2>& kings = live.kings;
     std::array<UnassignedPieces, 2> unassignedPieces;
@@ -146,8 +147,6 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // A piece's rotation about the view axis in degrees (0 resting, 180 turned).
     float PieceRotation(const Piece* piece) const;
     void SetPieceRotation(const Piece* piece, float degrees);
-    // Puts a piece's drawing on a square at a tier with the offsets of the current view.
-    void DrawPieceAt(Piece* piece, Vec2i square, int tier);
     size_t PieceCount() const { return ownedPieces_.size(); }
 
     // ----- scene start and setup -----
@@ -277,6 +276,11 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool IsPiece(Vec2i square) const { return live.IsPiece(square); }
     int GetTowerTier(Vec2i square) const { return live.GetTowerTier(square); }
     std::vector<Piece*> GetStack(Vec2i square) const override { return live.GetStack(square); }
+    std::optional<Vec3i> CellOf(const Piece* piece) const override { return live.Find(piece); }
+    const PieceTravel* Travel() const override {
+        return travel_.piece != nullptr ? &travel_ : nullptr;
+    }
+    bool SecondSideView() const override;
     bool ContainsPawn(int x, int y, int owner) const { return live.ContainsPawn(x, y, owner); }
     bool ValidatePiece(Vec2i square) const { return live.ValidatePiece(square); }
     bool IsPositionOnSpawn(Vec2i square, int side) const {
@@ -328,6 +332,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void RefuseMove(Piece* piece);
     void FinishMoveAtOnce(bool sound);
     void PlaceLandingPiece();
+    // Puts the board container's pieces back in their cells after the table is cleared.
+    void KeepBoardPiecesThroughClear();
     void RecomputePosition();
     void ShowAttackedPieces();
     void ShowLastMoveMarkers(const PlayerTurns& turn);
@@ -358,6 +364,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
         int tier = 0;
     };
     PendingLanding landing_;
+    PieceTravel travel_;
     std::vector<std::unique_ptr<Piece>> ownedPieces_;
     std::unordered_map<const Piece*, float> rotations_;
     bool inert_ = false;

@@ -30,6 +30,11 @@ void GameManager::GameCustomisations() {
     if (views != nullptr) views->GameCustomisations();
 }
 
+bool GameManager::SecondSideView() const {
+    // The views object's pose is current while it turns the pieces; the copy follows it.
+    return views != nullptr ? views->view2 : view2;
+}
+
 bool GameManager::BattleAutoPlay() const {
     return aiBattle != nullptr && aiBattle->autoPlay;
 }

@@ -18,7 +18,7 @@ std::vector<std::string> LiveLegalTurnLines(const LiveLegalPosition& position) {
     for (const auto& p : position.pieces) {
         Piece* piece = game.CreatePiece(static_cast<PIECE_TYPE>(p.type), p.owner);
         game.MoveToContainer(piece, PieceContainer::BOARD);
-        game.DrawPieceAt(piece, {p.x, p.y}, p.tier);
+        game.live.SetCell({p.x, p.y, p.tier}, piece);
     }
     for (int side = 0; side < 2; ++side)
         for (int kind = 1; kind < RESERVE_KINDS; ++kind)
@@ -36,7 +36,7 @@ std::vector<std::string> LiveLegalTurnLines(const LiveLegalPosition& position) {
 
     std::set<std::string> lines;
     for (Piece* piece : game.GetMovablePieces(side)) {
-        const Vec3i from = LivePosition::PositionOf(piece);
+        const Vec3i from = game.live.PositionOf(piece);
         for (const Vec2i to : game.live.CalculateMoves(piece)) {
             const Piece* top = game.GetPiece(to);
             const int topTier = game.GetTowerTier(to);

@@ -57,14 +57,6 @@ void Markers::Show(const std::vector<Vec2i>& squares) {
     }
 }
 
-void Markers::Show(const std::vector<Piece*>& pieces) {
-    std::vector<Vec2i> squares;
-    squares.reserve(pieces.size());
-    for (const Piece* piece : pieces)
-        if (piece != nullptr) squares.push_back(SquareOf(piece->position));
-    Show(squares);
-}
-
 void Markers::Hide() {
     for (Node* marker : usedMarkers)
         ParkMarker(marker);

@@ -34,7 +34,6 @@ class Markers {
     Markers(platform::Node* pool, MarkerStyle style, int sortingOrder);
 
     void Show(const std::vector<Vec2i>& squares);
-    void Show(const std::vector<Piece*>& pieces);
     void Hide();
 
     // New markers are made with this look; changing it restyles the pooled markers too.

@@ -12,6 +12,13 @@ namespace stackmate {
 
 using platform::Node;
 
+namespace {
+
+// How many tiers a travelling piece is drawn above its origin.
+constexpr float TRAVEL_LIFT = 3;
+
+}  // namespace
+
 PieceNodes::~PieceNodes() {
     if (platform::Engine::HasCurrent()) platform::Engine::Get().frames.RemoveAll(this);
 }
@@ -35,7 +42,7 @@ Node* PieceNodes::Add(const Piece* piece) {
     node->image.emplace();
     node->image->size = {pieceSize, pieceSize};
     node->active = false;
-    entries_.push_back({piece, node});
+    entries_.push_back({piece, node, {}, -1});
     ApplySkin(piece);
     return node;
 }
@@ -50,21 +57,46 @@ void PieceNodes::ApplySkin(const Piece* piece) {
         e->node->image->picture = PiecePictureId(skin, piece->PictureIndex());
 }
 
+void PieceNodes::Follow(Entry& e, const PieceTravel* travel, bool view2) const {
+    if (travel != nullptr && travel->piece == e.piece) {
+        // Lifted above the other pieces, then eased towards the landing cell: each frame
+        // covers the travel's progress of what is left.
+        if (e.travelStep < 0) {
+            e.drawn = DrawnPosition({travel->from.x, travel->from.y}, travel->from.z, view2);
+            e.drawn.z += TRAVEL_LIFT;
+            e.travelStep = 0;
+        }
+        if (travel->step != e.travelStep) {
+            const platform::Vec3 target =
+                DrawnPosition({travel->to.x, travel->to.y}, travel->to.z, view2);
+            e.drawn = platform::Lerp(e.drawn, target, travel->progress);
+            e.travelStep = travel->step;
+        }
+        return;
+    }
+    e.travelStep = -1;
+    if (const std::optional<Vec3i> cell = controller->CellOf(e.piece))
+        e.drawn = DrawnPosition({cell->x, cell->y}, cell->z, view2);
+}
+
 void PieceNodes::Sync() {
     if (controller == nullptr) return;
     const std::vector<Piece*> onBoard = controller->BoardPieces();
     for (const Piece* piece : onBoard)
         if (Find(piece) == nullptr) Add(piece);
+    const PieceTravel* travel = controller->Travel();
+    const bool view2 = controller->SecondSideView();
     for (Entry& e : entries_) {
         Node* node = e.node;
         node->active = std::find(onBoard.begin(), onBoard.end(), e.piece) != onBoard.end();
         if (!node->active) continue;
-        node->localPosition = BoardToWorld(e.piece->position);
+        Follow(e, travel, view2);
+        node->localPosition = BoardToWorld(e.drawn);
         node->localRotation = controller->PieceRotation(e.piece);
         // Tiers are drawn bottom up; a lifted (moving) piece above every tower.
-        node->sortingOrder = 20 + static_cast<int>(std::lround(e.piece->position.z * 10));
+        node->sortingOrder = 20 + static_cast<int>(std::lround(e.drawn.z * 10));
         // Higher tiers are drawn a little smaller so the tower below stays visible.
-        const float tier = std::clamp(e.piece->position.z, 0.0f, 2.0f);
+        const float tier = std::clamp(e.drawn.z, 0.0f, 2.0f);
         const float scale = 1.0f - 0.12f * std::floor(tier);
         node->localScale = {scale, scale, 1};
     }

@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "game/game_controller.h"
 #include "platform/node.h"
 #include "rules/piece.h"
 
 namespace stackmate {
 
-class GameController;
-
 // The on-screen objects of the pieces. Each piece has one node under `parent`; every frame
-// the nodes follow their pieces: drawn position, rotation, draw order (higher tiers and lifted
-// pieces on top) and visibility (only pieces in the board container are shown). Pieces
-// the controller makes during a game (promoted pawns) get a node when first seen.
+// the nodes follow their pieces: drawn position (read from the piece's cell on the live table,
+// or along the move being animated), rotation, draw order (higher tiers and lifted pieces on
+// top) and visibility (only pieces in the board container are shown). Pieces the controller
+// makes during a game (promoted pawns) get a node when first seen.
 class PieceNodes : public platform::Node::Attachment {
   public:
     platform::Node* parent = nullptr;
@@ -36,7 +36,14 @@ class PieceNodes : public platform::Node::Attachment {
     struct Entry {
         const Piece* piece;
         platform::Node* node;
+        // Where the picture stands in board coordinates (x, y the square plus the tier's
+        // offset, z the tier; lifted by TRAVEL_LIFT while it travels).
+        platform::Vec3 drawn{};
+        int travelStep = -1;  // the animation frame last applied; -1 when not travelling
     };
+    // Moves the entry's picture: along the travel when its piece is the one travelling, to its
+    // cell otherwise (a piece with no cell keeps its last place).
+    void Follow(Entry& e, const PieceTravel* travel, bool view2) const;
     Entry* Find(const Piece* piece);
     const Entry* Find(const Piece* piece) const;
     std::vector<Entry> entries_;

@@ -20,7 +20,6 @@ void GameManager::CancelPendingTimers() {
 void GameManager::AbortLanding() {
     if (landing_.landing != nullptr && landing_.landing != landing_.piece &&
         ContainerOf(landing_.landing) == PieceContainer::NONE) {
-        landing_.landing->position = {-100, -100, 0};
         MoveToContainer(landing_.landing, PieceContainer::PROMOTED);
     }
     landing_ = {};
@@ -56,10 +55,8 @@ void GameManager::OnGameRestarted(bool keepFormations) {
 
     std::vector<Piece*> back = pieces;
     back.insert(back.end(), capturedPieces.begin(), capturedPieces.end());
-    for (Piece* piece : back) {
-        piece->position = {-100, -100, 0};
+    for (Piece* piece : back)
         MoveToContainer(piece, PieceContainer::UNPLACED);
-    }
     piecesCount = {0, 0};
     for (auto& r : unassignedPieces)
         r.Reset();
@@ -84,7 +81,7 @@ void GameManager::OnGameRestarted(bool keepFormations) {
             }
             queue.erase(it);
             playerTurns.push_back(turn);
-            DrawPieceAt(piece, {turn.originalPos.x, turn.originalPos.y}, turn.originalPos.z);
+            live.SetCell(turn.originalPos, piece);
             MoveToContainer(piece, PieceContainer::BOARD);
         }
         handPlacedKept = true;
@@ -99,7 +96,7 @@ void GameManager::OnGameRestarted(bool keepFormations) {
                     platform::LogError("a piece of the kept formation is missing from the reserve");
                     continue;
                 }
-                DrawPieceAt(piece, {entry.originalPos.x, entry.originalPos.y}, entry.originalPos.z);
+                live.SetCell(entry.originalPos, piece);
                 SetPieceRotation(piece, turned ? 180.0f : 0.0f);
                 MoveToContainer(piece, PieceContainer::BOARD);
             }

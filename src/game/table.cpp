@@ -171,6 +171,16 @@ void Table::HideMoves() {
     positions.clear();
 }
 
+std::vector<Vec2i> Table::SquaresOf(const std::vector<Piece*>& pieces) const {
+    std::vector<Vec2i> squares;
+    if (controller == nullptr) return squares;
+    squares.reserve(pieces.size());
+    for (const Piece* piece : pieces)
+        if (const std::optional<Vec3i> cell = controller->CellOf(piece))
+            squares.push_back({cell->x, cell->y});
+    return squares;
+}
+
 void Table::ShowMoves() {
     if (tipsOn) {
         HideTips();
@@ -181,7 +191,7 @@ void Table::ShowMoves() {
     if (movable.empty()) return;
     Deselect();
     tipsOn = true;
-    MARKER_moves.Show(movable);
+    MARKER_moves.Show(SquaresOf(movable));
 }
 
 void Table::HideTips() {
@@ -208,7 +218,7 @@ void Table::MARKER_SetMarkers() {
 }
 
 void Table::ShowAttacked(const std::vector<Piece*>& pieces) {
-    MARKER_attacked.Show(pieces);
+    MARKER_attacked.Show(SquaresOf(pieces));
 }
 
 void Table::HideAttacks() {

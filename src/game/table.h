@@ -71,6 +71,8 @@ class Table : public platform::Node::Attachment {
     std::string StackText(Vec2i coords) const;
 
   private:
+    // The squares the pieces stand on (pieces not on the table are left out).
+    std::vector<Vec2i> SquaresOf(const std::vector<Piece*>& pieces) const;
     void HandleTouch(Vec2i square);
     bool Contains(Vec2i square) const;
     // The selection was taken from a reserve and has not been placed yet.

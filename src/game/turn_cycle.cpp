@@ -20,7 +20,8 @@ constexpr const char* SIMPLIFIED_FORMATION = "Simplified";
 }  // namespace
 
 void GameManager::OnGameStarted(bool dontGenerate) {
-    live.Clear();
+    // A restart that keeps the formations has put them back in their cells already.
+    KeepBoardPiecesThroughClear();
     AssignUnplacedPieces();
     player = 0;
     if (ui != nullptr) {
@@ -160,10 +161,10 @@ void GameManager::OnGameStarted(bool dontGenerate) {
 void GameManager::RecomputePosition() {
     CalculateAttacksMatrix(player);
     CalculateAttacksMatrix(OtherPlayer(player));
-    if (board != nullptr) {
-        std::vector<PlayerTurns> newestFirst(playerTurns.rbegin(), playerTurns.rend());
-        board->UpdateBoard(table, kings, piecesCount, unassignedPieces, newestFirst);
-    }
+    // The board copy's history is in the one order too (newest at the back).
+    if (board != nullptr)
+        board->UpdateBoard(table, {live.KingSquare(0), live.KingSquare(1)}, piecesCount,
+                           unassignedPieces, playerTurns);
 }
 
 void GameManager::OnRoundEnded(bool redo) {

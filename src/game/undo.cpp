@@ -45,15 +45,11 @@ void GameManager::Undo() {
 
     if (ANIM_movePiece != 0) {
         StopAnimation();
-        if (turn.type != NEW_PIECE)
-            DrawPieceAt(turn.piece, {turn.destinationPos.x, turn.destinationPos.y},
-                        turn.destinationPos.z);
         landing_ = {};
     } else if (HasComputer(player)) {
         CPU[player]->StopMove();
     }
     if (turn.promoted != nullptr) {
-        turn.promoted->position = {-100, -100, 0};
         MoveToContainer(turn.promoted, PieceContainer::PROMOTED);
         if (ContainerOf(turn.piece) != PieceContainer::BOARD)
             MoveToContainer(turn.piece, PieceContainer::BOARD);
@@ -139,27 +135,23 @@ void GameManager::RestoreClocksAndMarkers() {
 
 void GameManager::UndoMove(const PlayerTurns& turn) {
     const Vec3i to = turn.destinationPos, from = turn.originalPos;
-    table[to.x][to.y][to.z] = nullptr;
-    table[from.x][from.y][from.z] = turn.piece;
-    DrawPieceAt(turn.piece, {from.x, from.y}, from.z);
+    live.SetCell(to, nullptr);
+    live.SetCell(from, turn.piece);
 }
 
 void GameManager::UndoCapture(const PlayerTurns& turn) {
     const Vec3i to = turn.destinationPos, from = turn.originalPos;
-    table[from.x][from.y][from.z] = turn.piece;
-    DrawPieceAt(turn.piece, {from.x, from.y}, from.z);
+    live.SetCell(from, turn.piece);
     Piece* captured = turn.otherPiece;
-    table[to.x][to.y][to.z] = captured;
+    live.SetCell(to, captured);
     MoveToContainer(captured, PieceContainer::BOARD);
-    DrawPieceAt(captured, {to.x, to.y}, to.z);
     piecesCount[captured->owner] += 1;
 }
 
 void GameManager::UndoSpawn(const PlayerTurns& turn) {
     const Vec3i at = turn.originalPos;
     Piece* piece = turn.piece;
-    table[at.x][at.y][at.z] = nullptr;
-    piece->position = {-100, -100, 0};
+    live.SetCell(at, nullptr);
     MoveToContainer(piece, PieceContainer::UNPLACED);
     unassignedPieces[piece->owner].Add(piece);
     DeselectTable();

@@ -41,22 +41,19 @@ void Views::ChangeView(int currentPlayer, VIEW_TYPE view) {
             if (ui != nullptr) ui->OnCameraChanged();
             cameraSide_ = currentPlayer;
         }
-        TurnBoardPieces(currentPlayer, true);
+        TurnBoardPieces(currentPlayer);
     } else if (view == SWITCH_PIECE) {
-        TurnBoardPieces(currentPlayer, false);
+        TurnBoardPieces(currentPlayer);
     }
     if ((view == SWITCH_CAMERA || view == SWITCH_PIECE) && showGrid)
         GRID_OnChangeView(currentPlayer);
 }
 
-void Views::TurnBoardPieces(int currentPlayer, bool redraw) {
+void Views::TurnBoardPieces(int currentPlayer) {
     if (controller == nullptr) return;
-    for (Piece* piece : controller->BoardPieces()) {
+    for (Piece* piece : controller->BoardPieces())
         controller->SetPieceRotation(piece, 180.0f * currentPlayer);
-        if (redraw)
-            piece->position = DrawnPosition(SquareOf(piece->position),
-                                            static_cast<int>(piece->position.z), view2);
-    }
+    // The nodes draw every piece from its cell with the pose's offsets (`view2`).
     if (pieceNodes != nullptr) pieceNodes->Sync();
 }
 

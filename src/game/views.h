@@ -42,7 +42,7 @@ class Views : public platform::Node::Attachment {
     void RemoveGrid();
 
   private:
-    void TurnBoardPieces(int currentPlayer, bool redraw);
+    void TurnBoardPieces(int currentPlayer);
     void FaceMenus(int currentPlayer);
     int cameraSide_ = 0;
     platform::Node* PlayerPanel(int side) const;

@@ -16,13 +16,10 @@ Board::Board(const Table& table, int tiles, const std::array<Vec2i, 2>& kingPos,
       kingPos(kingPos),
       piecesCount(piecesCount) {}
 
-void Board::UpdateBoard(const Table& liveTable, const std::array<Piece*, 2>& kings,
+void Board::UpdateBoard(const Table& liveTable, const std::array<Vec2i, 2>& kingSquares,
                         const std::array<int, 2>& counts) {
     table = liveTable;
-    for (int p = 0; p < 2; ++p)
-        if (kings[p] != nullptr)
-            kingPos[p] = {static_cast<int>(kings[p]->position.x),
-                          static_cast<int>(kings[p]->position.y)};
+    kingPos = kingSquares;
     piecesCount = counts;
 }
 

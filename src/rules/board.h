@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/math.h"
 #include "rules/piece.h"
 #include "rules/rules_constants.h"
 #include "rules/tower.h"
@@ -32,9 +31,9 @@ class Board {
           const std::array<int, 2>& piecesCount);
 
     Board Clone() const { return Board(table, tiles, kingPos, piecesCount); }
-    // Takes over a live position: the table (shallowly), the kings' squares read from the
-    // kings' drawn positions (a null king leaves its square as it was) and the counts.
-    void UpdateBoard(const Table& liveTable, const std::array<Piece*, 2>& kings,
+    // Takes over a live position: the table (shallowly), the kings' squares as the live table
+    // found them ({-1, -1} for a king not on it) and the counts.
+    void UpdateBoard(const Table& liveTable, const std::array<Vec2i, 2>& kingSquares,
                      const std::array<int, 2>& counts);
 
     // Stores the piece in the cell (overwriting), counts it and tracks a king's square; false,
@@ -74,9 +73,6 @@ class Board {
     bool ValidatePos(int x, int y) const { return x >= 0 && y >= 0 && x < tiles && y < tiles; }
     bool ValidatePos(Vec2i s) const { return ValidatePos(s.x, s.y); }
     bool ValidatePos(int x, int y, int z) const { return ValidatePos(x, y) && z < TOWER_TIERS; }
-    bool ValidatePos(const platform::Vec3& pos) const {
-        return pos.x >= 0 && pos.x < tiles && pos.y >= 0 && pos.y < tiles && pos.z < TOWER_TIERS;
-    }
 
     // Every occupied square, x ascending, then y.
     std::vector<Vec2i> GetSelectablePieces() const;

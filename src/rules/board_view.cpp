@@ -16,11 +16,11 @@ BoardView::BoardView(const Board& board, const std::array<UnassignedPieces, 2>& 
     table = board.Clone();
 }
 
-void BoardView::UpdateBoard(const Board::Table& liveTable, const std::array<Piece*, 2>& kings,
+void BoardView::UpdateBoard(const Board::Table& liveTable, const std::array<Vec2i, 2>& kingSquares,
                             const std::array<int, 2>& piecesCount,
                             const std::array<UnassignedPieces, 2>& unassignedPieces,
                             const std::vector<PlayerTurns>& history) {
-    table.UpdateBoard(liveTable, kings, piecesCount);
+    table.UpdateBoard(liveTable, kingSquares, piecesCount);
     CalculateAttacksMatrix();
     CalculateMovablePiecesAndUpdateAttacks();
     spawnablePieces = {unassignedPieces[0].Clone(), unassignedPieces[1].Clone()};

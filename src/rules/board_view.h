@@ -44,7 +44,7 @@ class BoardView : public Position {
 
     // Takes over a live position, recomputes, then takes clones of the reserves and a copy of
     // the history.
-    void UpdateBoard(const Board::Table& liveTable, const std::array<Piece*, 2>& kings,
+    void UpdateBoard(const Board::Table& liveTable, const std::array<Vec2i, 2>& kingSquares,
                      const std::array<int, 2>& piecesCount,
                      const std::array<UnassignedPieces, 2>& unassignedPieces,
                      const std::vector<PlayerTurns>& history);

@@ -6,7 +6,15 @@
 namespace stackmate {
 
 void CompiledPatterns::Compile(const PatternTable& table) {
+    // Counted first, so that the list is allocated once.
+    size_t total = 0;
+    for (int kind = 0; kind < GetPiecesTypes(); ++kind)
+        for (int tier = 0; tier < TOWER_TIERS; ++tier)
+            ForEachPatternStep(table[kind], tier, [&](int, Vec3i step) {
+                if (step.z >= 0) total += 2;  // once per owner
+            });
     steps_.clear();
+    steps_.reserve(total);
     for (int kind = 0; kind < GetPiecesTypes(); ++kind)
         for (int tier = 0; tier < TOWER_TIERS; ++tier)
             for (int owner = 0; owner < 2; ++owner) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/math.h"
 #include "rules/piece_kind.h"
 
 namespace stackmate {
@@ -10,9 +9,8 @@ namespace stackmate {
 struct Piece {
     PIECE_TYPE type = NONE;
     int owner = 0;
-    // Where the piece's picture stands: x and y its square, z its tier. The live table reads a
-    // piece's square and tier from here; board copies keep their own tower tables instead.
-    platform::Vec3 position;
+    // Where a piece stands is known only from the position that holds it (its tower table);
+    // its picture and the picture's movement belong to the presentation.
     // A stable number of the piece within its game (pictures, logs, tests).
     int id = -1;
 

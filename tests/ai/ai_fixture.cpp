@@ -48,9 +48,7 @@ AiPosition::AiPosition(const std::vector<Placed>& placed, int player, GAME_STATE
     live.pieces = &onBoard;
     for (const Placed& p : placed) {
         Piece* piece = Make(p.type, p.owner);
-        live.table.table[p.x][p.y][p.tier] = piece;
-        piece->position = {static_cast<float>(p.x), static_cast<float>(p.y),
-                           static_cast<float>(p.tier)};
+        live.SetCell({p.x, p.y, p.tier}, piece);
         onBoard.push_back(piece);
         live.table.piecesCount[p.owner] += 1;
         if (p.type == KING) live.kings[p.owner] = piece;
@@ -76,8 +74,7 @@ void AiPosition::Reserve(int owner, PIECE_TYPE type, int count) {
 void AiPosition::Put(Piece* piece, Vec2i square) {
     const bool wasOnBoard = std::find(onBoard.begin(), onBoard.end(), piece) != onBoard.end();
     if (wasOnBoard) {
-        const Vec3i from = LivePosition::PositionOf(piece);
-        live.table.table[from.x][from.y][from.z] = nullptr;
+        live.SetCell(live.PositionOf(piece), nullptr);
     } else {
         onBoard.push_back(piece);
         live.table.piecesCount[piece->owner] += 1;
@@ -90,9 +87,7 @@ void AiPosition::Put(Piece* piece, Vec2i square) {
         live.table.piecesCount[top->owner] -= 1;
         onBoard.erase(std::find(onBoard.begin(), onBoard.end(), top));
     }
-    live.table.table[square.x][square.y][tier] = piece;
-    piece->position = {static_cast<float>(square.x), static_cast<float>(square.y),
-                       static_cast<float>(tier)};
+    live.SetCell({square.x, square.y, tier}, piece);
     if (piece->type == KING) live.kings[piece->owner] = piece;
 }
 
@@ -105,8 +100,8 @@ void AiPosition::Refresh() {
     live.CalculateAttacksMatrix(live.player);
     live.CalculateAttacksMatrix(other);
     board = std::make_unique<BoardView>(live.table.tiles, live.formatType, &TestRules());
-    std::array<Piece*, 2> kings = live.kings;
-    board->UpdateBoard(live.table.table, kings, live.table.piecesCount, reserves, history);
+    board->UpdateBoard(live.table.table, {live.KingSquare(0), live.KingSquare(1)},
+                       live.table.piecesCount, reserves, history);
 }
 
 void AiPosition::Feed(AI& ai) const {

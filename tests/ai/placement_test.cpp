@@ -26,7 +26,7 @@ class PlacementTest : public AiTest {
     bool Place() {
         const bool placed = ai.PlacePiece();
         if (Piece* king = pos->live.kings[ai.player])
-            ai.kingsPos[ai.player] = LivePosition::SquareOf(king);
+            ai.kingsPos[ai.player] = pos->live.SquareOf(king);
         return placed;
     }
 
@@ -40,7 +40,7 @@ TEST_F(PlacementTest, BuildsEightTwoPieceStacksAndThenStops) {
             SCOPED_TRACE("side " + std::to_string(side) + " seed " + std::to_string(seed));
             Start(side, seed);
             ASSERT_TRUE(Place());
-            const Vec2i king = LivePosition::SquareOf(pos->live.kings[side]);
+            const Vec2i king = pos->live.SquareOf(pos->live.kings[side]);
             EXPECT_TRUE(side == 0 ? king.x <= 1 : king.x >= 7);
 
             std::vector<Vec2i> stacks;
@@ -114,8 +114,7 @@ TEST_F(PlacementTest, NoSquareLeftMeansNothingPlacedAndThePieceStaysInTheReserve
     for (int y = 0; y < 9; ++y) {
         if (pos->At(1, y) != nullptr) continue;
         Piece* blocker = pos->reserves[0].GetByType(PAWN);
-        pos->live.table.table[1][y][0] = blocker;
-        blocker->position = {1.0f, static_cast<float>(y), 0.0f};
+        pos->live.SetCell({1, y, 0}, blocker);
         pos->onBoard.push_back(blocker);
     }
     ai.SetStacks(6);

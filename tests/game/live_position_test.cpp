@@ -38,7 +38,6 @@ struct LiveBoard {
         piece->type = type;
         piece->owner = owner;
         const int tier = live.GetTowerTier({x, y}) + 1;
-        piece->position = {x + 0.5f, y + 0.5f, static_cast<float>(tier)};
         live.table.table[x][y][tier] = piece.get();
         live.table.piecesCount[owner] += 1;
         if (type == KING) live.kings[owner] = piece.get();
@@ -47,7 +46,7 @@ struct LiveBoard {
         return owned.back().get();
     }
     Piece* Loose(PIECE_TYPE type, int owner) {
-        owned.push_back(std::make_unique<Piece>(Piece{type, owner, {-100, -100, 0}, -1}));
+        owned.push_back(std::make_unique<Piece>(Piece{type, owner, -1}));
         return owned.back().get();
     }
     // The hand-over's recomputation for the side to move (player 0).
@@ -69,6 +68,31 @@ struct LiveBoard {
 };
 
 class LivePositionTest : public ::testing::Test, public LiveBoard {};
+
+TEST_F(LivePositionTest, APieceIsWhereTheTableHoldsIt) {
+    Piece* king = Put(KING, 0, 0, 4);
+    Piece* pawn = Put(PAWN, 0, 3, 3);
+    Piece* spy = Put(SPY, 0, 3, 3);
+    pawn->id = 0;
+    spy->id = 1;
+    EXPECT_EQ(live.Find(spy), (Vec3i{3, 3, 1}));
+    EXPECT_EQ(live.GetSubpiece(spy), pawn);
+    EXPECT_EQ(live.KingSquare(0), (Vec2i{0, 4}));
+    EXPECT_EQ(live.KingSquare(1), (Vec2i{-1, -1})) << "no king for side 1";
+    EXPECT_FALSE(live.Find(Loose(PAWN, 0)).has_value());
+
+    // The cell a piece was last found in is only a hint: a direct write of the table wins.
+    live.SetCell({3, 3, 1}, nullptr);
+    live.table.table[5][2][0] = spy;
+    EXPECT_EQ(live.Find(spy), (Vec3i{5, 2, 0}));
+    EXPECT_EQ(live.GetSubpiece(spy), nullptr);
+    live.table.table[5][2][0] = nullptr;
+    EXPECT_FALSE(live.Find(spy).has_value()) << "off the table: no square at all";
+    EXPECT_EQ(live.TierOf(spy), -1);
+    live.SetCell({0, 4, 0}, nullptr);
+    EXPECT_EQ(live.KingSquare(0), (Vec2i{-1, -1})) << "a king off the table has no square";
+    (void)king;
+}
 
 TEST_F(LivePositionTest, CheckAlongARayRestrictsMovesAndDrops) {
     Put(KING, 0, 0, 4);

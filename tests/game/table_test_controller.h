@@ -30,6 +30,8 @@ class TableTestController : public GameController {
     std::array<std::vector<Piece*>, 2> reserve;  // element k is reserve[side][k - 1]
     std::vector<Piece*> movablePieces;
     std::map<const Piece*, float> rotations;
+    std::optional<PieceTravel> travel;  // the move being animated
+    const bool* view2 = nullptr;        // the views' pose flag, when a test has views
 
     std::vector<std::pair<Piece*, Vec2i>> moves;  // MovePiece calls
     std::vector<Piece*> cancelled;
@@ -50,9 +52,7 @@ class TableTestController : public GameController {
     }
     // An existing piece put on top of a tower (a placement), or taken off the board.
     void Land(Piece* p, Vec2i square) {
-        auto& tower = towers_[{square.x, square.y}];
-        p->position = DrawnPosition(square, static_cast<int>(tower.size()), false);
-        tower.push_back(p);
+        towers_[{square.x, square.y}].push_back(p);
         board_.push_back(p);
     }
     void Lift(Piece* p) {
@@ -75,6 +75,15 @@ class TableTestController : public GameController {
         auto it = towers_.find({square.x, square.y});
         return it == towers_.end() || it->second.empty() ? nullptr : it->second.back();
     }
+    std::optional<Vec3i> CellOf(const Piece* piece) const override {
+        for (const auto& [square, tower] : towers_)
+            for (size_t t = 0; t < tower.size(); ++t)
+                if (tower[t] == piece)
+                    return Vec3i{square.first, square.second, static_cast<int>(t)};
+        return std::nullopt;
+    }
+    const PieceTravel* Travel() const override { return travel ? &*travel : nullptr; }
+    bool SecondSideView() const override { return view2 != nullptr && *view2; }
     std::vector<Piece*> GetStack(Vec2i square) const override {
         auto it = towers_.find({square.x, square.y});
         return it == towers_.end() ? std::vector<Piece*>{} : it->second;

@@ -15,11 +15,6 @@ namespace {
 using platform::Node;
 using platform::Vec3;
 
-// The fraction of a drawn x coordinate: the tier's offset.
-float OffsetX(const Piece* p) {
-    return p->position.x - static_cast<int>(p->position.x);
-}
-
 class ViewChangeTest : public test::HeadlessTest {
   protected:
     ViewChangeTest() {
@@ -46,6 +41,15 @@ class ViewChangeTest : public test::HeadlessTest {
         views.ui = &ui;
         views.pieceNodes = &pieceNodes;
         views.grid = grid;
+        game.view2 = &views.view2;
+    }
+
+    // Where a piece's node is drawn, in board coordinates.
+    Vec3 Drawn(const Piece* p) const { return WorldToBoard(pieceNodes.NodeOf(p)->localPosition); }
+    // The fraction of a drawn x coordinate: the tier's offset.
+    float OffsetX(const Piece* p) const {
+        const float x = Drawn(p).x;
+        return x - static_cast<int>(x);
     }
 
     Node root{"root"};
@@ -72,7 +76,7 @@ TEST_F(ViewChangeTest, SwitchCameraFollowsTheSideToMove) {
     EXPECT_NEAR(OffsetX(low), 0.54f, 1e-5);
     EXPECT_NEAR(OffsetX(mid), 0.39f, 1e-5);
     EXPECT_NEAR(OffsetX(top), 0.235f, 1e-5);
-    EXPECT_EQ(SquareOf(top->position), (Vec2i{2, 2}));
+    EXPECT_EQ(SquareOf(Drawn(top)), (Vec2i{2, 2}));
     EXPECT_FLOAT_EQ(game.PieceRotation(low), 180);
     EXPECT_EQ(panels[0]->localPosition.y, 810);
     EXPECT_EQ(menus[0].color, blue);
@@ -99,12 +103,13 @@ TEST_F(ViewChangeTest, SwitchCameraFollowsTheSideToMove) {
 
 TEST_F(ViewChangeTest, SwitchPieceTurnsPiecesAndTheHudLinesOnly) {
     Piece* piece = game.Put(KNIGHT, 0, {0, 1});
-    const Vec3 drawn = piece->position;
+    pieceNodes.Sync();
+    const Vec3 drawn = Drawn(piece);
     views.ChangeView(1, SWITCH_PIECE);
     EXPECT_FALSE(views.view2);
     EXPECT_FLOAT_EQ(camera.rotation, 0);
     EXPECT_FLOAT_EQ(game.PieceRotation(piece), 180);
-    EXPECT_EQ(piece->position, drawn);
+    EXPECT_EQ(Drawn(piece), drawn);
     EXPECT_FLOAT_EQ(ui.INFO->localRotation, 180);
     EXPECT_TRUE(grid->Find("1")->active);
     pieceNodes.Sync();
@@ -134,11 +139,30 @@ TEST_F(ViewChangeTest, PieceNodesFollowTheirPiecesAndShowOnlyTheBoard) {
     ASSERT_NE(pieceNodes.NodeOf(onBoard), nullptr);
     EXPECT_TRUE(pieceNodes.NodeOf(onBoard)->active);
     EXPECT_FALSE(pieceNodes.NodeOf(reserve)->active);
-    EXPECT_EQ(pieceNodes.NodeOf(onBoard)->localPosition, BoardToWorld(onBoard->position));
+    EXPECT_EQ(Drawn(onBoard), DrawnPosition({3, 5}, 0, false));
+    EXPECT_EQ(Drawn(second), DrawnPosition({3, 5}, 1, false));
     EXPECT_GT(pieceNodes.NodeOf(second)->sortingOrder, pieceNodes.NodeOf(onBoard)->sortingOrder);
-    onBoard->position.z += 3;  // lifted while it moves: drawn above every tower
+
+    // A travelling piece is lifted above every tower and eased towards its landing cell,
+    // each animation frame once; when the travel ends it stands on its cell.
+    game.Lift(second);
+    game.Land(second, {5, 5});
+    game.travel = PieceTravel{second, {3, 5, 1}, {5, 5, 0}, 0, 1};
     pieceNodes.Sync();
-    EXPECT_GT(pieceNodes.NodeOf(onBoard)->sortingOrder, pieceNodes.NodeOf(second)->sortingOrder);
+    Vec3 start = DrawnPosition({3, 5}, 1, false);
+    start.z += 3;
+    EXPECT_EQ(Drawn(second), start);
+    EXPECT_GT(pieceNodes.NodeOf(second)->sortingOrder, 40) << "above a tier-2 piece";
+    game.travel->progress = 0.5f;
+    game.travel->step = 2;
+    pieceNodes.Sync();
+    pieceNodes.Sync();  // the same frame again: no further step
+    const Vec3 half = platform::Lerp(start, DrawnPosition({5, 5}, 0, false), 0.5f);
+    EXPECT_NEAR(Drawn(second).x, half.x, 1e-5);
+    EXPECT_NEAR(Drawn(second).z, half.z, 1e-5);
+    game.travel.reset();
+    pieceNodes.Sync();
+    EXPECT_EQ(Drawn(second), DrawnPosition({5, 5}, 0, false));
 }
 
 TEST_F(ViewChangeTest, SmallBoardScalesTheBoardAndAdaptsCameraAndLabels) {

@@ -70,20 +70,17 @@ TEST(Board, QueriesStayInsideTheBoard) {
     EXPECT_EQ(board.GetSelectablePieces(), (std::vector<Vec2i>{{0, 2}, {7, 7}}));
     EXPECT_TRUE(board.ValidatePos(7, 7, 2));
     EXPECT_FALSE(board.ValidatePos(7, 7, 3));
-    EXPECT_FALSE(board.ValidatePos(platform::Vec3{7.5f, 8.0f, 0.0f}));
 }
 
-TEST(Board, UpdateBoardTakesTheLiveTableAndReadsKingsFromTheirPositions) {
+TEST(Board, UpdateBoardTakesTheLiveTableAndTheKingsSquares) {
     Board live(9);
     Piece king0 = test::MakePiece(KING, 0);
     Piece king1 = test::MakePiece(KING, 1);
-    king0.position = {2.0f, 3.0f, 0.0f};
-    king1.position = {6.0f, 5.0f, 1.0f};
     live.table[2][3][0] = &king0;
     live.table[6][5][1] = &king1;
 
     Board copy(8);
-    copy.UpdateBoard(live.table, {&king0, &king1}, {4, 5});
+    copy.UpdateBoard(live.table, {Vec2i{2, 3}, Vec2i{6, 5}}, {4, 5});
     EXPECT_EQ(copy.tiles, 8);
     EXPECT_EQ(copy.kingPos[0], (Vec2i{2, 3}));
     EXPECT_EQ(copy.kingPos[1], (Vec2i{6, 5}));

@@ -40,7 +40,7 @@ class ComputerPlayerGame : public GameFixture {
         ASSERT_EQ(game->player, 0);
         ASSERT_FALSE(game->movablePieces.empty());
         Piece* piece = game->movablePieces.front();
-        const Vec3i from = LivePosition::PositionOf(piece);
+        const Vec3i from = game->live.PositionOf(piece);
         const std::vector<Vec2i> targets = game->CalculateMoves(piece);
         ASSERT_FALSE(targets.empty());
         const size_t before = game->playerTurns.size();

@@ -91,10 +91,8 @@ void GameFixture::SetUpFormation(const std::vector<Spawn>& formation, bool hideR
     parts.table->selected = nullptr;
     std::vector<Piece*> back = game->pieces;
     back.insert(back.end(), game->capturedPieces.begin(), game->capturedPieces.end());
-    for (Piece* piece : back) {
-        piece->position = {-100, -100, 0};
+    for (Piece* piece : back)
         game->MoveToContainer(piece, PieceContainer::UNPLACED);
-    }
     for (auto& reserve : game->unassignedPieces)
         reserve.Reset();
     game->live.Clear();
@@ -161,8 +159,7 @@ Piece* GameFixture::Put(int side, PIECE_TYPE type, Vec2i square) {
     if (piece == nullptr) return nullptr;
     const int tier = game->live.GetTowerTier(square) + 1;
     game->MoveToContainer(piece, PieceContainer::BOARD);
-    game->DrawPieceAt(piece, square, tier);
-    game->table[square.x][square.y][tier] = piece;
+    game->live.SetCell({square.x, square.y, tier}, piece);
     game->piecesCount[side] += 1;
     if (type == KING) game->kings[side] = piece;
     return piece;
@@ -191,7 +188,7 @@ void GameFixture::ExpectConsistent(bool withBoardView) const {
                 ++cells;
                 ++counted[p->owner];
                 EXPECT_EQ(game->ContainerOf(p), PieceContainer::BOARD) << "cell " << x << y << t;
-                EXPECT_EQ(LivePosition::PositionOf(p), (Vec3i{x, y, t})) << "piece " << p->id;
+                EXPECT_EQ(game->live.PositionOf(p), (Vec3i{x, y, t})) << "piece " << p->id;
                 if (t > 0) {
                     EXPECT_NE(game->table[x][y][t - 1], nullptr) << "gap under a piece";
                 }
@@ -207,6 +204,13 @@ void GameFixture::ExpectConsistent(bool withBoardView) const {
         game->game_state != ENDED) {
         EXPECT_EQ(game->board->table.table, game->table);
         EXPECT_EQ(game->board->table.piecesCount, game->piecesCount);
+        // One history order: the board copy's newest turn is at the back, as the controller's.
+        EXPECT_EQ(game->board->turns.size(), game->playerTurns.size());
+        if (!game->board->turns.empty() && !game->playerTurns.empty()) {
+            EXPECT_EQ(game->board->turns.back().piece, game->playerTurns.back().piece);
+            EXPECT_EQ(game->board->turns.back().destinationPos,
+                      game->playerTurns.back().destinationPos);
+        }
     }
 }
 

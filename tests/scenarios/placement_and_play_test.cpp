@@ -14,7 +14,7 @@ class PlacementScenario : public GameFixture {};
 std::pair<Vec2i, Vec2i> FirstMove(GameManager& game) {
     for (Piece* piece : game.movablePieces) {
         const auto targets = game.CalculateMoves(piece);
-        if (!targets.empty()) return {LivePosition::SquareOf(piece), targets.front()};
+        if (!targets.empty()) return {game.live.SquareOf(piece), targets.front()};
     }
     return {{-1, -1}, {-1, -1}};
 }
@@ -98,7 +98,7 @@ TEST_F(PlacementScenario, RefusedMovesChangeNothing) {
     ASSERT_EQ(game->player, 0);
     const size_t turns = game->playerTurns.size();
     Piece* mover = game->movablePieces.front();
-    const Vec3i before = LivePosition::PositionOf(mover);
+    const Vec3i before = game->live.PositionOf(mover);
     const Vec2i enemyKing = game->live.KingSquare(1);
 
     struct Case {
@@ -110,7 +110,7 @@ TEST_F(PlacementScenario, RefusedMovesChangeNothing) {
         game->isPieceMoving = false;
         game->MovePiece(mover, c.target, true);
         EXPECT_EQ(game->playerTurns.size(), turns) << c.what;
-        EXPECT_EQ(LivePosition::PositionOf(mover), before) << c.what;
+        EXPECT_EQ(game->live.PositionOf(mover), before) << c.what;
         EXPECT_FALSE(game->isPieceMoving) << c.what;
     }
     // A full own tower: build one from three pieces of player 0 on an empty square.
@@ -118,15 +118,13 @@ TEST_F(PlacementScenario, RefusedMovesChangeNothing) {
     for (int y = 0; y < 9 && empty.x < 0; ++y)
         if (!game->IsPiece(Vec2i{4, y})) empty = {4, y};
     ASSERT_GE(empty.x, 0);
-    game->table[empty.x][empty.y][0] = nullptr;
     for (PIECE_TYPE type : {PAWN, PAWN, PAWN}) {
         Piece* p = game->unassignedPieces[0].GetByType(type);
         if (p == nullptr) p = game->unassignedPieces[0].GetByType(KNIGHT);
         if (p == nullptr) GTEST_SKIP() << "the piece set leaves no spare pieces";
         const int tier = game->GetTowerTier(empty) + 1;
         game->MoveToContainer(p, PieceContainer::BOARD);
-        game->DrawPieceAt(p, empty, tier);
-        game->table[empty.x][empty.y][tier] = p;
+        game->live.SetCell({empty.x, empty.y, tier}, p);
         game->piecesCount[0] += 1;
     }
     game->MovePiece(mover, empty, true);
@@ -154,7 +152,7 @@ TEST_F(PlacementScenario, RestartKeepsHandPlacedFormations) {
     PlaceAllByTouches();
     std::vector<std::pair<Piece*, Vec3i>> placed;
     for (Piece* p : game->pieces)
-        placed.emplace_back(p, LivePosition::PositionOf(p));
+        placed.emplace_back(p, game->live.PositionOf(p));
     const auto [from, to] = FirstMove(*game);
     MoveByTouches(from, to);
 
@@ -164,7 +162,7 @@ TEST_F(PlacementScenario, RestartKeepsHandPlacedFormations) {
     EXPECT_EQ(game->player, 0);
     EXPECT_EQ(game->playerTurns.size(), 52u);
     for (const auto& [piece, pos] : placed)
-        EXPECT_EQ(LivePosition::PositionOf(piece), pos);
+        EXPECT_EQ(game->live.PositionOf(piece), pos);
     const auto [from2, to2] = FirstMove(*game);
     MoveByTouches(from2, to2);
     EXPECT_EQ(game->playerTurns.size(), 53u) << "player 0's first move after the restart";

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/board_space.h"
+#include "game/piece_nodes.h"
 #include "game/table.h"
 #include "game/user_interface.h"
 #include "scenarios/game_fixture.h"
@@ -62,7 +64,7 @@ TEST_F(RulesInPlay, CapturesOnEveryTierAndStackingByTouches) {
         const PlayerTurns& turn = game->playerTurns.back();
         EXPECT_EQ(turn.type, c.type);
         EXPECT_EQ(turn.destinationPos, (Vec3i{4, 3, c.landingTier}));
-        EXPECT_EQ(LivePosition::PositionOf(knight), (Vec3i{4, 3, c.landingTier}));
+        EXPECT_EQ(game->live.PositionOf(knight), (Vec3i{4, 3, c.landingTier}));
         EXPECT_EQ(game->GetPiece(4, 3), knight);
         if (c.type == CAPTURE) {
             EXPECT_EQ(turn.otherPiece, before.back());
@@ -101,17 +103,22 @@ TEST_F(RulesInPlay, MoveAnimationTakesHalfTheDistanceInSeconds) {
     Piece* knight = game->GetPiece(2, 2);
     Touch({2, 2});
     Touch({4, 3});
-    engine.Advance(1.0);
+    engine.Advance(0.1);
+    EXPECT_EQ(game->live.PositionOf(knight), (Vec3i{4, 3, 0})) << "the table has the move";
+    const platform::Node* node = parts.pieceNodes->NodeOf(knight);
+    ASSERT_NE(node, nullptr);
+    EXPECT_GT(WorldToBoard(node->localPosition).z, 2.0f) << "lifted above the other pieces";
+    EXPECT_NE(SquareOf(WorldToBoard(node->localPosition)), (Vec2i{4, 3})) << "still on its way";
+    engine.Advance(0.9);
     EXPECT_EQ(game->player, 0) << "the hand-over ran before the animation's end";
     EXPECT_EQ(engine.device->TargetFrameRate(), FPSManager::FPS_MAX)
         << "the move asks the governor";
-    EXPECT_GT(knight->position.z, 0.0f) << "lifted above the other pieces";
     engine.Advance(0.2);
     EXPECT_EQ(game->player, 1);
     EXPECT_FALSE(game->FPSrequest->isHigh);
     engine.Advance(1.1);
     EXPECT_EQ(engine.device->TargetFrameRate(), FPSManager::FPS_MIN) << "a second after landing";
-    EXPECT_EQ(LivePosition::PositionOf(knight), (Vec3i{4, 3, 0}));
+    EXPECT_EQ(game->live.PositionOf(knight), (Vec3i{4, 3, 0}));
     ExpectConsistent();
 
     PickReserve(1, PAWN);

@@ -98,7 +98,7 @@ TEST_F(UndoAndTimers, RestartCancelsTheComputersPendingMove) {
     StartGame(
         {.mode = VERSUS_AI, .formationType = 1, .animate = false, .person = 0, .computer = true});
     Piece* piece = game->movablePieces.front();
-    const Vec2i from = LivePosition::SquareOf(piece);
+    const Vec2i from = game->live.SquareOf(piece);
     const Vec2i to = game->CalculateMoves(piece).front();
     Touch(from);
     Touch(to);

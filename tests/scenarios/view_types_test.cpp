@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/board_space.h"
+#include "game/piece_nodes.h"
 #include "game/piece_spawner.h"
 #include "scenarios/game_fixture.h"
 
@@ -14,7 +15,7 @@ class ViewTypes : public GameFixture, public testing::WithParamInterface<VIEW_TY
     void MoveFirstPiece() {
         ASSERT_FALSE(game->movablePieces.empty());
         Piece* piece = game->movablePieces.front();
-        const Vec2i from = LivePosition::SquareOf(piece);
+        const Vec2i from = game->live.SquareOf(piece);
         MoveByTouches(from, game->CalculateMoves(piece).front());
     }
 
@@ -23,13 +24,15 @@ class ViewTypes : public GameFixture, public testing::WithParamInterface<VIEW_TY
         SCOPED_TRACE(testing::Message() << "view " << view << ", side " << side);
         const bool turnedCamera = view == SWITCH_CAMERA && side == 1;
         EXPECT_EQ(game->view2, turnedCamera);
+        parts.pieceNodes->Sync();
         for (const Piece* piece : game->pieces) {
             float expected = 0;
             if (view == SWITCH_PIECE || view == SWITCH_CAMERA) expected = 180.0f * side;
             if (view == MIRROR) expected = 180.0f * piece->owner;
             EXPECT_EQ(game->PieceRotation(piece), expected) << "piece " << piece->id;
-            const int tier = LivePosition::TierOf(piece);
-            const float offset = piece->position.x - std::floor(piece->position.x);
+            const int tier = game->live.TierOf(piece);
+            const float x = WorldToBoard(parts.pieceNodes->NodeOf(piece)->localPosition).x;
+            const float offset = x - std::floor(x);
             EXPECT_NEAR(offset, OFFSETS[tier + (turnedCamera ? 3 : 0)].x, 1e-4) << piece->id;
         }
         ExpectConsistent();

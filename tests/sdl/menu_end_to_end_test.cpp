@@ -120,7 +120,7 @@ class MenuEndToEndTest : public SdlTest {
         Piece* piece = movable.front();
         const std::vector<Vec2i> targets = game->CalculateMoves(piece);
         ASSERT_FALSE(targets.empty());
-        ClickSquare(SquareOf(piece->position));
+        ClickSquare(game->live.SquareOf(piece));
         ClickSquare(targets.front());
         Frames(0.5);
         EXPECT_GT(game->playerTurns.size(), before);

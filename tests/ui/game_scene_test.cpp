@@ -111,7 +111,7 @@ TEST_F(GameSceneTest, PlacementByTouchesOnSquaresAndReserveButtons) {
     ASSERT_EQ(game->pieces.size(), 1u);
     const Piece* king1 = game->pieces.front();
     EXPECT_EQ(king1->owner, 1);
-    EXPECT_EQ(SquareOf(king1->position), kingSquare);
+    EXPECT_EQ(game->live.SquareOf(king1), kingSquare);
     const Node* node = pieceNodes->NodeOf(king1);
     EXPECT_TRUE(node->active);
     EXPECT_EQ(SquareOf(WorldToBoard(node->localPosition)), kingSquare);

@@ -58,8 +58,7 @@ void SetUpLivePosition(const BoardView& view, int side, bool placement,
             for (int t = 0; t < TOWER_TIERS; ++t) {
                 Piece* p = board.table[x][y][t];
                 if (p == nullptr) continue;
-                p->position = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(t)};
-                live.table.table[x][y][t] = p;
+                live.SetCell({x, y, t}, p);
                 onBoard.push_back(p);
                 if (p->type == KING) live.kings[p->owner] = p;
             }

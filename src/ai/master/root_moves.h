@@ -26,9 +26,8 @@ void RootMoves(SearchBoard& board, const LiveRules& rules, MoveList& out);
 LiveRules RulesOf(const LivePosition& live, int side);
 
 // Puts the position of `view` on `live` for `side` to move, under the view's pattern table: the
-// towers (each piece's drawn position set to its square and tier), kings, counts and the attack
-// matrices as the game controller leaves them at the start of that side's turn. The pieces must
-// belong to the caller (their drawn positions are overwritten).
+// towers, kings, counts and the attack matrices as the game controller leaves them at the start
+// of that side's turn. The pieces stay the caller's; `live` only refers to them.
 void SetUpLivePosition(const BoardView& view, int side, bool placement,
                        std::vector<Piece*>& onBoard, LivePosition& live);
 

@@ -165,8 +165,6 @@ bool BuildBoard(const PositionFile& position, std::string_view fileName, Board& 
         auto piece = std::make_unique<Piece>();
         piece->type = static_cast<PIECE_TYPE>(p.type);
         piece->owner = p.owner;
-        piece->position = {static_cast<float>(p.x), static_cast<float>(p.y),
-                           static_cast<float>(p.tier)};
         piece->id = static_cast<int>(owned.size());
         board.AddPiece(piece.get(), p.x, p.y, p.tier);
         owned.push_back(std::move(piece));

@@ -29,34 +29,43 @@ void LivePosition::SyncKings() const {
         squares[side] = KingSquare(side);
 }
 
-Vec2i LivePosition::SquareOf(const Piece* piece) {
-    return {static_cast<int>(piece->position.x), static_cast<int>(piece->position.y)};
+void LivePosition::SetCell(Vec3i cell, Piece* piece) {
+    if (!table.ValidatePos(cell.x, cell.y) || cell.z < 0 || cell.z >= TOWER_TIERS) return;
+    table.table[cell.x][cell.y][cell.z] = piece;
+    if (piece != nullptr && piece->id >= 0) {
+        if (static_cast<size_t>(piece->id) >= lastCells_.size())
+            lastCells_.resize(piece->id + 1, Vec3i{-1, -1, -1});
+        lastCells_[piece->id] = cell;
+    }
 }
 
-int LivePosition::TierOf(const Piece* piece) {
-    return static_cast<int>(piece->position.z);
-}
-
-Vec3i LivePosition::PositionOf(const Piece* piece) {
-    const Vec2i s = SquareOf(piece);
-    return {s.x, s.y, TierOf(piece)};
+Vec3i LivePosition::Search(const Piece* piece) const {
+    constexpr Vec3i NOT_ON_TABLE{-1, -1, -1};
+    if (piece == nullptr) return NOT_ON_TABLE;
+    for (int x = 0; x < table.tiles; ++x)
+        for (int y = 0; y < table.tiles; ++y)
+            for (int z = 0; z < TOWER_TIERS; ++z) {
+                if (table.table[x][y][z] != piece) continue;
+                const Vec3i c{x, y, z};
+                if (piece->id >= 0) {
+                    if (static_cast<size_t>(piece->id) >= lastCells_.size())
+                        lastCells_.resize(piece->id + 1, Vec3i{-1, -1, -1});
+                    lastCells_[piece->id] = c;
+                }
+                return c;
+            }
+    return NOT_ON_TABLE;
 }
 
 Piece* LivePosition::GetSubpiece(const Piece* piece) const {
-    if (piece == nullptr) return nullptr;
-    const Vec3i p = PositionOf(piece);
-    if (p.z <= 0 || p.z >= TOWER_TIERS || !table.ValidatePos(p.x, p.y)) return nullptr;
-    return table.table[p.x][p.y][p.z - 1];
+    const std::optional<Vec3i> p = Find(piece);
+    if (!p || p->z <= 0) return nullptr;
+    return table.table[p->x][p->y][p->z - 1];
 }
 
 Vec2i LivePosition::KingSquare(int side) const {
-    const Piece* king = kings[side];
-    if (king == nullptr) return {-1, -1};
-    const Vec3i p = PositionOf(king);
-    if (!table.ValidatePos(p.x, p.y) || p.z < 0 || p.z >= TOWER_TIERS ||
-        table.table[p.x][p.y][p.z] != king)
-        return {-1, -1};
-    return {p.x, p.y};
+    const Vec3i p = PositionOf(kings[side]);
+    return {p.x, p.y};  // {-1, -1} off the table
 }
 
 // ----- attacks -----
@@ -78,25 +87,30 @@ bool LivePosition::CalculateAttacksMatrix(int currentPlayer) {
         for (int y = 0; y < table.tiles; ++y) {
             const Top& top = TopAt({x, y});
             if (top.piece != nullptr && top.piece->owner == currentPlayer)
-                AddAttacks(top.piece, top.piece->type, x, y, top.tier, nullptr);
+                CalculateAttacks(top.piece, {x, y, top.tier});
         }
     AddAttacksFromUnderKing(currentPlayer);
     return KingAttacks(enemy) > 0;
 }
 
 void LivePosition::CalculateAttacks(const Piece* piece) {
-    const Vec3i p = PositionOf(piece);
+    const std::optional<Vec3i> p = Find(piece);
+    if (!p) return;
     SyncKings();
     CaptureTops();
-    AddAttacks(piece, piece->type, p.x, p.y, p.z, nullptr);
+    CalculateAttacks(piece, *p);
+}
+
+void LivePosition::CalculateAttacks(const Piece* piece, Vec3i at) {
+    AddAttacks(piece, piece->type, at.x, at.y, at.z, nullptr);
 }
 
 int LivePosition::IsPieceAttackingKing(const Piece* piece, Vec2i& dir, int upTier) const {
     dir = {0, 0};
-    if (piece == nullptr) return 0;
+    const std::optional<Vec3i> p = Find(piece);
+    if (!p) return 0;
     SyncKings();
-    const Vec3i p = PositionOf(piece);
-    return ReachesKing(piece, p.x, p.y, p.z + upTier, &dir);
+    return ReachesKing(piece, p->x, p->y, p->z + upTier, &dir);
 }
 
 int LivePosition::IsPieceAttackingKing(const Piece* piece, int upTier) const {
@@ -125,7 +139,7 @@ std::vector<Piece*> LivePosition::GetAttackedPieces(int currentPlayer) const {
     for (Piece* piece : *pieces) {
         if (piece->owner != currentPlayer) continue;
         const Vec2i s = SquareOf(piece);
-        if (GetPiece(s) != piece) continue;
+        if (GetPiece(s) != piece) continue;  // not on the table, or under another piece
         if (attacks[currentPlayer][s.x][s.y].attacks < attacks[enemy][s.x][s.y].attacks)
             result.push_back(piece);
     }
@@ -190,7 +204,9 @@ std::vector<Vec2i> LivePosition::CalculateSpawnPositions(const Piece* piece) con
         result.push_back(EXCLUSION_MARKER);
         if (pieces != nullptr)
             for (const Piece* q : *pieces)
-                if (TierOf(q) == 2 || piece->type == FORTRESS) result.push_back(SquareOf(q));
+                if (const std::optional<Vec3i> at = Find(q);
+                    at && (at->z == 2 || piece->type == FORTRESS))
+                    result.push_back({at->x, at->y});
         result.push_back(KingSquare(0));
         return result;
     }

@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/math.h"
 #include "rules/attack.h"
 #include "rules/live/attack_trades.h"
 #include "rules/piece.h"
@@ -21,8 +20,8 @@ namespace stackmate {
 // The live position of a game and the live form of the rules over it. The position core is
 // shared with board copies; what is live-only is the game's phase and mode, the side to move,
 // the king pieces and the board container whose order the on-board piece lists keep.
-// A piece's square and tier are read from its drawn position (x, y truncated, z the tier).
-// The game controller holds one; a referee can hold many.
+// A piece's square and tier are known only from the tower table; the game's pictures read them
+// from here. The game controller holds one; a referee can hold many.
 class LivePosition : public Position {
   public:
     std::array<Piece*, 2> kings{};
@@ -38,14 +37,34 @@ class LivePosition : public Position {
 
     // Empties the table and resets every attack cell.
     void Clear();
-    // Takes the kings' squares from the king pieces (a king not standing where it is drawn has
-    // none). Every rules query runs it first, as the game moves pictures and cells directly.
+    // Takes the kings' squares from the table (a king not on it has none). Every rules query
+    // runs it first, as the game writes cells directly.
     void SyncKings() const;
 
-    // A piece's square and tier, read from its drawn position.
-    static Vec2i SquareOf(const Piece* piece);
-    static int TierOf(const Piece* piece);
-    static Vec3i PositionOf(const Piece* piece);
+    // Writes one cell of the table (null empties it); counts are the caller's.
+    void SetCell(Vec3i cell, Piece* piece);
+    // Where a piece stands on the table; nothing for a piece that is not on it (in a reserve,
+    // captured, or a promoted pawn on its way to the board).
+    std::optional<Vec3i> Find(const Piece* piece) const {
+        const Vec3i c = PositionOf(piece);
+        if (c.z < 0) return std::nullopt;
+        return c;
+    }
+    // The same for a piece the caller knows to be on the table: {-1, -1} and tier -1 otherwise,
+    // as for a king that is not on the board. (The rules' hot paths use this form.)
+    Vec3i PositionOf(const Piece* piece) const {
+        if (piece != nullptr && piece->id >= 0 &&
+            static_cast<size_t>(piece->id) < lastCells_.size()) {
+            const Vec3i c = lastCells_[piece->id];  // a cell of the table, or tier -1
+            if (c.z >= 0 && table.table[c.x][c.y][c.z] == piece) return c;
+        }
+        return Search(piece);
+    }
+    Vec2i SquareOf(const Piece* piece) const {
+        const Vec3i p = PositionOf(piece);
+        return {p.x, p.y};
+    }
+    int TierOf(const Piece* piece) const { return PositionOf(piece).z; }
 
     // Tower queries (bounds-checked where they take a square).
     Piece* GetPiece(Vec2i square) const { return table.GetPiece(square.x, square.y); }
@@ -56,7 +75,6 @@ class LivePosition : public Position {
     std::vector<Piece*> GetStack(Vec2i square) const { return table.GetStack(square.x, square.y); }
     bool ContainsPawn(int x, int y, int owner) const { return table.ContainsPawn(x, y, owner); }
     bool ValidatePiece(Vec2i square) const { return table.ValidatePos(square); }
-    bool ValidatePiece(const platform::Vec3& pos) const { return table.ValidatePos(pos); }
     bool IsPositionOnSpawn(Vec2i square, int currentPlayer) const {
         return table.IsPositionOnSpawn(square, currentPlayer);
     }
@@ -78,7 +96,10 @@ class LivePosition : public Position {
     // Attacks and check. CalculateAttacksMatrix returns whether `currentPlayer` now attacks
     // the enemy king's square (the display's check flag).
     bool CalculateAttacksMatrix(int currentPlayer);
+    // The attacks of a piece from its cell; the matrix walks every top through the second
+    // form, over the tops it captured once.
     void CalculateAttacks(const Piece* piece);
+    void CalculateAttacks(const Piece* piece, Vec3i at);
     static Restrictions CalculateChessArea(Vec2i kingPos, Vec2i piecePos, Vec3i move) {
         return Position::CalculateChessArea(kingPos.x, kingPos.y, piecePos.x, piecePos.y, move);
     }
@@ -101,6 +122,13 @@ class LivePosition : public Position {
     // Spawning. `scriptAllowsMove` is the tutorial script's permission.
     std::vector<Vec2i> CalculateSpawnPositions(const Piece* piece) const;
     bool CanSpawn(int currentPlayer, bool scriptAllowsMove = true) const;
+
+  private:
+    // Finds the piece by walking the table and remembers its cell; tier -1 when it is not there.
+    Vec3i Search(const Piece* piece) const;
+    // The cell each piece was last found in, by piece id: a hint checked against the table
+    // before it is believed, so a stale entry costs one search of the table.
+    mutable std::vector<Vec3i> lastCells_;
 };
 
 }  // namespace stackmate
