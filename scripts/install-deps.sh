@@ -11,6 +11,7 @@ PACKAGES=(
   libfontconfig-dev fonts-dejavu-core
   libboost-dev libspdlog-dev libfmt-dev libcli11-dev
   clang-format
+  nodejs node-ws
 )
 
 missing=()

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
         &stackmate::cli::AddAnalyseCommand,
         &stackmate::cli::AddBotsCommand,
         &stackmate::cli::AddEngineCommand,
+        &stackmate::cli::AddLoadCommand,
     };
     // clang-format on
     int status = 0;

@@ -18,5 +18,6 @@ void AddBotsCommand(CLI::App& app, int& status);
 void AddScoresCommand(CLI::App& app, int& status);
 void AddAnalyseCommand(CLI::App& app, int& status);
 void AddEngineCommand(CLI::App& app, int& status);
+void AddLoadCommand(CLI::App& app, int& status);
 
 }  // namespace stackmate::cli
