@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -345,8 +346,18 @@ struct Fragment {
     bool sprite = false;
 };
 
+// The line's last run of text: the fragments of one style that are drawn as one piece. Its width
+// is measured whole, because the widths of its words measured apart add up to less than the
+// drawn width (each measurement rounds away the sub-pixel part of the advances).
+struct TextRun {
+    std::string text;
+    const TextStyle* style = nullptr;
+    float width = 0;
+};
+
 struct Line {
     std::vector<Fragment> fragments;
+    TextRun run;
     float width = 0;  // up to the end of the last non-space fragment
     float cursor = 0;
     float ascent = 0, descent = 0;
@@ -394,24 +405,54 @@ class LayoutBuilder {
             while (j < s.size() && (s[j] == ' ') == space)
                 ++j;
             std::string chunk = s.substr(i, j - i);
-            const float width = m_.Width(chunk, item.style);
             if (space) {
                 FlushWord();
                 if (!(line_.wrapped && line_.fragments.empty()))
-                    Append({std::move(chunk), &item, width, true, false});
+                    Append({std::move(chunk), &item, 0, true, false});
             } else {
-                word_.push_back({std::move(chunk), &item, width, false, false});
+                size_t from = 0;
+                for (size_t k = 1; k + 1 < chunk.size(); ++k)
+                    if (CanBreakAfter(chunk, k)) {
+                        word_.push_back({chunk.substr(from, k + 1 - from), &item, 0, false, false});
+                        FlushWord();
+                        from = k + 1;
+                    }
+                word_.push_back({chunk.substr(from), &item, 0, false, false});
             }
             i = j;
         }
     }
 
-    void FlushWord() {
-        if (word_.empty()) return;
+    // The width `f` adds to a line whose last run is `run`, which it then ends.
+    float Extend(TextRun& run, const Fragment& f) const {
+        if (f.sprite) {
+            run = TextRun{};
+            return f.width;
+        }
+        const TextStyle& style = f.item->style;
+        if (run.style == nullptr || !(*run.style == style)) run = TextRun{"", &style, 0};
+        run.text += f.text;
+        const float before = run.width;
+        run.width = m_.Width(run.text, style);
+        return run.width - before;
+    }
+
+    // The width the pending word would add to the current line.
+    float WordWidth() const {
+        TextRun run = line_.run;
         float width = 0;
         for (const Fragment& f : word_)
-            width += f.width;
-        if (Wraps() && HasContent() && line_.cursor + width > box_.x + 1e-4f) EndLine(true);
+            width += Extend(run, f);
+        return width;
+    }
+
+    void FlushWord() {
+        if (word_.empty()) return;
+        float width = WordWidth();
+        if (Wraps() && HasContent() && line_.cursor + width > box_.x + 1e-4f) {
+            EndLine(true);
+            width = WordWidth();
+        }
         if (Wraps() && width > box_.x + 1e-4f) {
             for (Fragment& f : word_)
                 PlaceBroken(std::move(f));
@@ -424,7 +465,11 @@ class LayoutBuilder {
 
     // Places a fragment of a word too wide for the box, breaking it between characters.
     void PlaceBroken(Fragment f) {
-        if (f.sprite || line_.cursor + f.width <= box_.x + 1e-4f) {
+        const auto added = [this](const Fragment& piece) {
+            TextRun run = line_.run;
+            return Extend(run, piece);
+        };
+        if (f.sprite || line_.cursor + added(f) <= box_.x + 1e-4f) {
             if (f.sprite && HasContent() && line_.cursor + f.width > box_.x + 1e-4f) EndLine(true);
             Append(std::move(f));
             return;
@@ -433,14 +478,11 @@ class LayoutBuilder {
         size_t start = 0;
         while (start < s.size()) {
             size_t end = start, fits = start;
-            float fitsWidth = 0;
             while (end < s.size()) {
                 end += Utf8Length(s, end);
-                const float w =
-                    m_.Width(std::string_view(s).substr(start, end - start), f.item->style);
-                if (line_.cursor + w > box_.x + 1e-4f) break;
+                if (line_.cursor + added({s.substr(start, end - start), f.item}) > box_.x + 1e-4f)
+                    break;
                 fits = end;
-                fitsWidth = w;
             }
             if (fits == start) {
                 if (HasContent()) {
@@ -448,10 +490,8 @@ class LayoutBuilder {
                     continue;
                 }
                 fits = start + Utf8Length(s, start);  // one character always goes on a line
-                fitsWidth =
-                    m_.Width(std::string_view(s).substr(start, fits - start), f.item->style);
             }
-            Append({s.substr(start, fits - start), f.item, fitsWidth, false, false});
+            Append({s.substr(start, fits - start), f.item, 0, false, false});
             start = fits;
             if (start < s.size()) EndLine(true);
         }
@@ -468,6 +508,7 @@ class LayoutBuilder {
         const float size = f.item->style.size;
         line_.ascent = std::max(line_.ascent, m_.Ascent(size));
         line_.descent = std::max(line_.descent, m_.Descent(size));
+        f.width = Extend(line_.run, f);
         line_.cursor += f.width;
         if (!f.space) line_.width = line_.cursor;
         line_.fragments.push_back(std::move(f));
@@ -550,6 +591,12 @@ class LayoutBuilder {
 };
 
 }  // namespace
+
+bool CanBreakAfter(std::string_view word, size_t at) {
+    if (at == 0 || at + 1 >= word.size()) return false;
+    const auto next = static_cast<unsigned char>(word[at + 1]);
+    return word[at] == '-' || (word[at] == '/' && word[at - 1] != '/' && std::isalpha(next));
+}
 
 RichText ParseRichText(std::string_view markup, const TextStyle& base, TextAlign align) {
     return Parser(base, align).Run(markup);

@@ -89,6 +89,11 @@ struct TextLayout {
     int lineCount = 0;
 };
 
+// Whether a line may end after character `at` of a word with no space in it: after a hyphen
+// inside it (General-/lieutenant) or a slash of a path before a letter (example.org/community,
+// not https:/ /).
+bool CanBreakAfter(std::string_view word, size_t at);
+
 // Wraps words to `box` width (a word wider than the box is broken between characters), aligns
 // each line horizontally and centres the block vertically in the box.
 TextLayout LayOutRichText(const RichText& text, Vec2 box, const TextMeasurer& measurer);

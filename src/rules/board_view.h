@@ -87,8 +87,8 @@ class BoardView : public Position {
 
     // Movable pieces.
     void CalculateMovablePiecesAndUpdateAttacks();
-    // The same for `side`'s pieces only (the other side keeps no movable pieces or moves): for a
-    // search that asks only the side to move for its turns.
+    // The movable pieces and moves of `side`'s pieces only (the other side keeps none), without
+    // the attack cells' piece lists: for a search that asks only the side to move for its turns.
     void CalculateMovablePiecesOf(int side);
     void CalculateMovablePieces();
 
@@ -113,8 +113,9 @@ class BoardView : public Position {
     void DEBUG_ResetAll();
 
   private:
-    // Both sides, or only `onlySide` when it is 0 or 1.
-    void DeriveMovablePieces(int onlySide = -1);
+    // Both sides, or only `onlySide` when it is 0 or 1; `fillCells`: the attack cells' piece
+    // lists too.
+    void DeriveMovablePieces(int onlySide = -1, bool fillCells = true);
 };
 
 }  // namespace stackmate

@@ -11,10 +11,10 @@ void BoardView::CalculateMovablePiecesAndUpdateAttacks() {
 
 void BoardView::CalculateMovablePiecesOf(int side) {
     CaptureTops();
-    DeriveMovablePieces(side);
+    DeriveMovablePieces(side, false);
 }
 
-void BoardView::DeriveMovablePieces(int onlySide) {
+void BoardView::DeriveMovablePieces(int onlySide, bool fillCells) {
     movablePieces[0].clear();
     movablePieces[1].clear();
     const std::array<bool, 2> inCheck{KingAttacks(0) != 0, KingAttacks(1) != 0};
@@ -42,9 +42,11 @@ void BoardView::DeriveMovablePieces(int onlySide) {
             } else if (inCheck[o] && NotInChessZone(o, n)) {
                 continue;
             }
-            Attack& cell = attacks[o][n.x][n.y];
-            cell.pieces.push_back(piece);
-            cell.positions.push_back(p);
+            if (fillCells) {
+                Attack& cell = attacks[o][n.x][n.y];
+                cell.pieces.push_back(piece);
+                cell.positions.push_back(p);
+            }
             if (top != nullptr && topTier >= 2 && top->owner == o) continue;  // defended only
             moves.push_back(n);
         }

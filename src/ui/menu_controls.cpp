@@ -51,8 +51,9 @@ Node* Panel(Node* canvas, const std::string& name, int titleMsg, std::function<v
     Node* panel = canvas->AddChild(name);
     style::Box(panel, "background", {CX, style::CANVAS_HEIGHT / 2, 0},
                {style::CANVAS_WIDTH * 8, style::CANVAS_HEIGHT * 4}, style::BACKGROUND);
-    Text(panel, titleMsg, "title", {CX, TITLE_Y, 0}, {W - 200, 60}, style::HEADING, style::TEXT,
-         TextAlign::Center);
+    // The back button takes the title's left; without it the title has the content's width.
+    Text(panel, titleMsg, "title", {CX, TITLE_Y, 0}, {onBack ? W - 200 : W, 60}, style::HEADING,
+         style::TEXT, TextAlign::Center);
     if (onBack)
         Button(panel, "BUTTON_Back", Language::BACK, LEFT + 50, TITLE_Y, {100, 48},
                style::SECONDARY, std::move(onBack));

@@ -58,7 +58,7 @@ void BuildRulesPanel(Node* canvas, StartMenu& m) {
     Node* view = panel->AddChild("PANEL_PieceView");
     m.PANEL_PieceView = view;
     m.TEXT_PieceRules =
-        style::Label(view, "TEXT_PieceRules", "", {CX, 715, 0}, {style::CONTENT_WIDTH, 250},
+        style::Label(view, "TEXT_PieceRules", "", {CX, 730, 0}, {style::CONTENT_WIDTH, 280},
                      style::SMALL + 2, style::TEXT, platform::TextAlign::Left);
     Node* board = view->AddChild("tableSprite");
     board->localPosition = {CX, 395, 0};

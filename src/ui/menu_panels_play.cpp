@@ -75,14 +75,22 @@ void BuildMainPanel(Node* canvas, StartMenu& m) {
                      e.msg == 1 ? style::PRIMARY : style::SECONDARY, e.fn);
         y -= 68;
     }
-    const float w = 122, bottom = 42;
-    menu::Button(panel, "BUTTON_Community", Language::COMMUNITY, CX - 1.5f * (w + 4), bottom,
-                 {w, 44}, style::SECONDARY, [&m] { m.Community(); });
-    menu::Button(panel, "BUTTON_Rate", Language::RATE, CX - 0.5f * (w + 4), bottom, {w, 44},
+    // The bottom row: the three links share what the short Quit leaves, so that their longest
+    // words ("Communauté", "Подписаться") fit on a line.
+    const float link = 134, quit = 96, gap = 4, bottom = 42;
+    float left = CX - (3 * link + quit + 3 * gap) / 2;
+    const auto centre = [&left, gap](float width) {
+        const float x = left + width / 2;
+        left += width + gap;
+        return x;
+    };
+    menu::Button(panel, "BUTTON_Community", Language::COMMUNITY, centre(link), bottom, {link, 44},
+                 style::SECONDARY, [&m] { m.Community(); });
+    menu::Button(panel, "BUTTON_Rate", Language::RATE, centre(link), bottom, {link, 44},
                  style::SECONDARY, [&m] { m.RateGame(); });
-    menu::Button(panel, "BUTTON_Follow", Language::FOLLOW, CX + 0.5f * (w + 4), bottom, {w, 44},
+    menu::Button(panel, "BUTTON_Follow", Language::FOLLOW, centre(link), bottom, {link, 44},
                  style::SECONDARY, [&m] { m.TwitterLink(); });
-    menu::Button(panel, "BUTTON_Quit", Language::QUIT_BUTTON, CX + 1.5f * (w + 4), bottom, {w, 44},
+    menu::Button(panel, "BUTTON_Quit", Language::QUIT_BUTTON, centre(quit), bottom, {quit, 44},
                  style::DANGER, [&m] { m.HideMenu(); });
     m.menus[StartMenu::MENU_MAIN] = panel;
 }

@@ -35,8 +35,13 @@ TEST(GameProgram, ScreenshotsOfEveryModeAndRefusedArguments) {
         EXPECT_GT(std::filesystem::file_size(shot), 1000u) << mode;
     }
     const std::string shot = (dir / "bad.png").string();
-    for (const std::string bad : {"--mode chess", "--autoplay", "--size 540", "--frames 0",
-                                  "--screenshot /nonexistent-folder/x.png", "--unknown"})
+    // Master is the highest level.
+    const std::filesystem::path master = dir / "master.png";
+    EXPECT_EQ(RunGame("--mode computer --difficulty 4 --screenshot " + master.string()), 0);
+    EXPECT_TRUE(std::filesystem::exists(master));
+    for (const std::string bad :
+         {"--mode chess", "--autoplay", "--size 540", "--frames 0", "--difficulty 5",
+          "--screenshot /nonexistent-folder/x.png", "--unknown"})
         EXPECT_EQ(RunGame(bad + (bad.find("--screenshot") == 0 ? "" : " --screenshot " + shot)), 2)
             << bad;
     EXPECT_FALSE(std::filesystem::exists(shot));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace stackmate::platform {
 namespace {
 
@@ -127,8 +129,44 @@ TEST(RichTextTest, WrapsWordsAndBreaksWordsWiderThanTheBox) {
     EXPECT_EQ(layout.runs[1].text, "efgh");
     EXPECT_EQ(layout.runs[2].text, "ij");
 
+    // A line may end after a hyphen inside a word, not after a leading one.
+    layout = Lay("General-lieutenant", {60, 100});
+    ASSERT_EQ(layout.runs.size(), 2u);
+    EXPECT_EQ(layout.runs[0].text, "General-");
+    EXPECT_EQ(layout.runs[1].text, "lieutenant");
+    EXPECT_EQ(Lay("ab-cd", {40, 100}).runs.size(), 1u);
+    EXPECT_EQ(Lay("-20 -", {40, 100}).runs[0].text, "-20 -");
+    // And after a slash before a letter (an address), not inside a square's tier (D4/2).
+    layout = Lay("https://example.org/community", {110, 100});
+    ASSERT_EQ(layout.runs.size(), 2u);
+    EXPECT_EQ(layout.runs[0].text, "https://example.org/");
+    EXPECT_EQ(Lay("D4/2 D4/2", {30, 100}).runs[1].text, "D4/2");
+
     // Line breaks make lines of their own, empty ones included.
     EXPECT_EQ(Lay("a\n\nb", {40, 100}).lineCount, 3);
+}
+
+// As a font measures with hinting: whole pixels of the summed advances (10.4 each), so words
+// measured apart add up to less than the line they make.
+class RoundingMeasurer : public TextMeasurer {
+  public:
+    float Width(std::string_view text, const TextStyle&) const override {
+        return std::floor(10.4f * static_cast<float>(text.size()));
+    }
+};
+
+TEST(RichTextTest, LinesAreMeasuredWholeSoTheyFitTheBoxAsDrawn) {
+    // Apart: 41 + 10 + 41 + 10 + 41 = 143; drawn whole the line is 145 wide.
+    const RichText text = ParseRichText("aaaa bbbb cccc", Base(), TextAlign::Left);
+    TextLayout layout = LayOutRichText(text, {144, 100}, RoundingMeasurer());
+    ASSERT_EQ(layout.lineCount, 2);
+    EXPECT_EQ(layout.runs[0].text, "aaaa bbbb");
+    EXPECT_FLOAT_EQ(layout.runs[0].width, 93);  // floor(10.4 * 9), as the run is drawn
+    EXPECT_LE(layout.right, 144);
+
+    layout = LayOutRichText(text, {145, 100}, RoundingMeasurer());
+    EXPECT_EQ(layout.lineCount, 1);
+    EXPECT_FLOAT_EQ(layout.right, 145);
 }
 
 TEST(RichTextTest, AlignsLinesAndCentresTheBlock) {

@@ -1,27 +1,21 @@
 // Every language drawn with the game's font: no character without a glyph, and no label whose
-// text reaches outside its box on the 540x960 canvas.
+// text reaches outside its box on the 540x960 canvas or that keeps an English text.
 
 #include <SDL_ttf.h>
 
-#include <functional>
 #include <iomanip>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "ai/planned_move.h"
-#include "game/game_manager.h"
-#include "game/user_interface.h"
+#include "language_screens.h"
 #include "platform/pictures.h"
+#include "platform/rich_text.h"
 #include "platform/sdl/font_set.h"
 #include "platform/sdl/label_textures.h"
-#include "rules/player_turns.h"
 #include "sdl_fixture.h"
-#include "settings/game_settings.h"
 #include "settings/language.h"
-#include "settings/preferences.h"
-#include "ui/game_scene_builder.h"
 
 namespace stackmate::platform::sdl::test {
 namespace {
@@ -86,6 +80,36 @@ class LanguageRenderingTest : public SdlTest {
         return missing.str();
     }
 
+    // The words of a label too wide for its box, which the layout breaks between letters.
+    std::string BrokenWords(const Label& label) {
+        TextStyle base;
+        base.size = label.fontSize;
+        const RichText text = ParseRichText(label.text, base, label.align);
+        const FontMeasurer measurer(fonts, kCanvasScale);
+        std::string broken;
+        for (const RichItem& item : text.items) {
+            if (item.kind != RichItem::Kind::Text) continue;
+            size_t start = 0;
+            while (start < item.text.size()) {
+                size_t end = item.text.find(' ', start);
+                if (end == std::string::npos) end = item.text.size();
+                // The pieces between the places a line may end inside the word.
+                const std::string whole = item.text.substr(start, end - start);
+                for (size_t from = 0; from < whole.size();) {
+                    size_t stop = from + 1;
+                    while (stop < whole.size() && !CanBreakAfter(whole, stop - 1))
+                        ++stop;
+                    const std::string word = whole.substr(from, stop - from);
+                    if (measurer.Width(word, item.style) > label.size.x + kRounding)
+                        broken += " \"" + word + "\"";
+                    from = stop;
+                }
+                start = end + 1;
+            }
+        }
+        return broken;
+    }
+
     // Draws every visible label of the canvas and expects its text inside its box.
     void ExpectLabelsFit(Node& root, const std::string& where) {
         LabelTextures textures(nullptr, fonts, Pictures::Shared());
@@ -97,6 +121,8 @@ class LanguageRenderingTest : public SdlTest {
             EXPECT_EQ(MissingGlyphs(label.text), "") << where << ", " << node.Name();
             LabelTextures::Entry drawn;
             if (!textures.Compose(label, kCanvasScale, drawn)) return;
+            EXPECT_EQ(BrokenWords(label), "")
+                << where << ", " << node.Name() << ": \"" << label.text << "\"";
             const bool fits = drawn.left >= -kRounding && drawn.top >= -kRounding &&
                               drawn.right <= label.size.x + kRounding &&
                               drawn.bottom <= label.size.y + kRounding;
@@ -118,88 +144,40 @@ TEST_F(LanguageRenderingTest, TheFontHasAGlyphForEveryCharacterOfEveryLanguage) 
     }
 }
 
-// One thing a screen can show; its labels are checked after each.
-struct ScreenState {
-    std::string name;
-    std::function<void(Scene&)> enter;
-};
-
-// A screen: how it is loaded and the states it goes through.
-struct Screen {
-    std::string name;
-    std::function<void(Engine&)> load;
-    std::vector<ScreenState> states;
-};
-
-void LoadGameScene(Engine& engine) {
-    Preferences::Init();
-    GameSettings& settings = GameSettings::Create();
-    settings.Reset();
-    settings.SetGameMode(VERSUS_PLAYER);
-    RegisterGameScene(engine.scenes);
-    engine.scenes.LoadSceneNow(GAME_SCENE);
-}
-
-UserInterface& Hud(Scene& scene) {
-    return *scene.root.Find("UserInterface")->Get<UserInterface>();
-}
-
-// The piece with the highest picture number: the longest sprite numbers in a text.
-Piece* LastPiece() {
-    Piece* last = nullptr;
-    const GameManager& game = *GameManager::instance;
-    for (const std::vector<Piece*>* container : {&game.pieces, &game.unplacedPieces})
-        for (Piece* piece : *container)
-            if (last == nullptr || piece->PictureIndex() > last->PictureIndex()) last = piece;
-    return last;
-}
-
-// The game scene: its HUD with every line it writes, the pause menu and every game end.
-Screen GameScreen() {
-    Screen screen{"game", LoadGameScene, {{"start", [](Scene&) {}}}};
-    auto info = [&screen](std::string name, std::function<std::string()> text) {
-        screen.states.push_back(
-            {"info line, " + name, [text](Scene& scene) { Hud(scene).ShowMessage(text()); }});
-    };
-    for (int id : {Language::RIGHT_MOVE, Language::WRONG_MOVE, Language::TIP1})
-        info("message " + std::to_string(id), [id] { return Language::Message(id); });
-    info("drop tip", [] {
-        return TipText(*LastPiece(), PlannedMove::RESERVE, {8, 8}, 0, {8, 8}, 2);
+// A visible label that still shows an English message the chosen language translates
+// differently: a text that does not come from the table, or was not renewed when the
+// language changed.
+void ExpectNoEnglishLeft(Node& root, const std::vector<std::string>& english,
+                         const std::string& where) {
+    const std::vector<std::string>& chosen = Language::instance->messages;
+    root.Visit([&](Node& node) {
+        if (!node.label || !node.ActiveInHierarchy()) return;
+        for (size_t i = 0; i < english.size() && i < chosen.size(); ++i)
+            EXPECT_FALSE(node.label->text == english[i] && chosen[i] != english[i])
+                << where << ": label " << node.Name() << " shows English message " << i << " \""
+                << english[i] << "\"";
     });
-    info("move tip", [] {
-        return TipText(*LastPiece(), PlannedMove::PLAIN, {8, 8}, 2, {7, 8}, 2);
-    });
-    screen.states.push_back(
-        {"last move, check and capture", [](Scene& scene) {
-             Piece* piece = LastPiece();
-             PlayerTurns turn(CAPTURE, piece, {8, 8, 2}, {7, 8, 2}, piece, nullptr);
-             Hud(scene).EnableCheckMessage(true);
-             Hud(scene).LogLastMove(turn.Move2String());
-         }});
-    screen.states.push_back({"pause menu", [](Scene&) { GameManager::instance->ShowMenu(true); }});
-    for (GAME_ENDED end : {MATE, REPETITION, OUT_OF_TIME, LEAVE, CONCEDE})
-        screen.states.push_back({"game end " + std::to_string(end),
-                                 [end](Scene&) { GameManager::instance->MENU_OnGameEnded(end); }});
-    screen.states.push_back({"conceded for a rematch", [](Scene& scene) {
-                                 Hud(scene).ShowMenu(Language::Message(Language::CONCEDE1),
-                                                     Language::Message(Language::CONCEDE2), true);
-                             }});
-    return screen;
 }
 
-TEST_F(LanguageRenderingTest, NoLabelOverflowsItsBoxInAnyLanguage) {
-    const std::vector<Screen> screens = {GameScreen()};
+TEST_F(LanguageRenderingTest, EveryLabelIsInTheChosenLanguageAndFitsItsBox) {
+    const std::vector<Screen> screens = {
+        GameScreen(VERSUS_PLAYER), GameScreen(VERSUS_AI), GameScreen(PRACTICE),
+        GameScreen(AI_BATTLE),     MenuScreen(),          MenuScreenAfterChoosing()};
+    Language::Create().LoadLanguage(0);
+    const std::vector<std::string> english = Language::instance->messages;
     for (int l = 0; l < Language::LANGUAGES; ++l) {
         Language::Create().LoadLanguage(l);
         ASSERT_EQ(Language::instance->GetLanguage(), l);
         for (const Screen& screen : screens) {
             screen.load(*engine);
             Scene& scene = *engine->scenes.Current();
-            for (const ScreenState& state : screen.states) {
-                state.enter(scene);
-                ExpectLabelsFit(scene.root, std::string(Language::language_prefix[l]) + ", " +
-                                                screen.name + ", " + state.name);
-            }
+            ASSERT_EQ(Language::instance->GetLanguage(), l) << screen.name;
+            const std::string where =
+                std::string(Language::language_prefix[l]) + ", " + screen.name + ", ";
+            screen.walk(scene, [&](const std::string& state) {
+                ExpectLabelsFit(scene.root, where + state);
+                ExpectNoEnglishLeft(scene.root, english, where + state);
+            });
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -74,6 +75,81 @@ TEST(LanguageMarkupTest, FindsWhatATranslationLostOrAddedInAnyOrder) {
         EXPECT_EQ(MarkupDifference(c.english, c.translated), c.difference) << c.translated;
 }
 
+// A line's words with its markup and escapes taken out.
+std::string Words(const std::string& line) {
+    static const std::regex markup(R"(\{[^{}]*\}|<[^<>]*>|\\[nt])");
+    return std::regex_replace(line, markup, " ");
+}
+
+// Where a line breaks its language's writing conventions (those of docs/glossary.md); "" when
+// it keeps them.
+std::string WritingFault(std::string_view prefix, const std::string& line) {
+    const std::string text = Words(line);
+    if (prefix == "RO") {
+        // ș and ț take the comma below; the cedilla forms are another letter.
+        for (const char* cedilla : {"ş", "ţ", "Ş", "Ţ"})
+            if (text.find(cedilla) != std::string::npos)
+                return std::string(cedilla) + " with cedilla";
+    } else if (prefix == "FR") {
+        if (text.find('\'') != std::string::npos) return "straight apostrophe";
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (std::string_view("!?:;").find(text[i]) == std::string_view::npos) continue;
+            const std::string_view before = std::string_view(text).substr(0, i);
+            if (!before.ends_with("\u00A0") && !before.ends_with("\u202F") &&
+                !before.ends_with('!') && !before.ends_with('?'))
+                return std::string("no no-break space before ") + text[i];
+        }
+    } else if (prefix == "ES") {
+        const auto count = [&text](std::string_view mark) {
+            int n = 0;
+            for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1))
+                ++n;
+            return n;
+        };
+        if (count("?") != count("¿")) return "? without ¿";
+        if (count("!") != count("¡")) return "! without ¡";
+    } else if (prefix == "RU") {
+        // A Latin letter inside a Cyrillic word looks the same and is not found by a search.
+        bool latin = false, cyrillic = false;
+        for (size_t i = 0; i <= text.size(); ++i) {
+            const auto c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
+            if (std::isalpha(c)) {
+                latin = true;
+            } else if (c == 0xD0 || c == 0xD1) {
+                cyrillic = true;
+                ++i;
+            } else if (c < 0x80) {
+                if (latin && cyrillic) return "Latin and Cyrillic letters in one word";
+                latin = cyrillic = false;
+            }
+        }
+    }
+    return "";
+}
+
+TEST(LanguageWritingTest, FindsTheLettersAndPunctuationEachLanguageGetsWrong) {
+    const struct {
+        const char* prefix;
+        const char* line;
+        const char* fault;
+    } cases[] = {
+        {"RO", "Mutare în afara tablei: șah", ""},
+        {"RO", "Mutare: şah", "ş with cedilla"},
+        {"RO", "Piesa ţintă", "ţ with cedilla"},
+        {"FR", "Échec\u00A0! Vous jouez\u00A0? {1:D2} <link=0>a</link>", ""},
+        {"FR", "Échec !", "no no-break space before !"},
+        {"FR", "Temps\u00A0: {0}; fin", "no no-break space before ;"},
+        {"FR", "l'échec", "straight apostrophe"},
+        {"ES", "¿Quieres jugar? ¡Vamos!", ""},
+        {"ES", "Quieres jugar?", "? without ¿"},
+        {"ES", "¡Vamos! Otra vez!", "! without ¡"},
+        {"RU", "Шах {0}\\nМат <b>PC</b>", ""},
+        {"RU", "Шaх", "Latin and Cyrillic letters in one word"},  // a Latin a
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WritingFault(c.prefix, c.line), c.fault) << c.line;
+}
+
 class LanguageFilesTest : public test::HeadlessTest {
   protected:
     std::vector<std::string> Lines(std::string_view prefix) {
@@ -96,6 +172,15 @@ TEST_F(LanguageFilesTest, EveryLanguageTranslatesEveryEnglishLineWithItsMarkup) 
             EXPECT_NE(lines[i].find_first_not_of(' '), std::string::npos) << where << " is empty";
             EXPECT_EQ(MarkupDifference(english[i], lines[i]), "") << where;
         }
+    }
+}
+
+TEST_F(LanguageFilesTest, EveryLanguageKeepsItsWritingConventions) {
+    for (std::string_view prefix : Language::language_prefix) {
+        const std::vector<std::string> lines = Lines(prefix);
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(WritingFault(prefix, lines[i]), "")
+                << prefix << " line " << i + 1 << ": " << lines[i];
     }
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "ai/ai2.h"
 #include "game/ai_battle.h"
@@ -27,7 +29,8 @@ using platform::Node;
 
 class GameSceneTest : public test::HeadlessTest {
   protected:
-    void Load(GAME_TYPE mode, VIEW_TYPE view = NORMAL, int clockOption = 0, int formation = 0) {
+    void Load(GAME_TYPE mode, VIEW_TYPE view = NORMAL, int clockOption = 0, int formation = 0,
+              int difficulty = 0) {
         Preferences::Init();
         engine.preferences->SetInt("AnimateMove", 0);
         GameSettings& settings = GameSettings::Create();
@@ -37,6 +40,8 @@ class GameSceneTest : public test::HeadlessTest {
         settings.cameraType = view;
         settings.SetGameTimer(clockOption, false);
         settings.SetPlayerTimer(clockOption, false);
+        settings.difficulty = difficulty;
+        settings.masterMoveTime = 200;
         RegisterGameScene(engine.scenes);
         engine.scenes.LoadSceneNow(GAME_SCENE);
         scene = engine.scenes.Current();
@@ -231,6 +236,24 @@ TEST_F(GameSceneTest, TheSceneComputerPlayerPlaysTheOtherSide) {
     EXPECT_EQ(game->pieces.front()->type, KING);
     ASSERT_NE(table->selected, nullptr);  // the person's king is offered next
     EXPECT_EQ(table->selected->owner, 0);
+}
+
+// The fifth level is the Master player: it searches on its worker thread while frames go on,
+// and its move is played.
+TEST_F(GameSceneTest, TheMasterLevelIsPlayedByTheMasterPlayer) {
+    GameSettings::Create().SetPlayer(1);
+    Load(VERSUS_AI, NORMAL, 0, 1, GameSettings::MASTER_DIFFICULTY);  // the computer moves first
+    ASSERT_EQ(game->game_state, FREE_MOVES);
+    auto* players = dynamic_cast<ComputerPlayers*>(game->sceneComputerPlayer);
+    ASSERT_NE(players, nullptr);
+    const size_t turns = game->playerTurns.size();
+    for (int frame = 0; frame < 400 && game->playerTurns.size() == turns; ++frame) {
+        engine.Advance(0.02);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GT(game->playerTurns.size(), turns);
+    EXPECT_GT(players->master.LastInfo().depth, 0);
+    EXPECT_EQ(game->playerTurns.back().piece->owner, 0);
 }
 
 TEST_F(GameSceneTest, HintAsksTheSearchingTutorAndTipsMarkTheMovablePieces) {

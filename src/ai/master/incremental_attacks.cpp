@@ -11,17 +11,16 @@ void IncrementalAttacks::PrepareScratch(const BoardView& view) {
     scratch_.CaptureTops();
 }
 
-size_t IncrementalAttacks::Path(const BoardView& view, int kind, int tier, int owner,
-                                Vec2i square) {
+const IncrementalAttacks::Mask& IncrementalAttacks::Path(const BoardView& view, int kind, int tier,
+                                                         int owner, Vec2i square) {
     const int tiles = view.table.tiles;
     const size_t index =
-        1 +
         ((static_cast<size_t>(kind) * TOWER_TIERS + static_cast<size_t>(tier)) * 2 +
          static_cast<size_t>(owner)) *
             MAX_TILES * MAX_TILES +
         Index(square);
     Mask& path = paths_[index];
-    if (pathKnown_[index]) return index;
+    if (pathKnown_[index]) return path;
     pathKnown_[index] = true;
     for (const CompiledStep& step : view.Rules().Compiled().Set(kind, tier, owner))
         WalkStep(square, step.dir, step.r, tiles, [&](Vec2i n, int) {
@@ -32,13 +31,13 @@ size_t IncrementalAttacks::Path(const BoardView& view, int kind, int tier, int o
             }
             return Walk::NEXT;
         });
-    return index;
+    return path;
 }
 
 void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
     share.piece = nullptr;
     share.tier = -1;
-    share.path = 0;
+    share.path.reset();
     share.cells.clear();
     share.checkLines.clear();
     share.generalRecords.clear();
@@ -92,7 +91,7 @@ void IncrementalAttacks::Rebuild(BoardView& view) {
     // The paths are learnt anew for this board copy's pattern table and size (a table met
     // before may have been replaced at the same address).
     const size_t count =
-        1 + static_cast<size_t>(GetPiecesTypes()) * TOWER_TIERS * 2 * MAX_TILES * MAX_TILES;
+        static_cast<size_t>(GetPiecesTypes()) * TOWER_TIERS * 2 * MAX_TILES * MAX_TILES;
     paths_.assign(count, Mask());
     pathKnown_.assign(count, false);
     view.ResetAttacks();
@@ -120,7 +119,7 @@ void IncrementalAttacks::Update(BoardView& view) {
             for (int y = 0; y < tiles; ++y) {
                 const Share& share = shares_[x][y];
                 if (pending_.test(Index({x, y})) ||
-                    (share.piece != nullptr && (paths_[share.path] & pending_).any()))
+                    (share.piece != nullptr && (share.path & pending_).any()))
                     dirty_.push_back({x, y});
             }
     if (!dirty_.empty()) PrepareScratch(view);

@@ -41,7 +41,7 @@ class IncrementalAttacks {
     struct Share {
         const Piece* piece = nullptr;
         int tier = -1;
-        size_t path = 0;  // index in paths_ of every square its walk could read; 0: none
+        Mask path;  // every square its walk could read
         std::vector<CellShare> cells;
         std::vector<Restrictions> checkLines, generalRecords;  // against the enemy
         // Its reach is kept in the board copy's reach list of its square.
@@ -52,7 +52,7 @@ class IncrementalAttacks {
     void Walk(BoardView& view, Vec2i square, Share& share);
     // The squares the steps of row `kind` at `tier` of `owner` pass over from `square`, whatever
     // stands on them, and the blocking squares of the General's steps: all a walk reads.
-    size_t Path(const BoardView& view, int kind, int tier, int owner, Vec2i square);
+    const Mask& Path(const BoardView& view, int kind, int tier, int owner, Vec2i square);
     void Apply(BoardView& view, const Share& share, int sign);
     // The check lines, General records and reach lists of `view` from the shares, square by
     // square in the board copy's own order; the stored moves and cell piece lists emptied.
@@ -63,8 +63,8 @@ class IncrementalAttacks {
     // Per player, square and direction bit: how many shares set it.
     std::array<std::array<std::array<std::array<uint16_t, 8>, MAX_TILES>, MAX_TILES>, 2>
         directionCounts_{};
-    // Paths by kind, tier, owner and square (after an empty one at 0), for the pattern table
-    // and board size of the last Rebuild.
+    // Paths by kind, tier, owner and square, for the pattern table and board size of the last
+    // Rebuild.
     std::vector<Mask> paths_;
     std::vector<bool> pathKnown_;
     Mask pending_;

@@ -45,14 +45,10 @@ void SearchBoard::ForgetMoves() {
 const BoardView& SearchBoard::SideToMoveMoves() {
     if (derived_ == Derived::FULL || (derived_ == Derived::SIDE_MOVES && movesSide_ == side_))
         return view_;
-    if (derived_ == Derived::SIDE_MOVES) {  // the other side's, after a pass
-        ForgetMoves();
-        derived_ = Derived::ATTACKS;
-    }
+    if (derived_ == Derived::SIDE_MOVES) derived_ = Derived::ATTACKS;  // the other side's
     Attacks();
-    if (cellsFilled_) ForgetMoves();
+    view_.piecesMoves.Clear();  // this derivation leaves the cells' piece lists alone
     view_.CalculateMovablePiecesOf(side_);
-    cellsFilled_ = true;
     derived_ = Derived::SIDE_MOVES;
     movesSide_ = side_;
     return view_;
@@ -60,12 +56,10 @@ const BoardView& SearchBoard::SideToMoveMoves() {
 
 const BoardView& SearchBoard::View() {
     if (derived_ != Derived::FULL) {
-        if (derived_ == Derived::SIDE_MOVES) {
-            ForgetMoves();
-            derived_ = Derived::ATTACKS;
-        }
+        if (derived_ == Derived::SIDE_MOVES) derived_ = Derived::ATTACKS;
         Attacks();
         if (cellsFilled_) ForgetMoves();
+        view_.piecesMoves.Clear();
         view_.CalculateMovablePiecesAndUpdateAttacks();
         cellsFilled_ = true;
         derived_ = Derived::FULL;

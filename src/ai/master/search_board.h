@@ -85,8 +85,9 @@ class SearchBoard {
     BoardView view_;
     IncrementalAttacks attacks_;
     Derived derived_ = Derived::NONE;
-    int movesSide_ = 0;        // whose moves SIDE_MOVES holds
-    bool cellsFilled_ = true;  // a derivation filled the cells' piece lists since ForgetMoves
+    int movesSide_ = 0;  // whose moves SIDE_MOVES holds
+    // The whole derivation filled the cells' piece lists since ForgetMoves.
+    bool cellsFilled_ = true;
     int side_ = 0;
     bool placement_ = false;
     uint64_t hash_ = 0;
