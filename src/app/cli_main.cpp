@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
         &stackmate::cli::AddAnalyseCommand,
         &stackmate::cli::AddBotsCommand,
         &stackmate::cli::AddEngineCommand,
+        &stackmate::cli::AddReplayCommand,
+        &stackmate::cli::AddPuzzleCommand,
         &stackmate::cli::AddLoadCommand,
     };
     // clang-format on

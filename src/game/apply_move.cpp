@@ -38,6 +38,7 @@ void GameManager::RefuseMove(Piece* piece) {
 
 bool GameManager::ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim) {
     if (piece == nullptr) return false;
+    if (beforeMove) beforeMove(piece, newPos);
     isPieceMoving = true;
     if (ANIM_movePiece != 0) {
         platform::LogError("a move arrived while another is being animated");
@@ -175,11 +176,14 @@ void GameManager::FinishMoveAtOnce(bool sound) {
     OnRoundEnded(false);
 }
 
-bool GameManager::REPLAY_MovePiece(Piece* piece, Vec2i newPos, int time) {
+bool GameManager::REPLAY_MovePiece(Piece* piece, Vec2i newPos, int time, bool skipAnim) {
     if (ANIM_movePiece != 0 || piece == nullptr) return false;
     timers[piece->owner] = static_cast<float>(time);
     ShowClock(piece->owner);
-    MovePiece(piece, newPos, false);
+    if (!ApplyMove(piece, newPos, skipAnim)) return false;
+    // The turn keeps its stored time, so that a replay or a resumed game saved again keeps its
+    // clocks.
+    playerTurns.back().SetTimer(static_cast<float>(time));
     return true;
 }
 

@@ -238,6 +238,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     }
 
     game->CancelPendingTimers();
+    if (options.afterGame) options.afterGame(*game);
     scene.reset();
     return result;
 }

@@ -51,6 +51,8 @@ struct BattleOptions {
     // Both sides place from an empty board (the computer players' placement) instead of
     // starting from generated formations.
     bool handPlacement = false;
+    // Runs on the controller once the game is over (or cut off), before its scene goes.
+    std::function<void(GameManager&)> afterGame;
 };
 
 // How a battle game ended. MAXPLIES is the runner's own cut-off; STALLED means the side to

@@ -1,4 +1,5 @@
 #include "game/game_manager.h"
+#include "game/puzzle.h"
 #include "game/table.h"
 
 namespace stackmate {
@@ -36,8 +37,18 @@ void GameManager::GivePosition(ComputerPlayer& cpu, std::vector<Piece*> attacked
 }
 
 void GameManager::TutorTips() {
-    if (game_type == TUTORIAL) return;
-    if (game_type == PUZZLE && puzzle != nullptr && !puzzle->HasFreeMoves()) return;
+    if (game_type == TUTORIAL) {
+        if (Puzzle* script = Script()) script->ShowTip();
+        return;
+    }
+    if (game_type == PUZZLE && puzzle != nullptr && !puzzle->HasFreeMoves()) {
+        // The hint of a scripted puzzle plays the person's next entry of the script.
+        Puzzle* script = Script();
+        if (script != nullptr && !script->IsCpuTurn() && game_state != ENDED &&
+            !script->IsBadMove())
+            script->MakeMove(player);
+        return;
+    }
     if (IsAutoPlay() || tutor == nullptr || HasComputer(player) || game_type == PRACTICE ||
         game_type == BUILDMODE || game_state != FREE_MOVES)
         return;

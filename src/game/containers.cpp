@@ -2,6 +2,7 @@
 
 #include "game/game_manager.h"
 #include "game/piece_spawner.h"
+#include "game/table.h"
 #include "platform/log.h"
 
 namespace stackmate {
@@ -77,6 +78,17 @@ std::vector<Piece*> GameManager::GetSpawnablePieces(int currentPlayer) const {
 
 Piece* GameManager::GetSpawnablePieceByType(int currentPlayer, int type) {
     return unassignedPieces[currentPlayer].GetByType(type);
+}
+
+Piece* GameManager::ReservePiece(int side, int type) {
+    // The piece the board holds selected for placement has left the reserve already.
+    if (tableManager != nullptr) {
+        Piece* selected = tableManager->selected;
+        if (selected != nullptr && selected->owner == side && selected->type == type &&
+            ContainerOf(selected) == PieceContainer::UNPLACED && tableManager->selectedFromReserve)
+            return selected;
+    }
+    return GetSpawnablePieceByType(side, type);
 }
 
 int GameManager::GetPlayerPieces(int currentPlayer) const {

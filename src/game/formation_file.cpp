@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/data_file_name.h"
 #include "game/game_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -15,18 +16,6 @@ namespace {
 
 constexpr std::string_view FORMATION_FOLDER = "Formations";
 constexpr int FORMATION_FIELDS = 4;
-
-// The data-folder name of the saved formation `name`, or nothing when the name is empty, looks
-// like an address ("://") or would leave the formation folder (the data folder refuses ".."
-// and absolute names).
-std::optional<std::string> FormationFileName(std::string_view name) {
-    if (name.empty() || name.find("://") != std::string_view::npos) return std::nullopt;
-    if (!platform::Engine::HasCurrent() || platform::Engine::Get().data == nullptr)
-        return std::nullopt;
-    std::string file = std::string(FORMATION_FOLDER) + "/" + std::string(name) + ".gsf";
-    if (!platform::Engine::Get().data->Resolve(file)) return std::nullopt;
-    return file;
-}
 
 // One field: a decimal integer with an optional sign, white space other than the blank (a
 // carriage return, a tab) around it accepted.
@@ -78,7 +67,7 @@ bool GameManager::FormationExists(int currentPlayer) const {
 
 bool GameManager::SaveFormation(int currentPlayer, const std::string& name) {
     if (currentPlayer < 0 || currentPlayer > 1) return false;
-    const std::optional<std::string> file = FormationFileName(name);
+    const std::optional<std::string> file = DataFileName(FORMATION_FOLDER, name, "gsf");
     if (!file) {
         platform::LogError("formation name refused: " + name);
         return false;
@@ -114,7 +103,7 @@ bool GameManager::SaveFormation(int currentPlayer, const std::string& name) {
 bool GameManager::ReadFormation(int currentPlayer, const std::string& file) {
     if (currentPlayer < 0 || currentPlayer > 1) return false;
     startingFormation[currentPlayer].clear();
-    const std::optional<std::string> name = FormationFileName(file);
+    const std::optional<std::string> name = DataFileName(FORMATION_FOLDER, file, "gsf");
     if (!name) {
         platform::LogError("formation name refused: " + file);
         return false;

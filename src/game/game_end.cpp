@@ -41,6 +41,8 @@ void GameManager::OnGameEnded(GAME_ENDED game_ended) {
         platform::Engine::Get().timers.IsPending(this, ONLINE_SEND_TIMER))
         MULTIPLAYER_MakeMove();
     CancelPendingTimers();
+    // A slot this game was saved into holds a game that is over now.
+    if (savedToSlot_) DeleteSaveSlot(game_type);
     if (game_type == PUZZLE && puzzle != nullptr && !puzzle->IsCustom()) {
         puzzle->ResetMove();
         puzzle->OnGameEnded();

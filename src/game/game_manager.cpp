@@ -37,6 +37,7 @@ GameManager::~GameManager() {
         auto& engine = platform::Engine::Get();
         engine.timers.CancelAll(this);
         engine.frames.RemoveAll(this);
+        engine.application.RemoveAll(this);
     }
     UseAnimationRequest(false);
     if (instance == this) instance = nullptr;
@@ -126,10 +127,7 @@ void GameManager::Start() {
     GameCustomisations();
     // The battle's play, step and undo controls belong to the AI battle only.
     if (aiBattle != nullptr) aiBattle->SetActive(game_type == AI_BATTLE);
-    if ((view_type == SWITCH_PIECE || view_type == MIRROR) && MENU_Spawner[1] != nullptr &&
-        MENU_Spawner[1]->panel != nullptr)
-        MENU_Spawner[1]->panel->localRotation += 180;
-    if ((view_type == SWITCH_PIECE || view_type == MIRROR) && ui != nullptr) ui->RotateInfo();
+    TurnFarSideControls();
     if (game_type != PUZZLE && game_type != TUTORIAL)
         puzzle = nullptr;
     else if (game_type == TUTORIAL && puzzle != nullptr)
@@ -139,8 +137,11 @@ void GameManager::Start() {
     if (formatType == REVISED_FORMAT) REVISED_AdjustPieceMoves();
     UsePatterns();
 
-    if (platform::Engine::HasCurrent())
-        platform::Engine::Get().frames.OnFixedUpdate(this, [this](float dt) { FixedStep(dt); });
+    if (platform::Engine::HasCurrent()) {
+        platform::Engine& engine = platform::Engine::Get();
+        engine.frames.OnFixedUpdate(this, [this](float dt) { FixedStep(dt); });
+        engine.application.OnPause(this, [this](bool paused) { OnApplicationPause(paused); });
+    }
 
     const std::string name1 =
         platform::Engine::HasCurrent() && platform::Engine::Get().preferences != nullptr
@@ -171,6 +172,15 @@ void GameManager::Start() {
             ui->SetPlayerName(side, "difficulty-" + std::to_string(CPU_difficulty[side] + 1));
     }
     OnGameStarted(false);
+}
+
+void GameManager::TurnFarSideControls() {
+    // In the views that turn pieces for the far player, its reserve menu and the info line
+    // face that player.
+    if (view_type != SWITCH_PIECE && view_type != MIRROR) return;
+    if (MENU_Spawner[1] != nullptr && MENU_Spawner[1]->panel != nullptr)
+        MENU_Spawner[1]->panel->localRotation += 180;
+    if (ui != nullptr) ui->RotateInfo();
 }
 
 void GameManager::GameSetup() {
@@ -251,6 +261,14 @@ void GameManager::REVISED_AdjustPieceMoves() {
     pieceType = REVISED_pieceType;
 }
 
+void GameManager::UseFormatPatterns() {
+    if (formatType == REVISED_FORMAT)
+        REVISED_AdjustPieceMoves();
+    else if (STANDARD_pieceType)
+        pieceType = *STANDARD_pieceType;
+    UsePatterns();
+}
+
 // ----- queries -----
 
 bool GameManager::CanMakeMove(int currentPlayer) const {
@@ -279,9 +297,10 @@ int GameManager::GetHumanPlayer() const {
     return game_type == VERSUS_AI && HasComputer(0) ? 1 : 0;
 }
 
+// A game may be paused (and later resumed from its save slot) once it could be saved as a replay.
 bool GameManager::CanPause() const {
     return (game_type == VERSUS_PLAYER || game_type == VERSUS_AI || game_type == AI_BATTLE) &&
-           !playerTurns.empty() && game_state != ENDED;
+           CanSaveReplay() && game_state != ENDED;
 }
 
 void GameManager::ShowMenu(bool show) {
@@ -304,6 +323,22 @@ bool GameManager::CanMovePiece(const Piece* piece) const {
     if (c > 1) return movable && piece->type == KING;
     if (c == 1) return movable;
     return true;
+}
+
+bool GameManager::IsLegalNow(Piece* piece, Vec2i target) {
+    if (piece == nullptr || piece->owner != player) return false;
+    auto contains = [target](const std::vector<Vec2i>& list) {
+        return std::find(list.begin(), list.end(), target) != list.end();
+    };
+    if (ContainerOf(piece) == PieceContainer::BOARD)
+        return CanMovePiece(piece) && contains(CalculateMoves(piece));
+    if (!CanSpawn(player)) return false;
+    const std::vector<Vec2i> squares = CalculateSpawnPositions(piece);
+    // A list holding (-1, -1) names the forbidden squares.
+    const bool exclusion =
+        std::find(squares.begin(), squares.end(), Vec2i{-1, -1}) != squares.end();
+    if (exclusion) return live.ValidatePiece(target) && !contains(squares);
+    return contains(squares);
 }
 
 std::vector<Vec2i> GameManager::CalculateMoves(Piece* piece) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "game/game_controller.h"
 #include "game/message_dialog.h"
 #include "game/mode_hooks.h"
+#include "game/replay_file.h"
 #include "platform/math.h"
 #include "platform/node.h"
 #include "platform/time.h"
@@ -34,6 +36,7 @@ class UserInterface;
 class Views;
 class AIBattle;
 class GameSettings;
+class Puzzle;
 class FPSController;
 
 // The four places a piece can be; every piece is in exactly one of them.
@@ -64,6 +67,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     VIEW_TYPE view_type = NORMAL;
     PatternTable pieceType{};
     PatternTable REVISED_pieceType{};
+    // The standard table as loaded, to return to after a revised puzzle or replay (empty
+    // when the scene was not built from the authored data).
+    std::optional<PatternTable> STANDARD_pieceType;
     // Puts `pieceType` in force for the live table and the board copies (after it changed).
     void UsePatterns();
     bool view2 = false;
@@ -130,11 +136,13 @@ class GameManager : public platform::Node::Attachment, public GameController {
     MessageDialog* messageDialog = nullptr;
     // The scene's computer player (side, tutor or both sides of an AI battle).
     ComputerPlayer* sceneComputerPlayer = nullptr;
-    // Scene hooks: a promoted pawn was made (its picture must be created); the progress of
-    // the game is to be saved into its slot; the HUD leaves for the main menu.
+    // Scene hooks: a promoted pawn was made (its picture must be created); the HUD leaves for
+    // the main menu.
     std::function<void(Piece*)> onPieceCreated;
-    std::function<void()> saveProgress;
     std::function<void()> leaveToMainMenu;
+    // Hears of every move the controller is asked to apply, before it is checked or applied
+    // (the command-line tool checks each scripted entry against the rules there).
+    std::function<void(Piece*, Vec2i)> beforeMove;
 
     // ----- pieces -----
     // Makes a piece of the game in the unplaced container (the scene's piece set).
@@ -154,6 +162,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void GameSetup();
     void GamePreferences();
     void REVISED_AdjustPieceMoves();
+    // The move patterns of `formatType`, for a puzzle or replay that brings its own format.
+    void UseFormatPatterns();
 
     // ----- reserves and containers -----
     void AssignUnplacedPieces();
@@ -163,6 +173,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void HideSpawnablePieces();
     std::vector<Piece*> GetSpawnablePieces(int currentPlayer) const;
     Piece* GetSpawnablePieceByType(int currentPlayer, int type);
+    // A reserve piece of the kind for a scripted or replayed drop: the one the board holds
+    // selected for placement, else one taken out of the reserve.
+    Piece* ReservePiece(int side, int type);
     int GetPlayerPieces(int currentPlayer) const;
     void UpdateSpawnMenu(int side);
 
@@ -170,11 +183,11 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void OnGameStarted(bool dontGenerate);
     void OnRoundEnded(bool redo);
     void CPU_OnRoundEnded(ComputerPlayer* cpu);
-    // The hint button: on the person's turn of a free game, the tutor is given the position
-    // (once per turn) and shows its suggestion in the info line. Nothing during automatic
-    // replay, without a tutor, on a computer player's turn, in practice, build mode, the
-    // placement phase (kings and pieces), or the scripted puzzles and the tutorial (their
-    // script hints).
+    // The hint button: in a scripted puzzle the script plays the person's next entry; in the
+    // tutorial the tip of the moment is shown again; otherwise, on the person's turn, the tutor
+    // is given the position (once per turn) and shows its suggestion in the info line (nothing
+    // during automatic replay, without a tutor, on a computer player's turn, in practice, build
+    // mode or the placement of pieces).
     void TutorTips();
     void PRACTICE_OnRoundEnded();
     void REPLAY_OnRoundEnded();
@@ -193,10 +206,14 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool CanPause() const override;
     void ShowMenu(bool show);
     bool CanMovePiece(const Piece* piece) const;
+    // The move (a board piece) or the drop (a reserve piece) is legal for the side to move now.
+    bool IsLegalNow(Piece* piece, Vec2i target);
 
     // ----- applying a move -----
     bool MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) override;
-    bool REPLAY_MovePiece(Piece* piece, Vec2i newPos, int time);
+    // A replay's turn: the mover's clock is set to the stored time and the move applied (at
+    // once with skipAnim); false while a move is still animated or when the move is refused.
+    bool REPLAY_MovePiece(Piece* piece, Vec2i newPos, int time, bool skipAnim = false);
     Piece* GetPromotedPiece(int owner);
     void AnimateMove();
     // The fixed physics step: back key, online move clock and game clocks.
@@ -239,6 +256,63 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // Puts one formation line's piece on the board for the side; false when the line is
     // skipped (wrong shape, a type the reserve has run out of, a square it cannot stand on).
     bool ParseGSF(std::string_view line, int currentPlayer);
+
+    // ----- replays and save slots (folders "Replays" and "Save", name + ".rpl") -----
+    // The game can be written as a replay: a game placed by hand once its placement is
+    // complete, else when both starting formations are complete (hold their king).
+    bool CanSaveReplay() const;
+    // Writes "Replays/" + name + ".rpl"; false for a refused name, a name that exists (the file
+    // is left as it is), a game that cannot be saved yet or a failed write.
+    bool SaveReplay(const std::string& name);
+    // Writes the replay to a data-folder file (atomically); false when it cannot be written.
+    bool WriteReplayFile(const std::string& file);
+    ReplayFile BuildReplayFile() const;
+    // Reads "Replays/" (or, resumed, "Save/") + file + ".rpl" into the board, the settings and
+    // the playback; on a refused file nothing of it stays and `error` says which line is wrong.
+    bool ReadReplay(const std::string& file, bool resumed, std::string& error);
+    bool ReadReplayPath(const std::filesystem::path& path, std::string& error);
+    bool ReadReplayText(std::string_view text, const std::string& source, bool resumed,
+                        std::string& error);
+    // Writes the save slot of the current mode (not online, not before the placement is
+    // complete, not after the end); true when written.
+    bool SaveProgress();
+    // SaveProgress unless the game has ended or ever ended.
+    void AutoSave();
+    // The app goes to the background (true) or comes back: with "AutoSave" on, AutoSave.
+    void OnApplicationPause(bool pauseStatus);
+    void DeleteSaveSlot(int mode);
+    // The save slot's name of a mode: "save_" + the mode's number.
+    static std::string SaveSlotName(int mode);
+    void REPLAY_CancelStep();
+
+    // ----- puzzles, the tutorial and build mode -----
+    // Reads the puzzle "Puzzles/" + the settings' formation file (a resource, else the player's
+    // own "Puzzles/<name>.pzl"), or the tutorial, into the board and the script; on a refused
+    // text nothing of it stays and `error` names the line.
+    bool ReadPuzzle(bool tutorial, std::string& error);
+    // The script's turn in PUZZLE and TUTORIAL (the hand-over reached the script's side).
+    void PUZZLE_OnRoundEnded();
+    void PUZZLE_MakeCpuMove();
+    // The puzzle ended: solved (its bit stored) when the person's side won.
+    void PUZZLE_OnGameEnded();
+    void PUZZLE_ShowMenu();
+    // The next (+1) or previous (-1) numbered puzzle; nothing for a custom one or past the ends.
+    void NextPuzzle(int step);
+    void TUTORIAL_OnRoundEnded();
+    void TUTORIAL_NextTip(int value, int step, bool skip);
+    void TUTORIAL_ShowTip(int spriteid, int messageid);
+    // Both sides have their king and another piece on the board.
+    bool BUILDMODE_CanSaveChallenge() const;
+    // Saves the built position as "Puzzles/" + name + ".pzl"; false for a refused or taken name.
+    bool BUILDMODE_SaveChallenge(const std::string& name);
+    bool WritePuzzleFile(const std::string& file);
+    // The built position as a free-game puzzle text.
+    std::string PuzzleText() const;
+    // The number of numbered puzzles (the lines of the puzzle list).
+    static int PuzzleCount();
+    // The side to move has a movable piece, or a drop.
+    bool SideCanPlay() const;
+    bool CanDropAny() const;
 
     // ----- formation generator -----
     void GenerateFormation(int currentPlayer);
@@ -353,6 +427,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool BattleAutoPlay() const;
     bool HasComputer(int side) const { return side >= 0 && side < 2 && CPU[side] != nullptr; }
     const GameSettings* Settings() const;
+    Puzzle* Script() const;
+    void TurnFarSideControls();
     ComputerPlayer* FindComputerPlayer() const { return sceneComputerPlayer; }
     static bool IsScriptedMode(GAME_TYPE type) { return type == PUZZLE || type == TUTORIAL; }
 
@@ -369,6 +445,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     std::unordered_map<const Piece*, float> rotations_;
     bool inert_ = false;
     bool started_ = false;
+    bool savedToSlot_ = false;  // this game wrote its mode's save slot
     float animElapsed_ = 0;
     float animDuration_ = 0;
 };

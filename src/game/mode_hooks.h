@@ -30,6 +30,14 @@ class ReplayPlayback {
     virtual int StoredPlayer() const = 0;
     // Reads the replay or save slot; false when it cannot be read.
     virtual bool Load(bool resumed) = 0;
+    // What the controller's reader fills in.
+    virtual void AddMove(int type, Vec2i from, Vec2i to, int time) = 0;
+    virtual void Settings(int gameType, int player) = 0;
+    virtual void UpdateMovesText() = 0;
+    // Why the last Load failed.
+    virtual const std::string& LoadError() const = 0;
+    // The playback's controls go when a resumed game plays on.
+    virtual void HideControls() = 0;
 };
 
 // The puzzle and tutorial script.

@@ -141,8 +141,8 @@ void UserInterface::SaveReplay() {
 
 void UserInterface::SaveChallenge() {
     if (operations.saveChallenge && operations.canSaveChallenge && operations.canSaveChallenge()) {
-        ShowDialog(DIALOG_SAVE_CHALLENGE, nullptr, "SaveChallenge", "Name of the Challenge", "",
-                   "");
+        ShowDialog(DIALOG_SAVE_CHALLENGE, nullptr, Language::Message(Language::SAVE_CHALLENGE),
+                   Language::Message(Language::NAME_CHALLENGE), "", "");
         return;
     }
     Show(coll, true);

@@ -118,6 +118,12 @@ void GameManager::FlashBack() {
     if (replay == nullptr) return;
     const int mode = replay->StoredMode();
     game_type = mode == ONLINE ? VERSUS_PLAYER : static_cast<GAME_TYPE>(mode);
+    replay->HideControls();
+    if (game_state == ENDED) {
+        // The stored game ended with its last turn: nothing is to be played on.
+        replay = nullptr;
+        return;
+    }
     player = playerTurns.empty() ? 0 : OtherPlayer(playerTurns.back().piece->owner);
     if (game_type == VERSUS_AI) {
         const int person = replay->StoredPlayer();
@@ -143,7 +149,7 @@ void GameManager::MainMenu(bool save) {
         platform::Engine::HasCurrent() ? platform::Engine::Get().preferences.get() : nullptr;
     const bool autosave =
         prefs != nullptr && prefs->GetInt("AutoSave") == 1 && game_state != ENDED && !hadEnded;
-    if ((save || autosave) && saveProgress) saveProgress();
+    if (save || autosave) SaveProgress();
     StopAnimation();
     AbortLanding();
     CancelPendingTimers();

@@ -2,6 +2,7 @@
 
 #include "game/game_manager.h"
 #include "game/piece_spawner.h"
+#include "game/puzzle.h"
 #include "game/table.h"
 #include "game/user_interface.h"
 #include "platform/engine.h"
@@ -32,7 +33,8 @@ void GameManager::OnGameStarted(bool dontGenerate) {
     GameSettings* settings = GameSettings::instance;
     const int formationType = settings != nullptr ? settings->formationType : 0;
 
-    if (formatType == SMALL_BOARD_FORMAT) {
+    // A replay or a puzzle brings its own position on 8 tiles.
+    if (formatType == SMALL_BOARD_FORMAT && game_type != REPLAY && !IsScriptedMode(game_type)) {
         // A restart that keeps the formations has already put them back on the board; reading
         // the fixed formation again would place a second set.
         if (pieces.empty()) {
@@ -82,19 +84,27 @@ void GameManager::OnGameStarted(bool dontGenerate) {
             }
             break;
         case REPLAY:
-            if (replay != nullptr && !replay->Load(settings != nullptr && settings->resumed))
-                platform::LogError("replay could not be read");
+            // A refused file leaves an empty board and the menu, saying what is wrong.
+            if (replay == nullptr || !replay->Load(settings != nullptr && settings->resumed)) {
+                game_state = ENDED;
+                if (ui != nullptr)
+                    ui->ShowMenu(Language::Message(Language::REPLAY_UNREADABLE),
+                                 replay != nullptr ? replay->LoadError() : std::string(), true);
+                return;
+            }
+            TUTORIAL_ShowTip(0, Language::TUTORIAL_REPLAY_START);
             break;
         case PUZZLE:
-            if (puzzle != nullptr && !puzzle->Load(false))
-                platform::LogError("puzzle could not be read");
-            nameSides();
-            CPU_difficulty = {100, 100};
-            break;
         case TUTORIAL:
-            if (puzzle != nullptr && !puzzle->Load(true))
-                platform::LogError("tutorial could not be read");
+            // A refused script leaves an empty board and the menu, saying what is wrong.
+            if (puzzle == nullptr || !puzzle->Load(game_type == TUTORIAL)) {
+                game_state = ENDED;
+                if (ui != nullptr)
+                    ui->ShowMenu(Language::Message(Language::PUZZLE_UNREADABLE), "", true);
+                return;
+            }
             nameSides();
+            if (game_type == PUZZLE) CPU_difficulty = {100, 100};
             break;
         case ONLINE:
             // No move clock in a private room or for a spectator.
@@ -134,7 +144,12 @@ void GameManager::OnGameStarted(bool dontGenerate) {
     }
 
     if (settings != nullptr && settings->resumed && replay != nullptr) {
-        replay->MakeAllMoves();
+        ReplayPlayback* playback = replay;  // the playback's end lets go of it
+        const int mode = playback->StoredMode();
+        playback->MakeAllMoves();
+        // The slot is deleted once its game stands rebuilt; a game that could not be rebuilt
+        // keeps it.
+        if (!playback->HasMoves()) DeleteSaveSlot(mode);
         if (game_type == AI_BATTLE) return;
         // The hand-over passes the turn from the side that made the newest turn.
         player = playerTurns.empty() ? 1 : playerTurns.back().piece->owner;
@@ -142,11 +157,15 @@ void GameManager::OnGameStarted(bool dontGenerate) {
         return;
     }
     if (game_type == PRACTICE) {
+        TUTORIAL_ShowTip(-1, Language::TUTORIAL_PRACTICE);
         game_state = FREE_MOVES;
         OnRoundEnded(false);
         return;
     }
     hadEnded = false;
+    // A script opens with its first tip (the tutorial's welcome, a puzzle's theme).
+    if (IsScriptedMode(game_type))
+        if (Puzzle* script = Script()) script->ShowTip();
     if (pieces.empty()) {
         if (game_type == TUTORIAL) return;
         player = 0;
@@ -262,17 +281,28 @@ void GameManager::OnRoundEnded(bool redo) {
     // Without a movable piece the side may still bring a reserve piece in. The double check
     // forbids spawning altogether, so it is tested here too (otherwise the game would wait for
     // a drop that can never be made).
-    if (unassignedPieces[player].PiecesLeft() > 0 && piecesCount[player] < MAX_PLACED_PIECES &&
-        CanSpawn(player)) {
-        for (Piece* piece : GetSpawnablePieces(player))
-            if (!live.CalculateSpawnPositions(piece).empty()) {
-                if (ui != nullptr) ui->ShowMessage(Language::Message(Language::TIP1));
-                if (spectator) multiplayer->MakeNextMove(GetTotalMoves());
-                isPieceMoving = false;
-                return;
-            }
+    if (CanDropAny()) {
+        if (ui != nullptr) ui->ShowMessage(Language::Message(Language::TIP1));
+        if (game_type == REPLAY) REPLAY_OnRoundEnded();
+        if (spectator) multiplayer->MakeNextMove(GetTotalMoves());
+        isPieceMoving = false;
+        return;
     }
     OnGameEnded(live.KingAttacks(player) > 0 ? MATE : REPETITION);
+}
+
+bool GameManager::CanDropAny() const {
+    // A script's pause for its tip does not take the drops away.
+    if (unassignedPieces[player].PiecesLeft() == 0 || piecesCount[player] >= MAX_PLACED_PIECES ||
+        !live.CanSpawn(player, true))
+        return false;
+    for (Piece* piece : GetSpawnablePieces(player))
+        if (!live.CalculateSpawnPositions(piece).empty()) return true;
+    return false;
+}
+
+bool GameManager::SideCanPlay() const {
+    return !GetMovablePieces(player).empty() || CanDropAny();
 }
 
 void GameManager::PRACTICE_OnRoundEnded() {

@@ -86,6 +86,31 @@ void UserInterface::Start() {
     ConnectDialogs();
 }
 
+void UserInterface::TUTORIAL_ShowMessage(int spriteid, int messageid, bool skip, bool canGoBack) {
+    tutorialMessage = messageid < 0 ? -1 : messageid;
+    SetActive(TUTORIAL_Box, messageid >= 0);
+    if (messageid < 0) return;
+    SetText(TUTORIAL_Text, Language::Message(messageid));
+    if (TUTORIAL_Text != nullptr) TUTORIAL_Text->label->pictureSet = spriteid >= 0 ? pieces : "";
+    SetActive(TUTORIAL_Previous, canGoBack);
+    tutorialSkip = false;
+    SetActive(TUTORIAL_Skip, skip);
+    if (TUTORIAL_Skip != nullptr) SetText(TUTORIAL_Skip->Find("text"), SkipText(false));
+}
+
+void UserInterface::TUTORIAL_Step(int step) {
+    if (tutorialMessage >= 0 && onTutorialStep) onTutorialStep(tutorialMessage, step, tutorialSkip);
+}
+
+std::string UserInterface::SkipText(bool checked) {
+    return std::string(checked ? "[x] " : "[ ] ") + Language::Message(DONT_SHOW_AGAIN);
+}
+
+void UserInterface::TUTORIAL_ToggleSkip() {
+    tutorialSkip = !tutorialSkip;
+    if (TUTORIAL_Skip != nullptr) SetText(TUTORIAL_Skip->Find("text"), SkipText(tutorialSkip));
+}
+
 void UserInterface::ShowMessage(const std::string& message) {
     SetText(INFO, message);
 }

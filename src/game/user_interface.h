@@ -44,6 +44,17 @@ class UserInterface : public platform::Node::Attachment {
     std::array<float, 2> camRotations{};
     std::array<platform::Vec3, 2> camPositions{};
 
+    // The tip box of the tutorial and of the one-time tips: the message, the previous and next
+    // buttons and the "don't show this again" check box.
+    platform::Node* TUTORIAL_Box = nullptr;
+    platform::Node* TUTORIAL_Text = nullptr;
+    platform::Node* TUTORIAL_Previous = nullptr;
+    platform::Node* TUTORIAL_Skip = nullptr;
+    int tutorialMessage = -1;   // the message shown, -1 when the box is closed
+    bool tutorialSkip = false;  // the check box is ticked
+    // What the next (+1) and previous (-1) buttons do with the shown message and the box.
+    std::function<void(int value, int step, bool skip)> onTutorialStep;
+
     platform::Camera* camera = nullptr;
     GameController* controller = nullptr;
     int tiles = 9;
@@ -136,6 +147,17 @@ class UserInterface : public platform::Node::Attachment {
     void AdjustCamera(float boardTiles);
     // Hides the coordinate labels beyond the board and moves the far-edge ones to its edge.
     void AdjustGrid(platform::Node* grid, int boardTiles);
+
+    // A negative message closes the tip box; else it shows the message, with the picture set
+    // `spriteid` (the piece pictures) when not negative, the previous button when canGoBack
+    // and the unticked check box when skip.
+    void TUTORIAL_ShowMessage(int spriteid, int messageid, bool skip, bool canGoBack);
+    void TUTORIAL_Step(int step);
+    // The face of the tip box's check box: "[x] Don't show this again" when checked.
+    static std::string SkipText(bool checked);
+    static constexpr int DONT_SHOW_AGAIN = 208;
+    void TUTORIAL_ToggleSkip();
+    bool IsTipShown() const { return tutorialMessage >= 0; }
 
     // The clock text: minutes, " : ", seconds with two digits.
     static std::string ClockText(int time);

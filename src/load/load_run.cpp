@@ -60,6 +60,7 @@ struct Loop {
     std::string nonce;  // makes this run's room names its own
     bool stopping = false;
     std::vector<double> latenciesMs;
+    std::mt19937_64 random;
 
     std::shared_ptr<LoadConnection> Connect(ConnectionOwner& owner, int tag) {
         auto connection = std::make_shared<LoadConnection>(ioc, owner, tag);
@@ -133,6 +134,17 @@ class GameSlot : public ConnectionOwner {
   public:
     GameSlot(Loop& loop, int number)
         : loop_(loop), number_(number), pace_(loop.ioc), watch_(loop.ioc) {}
+
+    // The first game starts after a random part of a second, so that the games' turns are
+    // spread over time as real players' are, not sent in bursts all at one instant.
+    void Start() {
+        std::uniform_real_distribution<double> offset(0, std::max(1.0, 1.0 / loop_.options->rate));
+        pace_.expires_after(std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(offset(loop_.random))));
+        pace_.async_wait([this](const boost::system::error_code& e) {
+            if (!e) StartRound();
+        });
+    }
 
     void StartRound() {
         if (loop_.stopping) return;
@@ -343,6 +355,7 @@ LoadReport RunLoad(const LoadOptions& options, const std::vector<RecordedGame>& 
         share->loop.endpoint = {address, options.target.port};
         share->loop.hostHeader = hostHeader;
         share->loop.nonce = nonce + "l" + std::to_string(i);
+        share->loop.random.seed(options.seed + static_cast<uint64_t>(i));
         shares.push_back(std::move(share));
     }
     for (int n = 0; n < options.connections; ++n) {
@@ -392,7 +405,7 @@ LoadReport RunLoad(const LoadOptions& options, const std::vector<RecordedGame>& 
     const auto gamesStart = Clock::now();
     onEachLoop([](LoopShare& share) {
         for (auto& slot : share.slots)
-            slot->StartRound();
+            slot->Start();
     });
     std::this_thread::sleep_for(std::chrono::duration<double>(options.durationSeconds));
     const double elapsed = std::chrono::duration<double>(Clock::now() - gamesStart).count();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/app_events.h"
 #include "platform/audio.h"
 #include "platform/data_folder.h"
 #include "platform/device.h"
@@ -29,6 +30,7 @@ class Engine {
     FrameCallbacks frames;
     SceneLoader scenes;
     PointerInput pointer;
+    ApplicationEvents application;
     TextInput textInput;
     std::unique_ptr<PreferenceStore> preferences;
     std::unique_ptr<TextResources> text;

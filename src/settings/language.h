@@ -163,9 +163,18 @@ class Language : public platform::Node::Attachment {
     static constexpr int BLACK_FORMATION = 256;
     static constexpr int SWIPE_HINT = 257;
     static constexpr int LINK_FAILED = 259;  // {0}: the address
+    // Replays, puzzles and the tutorial.
+    static constexpr int REPLAY_UNREADABLE = 260;
+    static constexpr int PUZZLE_UNREADABLE = 261;
+    static constexpr int SAVE_CHALLENGE = 262;
+    static constexpr int NAME_CHALLENGE = 263;
+    static constexpr int SAVED = 264;
+    // The tips of the puzzles and of the tutorial, taken by number in their scripts.
+    static constexpr int SCRIPT_TIPS_FIRST = 265;
+    static constexpr int SCRIPT_TIPS_LAST = 286;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 260;
+    static constexpr int MESSAGE_COUNT = 287;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

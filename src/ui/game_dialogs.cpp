@@ -78,6 +78,12 @@ void ConnectGameDialogs(UserInterface& ui, GameManager& game) {
     ui.operations.saveFormation = [g](int f, const std::string& name) {
         return g->SaveFormation(f, name);
     };
+    ui.operations.canSaveReplay = [g] { return g->CanSaveReplay(); };
+    ui.operations.saveReplay = [g](const std::string& name) { return g->SaveReplay(name); };
+    ui.operations.canSaveChallenge = [g] { return g->BUILDMODE_CanSaveChallenge(); };
+    ui.operations.saveChallenge = [g](const std::string& name) {
+        return g->BUILDMODE_SaveChallenge(name);
+    };
 }
 
 }  // namespace stackmate

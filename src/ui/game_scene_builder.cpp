@@ -1,12 +1,17 @@
 #include "ui/game_scene_builder.h"
 
+#include <functional>
 #include <string>
 
 #include "game/ai_battle.h"
+#include "game/board_size_of_file.h"
 #include "game/computer_players_setup.h"
+#include "game/data_file_name.h"
 #include "game/game_manager.h"
 #include "game/looks.h"
 #include "game/piece_nodes.h"
+#include "game/puzzle.h"
+#include "game/replay.h"
 #include "game/user_interface.h"
 #include "game/views.h"
 #include "online/multiplayer.h"
@@ -22,6 +27,7 @@
 #include "ui/game_dialogs.h"
 #include "ui/game_scene_nodes.h"
 #include "ui/menu_scene.h"
+#include "ui/mode_panels.h"
 #include "ui/piece_pictures.h"
 
 namespace stackmate {
@@ -38,6 +44,7 @@ bool LoadAuthoredData(GameManager& game) {
         platform::LogError("game scene: " + error);
         return false;
     }
+    game.STANDARD_pieceType = game.pieceType;
     game.CreatePieceSets(set);
     return true;
 }
@@ -68,10 +75,12 @@ void ConnectOnlineMatch(GameSceneParts& parts, GameManager& game) {
 
 }  // namespace
 
-GameManager* BuildGameScene(platform::Scene& scene) {
+GameManager* BuildGameScene(platform::Scene& scene,
+                            const std::function<void(GameManager&)>& beforeStart) {
     if (platform::Pictures::Shared().Find(PiecePictureId(1, 0)) == nullptr) RegisterGamePictures();
     const GameSettings* settings = GameSettings::instance;
-    const int tiles = settings != nullptr ? settings->tiles : 9;
+    // A puzzle or a replay brings its own board size.
+    const int tiles = settings != nullptr ? BoardSizeOfNextGame(*settings) : 9;
     GameSceneParts parts = BuildGameSceneNodes(scene, tiles);
 
     GameManager& game = scene.root.AddChild("GameManager")->Attach<GameManager>();
@@ -92,6 +101,14 @@ GameManager* BuildGameScene(platform::Scene& scene) {
 
     ConnectOnlineMatch(parts, game);
     ConnectGameController(parts, &game, [&game] { game.TutorTips(); });
+    // The modes' own pieces: only the mode being started gets its object.
+    const int startMode = settings != nullptr ? settings->gamemode : VERSUS_PLAYER;
+    if (startMode == REPLAY) game.replay = &BuildReplayPanel(parts.canvas, game);
+    if (startMode == PUZZLE || startMode == TUTORIAL)
+        game.puzzle = &BuildPuzzlePanel(parts.canvas, game);
+    BuildTipBox(parts.canvas, *ui, game);
+    game.buildmode = BuildSaveButtons(parts.canvas, *ui);
+    if (beforeStart) beforeStart(game);
     for (const Piece* piece : game.unplacedPieces)
         parts.pieceNodes->Add(piece);
     game.Start();
@@ -100,7 +117,12 @@ GameManager* BuildGameScene(platform::Scene& scene) {
     const GAME_TYPE mode = game.game_type;
     if (ui->BUTTON_Hint != nullptr)
         ui->BUTTON_Hint->active = game.tutor != nullptr && mode != AI_BATTLE && mode != PRACTICE &&
-                                  mode != BUILDMODE && mode != TUTORIAL;
+                                  mode != BUILDMODE && mode != TUTORIAL && mode != REPLAY;
+    // A replay being watched has its own controls in the HUD's row (a resumed game has left
+    // REPLAY by now and keeps undo and tips).
+    if (mode == REPLAY)
+        for (platform::Node* button : {ui->BUTTON_Undo, ui->BUTTON_Tips})
+            if (button != nullptr) button->active = false;
     parts.pieceNodes->Sync();
     return &game;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "settings/game_modes.h"
@@ -15,8 +18,10 @@ inline constexpr int GAME_SCENE = 1;
 // piece sets in the unplaced container and the move patterns, the board, the reserve menus,
 // the markers, the coordinate labels, the HUD and the camera; then starts the game. The
 // controller is null when the authored data cannot be read (the error is logged) or when
-// another game controller is alive.
-GameManager* BuildGameScene(platform::Scene& scene);
+// another game controller is alive. `beforeStart` runs once everything is connected, just
+// before the game starts (the command-line tool points the replay or puzzle at its file).
+GameManager* BuildGameScene(platform::Scene& scene,
+                            const std::function<void(GameManager&)>& beforeStart = {});
 // Registers BuildGameScene as the builder of the game scene.
 void RegisterGameScene(platform::SceneLoader& loader);
 // Starts a game of `mode` straight away, the main menu registered for the way back (the

@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "settings/language.h"
 #include "ui/game_dialogs.h"
+#include "ui/hud_widgets.h"
 #include "ui/widgets/clickable.h"
 #include "ui/widgets/fps_manager.h"
 #include "ui/widgets/style.h"
@@ -35,19 +36,6 @@ struct TouchRate : platform::Node::Attachment {
     FPSButton fps;
 };
 
-constexpr float kCanvasWidth = platform::PointerInput::kCanvasSize.x;
-constexpr float kCanvasHeight = platform::PointerInput::kCanvasSize.y;
-constexpr Color kPanelColor{0.12f, 0.12f, 0.14f, 0.92f};
-constexpr Color kTextColor{0.95f, 0.95f, 0.95f, 1};
-
-// Draw order: board, markers under the pieces, pieces, markers over the pieces, HUD, menu.
-constexpr int kBoardOrder = 0;
-constexpr int kUnderMarkerOrder = 10;
-constexpr int kOverMarkerOrder = 60;
-constexpr int kHudOrder = 100;
-constexpr int kOverlayOrder = 200;
-constexpr int kMenuOrder = 210;
-
 // The messages on the HUD's and the in-game menu's buttons.
 constexpr int TIPS_MESSAGE = 54;
 constexpr int RESUME_MESSAGE = 154;
@@ -57,47 +45,6 @@ constexpr int UNDO_MESSAGE = 157;
 constexpr int HINT_MESSAGE = 158;
 constexpr int SAME_FORMATION_MESSAGE = 160;
 constexpr int CLOSE_MESSAGE = 258;
-
-}  // namespace
-
-Node* AddLabel(Node* parent, const std::string& name, Vec3 position, Vec2 size, float fontSize,
-               Color color, platform::TextAlign align) {
-    Node* node = parent->AddChild(name);
-    node->localPosition = position;
-    node->sortingOrder = kHudOrder + 1;
-    node->label.emplace();
-    node->label->size = size;
-    node->label->fontSize = fontSize;
-    node->label->color = color;
-    node->label->align = align;
-    return node;
-}
-
-Node* AddButton(Node* parent, const std::string& name, const std::string& text, Vec3 position,
-                Vec2 size, int order, std::function<void()> onClick) {
-    Node* button = parent->AddChild(name);
-    button->localPosition = position;
-    button->sortingOrder = order;
-    // The menus' button: hover and pressed states, and the frame rate kept up under the pointer.
-    Clickable& clickable = Clickable::Make(button, size, style::SECONDARY);
-    if (onClick) clickable.OnClick.Subscribe(std::move(onClick));
-    Node* label = AddLabel(button, "text", {}, size, 20, kTextColor);
-    label->sortingOrder = order + 1;
-    label->label->text = text;
-    return button;
-}
-
-namespace {
-
-// A button whose face is message `message`: its label is named with the number, so every
-// language loaded later refills it.
-Node* AddButton(Node* parent, const std::string& name, int message, Vec3 position, Vec2 size,
-                int order, std::function<void()> onClick) {
-    Node* button = stackmate::AddButton(parent, name, Language::Message(message), position, size,
-                                        order, std::move(onClick));
-    button->Find("text")->SetName(std::to_string(message) + "_text");
-    return button;
-}
 
 // One side's reserve: two rows of six buttons, each with its count label as first child.
 Node* BuildReservePanel(Node* canvas, int side) {
@@ -156,7 +103,7 @@ void BuildMenu(Node* canvas, UserInterface& ui) {
     menu->sortingOrder = kMenuOrder;
     menu->image.emplace();
     menu->image->tint = kPanelColor;
-    menu->image->size = {440, 380};
+    menu->image->size = {440, 480};
     menu->active = false;
     ui.MENU_GameEnded = menu;
     ui.TEXT_MenuTitle = AddLabel(menu, "title", {0, 150, 0}, {420, 44}, 30, kTextColor);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/scene.h"
+#include "ui/hud_widgets.h"
 
 namespace stackmate {
 
@@ -40,14 +41,6 @@ GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles);
 // `hint` is what the HUD's hint button does (asks the tutor); without one there is no button.
 void ConnectGameController(GameSceneParts& parts, GameController* controller,
                            std::function<void()> hint = {});
-
-// A text label on the canvas, and a button (a tinted image with a label) that runs `onClick`.
-platform::Node* AddLabel(platform::Node* parent, const std::string& name, platform::Vec3 position,
-                         platform::Vec2 size, float fontSize, platform::Color color,
-                         platform::TextAlign align = platform::TextAlign::Center);
-platform::Node* AddButton(platform::Node* parent, const std::string& name, const std::string& text,
-                          platform::Vec3 position, platform::Vec2 size, int order,
-                          std::function<void()> onClick);
 
 // Canvas layout of the reserve menus: button size and the rows' heights for each side.
 inline constexpr float RESERVE_BUTTON_SIZE = 50;

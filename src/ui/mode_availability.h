@@ -13,13 +13,12 @@ constexpr bool ModeAvailable(GAME_TYPE mode) {
         case VERSUS_PLAYER:
         case VERSUS_AI:
         case AI_BATTLE:
-        case ONLINE:
-            return true;
         case REPLAY:     // replays and the save slots' continuation
         case PUZZLE:     // puzzles and custom puzzles
         case TUTORIAL:   // the guided first game
         case BUILDMODE:  // building puzzles
-            return false;
+        case ONLINE:     // the online client
+            return true;
     }
     return false;
 }

@@ -180,5 +180,41 @@ TEST_F(LivePositionTest, SpawningStopsAtTwentySixPiecesAndInDoubleCheck) {
     EXPECT_FALSE(live.CanSpawn(0));
 }
 
+// Build mode and practice drops take any square but a full tower, either king's square and,
+// for a fortress, an occupied one: moves and drops alike.
+TEST_F(LivePositionTest, FreePlacementKeepsOffFullTowersKingsAndForFortressesPieces) {
+    Put(KING, 0, 0, 0);
+    Put(KING, 1, 8, 8);
+    Piece* cannon = Put(CANNON, 0, 4, 0);
+    Put(PAWN, 1, 2, 2);
+    for (int i = 0; i < 3; ++i)
+        Put(PAWN, 0, 5, 5);
+    for (GAME_TYPE mode : {BUILDMODE, PRACTICE}) {
+        live.game_type = mode;
+        struct Case {
+            const Piece* piece;
+            bool move;
+            std::vector<Vec2i> excluded;
+        };
+        const Case cases[] = {
+            {Loose(PAWN, 1), false, {{0, 0}, {5, 5}, {8, 8}}},
+            {Loose(FORTRESS, 0), false, {{0, 0}, {2, 2}, {4, 0}, {5, 5}, {8, 8}}},
+            {cannon, true, {{0, 0}, {5, 5}, {8, 8}}},
+        };
+        for (const Case& c : cases) {
+            if (c.move && mode != BUILDMODE) continue;
+            std::vector<Vec2i> targets =
+                c.move ? live.CalculateMoves(c.piece, live.PositionOf(c.piece))
+                       : live.CalculateSpawnPositions(c.piece);
+            ASSERT_FALSE(targets.empty());
+            EXPECT_EQ(targets.front(), (Vec2i{-1, -1})) << "every square but the ones listed";
+            targets.erase(targets.begin());
+            std::vector<Vec2i> sorted = Sorted(targets);
+            sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+            EXPECT_EQ(sorted, c.excluded) << "mode " << mode << " kind " << c.piece->type;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace stackmate

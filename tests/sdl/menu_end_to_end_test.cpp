@@ -131,6 +131,8 @@ TEST_F(MenuEndToEndTest, FromTheTermsThroughAGameToAStoredSettingReadAfterAResta
     if (!engine) return;
     StartProgram(*engine, {});
     engine->RunFrame(0.02);
+    // The tutorial's offer before the first computer game was answered before.
+    engine->preferences->SetInt(Preferences::KEY_TUTORIAL_GAME, 1);
     StartMenu* menu = StartMenu::instance;
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->activeMenu, StartMenu::MENU_AGREEMENT);

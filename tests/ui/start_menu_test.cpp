@@ -132,9 +132,21 @@ TEST_F(StartMenuTest, SettingsAreStoredOrRevertedAndABlankNameIsNotStored) {
     EXPECT_FLOAT_EQ(engine.preferences->GetFloat(Preferences::KEY_VOLUME_SFX), -5);
 }
 
+TEST_F(StartMenuTest, TheTutorialIsOfferedOnceBeforeTheFirstComputerGame) {
+    Open();
+    menu->PlayGame(StartMenu::MENU_COMPUTER);
+    EXPECT_EQ(dialog->dialogID, StartMenu::TUTORIAL);
+    dialog->Response(false);
+    EXPECT_TRUE(Shown(StartMenu::MENU_COMPUTER));
+    EXPECT_EQ(engine.preferences->GetInt(Preferences::KEY_TUTORIAL_GAME), 1);
+    menu->PlayGame(StartMenu::MENU_COMPUTER);
+    EXPECT_FALSE(dialog->IsOpen()) << "asked once";
+}
+
 TEST_F(StartMenuTest, ASaveSlotIsOfferedAndDecliningDeletesIt) {
     WriteFile("Save/save_2.rpl");
     Open();
+    engine.preferences->SetInt(Preferences::KEY_TUTORIAL_GAME, 1);  // the tutorial was offered
     menu->PlayGame(StartMenu::MENU_COMPUTER);
     EXPECT_EQ(dialog->dialogID, StartMenu::CONTINUE2);
     EXPECT_EQ(Message(), Language::Message(Language::CONTINUE_GAME));
@@ -255,8 +267,6 @@ TEST_F(StartMenuTest, ModesNotInThisBuildSayWhereOthersWouldCrashOrDoNothing) {
         int message;
     };
     const Case cases[] = {
-        {"puzzle", [this] { menu->PUZZLE_StartGame(0); }, Language::NOT_BUILT},
-        {"build mode", [this] { menu->BUILDMODE_StartGame(); }, Language::NOT_BUILT},
         {"appearance", [this] { menu->ShowNotBuilt(Language::NOT_BUILT); }, Language::NOT_BUILT},
     };
     for (const Case& c : cases) {
@@ -265,6 +275,31 @@ TEST_F(StartMenuTest, ModesNotInThisBuildSayWhereOthersWouldCrashOrDoNothing) {
         EXPECT_EQ(Message(), Language::Message(c.message)) << c.what;
         EXPECT_EQ(engine.scenes.CurrentIndex(), MENU_SCENE) << c.what;
         dialog->Response(true);
+    }
+}
+
+TEST_F(StartMenuTest, PuzzlesTheTutorialAndBuildModeOpenTheirGames) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        GAME_TYPE mode;
+    };
+    const Case cases[] = {
+        {"puzzle", [this] { menu->PUZZLE_StartGame(3); }, PUZZLE},
+        {"tutorial", [this] { menu->TUTORIAL_StartGame(true); }, TUTORIAL},
+        {"build mode", [this] { menu->BUILDMODE_StartGame(); }, BUILDMODE},
+    };
+    for (const Case& c : cases) {
+        Open();
+        c.act();
+        engine.Step();
+        ASSERT_EQ(engine.scenes.CurrentIndex(), 1) << c.what;
+        ASSERT_NE(GameManager::instance, nullptr) << c.what;
+        EXPECT_EQ(GameManager::instance->game_type, c.mode) << c.what;
+        EXPECT_NE(GameManager::instance->game_state, ENDED) << c.what << ": the file was read";
+        if (c.mode == PUZZLE) EXPECT_EQ(GameSettings::instance->formationFile, "Puzzle_3");
+        GameManager::instance->MainMenu(false);
+        engine.Step();
     }
 }
 

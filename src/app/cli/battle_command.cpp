@@ -2,12 +2,15 @@
 // game controller, one line per game and a summary.
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "app/cli/commands.h"
+#include "app/cli/headless_game.h"
 #include "game/battle_runner.h"
+#include "game/game_manager.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/log.h"
 #include "rules/turn_lines.h"
@@ -29,6 +32,7 @@ struct BattleArguments {
     int maxPlies = 600;
     std::string placement = "generated";
     bool turns = false;
+    std::string saveReplays;  // a folder, or empty
     int movetime = 1000;
 };
 
@@ -42,10 +46,6 @@ const CLI::Validator PLAYER_LEVEL(
                          std::to_string(BattlePlayer::MAX_LEVEL);
     },
     "random|ai3|master[:MS]|LEVEL");
-
-const char* WinnerName(int winner) {
-    return winner == 0 ? "white" : winner == 1 ? "black" : "draw";
-}
 
 // The thinking time of the free-move decisions (placements are not searched).
 std::array<double, 2> ThinkTimes(const BattleResult& result) {
@@ -64,7 +64,8 @@ std::string GameLine(int number, const BattleResult& result) {
     const auto [avg, max] = ThinkTimes(result);
     char times[64];
     std::snprintf(times, sizeof times, "think_ms_avg %.2f think_ms_max %.2f", avg, max);
-    return "game " + std::to_string(number) + " winner " + WinnerName(result.winner) + " reason " +
+    return "game " + std::to_string(number) + " winner " +
+           SideName(result.winner == 0 || result.winner == 1 ? result.winner : -1) + " reason " +
            BattleEndName(result.end) + " plies " + std::to_string(result.plies) + " " + times;
 }
 
@@ -78,15 +79,31 @@ int RunBattle(const BattleArguments& args) {
     options.handPlacement = args.placement == "hand";
 
     platform::HeadlessEngine engine;
-    engine.MakeCurrent();
-    Preferences::Init();
-    Language::Create().LoadLanguage(0);
-    GameSettings::Create();
+    PrepareHeadlessGame(engine);
+    std::unique_ptr<platform::DataFolder> replayFolder;
+    if (!args.saveReplays.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(args.saveReplays, ec);
+        if (ec || !std::filesystem::is_directory(args.saveReplays)) {
+            std::cerr << "stackmate-cli battle: cannot make the folder " << args.saveReplays
+                      << "\n";
+            return EXIT_BAD_INPUT;
+        }
+        replayFolder = std::make_unique<platform::DataFolder>(args.saveReplays);
+    }
 
     std::array<int, 3> wins{};  // white, black, draws
     for (int number = 1; number <= args.games; ++number) {
         // The game's diagnostics are kept, and shown when the game cannot be played.
         platform::LogCapture log;
+        bool saved = true;
+        if (replayFolder)
+            options.afterGame = [&](GameManager& game) {
+                // Written as the game writes a replay, into the asked folder.
+                std::swap(engine.data, replayFolder);
+                saved = game.WriteReplayFile("game-" + std::to_string(number) + ".rpl");
+                std::swap(engine.data, replayFolder);
+            };
         const std::optional<BattleResult> result = PlayBattleGame(
             engine, [](platform::Scene& scene) { return BuildGameScene(scene); }, options,
             args.seed + static_cast<uint64_t>(number - 1));
@@ -94,6 +111,11 @@ int RunBattle(const BattleArguments& args) {
             std::cerr << "stackmate-cli battle: the game could not be set up\n";
             for (const auto& line : log.Lines())
                 if (line.level == platform::LogLevel::Error) std::cerr << line.text << "\n";
+            return EXIT_FAILURE;
+        }
+        if (!saved) {
+            std::cerr << "stackmate-cli battle: the replay of game " << number
+                      << " could not be written\n";
             return EXIT_FAILURE;
         }
         // What went wrong in the game always; routine lines with --verbose only.
@@ -146,6 +168,8 @@ void AddBattleCommand(CLI::App& app, int& status) {
         ->check(CLI::Range(1, BattlePlayer::MAX_MOVETIME_MS));
     battle->add_flag("--turns", args->turns,
                      "list every turn of a game (its notation) under the game's line");
+    battle->add_option("--save-replays", args->saveReplays,
+                       "write each game K as DIR/game-K.rpl, the replay the game would save");
     battle->callback([args, &status] {
         // The 8x8 variant has no placement phase: both sides start from its fixed formation.
         if (args->format == 1 && args->placement == "hand") {

@@ -18,6 +18,8 @@ void AddBotsCommand(CLI::App& app, int& status);
 void AddScoresCommand(CLI::App& app, int& status);
 void AddAnalyseCommand(CLI::App& app, int& status);
 void AddEngineCommand(CLI::App& app, int& status);
+void AddReplayCommand(CLI::App& app, int& status);
+void AddPuzzleCommand(CLI::App& app, int& status);
 void AddLoadCommand(CLI::App& app, int& status);
 
 }  // namespace stackmate::cli

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/cli/commands.h"
-#include "app/cli/position_file.h"
 #include "app/cli/search_position.h"
 #include "game/live_legal.h"
+#include "game/position_file.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/text_resources.h"
 #include "rules/authored_data.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/position_file.h"
 #include "game/live_legal.h"
+#include "game/position_file.h"
 #include "rules/board_view.h"
 #include "rules/piece_set.h"
 #include "rules/piece_type.h"

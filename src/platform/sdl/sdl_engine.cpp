@@ -165,8 +165,16 @@ void SdlEngine::Pointer(PointerEventKind kind, Vec2 screen) {
 
 void SdlEngine::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
+        // The game hears of a quit or a minimised window before it happens, to save its progress.
         case SDL_QUIT:
+            application.Pause(true);
             device_->Quit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            application.Pause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            application.Pause(false);
             break;
         case SDL_TEXTINPUT:
             textInput.Type(e.text.text);
@@ -182,6 +190,10 @@ void SdlEngine::HandleEvent(const SDL_Event& e) {
                 device_->SetBackPressed(true);
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                application.Pause(true);
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED && application.IsPaused())
+                application.Pause(false);
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 sceneRenderer_->Invalidate();

@@ -171,12 +171,27 @@ std::vector<Vec2i> LivePosition::CalculateMoves(const Piece* piece, Vec3i pos) c
 bool LivePosition::CalculateMoves(const Piece* piece, Vec3i pos, std::vector<Vec2i>* out) const {
     if (piece == nullptr) return false;
     if (game_type == BUILDMODE) {
-        if (out != nullptr) out->push_back(EXCLUSION_MARKER);
+        if (out != nullptr) AppendFreePlacementExclusions(piece, *out);
         return true;
     }
     SyncKings();
     const int checkSide = form::CheckLinesOfSideToMove(Form()) ? player : piece->owner;
     return WalkMoves(piece, pos.x, pos.y, pos.z, checkSide, out);
+}
+
+void LivePosition::AppendFreePlacementExclusions(const Piece* piece,
+                                                 std::vector<Vec2i>& out) const {
+    // Every square but a full tower, a king's square and, for a fortress, any occupied one.
+    out.push_back(EXCLUSION_MARKER);
+    if (pieces != nullptr)
+        for (const Piece* q : *pieces) {
+            if (q == piece) continue;
+            if (const std::optional<Vec3i> at = Find(q);
+                at && (at->z == 2 || piece->type == FORTRESS))
+                out.push_back({at->x, at->y});
+        }
+    for (int side = 0; side < 2; ++side)
+        if (const Vec2i king = KingSquare(side); table.ValidatePos(king)) out.push_back(king);
 }
 
 std::vector<Piece*> LivePosition::GetMovablePieces(int color) const {
@@ -201,13 +216,7 @@ std::vector<Vec2i> LivePosition::CalculateSpawnPositions(const Piece* piece) con
     SyncKings();
 
     if (game_type == PRACTICE || game_type == BUILDMODE) {
-        result.push_back(EXCLUSION_MARKER);
-        if (pieces != nullptr)
-            for (const Piece* q : *pieces)
-                if (const std::optional<Vec3i> at = Find(q);
-                    at && (at->z == 2 || piece->type == FORTRESS))
-                    result.push_back({at->x, at->y});
-        result.push_back(KingSquare(0));
+        AppendFreePlacementExclusions(piece, result);
         return result;
     }
 

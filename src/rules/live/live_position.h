@@ -124,6 +124,10 @@ class LivePosition : public Position {
     bool CanSpawn(int currentPlayer, bool scriptAllowsMove = true) const;
 
   private:
+    // The targets of a piece placed or moved freely (practice drops, build mode): the marker
+    // for "every square but", then full towers, both kings' squares and, for a fortress, every
+    // occupied square.
+    void AppendFreePlacementExclusions(const Piece* piece, std::vector<Vec2i>& out) const;
     // Finds the piece by walking the table and remembers its cell; tier -1 when it is not there.
     Vec3i Search(const Piece* piece) const;
     // The cell each piece was last found in, by piece id: a hint checked against the table

@@ -1,11 +1,12 @@
-#include "app/cli/position_file.h"
+#include "game/position_file.h"
 
 #include <algorithm>
 
+#include "game/text_lines.h"
 #include "rules/authored_data.h"
 #include "rules/piece_kind.h"
 
-namespace stackmate::cli {
+namespace stackmate {
 
 namespace {
 
@@ -13,35 +14,6 @@ std::string LineError(std::string_view fileName, int line, std::string_view what
     std::string text(fileName);
     text.append(": line ").append(std::to_string(line)).append(": ").append(what);
     return text;
-}
-
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == text.size()) break;
-        start = end + 1;
-    }
-    return lines;
-}
-
-std::vector<std::string_view> SplitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        const size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-            ++i;
-        if (i > start) fields.push_back(line.substr(start, i - start));
-    }
-    return fields;
 }
 
 // Parses every field of a line as an integer; false with `error` naming the first bad one.
@@ -71,10 +43,10 @@ bool ParsePositionFile(std::string_view text, std::string_view fileName, Positio
     std::vector<int> values;
 
     const auto head = fieldsOf(0);
-    if (head.size() < 2 || head.size() > 3) {
-        error = LineError(
-            fileName, 0,
-            "expected \"count side [mode]\", found " + std::to_string(head.size()) + " fields");
+    if (head.size() < 2 || head.size() > 4) {
+        error = LineError(fileName, 0,
+                          "expected \"count side [mode [format]]\", found " +
+                              std::to_string(head.size()) + " fields");
         return false;
     }
     if (!ParseInts(head, fileName, 0, values, error)) return false;
@@ -88,7 +60,15 @@ bool ParsePositionFile(std::string_view text, std::string_view fileName, Positio
         return false;
     }
     result.side = values[1];
-    if (head.size() == 3) result.mode = values[2];
+    if (head.size() >= 3) result.mode = values[2];
+    if (head.size() == 4) {
+        if (values[3] < 0 || values[3] > 2) {
+            error = LineError(fileName, 0,
+                              "format must be 0, 1 or 2, found " + std::to_string(values[3]));
+            return false;
+        }
+        result.format = values[3];
+    }
 
     for (int side = 0; side < 2; ++side) {
         const int line = 1 + side;
@@ -179,4 +159,4 @@ bool BuildBoard(const PositionFile& position, std::string_view fileName, Board& 
     return true;
 }
 
-}  // namespace stackmate::cli
+}  // namespace stackmate

@@ -9,18 +9,19 @@
 #include "rules/board.h"
 #include "rules/piece.h"
 
-namespace stackmate::cli {
+namespace stackmate {
 
-// A position in the puzzle format: line 0 "count side [mode]", lines 1 and 2 the twelve reserve
-// counts (kinds PAWN .. GENERAL) to keep for side 0 and side 1, then `count` piece lines
-// "type owner x y tier". Lines after the pieces (a puzzle's script) are not read.
+// A position in the puzzle format: line 0 "count side [mode [format]]", lines 1 and 2 the twelve
+// reserve counts (kinds PAWN .. GENERAL) to keep for side 0 and side 1, then `count` piece lines
+// "type owner x y tier". Lines after the pieces (a puzzle's script) are not read here.
 struct PositionFile {
     struct PieceLine {
         int line = 0;  // line number in the puzzle format's own numbering (line 0 first)
         int type = 0, owner = 0, x = 0, y = 0, tier = 0;
     };
     int side = 0;
-    int mode = -1;  // -1 when absent
+    int mode = -1;   // -1 when absent; 2 is a free game against the computer
+    int format = 0;  // the rule format (0 standard, 1 the 8x8 variant, 2 revised); 0 when absent
     std::array<std::array<int, 12>, 2> reserveKeep{};
     std::vector<PieceLine> pieces;
 };
@@ -34,4 +35,4 @@ bool ParsePositionFile(std::string_view text, std::string_view fileName, Positio
 bool BuildBoard(const PositionFile& position, std::string_view fileName, Board& board,
                 std::vector<std::unique_ptr<Piece>>& owned, std::string& error);
 
-}  // namespace stackmate::cli
+}  // namespace stackmate

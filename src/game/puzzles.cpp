@@ -1,0 +1,365 @@
+// Puzzles, the tutorial and build mode: reading a script into the board, the script's turns,
+// the end of a puzzle, the tips, and saving a built position as a custom puzzle.
+#include <string>
+#include <vector>
+
+#include "game/data_file_name.h"
+#include "game/game_manager.h"
+#include "game/puzzle.h"
+#include "game/puzzle_file.h"
+#include "game/text_lines.h"
+#include "game/user_interface.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "rules/authored_data.h"
+#include "settings/game_settings.h"
+#include "settings/language.h"
+#include "settings/preferences.h"
+
+namespace stackmate {
+
+namespace {
+
+constexpr std::string_view PUZZLE_FOLDER = "Puzzles";
+constexpr std::string_view PUZZLE_EXTENSION = "pzl";
+constexpr const char* TUTORIAL_RESOURCE = "Tutorial/Tutorial";
+constexpr const char* PUZZLE_LIST_RESOURCE = "Puzzles/Puzzles_List";
+constexpr const char* SCRIPT_MOVE_TIMER = "PUZZLE_MakeCpuMove";
+constexpr const char* SHOW_MENU_TIMER = "PUZZLE_ShowMenu";
+constexpr double SCRIPT_DELAY = 1.0;
+
+platform::PreferenceStore* Store() {
+    return platform::Engine::HasCurrent() ? platform::Engine::Get().preferences.get() : nullptr;
+}
+
+std::optional<std::string> LoadResource(const std::string& name) {
+    if (!platform::Engine::HasCurrent() || platform::Engine::Get().text == nullptr)
+        return std::nullopt;
+    return platform::Engine::Get().text->Load(name);
+}
+
+// The parts of a numbered puzzle's name: "Puzzle_12" is ("Puzzle", 12); nothing else.
+std::optional<std::pair<std::string, int>> PuzzleNumber(const std::string& name) {
+    const size_t underscore = name.find('_');
+    if (underscore == std::string::npos) return std::nullopt;
+    const std::string rest = name.substr(underscore + 1);
+    int number = 0;
+    if (!ParseAuthoredInt(rest.substr(0, rest.find('_')), number)) return std::nullopt;
+    return std::make_pair(name.substr(0, underscore), number);
+}
+
+}  // namespace
+
+Puzzle* GameManager::Script() const {
+    return dynamic_cast<Puzzle*>(puzzle);
+}
+
+int GameManager::PuzzleCount() {
+    const std::optional<std::string> list = LoadResource(PUZZLE_LIST_RESOURCE);
+    if (!list) return 0;
+    std::vector<std::string_view> lines = SplitLines(*list);
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return static_cast<int>(lines.size());
+}
+
+bool GameManager::ReadPuzzle(bool tutorial, std::string& error) {
+    Puzzle* script = Script();
+    GameSettings* settings = GameSettings::instance;
+    if (script == nullptr || settings == nullptr) {
+        error = "no puzzle to read into";
+        return false;
+    }
+    script->OnPuzzleStarted();
+    script->custom = false;
+
+    // The text: the command line's file, the resource, or the player's own puzzle.
+    std::string text, source;
+    if (!script->sourcePath.empty()) {
+        source = script->sourcePath;
+        if (!ReadAuthoredFile(script->sourcePath, text, error)) return false;
+    } else {
+        source = tutorial ? TUTORIAL_RESOURCE : "Puzzles/" + settings->formationFile;
+        if (std::optional<std::string> resource = LoadResource(source)) {
+            text = std::move(*resource);
+        } else {
+            const std::optional<std::string> file =
+                DataFileName(PUZZLE_FOLDER, settings->formationFile, PUZZLE_EXTENSION);
+            const std::optional<std::string> own =
+                file ? platform::Engine::Get().data->Read(*file) : std::nullopt;
+            if (!own) {
+                error = "puzzle " + settings->formationFile + " not found";
+                return false;
+            }
+            text = *own;
+            source = *file;
+            script->custom = true;
+        }
+    }
+    PuzzleFile file;
+    if (!ParsePuzzleFile(text, source, file, error)) return false;
+
+    // The rules the puzzle is played with.
+    formatType = file.position.format;
+    tiles = formatType == 1 ? 8 : 9;
+    UseFormatPatterns();
+    board = std::make_unique<BoardView>(tiles, formatType, &patterns);
+    const int side = file.position.side;
+    CPU = {nullptr, nullptr};
+    CPU[OtherPlayer(side)] = sceneComputerPlayer;
+    if (sceneComputerPlayer != nullptr) sceneComputerPlayer->SetTiles(tiles);
+    script->humanPlayer = side;
+    script->freeMoves = file.IsFreeGame();
+
+    // The pieces, each taken out of its owner's reserve; a line that cannot be played leaves
+    // nothing of the puzzle on the board.
+    std::vector<Piece*> placed;
+    std::array<int, 2> kingsPlaced{};
+    auto refuse = [&](int line, const std::string& what) {
+        error = source + ": line " + std::to_string(line) + ": " + what;
+        for (Piece* piece : placed) {
+            if (const std::optional<Vec3i> at = live.Find(piece)) live.SetCell(*at, nullptr);
+            MoveToContainer(piece, PieceContainer::UNPLACED);
+            unassignedPieces[piece->owner].Add(piece);
+        }
+        return false;
+    };
+    std::array<std::array<int, 9>, 9> height{};
+    for (const PositionFile::PieceLine& p : file.position.pieces) {
+        if (p.x < 0 || p.y < 0 || p.x >= tiles || p.y >= tiles)
+            return refuse(p.line, "the square is off the board");
+        if (p.tier != height[p.x][p.y]) return refuse(p.line, "the tier is not the tower's top");
+        if (p.type == PROMOTED_PAWN) return refuse(p.line, "a promoted pawn cannot be set up");
+        Piece* piece = unassignedPieces[p.owner].GetByType(p.type);
+        if (piece == nullptr)
+            return refuse(p.line, "side " + std::to_string(p.owner) + " has no " +
+                                      std::string(PieceTypeName(p.type)) + " left for this line");
+        ++height[p.x][p.y];
+        if (p.type == KING) ++kingsPlaced[p.owner];
+        MoveToContainer(piece, PieceContainer::BOARD);
+        live.SetCell({p.x, p.y, p.tier}, piece);
+        SetPieceRotation(piece, HasComputer(0) ? 180.0f : 0.0f);
+        placed.push_back(piece);
+    }
+    if (!placed.empty() && (kingsPlaced[0] != 1 || kingsPlaced[1] != 1))
+        return refuse(0, "each side needs exactly one king");
+
+    // What the reserves keep; the rest leaves the game.
+    for (int owner = 0; owner < 2; ++owner)
+        for (int type = PAWN; type <= GENERAL; ++type)
+            while (unassignedPieces[owner].PiecesLeft(type) >
+                   file.position.reserveKeep[owner][type - 1])
+                MoveToContainer(unassignedPieces[owner].GetByType(type), PieceContainer::CAPTURED);
+
+    script->Fill(file);
+    // A numbered puzzle's title is its line of the puzzle list.
+    if (!tutorial && !script->custom && script->sourcePath.empty()) {
+        if (const auto number = PuzzleNumber(settings->formationFile)) {
+            const std::optional<std::string> list = LoadResource(PUZZLE_LIST_RESOURCE);
+            const std::vector<std::string_view> titles =
+                list ? SplitLines(*list) : std::vector<std::string_view>{};
+            if (number->second >= 0 && number->second < static_cast<int>(titles.size()))
+                script->SetName(std::string(titles[number->second]));
+        }
+        if (settings->puzzles == 0) settings->puzzles = PuzzleCount();
+    }
+    return true;
+}
+
+void GameManager::PUZZLE_OnRoundEnded() {
+    Puzzle* script = Script();
+    if (script == nullptr) return;
+    if (script->IsFailed() && !movablePieces.empty()) {
+        game_state = ENDED;
+        script->ended = true;
+        CancelPendingTimers();
+        script->ShowMenu(Language::Message(Language::DEFEAT),
+                         Language::Message(Language::CHALLENGE_FAILED));
+        return;
+    }
+    if (script->IsCompleted()) {
+        PUZZLE_OnGameEnded();
+        return;
+    }
+    if (script->IsBadMove() || script->freeMoves) {
+        // The computer answers: it refutes a wrong move, or plays the free game. A side
+        // with nothing to play has lost (or drawn) as in any game.
+        if (!SideCanPlay()) {
+            OnGameEnded(live.KingAttacks(player) > 0 ? MATE : REPETITION);
+            return;
+        }
+        CPU_OnRoundEnded(CPU[player]);
+        return;
+    }
+    if (platform::Engine::HasCurrent())
+        platform::Engine::Get().timers.Schedule(this, SCRIPT_MOVE_TIMER, SCRIPT_DELAY,
+                                                [this] { PUZZLE_MakeCpuMove(); });
+}
+
+void GameManager::PUZZLE_MakeCpuMove() {
+    if (Puzzle* script = Script(); script != nullptr && game_state != ENDED)
+        script->MakeMove(player);
+}
+
+void GameManager::PUZZLE_OnGameEnded() {
+    Puzzle* script = Script();
+    game_state = ENDED;
+    CancelPendingTimers();
+    if (script == nullptr) return;
+    script->ended = true;
+    // Solved when the script completed, or when the game ended with the person's side the
+    // winner (a draw, a loss, leaving or conceding is not solved).
+    script->solved = !gameEndedReason ||
+                     (*gameEndedReason != REPETITION && OtherPlayer(player) == script->humanPlayer);
+    const GameSettings* settings = Settings();
+    if (script->solved && !script->custom && script->sourcePath.empty() && settings != nullptr)
+        if (const auto number = PuzzleNumber(settings->formationFile)) {
+            Preferences::MarkPuzzleSolved(number->second);
+            if (platform::PreferenceStore* store = Store()) store->Flush();
+        }
+    if (platform::Engine::HasCurrent())
+        platform::Engine::Get().timers.Schedule(this, SHOW_MENU_TIMER, SCRIPT_DELAY,
+                                                [this] { PUZZLE_ShowMenu(); });
+}
+
+void GameManager::PUZZLE_ShowMenu() {
+    Puzzle* script = Script();
+    if (script == nullptr) return;
+    if (script->solved)
+        script->ShowMenu(Language::Message(Language::VICTORY),
+                         Language::Message(Language::CHALLENGE_SUCCESS));
+    else
+        script->ShowMenu(Language::Message(Language::DEFEAT),
+                         Language::Message(Language::CHALLENGE_FAILED));
+}
+
+void GameManager::NextPuzzle(int step) {
+    Puzzle* script = Script();
+    GameSettings* settings = GameSettings::instance;
+    if (script == nullptr || script->custom || settings == nullptr) return;
+    const auto number = PuzzleNumber(settings->formationFile);
+    if (!number) return;
+    const int next = number->second + step;
+    if (settings->puzzles == 0) settings->puzzles = PuzzleCount();
+    if (next < 0 || next >= settings->puzzles) return;
+    settings->formationFile = number->first + "_" + std::to_string(next);
+    StopAnimation();
+    AbortLanding();
+    CancelPendingTimers();
+    OnGameRestarted(false);
+    script->ShowMenu(false);
+}
+
+void GameManager::TUTORIAL_OnRoundEnded() {
+    Puzzle* script = Script();
+    if (script == nullptr) return;
+    if (script->IsCompleted()) {
+        OnGameEnded(MATE);
+        return;
+    }
+    if (script->IsBadMove()) {
+        Undo();
+        return;
+    }
+    if (script->IsAutoMove()) {
+        PUZZLE_MakeCpuMove();
+        return;
+    }
+    if (platform::Engine::HasCurrent())
+        platform::Engine::Get().timers.Schedule(this, SCRIPT_MOVE_TIMER, SCRIPT_DELAY,
+                                                [this] { PUZZLE_MakeCpuMove(); });
+}
+
+void GameManager::TUTORIAL_NextTip(int value, int step, bool skip) {
+    platform::PreferenceStore* store = Store();
+    auto close = [this] {
+        if (ui != nullptr) ui->TUTORIAL_ShowMessage(-1, -1, false, false);
+    };
+    switch (game_type) {
+        case PRACTICE:
+            if (skip && store != nullptr) store->SetInt(Preferences::KEY_TUTORIAL_PRACTICE, 1);
+            close();
+            return;
+        case REPLAY: {
+            if (skip) {
+                if (store != nullptr) store->SetInt(Preferences::KEY_TUTORIAL_REPLAY, 1);
+                close();
+                return;
+            }
+            const int next = value + step;
+            if (next < Language::TUTORIAL_REPLAY_START || next > Language::TUTORIAL_REPLAY_END) {
+                close();
+                return;
+            }
+            if (ui != nullptr)
+                ui->TUTORIAL_ShowMessage(0, next, true, next != Language::TUTORIAL_REPLAY_START);
+            return;
+        }
+        case TUTORIAL:
+            if (Puzzle* script = Script()) script->NextTip(step);
+            return;
+        default:
+            close();
+    }
+}
+
+void GameManager::TUTORIAL_ShowTip(int spriteid, int messageid) {
+    const GameSettings* settings = Settings();
+    if (settings != nullptr && settings->resumed) return;
+    const platform::PreferenceStore* store = Store();
+    auto seen = [store](const char* key) { return store != nullptr && store->GetInt(key) > 0; };
+    if (game_type == PRACTICE && seen(Preferences::KEY_TUTORIAL_PRACTICE)) return;
+    if (game_type == REPLAY && seen(Preferences::KEY_TUTORIAL_REPLAY)) return;
+    if (ui != nullptr) ui->TUTORIAL_ShowMessage(spriteid, messageid, true, false);
+}
+
+bool GameManager::BUILDMODE_CanSaveChallenge() const {
+    // Both sides on the board, each with its king, so that the puzzle can be played.
+    return piecesCount[0] > 0 && piecesCount[1] > 0 && live.KingSquare(0).x >= 0 &&
+           live.KingSquare(1).x >= 0;
+}
+
+bool GameManager::BUILDMODE_SaveChallenge(const std::string& name) {
+    if (!BUILDMODE_CanSaveChallenge()) return false;
+    const std::optional<std::string> file = DataFileName(PUZZLE_FOLDER, name, PUZZLE_EXTENSION);
+    if (!file) {
+        platform::LogError("puzzle name refused: " + name);
+        return false;
+    }
+    platform::DataFolder& data = *platform::Engine::Get().data;
+    data.CreateFolder(PUZZLE_FOLDER);
+    if (data.Exists(*file)) return false;  // a saved puzzle is never overwritten
+    return WritePuzzleFile(*file);
+}
+
+std::string GameManager::PuzzleText() const {
+    std::string lines;
+    int count = 0;
+    // Bottom tiers first, so that the text reads back tower by tower.
+    for (int tier = 0; tier < 3; ++tier)
+        for (const Piece* piece : pieces) {
+            const std::optional<Vec3i> at = live.Find(piece);
+            if (!at || at->z != tier) continue;
+            lines += "\n" + std::to_string(piece->type) + " " + std::to_string(piece->owner) + " " +
+                     std::to_string(at->x) + " " + std::to_string(at->y) + " " +
+                     std::to_string(at->z);
+            ++count;
+        }
+    std::string noReserve;
+    for (int type = PAWN; type <= GENERAL; ++type)
+        noReserve += "0 ";
+    // The person plays side 0 in a free game; the format follows the rules of the build.
+    std::string head = std::to_string(count) + " 0 " + std::to_string(PuzzleFile::FREE_GAME);
+    if (formatType != 0) head += " " + std::to_string(formatType);
+    return head + "\n" + noReserve + "\n" + noReserve + lines;
+}
+
+bool GameManager::WritePuzzleFile(const std::string& file) {
+    if (!platform::Engine::HasCurrent() || platform::Engine::Get().data == nullptr) return false;
+    if (!platform::Engine::Get().data->Write(file, PuzzleText())) {
+        platform::LogError("puzzle " + file + " could not be written");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace stackmate

@@ -1,0 +1,318 @@
+// Replay files and save slots: writing the game as a replay, reading one back into the board
+// and the playback, and the automatic save when the game is left or the app is paused.
+#include <array>
+#include <vector>
+
+#include "game/data_file_name.h"
+#include "game/game_manager.h"
+#include "game/replay_file.h"
+#include "game/user_interface.h"
+#include "game/views.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "rules/authored_data.h"
+#include "settings/game_settings.h"
+#include "settings/language.h"
+#include "settings/preferences.h"
+
+namespace stackmate {
+
+namespace {
+
+constexpr std::string_view REPLAY_FOLDER = "Replays";
+constexpr std::string_view SAVE_FOLDER = "Save";
+constexpr std::string_view REPLAY_EXTENSION = "rpl";
+constexpr const char* REPLAY_STEP_TIMER = "REPLAY_AutoMovePiece";
+
+// The towers of a position as owners and kinds, bottom first: enough to check that a replay's
+// turns can be played one after another (a piece on every from-square, room on every target).
+class TowerCheck {
+  public:
+    // The towers of the live table, and the reserves; on 8 tiles the reserves take no part.
+    TowerCheck(const LivePosition& live, int tiles, const std::array<UnassignedPieces, 2>& reserves)
+        : tiles_(tiles) {
+        for (int x = 0; x < tiles; ++x)
+            for (int y = 0; y < tiles; ++y)
+                for (int z = 0; z < 3; ++z)
+                    if (const Piece* p = live.table.table[x][y][z])
+                        towers_[x][y].push_back({p->owner, p->type});
+        for (int side = 0; side < 2; ++side)
+            for (int type = PAWN; type <= GENERAL; ++type)
+                reserve_[side][type] = tiles == 8 ? 0 : reserves[side].PiecesLeft(type);
+    }
+
+    // Plays turn `index` (side index mod 2); the fault when it cannot be played.
+    std::optional<std::string> Play(const ReplayMove& m, int index) {
+        const int side = index % 2;
+        if (!OnBoard(m.from)) return "the square " + Square(m.from) + " is off the board";
+        if (m.IsDrop()) {
+            if (reserve_[side][m.type] <= 0)
+                return "side " + std::to_string(side) + " has no " +
+                       std::string(PieceTypeName(m.type)) + " left to drop";
+            auto& tower = At(m.from);
+            if (tower.size() >= 3 || (!tower.empty() && tower.back().type == KING))
+                return "nothing can be dropped on " + Square(m.from);
+            --reserve_[side][m.type];
+            tower.push_back({side, m.type});
+            return std::nullopt;
+        }
+        if (!OnBoard(m.to)) return "the square " + Square(m.to) + " is off the board";
+        auto& from = At(m.from);
+        if (from.empty()) return "the from-square " + Square(m.from) + " holds no piece";
+        if (from.back().owner != side)
+            return "the piece on " + Square(m.from) + " is not side " + std::to_string(side) +
+                   "'s, whose turn it is";
+        auto& to = At(m.to);
+        if (&to == &from) return "a move must leave its square";
+        if (!to.empty() && to.back().type == KING) return "nothing lands on a king";
+        const Entry moving = from.back();
+        if (!to.empty() && to.back().owner != side) {
+            to.back() = moving;  // a capture takes the top piece's place
+        } else {
+            if (to.size() >= 3) return "the tower on " + Square(m.to) + " is full";
+            to.push_back(moving);
+        }
+        from.pop_back();
+        return std::nullopt;
+    }
+
+  private:
+    struct Entry {
+        int owner;
+        int type;
+    };
+    bool OnBoard(Vec2i s) const { return s.x >= 0 && s.y >= 0 && s.x < tiles_ && s.y < tiles_; }
+    std::vector<Entry>& At(Vec2i s) { return towers_[s.x][s.y]; }
+    static std::string Square(Vec2i s) {
+        return "(" + std::to_string(s.x) + ", " + std::to_string(s.y) + ")";
+    }
+    int tiles_;
+    std::array<std::array<std::vector<Entry>, 9>, 9> towers_{};
+    std::array<std::array<int, GENERAL + 1>, 2> reserve_{};
+};
+
+platform::PreferenceStore* Store() {
+    return platform::Engine::HasCurrent() ? platform::Engine::Get().preferences.get() : nullptr;
+}
+
+}  // namespace
+
+std::string GameManager::SaveSlotName(int mode) {
+    return "save_" + std::to_string(mode);
+}
+
+bool GameManager::CanSaveReplay() const {
+    const GameSettings* settings = Settings();
+    const int formationType = settings != nullptr ? settings->formationType : 0;
+    if (formationType == 0 && game_type != REPLAY)
+        return playerTurns.size() >= static_cast<size_t>(2 * MAX_PLACED_PIECES);
+    // Both sides' starting formations must be complete: each holds its side's king.
+    for (const auto& formation : startingFormation) {
+        bool king = false;
+        for (const PlayerTurns& entry : formation)
+            king = king || entry.piece->type == KING;
+        if (!king) return false;
+    }
+    return true;
+}
+
+ReplayFile GameManager::BuildReplayFile() const {
+    const GameSettings* settings = Settings();
+    ReplayFile file;
+    const bool fromReplay = game_type == REPLAY && replay != nullptr;
+    file.gameType = fromReplay ? replay->StoredMode() : game_type;
+    const bool handPlaced = game_type != REPLAY && settings != nullptr &&
+                            settings->formationType == 0 && startingFormation[0].empty();
+    file.formationType = handPlaced ? 0 : 1;
+    file.gameTimer = useTimers && settings != nullptr ? settings->gameTimer : 0;
+    file.playerTimer = settings != nullptr ? settings->playerTimer : 0;
+    file.player = fromReplay ? replay->StoredPlayer() : GetHumanPlayer();
+    file.tiles = tiles;
+    file.difficulty = CPU_difficulty;
+    file.formatType = formatType;
+    file.viewType = view_type;
+    for (int side = 0; side < 2; ++side)
+        file.names[side] = ui != nullptr ? ui->GetPlayerName(side) : std::string();
+
+    size_t firstTurn = 0;
+    auto entryOf = [](const PlayerTurns& t) {
+        return ReplayFormationEntry{t.piece->type, t.originalPos.x, t.originalPos.y,
+                                    t.originalPos.z};
+    };
+    if (handPlaced) {
+        // The placements are the first 52 turns; each side's in the order it made them.
+        firstTurn = std::min(playerTurns.size(), static_cast<size_t>(2 * MAX_PLACED_PIECES));
+        for (size_t i = 0; i < firstTurn; ++i)
+            file.formation[playerTurns[i].piece->owner].push_back(entryOf(playerTurns[i]));
+    } else {
+        for (int side = 0; side < 2; ++side)
+            for (const PlayerTurns& entry : startingFormation[side])
+                file.formation[side].push_back(entryOf(entry));
+    }
+    for (size_t i = firstTurn; i < playerTurns.size(); ++i) {
+        const PlayerTurns& t = playerTurns[i];
+        ReplayMove m;
+        m.time = static_cast<int>(t.time);
+        if (t.type == NEW_PIECE) {
+            m.type = t.piece->type;
+            m.from = {t.originalPos.x, t.originalPos.y};
+        } else {
+            m.from = {t.originalPos.x, t.originalPos.y};
+            m.to = {t.destinationPos.x, t.destinationPos.y};
+        }
+        file.moves.push_back(m);
+    }
+    return file;
+}
+
+bool GameManager::WriteReplayFile(const std::string& file) {
+    if (!platform::Engine::HasCurrent() || platform::Engine::Get().data == nullptr) return false;
+    if (!platform::Engine::Get().data->Write(file, FormatReplayFile(BuildReplayFile()))) {
+        platform::LogError("replay " + file + " could not be written");
+        return false;
+    }
+    return true;
+}
+
+bool GameManager::SaveReplay(const std::string& name) {
+    if (!CanSaveReplay()) return false;
+    const std::optional<std::string> file = DataFileName(REPLAY_FOLDER, name, REPLAY_EXTENSION);
+    if (!file) {
+        platform::LogError("replay name refused: " + name);
+        return false;
+    }
+    platform::DataFolder& data = *platform::Engine::Get().data;
+    data.CreateFolder(REPLAY_FOLDER);
+    if (data.Exists(*file)) return false;  // a saved replay is never overwritten
+    return WriteReplayFile(*file);
+}
+
+bool GameManager::SaveProgress() {
+    if (!CanSaveReplay() || game_type == ONLINE || game_state == ENDED) return false;
+    const std::optional<std::string> file =
+        DataFileName(SAVE_FOLDER, SaveSlotName(game_type), REPLAY_EXTENSION);
+    if (!file) return false;
+    // A move still animating has not yet stamped the mover's clock on its turn.
+    if (useTimers && ANIM_movePiece != 0 && !playerTurns.empty()) {
+        PlayerTurns& newest = playerTurns.back();
+        newest.SetTimer(timers[newest.piece->owner]);
+    }
+    platform::Engine::Get().data->CreateFolder(SAVE_FOLDER);
+    if (!WriteReplayFile(*file)) return false;
+    savedToSlot_ = true;
+    return true;
+}
+
+void GameManager::AutoSave() {
+    if (game_state != ENDED && !hadEnded) SaveProgress();
+}
+
+void GameManager::OnApplicationPause(bool pauseStatus) {
+    if (!pauseStatus) return;
+    const platform::PreferenceStore* prefs = Store();
+    if (prefs != nullptr && prefs->GetInt(Preferences::KEY_AUTOSAVE) == 1) AutoSave();
+}
+
+void GameManager::DeleteSaveSlot(int mode) {
+    const std::optional<std::string> file =
+        DataFileName(SAVE_FOLDER, SaveSlotName(mode), REPLAY_EXTENSION);
+    if (file && platform::Engine::Get().data->Exists(*file))
+        platform::Engine::Get().data->Delete(*file);
+    savedToSlot_ = false;
+}
+
+bool GameManager::ReadReplay(const std::string& file, bool resumed, std::string& error) {
+    const std::string_view folder = resumed ? SAVE_FOLDER : REPLAY_FOLDER;
+    const std::optional<std::string> name = DataFileName(folder, file, REPLAY_EXTENSION);
+    if (!name) {
+        error = "replay name refused: " + file;
+        return false;
+    }
+    const std::optional<std::string> text = platform::Engine::Get().data->Read(*name);
+    if (!text) {
+        const auto path = platform::Engine::Get().data->Resolve(*name);
+        error = "file " + (path ? path->string() : *name) + " not found";
+        return false;
+    }
+    return ReadReplayText(*text, *name, resumed, error);
+}
+
+bool GameManager::ReadReplayPath(const std::filesystem::path& path, std::string& error) {
+    std::string text;
+    if (!ReadAuthoredFile(path, text, error)) return false;
+    return ReadReplayText(text, path.string(), false, error);
+}
+
+bool GameManager::ReadReplayText(std::string_view text, const std::string& source, bool resumed,
+                                 std::string& error) {
+    ReplayFile file;
+    if (!ParseReplayFile(text, source, file, error) || replay == nullptr) return false;
+    GameSettings* settings = GameSettings::instance;
+
+    // The rules and the board the game was played with.
+    if (file.headerFields > 5) tiles = file.tiles;
+    if (file.headerFields > 7) CPU_difficulty = file.difficulty;
+    if (file.headerFields > 8) formatType = file.formatType;
+    UseFormatPatterns();
+    board = std::make_unique<BoardView>(tiles, formatType, &patterns);
+    if (ComputerPlayer* cpu = FindComputerPlayer(); cpu != nullptr) cpu->SetTiles(tiles);
+    // A game against the computer: its side is the computer's again (it moves once the
+    // playback ends and play goes on).
+    CPU = {nullptr, nullptr};
+    if (file.gameType == VERSUS_AI) CPU[OtherPlayer(file.player)] = sceneComputerPlayer;
+
+    // Every formation line must put its piece down; otherwise nothing of the file stays.
+    for (int rank = 0; rank < ReplayFile::FORMATION_PAIRS; ++rank)
+        for (int side = 0; side < 2; ++side) {
+            if (static_cast<size_t>(rank) >= file.formation[side].size()) continue;
+            const ReplayFormationEntry& e = file.formation[side][rank];
+            const std::string line = std::to_string(e.type) + " " + std::to_string(e.x) + " " +
+                                     std::to_string(e.y) + " " + std::to_string(e.tier);
+            if (!ParseGSF(line, side)) {
+                error = AuthoredError(source, e.line, "this piece cannot stand there");
+                ReturnFormationPieces(0);
+                ReturnFormationPieces(1);
+                return false;
+            }
+        }
+    // Every turn must be playable on the towers it meets, before anything of it is kept.
+    TowerCheck check(live, tiles, unassignedPieces);
+    for (size_t i = 0; i < file.moves.size(); ++i)
+        if (const auto fault = check.Play(file.moves[i], static_cast<int>(i))) {
+            error = AuthoredError(source, file.moveLines[i], *fault);
+            ReturnFormationPieces(0);
+            ReturnFormationPieces(1);
+            return false;
+        }
+    if (tiles == 8) HideSpawnablePieces();
+
+    if (settings != nullptr) {
+        settings->formationType = 1;  // a replay always starts from formations
+        settings->SetGameTimer(file.gameTimer, true);
+        settings->SetPlayerTimer(file.playerTimer, true);
+        settings->tiles = tiles;
+    }
+    useTimers = file.gameTimer != 0;
+    if (ui != nullptr) ui->UseTimers(useTimers);
+    SetCamera();
+    if (file.player == 1) ChangeView(1, SWITCH_CAMERA);
+    if (file.headerFields > 9 && resumed && file.gameType == VERSUS_PLAYER) {
+        view_type = static_cast<VIEW_TYPE>(file.viewType);
+        TurnFarSideControls();
+    }
+    replay->Settings(file.gameType, file.player);
+    if (ui != nullptr)
+        for (int side = 0; side < 2; ++side)
+            ui->SetPlayerName(side, file.names[side]);
+    for (const ReplayMove& m : file.moves)
+        replay->AddMove(m.type, m.from, m.to, m.time);
+    replay->UpdateMovesText();
+    return true;
+}
+
+void GameManager::REPLAY_CancelStep() {
+    if (platform::Engine::HasCurrent())
+        platform::Engine::Get().timers.Cancel(this, REPLAY_STEP_TIMER);
+}
+
+}  // namespace stackmate

@@ -1,0 +1,237 @@
+// End-to-end runs of `stackmate-cli replay` and `stackmate-cli puzzle`, and of the replays
+// `battle --save-replays` writes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace stackmate {
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::vector<std::string> lines;  // stdout
+    std::string error;               // stderr
+};
+
+class CliReplayPuzzle : public ::testing::Test {
+  protected:
+    CliRun Cli(const std::string& args) {
+        const std::string out = (dir / "out").string(), err = (dir / "err").string();
+        const std::string command =
+            std::string(STACKMATE_CLI) + " " + args + " >" + out + " 2>" + err;
+        CliRun run;
+        const int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ifstream o(out);
+        for (std::string line; std::getline(o, line);)
+            run.lines.push_back(line);
+        std::stringstream text;
+        text << std::ifstream(err).rdbuf();
+        run.error = text.str();
+        return run;
+    }
+
+    std::vector<std::string> ReadLines(const std::string& file) const {
+        std::vector<std::string> lines;
+        std::ifstream in(dir / file);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    void WriteLines(const std::string& file, const std::vector<std::string>& lines) const {
+        std::ofstream out(dir / file);
+        for (const std::string& line : lines)
+            out << line << "\n";
+    }
+
+    static int Count(const std::vector<std::string>& lines, const std::string& prefix) {
+        int n = 0;
+        for (const std::string& line : lines)
+            n += line.starts_with(prefix) ? 1 : 0;
+        return n;
+    }
+
+    test::TempDir dir;
+};
+
+// Every authored puzzle is solved by its own script, every case ends in mate, and the tutorial
+// plays from its first entry to its end.
+TEST_F(CliReplayPuzzle, EveryAuthoredPuzzleAndTheTutorialAreSolvedByTheirScripts) {
+    std::ifstream list(std::string(STACKMATE_DEFAULT_DATA_DIR) + "/Puzzles/Puzzles_List.txt");
+    ASSERT_TRUE(list);
+    int puzzles = 0, withChoices = 0;
+    for (std::string title; std::getline(list, title);) {
+        if (title.empty()) continue;
+        const std::string name = "Puzzles/Puzzle_" + std::to_string(puzzles++);
+        const CliRun run = Cli("puzzle " + name);
+        ASSERT_EQ(run.status, 0) << name << ": " << run.error;
+        ASSERT_GE(run.lines.size(), 2u) << name;
+        const int cases = static_cast<int>(run.lines.size()) - 1;
+        withChoices += cases > 1 ? 1 : 0;
+        for (int k = 0; k < cases; ++k)
+            EXPECT_TRUE(std::regex_match(
+                run.lines[k], std::regex("case " + std::to_string(k + 1) +
+                                         R"( entries \d+ legal yes end (COMPLETE|MATE) mate yes)")))
+                << name << ": " << run.lines[k];
+        EXPECT_EQ(run.lines.back(),
+                  "puzzle cases " + std::to_string(cases) + " solved " + std::to_string(cases))
+            << name;
+    }
+    EXPECT_GE(puzzles, 24);
+    EXPECT_GT(withChoices, puzzles / 2);
+
+    const CliRun tutorial = Cli("puzzle Tutorial/Tutorial");
+    ASSERT_EQ(tutorial.status, 0) << tutorial.error;
+    EXPECT_EQ(tutorial.lines.back(), "puzzle cases 1 solved 1");
+}
+
+// A puzzle whose script is wrong is reported unsolved (status 1); a broken one is refused with
+// status 2 and the line named.
+TEST_F(CliReplayPuzzle, UnsolvedAndBrokenPuzzlesAreToldApart) {
+    // White king on A1 (0 0), rook-like pieces absent: a script whose entry is illegal.
+    const std::vector<std::string> position = {"2 0", "0 0 0 0 0 0 0 0 0 0 0 0",
+                                               "0 0 0 0 0 0 0 0 0 0 0 0", "0 0 0 0 0", "0 1 8 8 0"};
+    struct Case {
+        const char* what;
+        std::vector<std::string> script;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"an illegal entry", {"1", "1 0 0 5 5"}, 1, nullptr},
+        {"a case past the end", {"2", "1 0 0 1 1"}, 2, "line 5"},
+        {"a short tip", {"0 0"}, 2, "line 5"},
+        {"a drop of an unknown kind", {"1", "0 13 4 4"}, 2, "line 6"},
+        {"a word for a number", {"1", "1 0 0 x 1"}, 2, "line 6"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = position;
+        lines.insert(lines.end(), c.script.begin(), c.script.end());
+        WriteLines("p.pzl", lines);
+        const CliRun run = Cli("puzzle " + (dir / "p.pzl").string());
+        EXPECT_EQ(run.status, c.status) << c.what << ": " << run.error;
+        if (c.message == nullptr) {
+            ASSERT_FALSE(run.lines.empty()) << c.what;
+            EXPECT_EQ(run.lines.back(), "puzzle cases 1 solved 0") << c.what;
+        } else {
+            EXPECT_TRUE(run.lines.empty()) << c.what;
+            EXPECT_NE(run.error.find(c.message), std::string::npos) << c.what << ": " << run.error;
+        }
+    }
+    EXPECT_EQ(Cli("puzzle Puzzles/NoSuchPuzzle").status, 2);
+}
+
+// What battle saves, replay plays back: the same turns (less a hand placement's 52) and, for
+// a mate, the same winner; in every format and both placements.
+TEST_F(CliReplayPuzzle, SavedBattlesReplayToTheSameEnd) {
+    for (const char* format : {"0", "1", "2"})
+        for (const char* placement : {"generated", "hand"}) {
+            // The 8x8 variant always starts from its fixed formation.
+            if (std::string(format) == "1" && std::string(placement) == "hand") continue;
+            const std::string where = std::string("format ") + format + " " + placement;
+            const CliRun battle = Cli(std::string("battle --white 2 --black random --seed 5 "
+                                                  "--max-plies 400 --format ") +
+                                      format + " --placement " + placement + " --save-replays " +
+                                      dir.Path().string());
+            ASSERT_EQ(battle.status, 0) << where << ": " << battle.error;
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(battle.lines[0], m,
+                                          std::regex(R"(winner (\w+) reason (\w+) plies (\d+))")))
+                << battle.lines[0];
+            const CliRun replay = Cli("replay " + (dir / "game-1.rpl").string());
+            ASSERT_EQ(replay.status, 0) << where << ": " << replay.error;
+            const int placed =
+                std::string(placement) == "hand" && std::string(format) != "1" ? 52 : 0;
+            const int turns = std::stoi(m[3]) - placed;
+            EXPECT_EQ(Count(replay.lines, "turn "), turns) << where;
+            EXPECT_EQ(Count(replay.lines, "start "), std::string(format) == "1" ? 48 : 52) << where;
+            if (m[2] == "MATE" || m[2] == "REPETITION")
+                EXPECT_EQ(replay.lines.back(), "end turns " + std::to_string(turns) +
+                                                   " state ENDED winner " + m[1].str() +
+                                                   " reason " + m[2].str())
+                    << where;
+        }
+}
+
+// Headers of 5 to 10 fields and a file without the byte-order mark play the same game; every
+// broken file is refused whole with status 2, its line named and nothing on stdout.
+TEST_F(CliReplayPuzzle, ReplayHeadersAndRefusedFiles) {
+    ASSERT_EQ(Cli("battle --white 2 --black 2 --seed 2 --max-plies 120 --save-replays " +
+                  dir.Path().string())
+                  .status,
+              0);
+    const std::vector<std::string> saved = ReadLines("game-1.rpl");
+    ASSERT_GT(saved.size(), 60u);
+    const CliRun original = Cli("replay " + (dir / "game-1.rpl").string());
+    ASSERT_EQ(original.status, 0) << original.error;
+    const std::string bom = "\xEF\xBB\xBF";
+    ASSERT_TRUE(saved[0].starts_with(bom));
+    std::istringstream fields(saved[0].substr(bom.size()));
+    std::vector<std::string> header;
+    for (std::string f; fields >> f;)
+        header.push_back(f);
+    ASSERT_EQ(header.size(), 10u);
+
+    for (size_t n : {5u, 7u, 9u, 10u})
+        for (bool withBom : {true, false}) {
+            std::vector<std::string> lines = saved;
+            lines[0] = withBom ? bom : "";
+            for (size_t i = 0; i < n; ++i)
+                lines[0] += (i > 0 ? " " : "") + header[i];
+            WriteLines("h.rpl", lines);
+            const CliRun run = Cli("replay " + (dir / "h.rpl").string());
+            EXPECT_EQ(run.status, 0) << n << " fields: " << run.error;
+            EXPECT_EQ(run.lines, original.lines) << n << " fields, mark " << withBom;
+        }
+
+    struct Broken {
+        const char* what;
+        int line;  // 1-based; the line replaced (0: the file cut after 30 lines)
+        std::string text;
+    };
+    const Broken broken[] = {
+        {"a header of 4 fields", 1, bom + "1 0 0 0"},
+        {"a header field that is a word", 1, bom + "1 0 x 0 0"},
+        {"tiles 7", 1, bom + "1 0 0 0 0 7"},
+        {"a formation kind of 13", 4, "13 0 0 0"},
+        {"a formation line of 3 fields", 5, "1 0 0"},
+        {"a short move line", 56, "1 3 3"},
+        {"a move field that is a word", 56, "1 a 3 3 4 5"},
+        {"a move from an empty square", 56, "1 4 4 4 5 0"},
+        {"a drop of a kind 13", 56, "0 13 4 4 0"},
+        {"a drop of the king", 56, "0 0 4 4 0"},
+        {"a turn of an unknown kind", 56, "7 0 0 0 0 0"},
+        {"the formations cut short", 0, ""},
+    };
+    for (const Broken& b : broken) {
+        std::vector<std::string> lines = saved;
+        if (b.line == 0)
+            lines.resize(30);
+        else
+            lines[b.line - 1] = b.text;
+        WriteLines("b.rpl", lines);
+        const CliRun run = Cli("replay " + (dir / "b.rpl").string());
+        EXPECT_EQ(run.status, 2) << b.what;
+        EXPECT_TRUE(run.lines.empty()) << b.what;
+        const std::string at =
+            (dir / "b.rpl").string() + ":" + std::to_string(b.line == 0 ? 31 : b.line) + ":";
+        EXPECT_TRUE(run.error.starts_with(at)) << b.what << ": " << run.error;
+    }
+    const CliRun missing = Cli("replay " + (dir / "none.rpl").string());
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.lines.empty());
+    EXPECT_NE(missing.error.find("none.rpl"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace stackmate

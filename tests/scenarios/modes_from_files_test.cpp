@@ -1,0 +1,284 @@
+// Puzzles, save slots and replay playback in the game scene as the program builds it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/ai_battle.h"
+#include "game/user_interface.h"
+#include "scenarios/mode_scene_fixture.h"
+#include "settings/language.h"
+#include "settings/preferences.h"
+
+namespace stackmate::test {
+namespace {
+
+class ModesFromFiles : public ModeSceneTest {};
+
+// Puzzle_7: the person (White) drops a knight on (6, 1); Black's king answers to (8, 3) in the
+// first case and to (8, 1) in the second, each met by its own mate.
+constexpr int KNIGHT_KIND = 7;
+constexpr Vec2i RIGHT_DROP{6, 1};
+constexpr Vec2i WRONG_DROP{4, 4};
+
+TEST_F(ModesFromFiles, WrongPuzzleMovesAreRefutedUndoneAndTheFourthFails) {
+    GameManager& g = Start(PUZZLE, "Puzzle_7");
+    Puzzle& script = Script();
+    ASSERT_EQ(script.moves.size(), 2u);
+    for (int mistake = 1; mistake <= Puzzle::MAX_MISTAKES; ++mistake) {
+        ASSERT_TRUE(Play(KNIGHT_KIND, WRONG_DROP)) << mistake;
+        EXPECT_EQ(script.mistakes, mistake);
+        if (mistake == Puzzle::MAX_MISTAKES) break;
+        engine.Advance(3);
+        ASSERT_EQ(g.playerTurns.size(), 2u) << "the computer refutes wrong move " << mistake;
+        EXPECT_NE(g.game_state, ENDED);
+        EXPECT_EQ(script.TEXT_BadMove->label->text, Language::Message(Language::WRONG_MOVE));
+        // A second wrong move while one is pending is refused; undo takes both turns back.
+        EXPECT_FALSE(PlayAnyMove());
+        EXPECT_EQ(g.playerTurns.size(), 2u);
+        EXPECT_EQ(script.mistakes, mistake);
+        g.UndoButton();
+        EXPECT_TRUE(g.playerTurns.empty());
+        EXPECT_FALSE(script.HasBadMove());
+        EXPECT_EQ(g.player, 0);
+    }
+    engine.Advance(3);
+    EXPECT_EQ(g.game_state, ENDED);
+    EXPECT_TRUE(script.IsMenuShown());
+    EXPECT_EQ(script.MENU_Title->label->text, Language::Message(Language::DEFEAT));
+    EXPECT_EQ(engine.preferences->GetInt("Puzzle_0"), 0) << "a failed puzzle is not solved";
+}
+
+TEST_F(ModesFromFiles, TheReplyPrunesTheCasesAndTheMateSolvesThePuzzle) {
+    GameManager& g = Start(PUZZLE, "Puzzle_7");
+    Puzzle& script = Script();
+    EXPECT_EQ(script.TEXT_PuzzleName->label->text, "The knight drop");
+    ASSERT_TRUE(Play(KNIGHT_KIND, RIGHT_DROP));
+    EXPECT_EQ(script.moves.size(), 2u) << "both cases open with this drop";
+    engine.Advance(2);
+    ASSERT_EQ(g.playerTurns.size(), 2u) << "the scripted reply";
+    ASSERT_EQ(script.moves.size(), 1u) << "the case the reply disagrees with is gone";
+    const Puzzle::Moves finish = script.moves.front()[2];
+    ASSERT_TRUE(Play(finish.type, finish.originalPos, finish.destinationPos));
+    engine.Advance(2);
+    EXPECT_EQ(g.game_state, ENDED);
+    EXPECT_TRUE(script.solved);
+    EXPECT_EQ(script.MENU_Title->label->text, Language::Message(Language::VICTORY));
+    EXPECT_EQ(engine.preferences->GetInt("Puzzle_0"), 1 << 7);
+
+    // The next puzzle opens from the menu with a fresh script; there is no puzzle before 0.
+    g.NextPuzzle(1);
+    EXPECT_EQ(settings().formationFile, "Puzzle_8");
+    EXPECT_NE(g.game_state, ENDED);
+    EXPECT_TRUE(g.playerTurns.empty());
+    EXPECT_FALSE(Script().IsMenuShown());
+    settings().formationFile = "Puzzle_0";
+    g.NextPuzzle(-1);
+    EXPECT_EQ(settings().formationFile, "Puzzle_0");
+}
+
+// The scene is laid out for the board the file brings, not for the settings' size.
+TEST_F(ModesFromFiles, PuzzlesAndReplaysOnTheSmallBoardLayTheSceneOutForIt) {
+    GameManager* g = &Start(PUZZLE, "Puzzle_4");  // an 8x8 puzzle
+    EXPECT_EQ(g->tiles, 8);
+    EXPECT_EQ(g->ui->tiles, 8);
+    settings().gamemode = VERSUS_PLAYER;  // a two-player game on the 8x8 board
+    settings().formationType = 1;
+    settings().formationFile = "";
+    settings().gameType = SMALL_BOARD_FORMAT;
+    settings().tiles = 8;
+    g = &Build();
+    settings().gameType = 0;
+    ASSERT_EQ(g->tiles, 8);
+    ASSERT_TRUE(PlayAnyMove());
+    ASSERT_TRUE(g->SaveReplay("small"));
+    g = &Start(REPLAY, "small");
+    EXPECT_EQ(g->tiles, 8);
+    EXPECT_EQ(g->ui->tiles, 8);
+}
+
+TEST_F(ModesFromFiles, ACustomPuzzleIsReadFromTheDataFolderAndHasNoNextPuzzle) {
+    std::filesystem::create_directories(DataRoot() / "Puzzles");
+    std::ofstream(DataRoot() / "Puzzles" / "Mine.pzl")
+        << "2 0 2\n0 0 0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0\n0 1 8 8 0\n";
+    GameManager& g = Start(PUZZLE, "Mine");
+    EXPECT_TRUE(Script().IsCustom());
+    EXPECT_TRUE(Script().HasFreeMoves());
+    EXPECT_EQ(g.piecesCount[0] + g.piecesCount[1], 2);
+    g.NextPuzzle(1);
+    EXPECT_EQ(settings().formationFile, "Mine");
+}
+
+// A game left mid-way (the app paused) is saved to its mode's slot and resumed from it: the
+// same turns, the slot gone, and play going on (the computer answering in a computer game).
+TEST_F(ModesFromFiles, SaveSlotsResumeEveryModeAndTheComputerMovesOn) {
+    for (GAME_TYPE mode : {VERSUS_AI, VERSUS_PLAYER, AI_BATTLE}) {
+        GameManager* g = &Start(mode);
+        if (mode == AI_BATTLE) {
+            g->aiBattle->SetAutoPlay();
+            engine.Advance(12);
+        } else {
+            ASSERT_TRUE(PlayAnyMove()) << mode;
+            engine.Advance(mode == VERSUS_AI ? 3 : 0.5);
+            if (mode == VERSUS_PLAYER) ASSERT_TRUE(PlayAnyMove());
+        }
+        const size_t turns = g->playerTurns.size();
+        ASSERT_GE(turns, 2u) << mode;
+        const Vec3i lastTo = g->playerTurns.back().destinationPos;
+        engine.application.Pause(true);
+        ASSERT_TRUE(SlotExists(mode)) << mode;
+
+        g = &Resume(mode);
+        EXPECT_EQ(g->game_type, mode);
+        EXPECT_EQ(g->playerTurns.size(), turns) << mode;
+        EXPECT_EQ(g->playerTurns.back().destinationPos, lastTo) << mode;
+        EXPECT_FALSE(SlotExists(mode)) << "the slot goes once its game stands rebuilt";
+        EXPECT_FALSE(scene->root.Find("Canvas/REPLAY_Panel")->active) << "no playback controls";
+        if (mode != AI_BATTLE) EXPECT_TRUE(g->ui->BUTTON_Undo->active) << mode;
+        EXPECT_NE(g->game_state, ENDED);
+        if (mode == AI_BATTLE) {
+            g->aiBattle->SetAutoPlay();
+            engine.Advance(6);
+            EXPECT_GT(g->playerTurns.size(), turns) << "the battle goes on";
+            continue;
+        }
+        EXPECT_EQ(g->player, 0) << mode;
+        ASSERT_TRUE(PlayAnyMove()) << mode;
+        if (mode == VERSUS_AI) {
+            engine.Advance(3);
+            EXPECT_EQ(g->playerTurns.size(), turns + 2) << "the computer answers after resuming";
+        }
+    }
+}
+
+// The person's move lands, the app is paused before the computer answers: the resumed game
+// hands the turn to the computer, which moves; the clocks stand as they were saved.
+TEST_F(ModesFromFiles, AResumedComputerGameSavedOnThePersonsMoveGoesOnWithTheComputer) {
+    settings().gameTimer = 300;
+    GameManager* g = &Start(VERSUS_AI);
+    ASSERT_TRUE(PlayAnyMove());
+    engine.Advance(0.1);
+    ASSERT_EQ(g->playerTurns.size(), 1u);
+    const int clock = static_cast<int>(g->timers[0]);
+    engine.application.Pause(true);
+    ASSERT_TRUE(SlotExists(VERSUS_AI));
+
+    settings().gameTimer = 300;
+    g = &Resume(VERSUS_AI);
+    ASSERT_EQ(g->playerTurns.size(), 1u);
+    EXPECT_NEAR(g->timers[0], clock, 1.0f) << "the mover's clock is its saved time, not 0";
+    engine.Advance(3);
+    ASSERT_EQ(g->playerTurns.size(), 2u) << "the computer plays its turn";
+
+    // Left and resumed twice more: every rebuilt turn keeps its time, so the clocks stand as
+    // they were (not only the newest turn's side).
+    const int computerClock = static_cast<int>(g->timers[1]);
+    for (int again = 0; again < 2; ++again) {
+        engine.application.Pause(true);
+        g = &Resume(VERSUS_AI);
+        ASSERT_EQ(g->playerTurns.size(), 2u);
+        EXPECT_NEAR(g->timers[0], clock, 1.0f) << again;
+        EXPECT_NEAR(g->timers[1], computerClock, 1.0f) << again;
+    }
+}
+
+TEST_F(ModesFromFiles, AnEndedGameLeavesNoSlot) {
+    GameManager& g = Start(VERSUS_PLAYER);
+    ASSERT_TRUE(PlayAnyMove());
+    ASSERT_TRUE(PlayAnyMove());
+    engine.application.Pause(true);
+    ASSERT_TRUE(SlotExists(VERSUS_PLAYER));
+    g.OnGameEnded(CONCEDE);
+    EXPECT_FALSE(SlotExists(VERSUS_PLAYER)) << "the slot of a game that ended is deleted";
+    engine.application.Pause(true);
+    EXPECT_FALSE(SlotExists(VERSUS_PLAYER)) << "an ended game is not saved again";
+}
+
+// Playback: one step per press, none while a turn is animated, and automatic play one turn per
+// step delay at each of the four speeds.
+TEST_F(ModesFromFiles, ReplayPlaybackStepsAndPlaysAtTheFourSpeeds) {
+    GameManager* g = &Start(VERSUS_PLAYER);
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(PlayAnyMove()) << i;
+    ASSERT_TRUE(g->SaveReplay("watch"));
+    ASSERT_FALSE(g->SaveReplay("watch")) << "a saved replay is never overwritten";
+
+    engine.preferences->SetInt(Preferences::KEY_ANIMATED_MOVE, 1);
+    g = &Start(REPLAY, "watch");
+    Replay& replay = *dynamic_cast<Replay*>(g->replay);
+    ASSERT_EQ(replay.moves.size(), 12u);
+    EXPECT_TRUE(replay.panel->active);
+    EXPECT_FALSE(g->ui->BUTTON_Undo->active) << "the playback's own back button stands there";
+    EXPECT_EQ(replay.TEXT_Moves->label->text, "0 / 12");
+    replay.MovePiece(false);
+    replay.MovePiece(false);  // the first turn is still being animated
+    EXPECT_EQ(replay.currentMove, 1);
+    engine.Advance(1.5);
+    replay.MovePiece(false);
+    engine.Advance(1.5);
+    EXPECT_EQ(replay.currentMove, 2);
+    EXPECT_EQ(replay.TEXT_Moves->label->text, "2 / 12");
+
+    const double delays[] = {2.0, 1.0, 0.5, 0.25};
+    for (int speed = 0; speed < Replay::MAX_SPEED; ++speed) {
+        EXPECT_EQ(replay.speed, speed);
+        EXPECT_DOUBLE_EQ(replay.StepDelay(), delays[speed]);
+        EXPECT_EQ(replay.BUTTON_Speed->Find("text")->label->text, Replay::SPRITE_Speed[speed]);
+        replay.IncreaseSpeed();
+    }
+    EXPECT_EQ(replay.speed, 0) << "the speed goes round";
+
+    replay.IncreaseSpeed();  // 1 s a turn; the animation takes less
+    replay.SetAutoPlay();
+    EXPECT_TRUE(replay.IsAutoPlay());
+    engine.Advance(1.8);
+    const int afterTwoSteps = replay.currentMove;
+    EXPECT_GE(afterTwoSteps, 3);
+    EXPECT_LE(afterTwoSteps, 4);
+    replay.SetAutoPlay();
+    engine.Advance(5);
+    EXPECT_EQ(replay.currentMove, afterTwoSteps) << "paused";
+    replay.SetAutoPlay();
+    engine.Advance(30);
+    EXPECT_EQ(replay.currentMove, 12);
+    EXPECT_FALSE(replay.IsAutoPlay()) << "play stops at the last turn";
+    EXPECT_EQ(replay.TEXT_Moves->label->text, "12 / 12");
+}
+
+// The replay's tips open the first replay; "don't show this again" keeps them away after.
+TEST_F(ModesFromFiles, TheReplayTipsAreShownUntilTheyAreSkipped) {
+    GameManager* g = &Start(VERSUS_PLAYER);
+    ASSERT_TRUE(PlayAnyMove());
+    ASSERT_TRUE(g->SaveReplay("tips"));
+    for (int start = 0; start < 3; ++start) {
+        g = &Start(REPLAY, "tips");
+        UserInterface& ui = *g->ui;
+        const bool skipped = engine.preferences->GetInt(Preferences::KEY_TUTORIAL_REPLAY) > 0;
+        EXPECT_EQ(ui.TUTORIAL_Box->active, !skipped) << start;
+        if (start == 0) {
+            ui.TUTORIAL_Step(1);  // the next tip
+            EXPECT_TRUE(ui.TUTORIAL_Box->active);
+            EXPECT_FALSE(skipped);
+        } else if (start == 1) {
+            EXPECT_TRUE(ui.TUTORIAL_Box->active) << "not skipped yet";
+            ui.TUTORIAL_ToggleSkip();
+            EXPECT_EQ(ui.TUTORIAL_Skip->Find("text")->label->text, UserInterface::SkipText(true));
+            ui.TUTORIAL_Step(1);
+            EXPECT_FALSE(ui.TUTORIAL_Box->active);
+        }
+    }
+    EXPECT_EQ(engine.preferences->GetInt(Preferences::KEY_TUTORIAL_REPLAY), 1);
+}
+
+TEST_F(ModesFromFiles, ARefusedReplayLeavesAnEmptyBoardAndTheMenu) {
+    std::filesystem::create_directories(DataRoot() / "Replays");
+    std::ofstream(DataRoot() / "Replays" / "broken.rpl") << "3 1 0 0 0 7\nA\nB\n";
+    GameManager& g = Start(REPLAY, "broken");
+    EXPECT_EQ(g.game_state, ENDED);
+    EXPECT_EQ(g.piecesCount[0] + g.piecesCount[1], 0);
+    EXPECT_NE(g.replay->LoadError().find("broken.rpl"), std::string::npos);
+    EXPECT_TRUE(g.ui->MENU_GameEnded->active);
+}
+
+}  // namespace
+}  // namespace stackmate::test
