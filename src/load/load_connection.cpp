@@ -16,6 +16,9 @@ void LoadConnection::Start(const boost::asio::ip::tcp::endpoint& endpoint, std::
                    path = std::move(path)](beast::error_code error) {
             if (error) return self->End(false, "connect: " + error.message());
             beast::get_lowest_layer(self->ws_).expires_never();
+            boost::system::error_code ignored;
+            beast::get_lowest_layer(self->ws_).socket().set_option(
+                boost::asio::ip::tcp::no_delay(true), ignored);
             // The server pings; the read loop answers. No idle limit of our own.
             self->ws_.set_option(
                 websocket::stream_base::timeout::suggested(beast::role_type::client));

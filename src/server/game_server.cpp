@@ -49,8 +49,7 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
         } else if (request.target() == "/health") {
             Respond(http::status::ok, "ok\n", request);
         } else if (request.target() == "/metrics") {
-            Respond(http::status::ok, lobby_.metrics().Prometheus(), request,
-                    "text/plain; version=0.0.4");
+            Respond(http::status::ok, lobby_.MetricsText(), request, "text/plain; version=0.0.4");
         } else {
             Respond(http::status::not_found, "not found\n", request);
         }
@@ -121,8 +120,13 @@ void GameServer::Accept() {
 
 void GameServer::OnAccept(boost::system::error_code error, tcp::socket socket) {
     if (stopping_) return;
-    if (!error)
+    if (!error) {
+        // A turn is one small frame answered by the other side: sent at once, not held back
+        // to be merged with the next.
+        boost::system::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
         std::make_shared<HttpSession>(std::move(socket), lobby_, options_, nextId_++)->Run();
+    }
     Accept();
 }
 

@@ -41,6 +41,8 @@ class Lobby {
     void CloseAll();
 
     Metrics& metrics() { return metrics_; }
+    // The counters and the gauges, counted now (a walk over the rooms: only when asked for).
+    std::string MetricsText();
     size_t ConnectionCount() const { return clients_.size(); }
 
   private:
@@ -85,7 +87,6 @@ class Lobby {
     // room's kind says.
     void Leave(Client& client);
     void CloseRoom(Room& room, bool closePlayers);
-    void UpdateGauges();
     std::string NewRoomId();
 
     boost::asio::any_io_executor executor_;
