@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
     app.add_option("--move-limit", moveLimit,
                    "Seconds per move in a public match, 5 s of grace on top (default 60)")
         ->check(CLI::PositiveNumber);
+    app.add_option("--io-threads", options.ioThreads,
+                   "Threads for the connections' reads and writes (default 1: everything on one "
+                   "event loop; more put the lobby and the referees on a loop of their own)")
+        ->check(CLI::Range(1, 256));
     app.add_option("--rate-limit", options.maxMessagesPerSecond,
                    "Messages a second one connection may send before it is closed (default 20; "
                    "raised only for benchmarks)")

@@ -49,6 +49,7 @@ void Lobby::Send(uint64_t connection, const std::string& text) {
 void Lobby::OnOpen(std::shared_ptr<Peer> peer) {
     const uint64_t id = peer->Id();
     clients_[id].peer = std::move(peer);
+    connectionCount_ = clients_.size();
     spdlog::info("connection {} opened", id);
 }
 
@@ -77,6 +78,7 @@ void Lobby::OnClosed(uint64_t connection) {
     Leave(*client);
     spdlog::info("connection {} closed", connection);
     clients_.erase(connection);
+    connectionCount_ = clients_.size();
 }
 
 void Lobby::CloseAll() {

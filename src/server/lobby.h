@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -43,7 +44,9 @@ class Lobby {
     Metrics& metrics() { return metrics_; }
     // The counters and the gauges, counted now (a walk over the rooms: only when asked for).
     std::string MetricsText();
-    size_t ConnectionCount() const { return clients_.size(); }
+    // Read from any thread.
+    size_t ConnectionCount() const { return connectionCount_.load(); }
+    const boost::asio::any_io_executor& executor() const { return executor_; }
 
   private:
     enum class Stage { NEW, READY, QUEUED, WAITING, PLAYING, SPECTATING, CLOSING };
@@ -98,6 +101,7 @@ class Lobby {
     std::unordered_map<std::string, std::shared_ptr<Room>> rooms_;
     std::map<RoomKey, std::shared_ptr<Room>> privateRooms_;
     std::mt19937_64 random_;
+    std::atomic<size_t> connectionCount_{0};
 };
 
 }  // namespace stackmate::server

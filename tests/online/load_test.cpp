@@ -24,8 +24,11 @@ long long Metric(unsigned short port, const std::string& name) {
     return std::regex_search(text, match, line) ? std::stoll(match[1]) : -1;
 }
 
-TEST(Load, HoldsConnectionsAndRelaysEveryTurnTheServerRelays) {
-    ServerProcess server;
+// The server on one event loop, and with its connections on event loops of their own.
+class LoadOnServer : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(LoadOnServer, HoldsConnectionsAndRelaysEveryTurnTheServerRelays) {
+    ServerProcess server(GetParam());
     ASSERT_TRUE(server.Started());
     TempDir folder;
     const ProgramRun run = Load("--server " + server.Url() +
@@ -54,6 +57,10 @@ TEST(Load, HoldsConnectionsAndRelaysEveryTurnTheServerRelays) {
     EXPECT_EQ(Metric(server.Port(), "stackmate_rejected_messages_total"), 0);
     EXPECT_EQ(Metric(server.Port(), "stackmate_connections"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Load, LoadOnServer,
+                         testing::Values(std::vector<std::string>{},
+                                         std::vector<std::string>{"--io-threads", "3"}));
 
 TEST(Load, RefusesBadArgumentsAndAddressesOffLoopback) {
     TempDir folder;
