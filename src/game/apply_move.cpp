@@ -107,7 +107,8 @@ bool GameManager::ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim) {
         live.SetCell(from, nullptr);
         Piece* other = live.GetPiece(newPos);
         Piece* promoted = nullptr;
-        if (piece->type == PAWN && tiles == 8 && IsPromotionRow(newPos.x, owner, tiles))
+        if (piece->type == PAWN && tiles == PROMOTION_TILES &&
+            IsPromotionRow(newPos.x, owner, tiles))
             promoted = GetPromotedPiece(owner);
         TURN_TYPE type = MOVE;
         Piece* captured = nullptr;
