@@ -402,7 +402,42 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void PutFormationPiece(Piece* piece, Vec3i square, bool turned);
     // Takes the side's starting formation off the board, back into its reserve.
     void ReturnFormationPieces(int side);
+    // The steps of the game's start.
+    void ResetForStart();
+    // The fixed formation of the 8 by 8 variant on both sides (or neither).
+    void PlaceSmallBoardFormation();
+    void NameSides();
+    void GenerateBothFormations();
+    // The mode's own setup; false when the mode's file or script was refused (the start stops).
+    bool PrepareMode(bool dontGenerate, int formationType);
+    void SetUpReservesAndClocks();
+    void ResumeSavedGame();
+    void HandOverFirstTurn();
+    // The steps of the hand-over.
+    void HandOver();
+    // Kings' placement, then pieces' placement, then free moves.
+    void AdvancePhase();
+    // Selects the reserve kind the side placed last, while it has one left.
+    void SelectLastSpawnKind();
+    void ShowTurn();
+    // True when a computer player or the script took the turn.
+    bool GiveTurnToPlayerOrScript(bool redo);
+    // Ends the game by mate or stalemate, or waits for the side's move.
+    void DetectEnd();
+    void AwaitMove();
     bool ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim);
+    // The steps of a move.
+    // The state, the turn order and the target square allow the move (refusals are logged).
+    bool IsMoveAllowed(const Piece* piece, Vec2i newPos, bool onBoard) const;
+    // In a scripted mode the script hears of the entry; false when it refuses it.
+    bool ScriptAcceptsMove(int type, Vec2i from, Vec2i to);
+    // Records a drop or a board move (capture, stack, promotion) and returns the landing tier.
+    int PlaceDrop(Piece* piece, Vec2i square, int targetTier);
+    int PlaceBoardMove(Piece* piece, Vec3i from, Vec2i to, int targetTier, Piece*& landingPiece);
+    void AddMoveTime(int owner);
+    void ScheduleOnlineSend(int owner);
+    // Lands the move at once, animates it, or (rebuilding a saved game) just places it.
+    void FinishMove(bool skipAnim);
     void RefuseMove(Piece* piece);
     void FinishMoveAtOnce(bool sound);
     void PlaceLandingPiece();
@@ -417,6 +452,19 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void DeselectTable();
     void SelectForPlacement(int side, int element);
     void RestoreClocksAndMarkers();
+    // The steps of an undo.
+    // Undo with no turn made: the opening hand-over is made again.
+    void HandOverWithoutTurns();
+    // Only the script's entries can be taken back (the tutorial, a puzzle without free moves).
+    bool IsScriptOnlyUndo() const;
+    // Stops the online send and steps the replay back; false when nothing may be undone.
+    bool PrepareUndo();
+    // Takes the newest turn off the history and the table and returns it.
+    PlayerTurns TakeBackNewestTurn();
+    // A computer's turn is undone with the person's turn before it.
+    void TakeBackComputerTurn();
+    // Ending and placement phases reopened by the undo of the side's turn.
+    void ReopenPhase(int side);
     // Puts a promoted pawn that was on its way to the board back into the pool.
     void AbortLanding();
     void ReleaseFrameRate();
