@@ -112,11 +112,11 @@ int GameManager::PlaceDrop(Piece* piece, Vec2i square, int targetTier) {
     MoveToContainer(piece, PieceContainer::BOARD);
     SetPieceRotation(piece, PieceTurnedForDevice() ? 180.0f : 0.0f);
     UpdateSpawnMenu(owner);
-    if (MENU_Spawner[owner] != nullptr) MENU_Spawner[owner]->UnMarkSelected();
+    Notify(&GameObserver::OnReserveUnmarked, owner);
     const int tier = targetTier + 1;
     playerTurns.emplace_back(NEW_PIECE, piece, Vec3i{square.x, square.y, tier}, Vec3i{0, 0, 0},
                              nullptr, nullptr);
-    if (showLastMove && tableManager != nullptr) tableManager->ShowLastMove(square, {-1, -1});
+    if (showLastMove) Notify(&GameObserver::OnLastMove, square, Vec2i{-1, -1});
     return tier;
 }
 
@@ -142,7 +142,7 @@ int GameManager::PlaceBoardMove(Piece* piece, Vec3i from, Vec2i to, int targetTi
     }
     playerTurns.emplace_back(type, piece, from, Vec3i{to.x, to.y, tier}, captured, promoted);
     if (promoted != nullptr) landingPiece = promoted;
-    if (showLastMove && tableManager != nullptr) tableManager->ShowLastMove({from.x, from.y}, to);
+    if (showLastMove) Notify(&GameObserver::OnLastMove, Vec2i{from.x, from.y}, to);
     return tier;
 }
 
@@ -275,7 +275,7 @@ void GameManager::FixedStep(float dt) {
     if (onlineTimers) {
         MULTIPLAYER_timeLeft -= dt;
         const int shownSide = canUndo ? OtherPlayer(player) : player;
-        if (ui != nullptr) ui->SetPlayerTimer(shownSide, static_cast<int>(MULTIPLAYER_timeLeft));
+        Notify(&GameObserver::OnClock, shownSide, static_cast<int>(MULTIPLAYER_timeLeft));
         if (MULTIPLAYER_timeLeft < 0 && player == MULTIPLAYER_id) {
             OnGameEnded(OUT_OF_TIME);
             if (multiplayer != nullptr) multiplayer->CancelGame();

@@ -7,6 +7,7 @@
 #include "game/piece_spawner.h"
 #include "game/table.h"
 #include "game/user_interface.h"
+#include "game/views.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "settings/game_settings.h"
@@ -45,6 +46,26 @@ GameManager::~GameManager() {
 
 const GameSettings* GameManager::Settings() const {
     return GameSettings::instance;
+}
+
+void GameManager::ConnectScene(Table* table, const std::array<MENU_PieceSpawner*, 2>& menus,
+                               UserInterface* hud, Views* sceneViews) {
+    tableManager = table;
+    MENU_Spawner = menus;
+    ui = hud;
+    views = sceneViews;
+    GameObserver* parts[] = {hud, table, menus[0], menus[1], sceneViews};
+    for (GameObserver* part : parts)
+        if (part != nullptr) AddObserver(*part);
+}
+
+void GameManager::AddObserver(GameObserver& observer) {
+    if (std::find(observers_.begin(), observers_.end(), &observer) == observers_.end())
+        observers_.push_back(&observer);
+}
+
+void GameManager::RemoveObserver(GameObserver& observer) {
+    std::erase(observers_, &observer);
 }
 
 // ----- pieces and containers -----
@@ -147,14 +168,12 @@ void GameManager::Start() {
         platform::Engine::HasCurrent() && platform::Engine::Get().preferences != nullptr
             ? platform::Engine::Get().preferences->GetString("namePlayer1")
             : std::string();
-    if (ui != nullptr) {
-        if (game_type == VERSUS_PLAYER) {
-            ui->SetPlayerName(0, name1);
-            ui->SetPlayerName(1, "Player2");
-        } else if (game_type == PRACTICE) {
-            ui->SetPlayerName(0, name1);
-            ui->SetPlayerName(1, "");
-        }
+    if (game_type == VERSUS_PLAYER) {
+        Notify(&GameObserver::OnPlayerName, 0, name1);
+        Notify(&GameObserver::OnPlayerName, 1, std::string("Player2"));
+    } else if (game_type == PRACTICE) {
+        Notify(&GameObserver::OnPlayerName, 0, name1);
+        Notify(&GameObserver::OnPlayerName, 1, std::string());
     }
     if (game_type == ONLINE) {
         if (multiplayer != nullptr) multiplayer->StartGame(false);
@@ -167,10 +186,10 @@ void GameManager::Start() {
         }
         if (HasComputer(1)) CPU[1]->SetPlayer(1);
     }
-    if (game_type == AI_BATTLE && ui != nullptr) {
+    if (game_type == AI_BATTLE)
         for (int side = 0; side < 2; ++side)
-            ui->SetPlayerName(side, "difficulty-" + std::to_string(CPU_difficulty[side] + 1));
-    }
+            Notify(&GameObserver::OnPlayerName, side,
+                   "difficulty-" + std::to_string(CPU_difficulty[side] + 1));
     OnGameStarted(false);
 }
 
@@ -308,7 +327,7 @@ void GameManager::ShowMenu(bool show) {
         puzzle->ShowMenu(show);
         return;
     }
-    if (ui != nullptr) ui->ShowMenu(show);
+    Notify(&GameObserver::OnMenu, show);
 }
 
 bool GameManager::CanMovePiece(const Piece* piece) const {

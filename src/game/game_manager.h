@@ -12,6 +12,7 @@
 
 #include "game/computer_player.h"
 #include "game/game_controller.h"
+#include "game/game_observer.h"
 #include "game/message_dialog.h"
 #include "game/mode_hooks.h"
 #include "game/replay_file.h"
@@ -72,7 +73,6 @@ class GameManager : public platform::Node::Attachment, public GameController {
     std::optional<PatternTable> STANDARD_pieceType;
     // Puts `pieceType` in force for the live table and the board copies (after it changed).
     void UsePatterns();
-    bool view2 = false;
     int& player = live.player;
     // Read-only: the table is written through live.SetCell.
     const Board::Table& table = live.table.table;
@@ -128,6 +128,15 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // The frame-rate request "anim", registered with the governor while move animations are
     // on: held high while a move travels, so the rate stays up a second after it lands.
     std::shared_ptr<FPSController> FPSrequest;
+
+    // The scene's display parts: kept for what the controller asks of them, and registered as
+    // observers that hear of every change.
+    void ConnectScene(Table* table, const std::array<MENU_PieceSpawner*, 2>& menus,
+                      UserInterface* hud, Views* sceneViews);
+    // An observer hears of every change until it is removed (it must outlive the controller
+    // or be removed first).
+    void AddObserver(GameObserver& observer);
+    void RemoveObserver(GameObserver& observer);
 
     // Scene objects that are not part of the game's own state.
     UserInterface* ui = nullptr;
@@ -391,6 +400,12 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool IsPieceMoving() const override { return isPieceMoving; }
 
   private:
+    // Tells every observer of a change.
+    template <typename... Params, typename... Args>
+    void Notify(void (GameObserver::*event)(Params...), const Args&... args) {
+        for (GameObserver* observer : observers_)
+            (observer->*event)(args...);
+    }
     // Gives a computer player the position of the side to move, as it is given before its
     // move: its attacked pieces, its side, both sides' movable pieces, the opponent's attacked
     // pieces, the attack trades and the kings' squares.
@@ -489,6 +504,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     };
     PendingLanding landing_;
     PieceTravel travel_;
+    std::vector<GameObserver*> observers_;
     std::vector<std::unique_ptr<Piece>> ownedPieces_;
     std::unordered_map<const Piece*, float> rotations_;
     bool inert_ = false;

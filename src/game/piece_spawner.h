@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_observer.h"
 #include "platform/node.h"
 #include "ui/widgets/fps_manager.h"
 
@@ -14,8 +15,19 @@ class Table;
 
 // One side's reserve menu: button k stands for the k-th piece type still in the reserve and
 // shows its picture and count; pressing it picks that piece for placement.
-class MENU_PieceSpawner : public platform::Node::Attachment {
+class MENU_PieceSpawner : public platform::Node::Attachment, public GameObserver {
   public:
+    // ----- GameObserver: the events of its own side -----
+    void OnReserveMarked(int side, int element) override {
+        if (side == player) MarkSelected(element);
+    }
+    void OnReserveUnmarked(int side) override {
+        if (side == player) UnMarkSelected();
+    }
+    void OnReserveCounts(int side, const std::vector<int>& counts) override {
+        if (side == player) UpdateMenu(counts);
+    }
+
     int player = 0;
     platform::Color color;
     std::array<std::string, 12> sprite;  // pictures of the types PAWN .. GENERAL

@@ -301,9 +301,8 @@ bool GameManager::ReadReplayText(std::string_view text, const std::string& sourc
         TurnFarSideControls();
     }
     replay->Settings(file.gameType, file.player);
-    if (ui != nullptr)
-        for (int side = 0; side < 2; ++side)
-            ui->SetPlayerName(side, file.names[side]);
+    for (int side = 0; side < 2; ++side)
+        Notify(&GameObserver::OnPlayerName, side, file.names[side]);
     for (const ReplayMove& m : file.moves)
         replay->AddMove(m.type, m.from, m.to, m.time);
     replay->UpdateMovesText();

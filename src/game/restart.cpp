@@ -36,13 +36,12 @@ void GameManager::Restart(bool keepFormations) {
     }
     if (multiplayer == nullptr) return;
     if (!keepFormations) {
-        if (ui != nullptr) ui->ShowMenu(false);
+        Notify(&GameObserver::OnMenu, false);
         multiplayer->QuickMatch();
     } else if (multiplayer->VoteRematch() && game_state != ENDED) {
         game_state = ENDED;
-        if (ui != nullptr)
-            ui->ShowMenu(Language::Message(Language::CONCEDE1),
-                         Language::Message(Language::CONCEDE2), true);
+        Notify(&GameObserver::OnMenuMessage, Language::Message(Language::CONCEDE1),
+               Language::Message(Language::CONCEDE2));
     }
 }
 
@@ -51,7 +50,7 @@ void GameManager::OnGameRestarted(bool keepFormations) {
     game_state = PLACE_KINGS;
     HideLastMoveMarkers();
     DeselectTable();
-    if (ui != nullptr) ui->ShowMenu(false);
+    Notify(&GameObserver::OnMenu, false);
 
     std::vector<Piece*> back = pieces;
     back.insert(back.end(), capturedPieces.begin(), capturedPieces.end());

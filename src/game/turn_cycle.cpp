@@ -39,11 +39,9 @@ void GameManager::ResetForStart() {
     KeepBoardPiecesThroughClear();
     AssignUnplacedPieces();
     player = 0;
-    if (ui != nullptr) {
-        if (game_type != BUILDMODE) ui->ShowActivePlayer(0);
-        ui->SetPlayerTimeLeft(0, 0);
-        ui->SetPlayerTimeLeft(1, 0);
-    }
+    if (game_type != BUILDMODE) Notify(&GameObserver::OnActivePlayer, 0);
+    Notify(&GameObserver::OnPieceCount, 0, 0);
+    Notify(&GameObserver::OnPieceCount, 1, 0);
 }
 
 void GameManager::PlaceSmallBoardFormation() {
@@ -63,13 +61,12 @@ void GameManager::PlaceSmallBoardFormation() {
 }
 
 void GameManager::NameSides() {
-    if (ui == nullptr) return;
     const std::string name1 =
         platform::Engine::HasCurrent() && platform::Engine::Get().preferences != nullptr
             ? platform::Engine::Get().preferences->GetString("namePlayer1")
             : std::string();
     for (int side = 0; side < 2; ++side)
-        ui->SetPlayerName(side, HasComputer(side) ? "Cpu" : name1);
+        Notify(&GameObserver::OnPlayerName, side, HasComputer(side) ? "Cpu" : name1);
 }
 
 void GameManager::GenerateBothFormations() {
@@ -101,9 +98,8 @@ bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
             // A refused file leaves an empty board and the menu, saying what is wrong.
             if (replay == nullptr || !replay->Load(settings != nullptr && settings->resumed)) {
                 game_state = ENDED;
-                if (ui != nullptr)
-                    ui->ShowMenu(Language::Message(Language::REPLAY_UNREADABLE),
-                                 replay != nullptr ? replay->LoadError() : std::string(), true);
+                Notify(&GameObserver::OnMenuMessage, Language::Message(Language::REPLAY_UNREADABLE),
+                       replay != nullptr ? replay->LoadError() : std::string());
                 return false;
             }
             TUTORIAL_ShowTip(0, Language::TUTORIAL_REPLAY_START);
@@ -113,8 +109,8 @@ bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
             // A refused script leaves an empty board and the menu, saying what is wrong.
             if (puzzle == nullptr || !puzzle->Load(game_type == TUTORIAL)) {
                 game_state = ENDED;
-                if (ui != nullptr)
-                    ui->ShowMenu(Language::Message(Language::PUZZLE_UNREADABLE), "", true);
+                Notify(&GameObserver::OnMenuMessage, Language::Message(Language::PUZZLE_UNREADABLE),
+                       std::string());
                 return false;
             }
             NameSides();
@@ -126,7 +122,7 @@ bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
                 (!multiplayer->IsPrivateRoom() && !multiplayer->IsSpectator())) {
                 onlineTimers = true;
                 MULTIPLAYER_timeLeft = 60;
-                if (ui != nullptr) ui->EnablePlayerTimeLeft(1);
+                Notify(&GameObserver::OnMoveClockEnabled, 1);
             }
             break;
         case AI_BATTLE:
@@ -237,7 +233,8 @@ void GameManager::HandOver() {
     player = OtherPlayer(player);
     RecomputePosition();
     DeselectTable();
-    if (ui != nullptr) ui->LogLastMove(playerTurns.empty() ? "" : playerTurns.back().Move2String());
+    Notify(&GameObserver::OnMoveLogged,
+           playerTurns.empty() ? std::string() : playerTurns.back().Move2String());
 }
 
 void GameManager::AdvancePhase() {
@@ -274,15 +271,15 @@ void GameManager::SelectLastSpawnKind() {
         unassignedPieces[player].PiecesLeft(type) > 0) {
         const int element = unassignedPieces[player].GetIdByType(type);
         SelectForPlacement(player, element);
-        if (MENU_Spawner[player] != nullptr) MENU_Spawner[player]->MarkSelected(element);
+        Notify(&GameObserver::OnReserveMarked, player, element);
     }
 }
 
 void GameManager::ShowTurn() {
-    if (ui != nullptr) ui->EnableTutorButtons(game_state == FREE_MOVES);
+    Notify(&GameObserver::OnTutorButtons, game_state == FREE_MOVES);
     if (showGrid && view_type == MIRROR) GRID_OnChangeView(player);
     ChangeView(player, view_type);
-    if (ui != nullptr && game_type != BUILDMODE) ui->ShowActivePlayer(player);
+    if (game_type != BUILDMODE) Notify(&GameObserver::OnActivePlayer, player);
     movablePieces = GetMovablePieces(player);
     if (showAttacked) ShowAttackedPieces();
 }
@@ -319,7 +316,7 @@ void GameManager::DetectEnd() {
     // forbids spawning altogether, so it is tested here too (otherwise the game would wait for
     // a drop that can never be made).
     if (CanDropAny()) {
-        if (ui != nullptr) ui->ShowMessage(Language::Message(Language::TIP1));
+        Notify(&GameObserver::OnInfo, Language::Message(Language::TIP1));
         AwaitMove();
         return;
     }
@@ -353,7 +350,7 @@ void GameManager::PRACTICE_OnRoundEnded() {
         SelectForPlacement(0, 1);
     else
         game_state = FREE_MOVES;
-    if (ui != nullptr) ui->EnableTutorButtons(game_state == FREE_MOVES);
+    Notify(&GameObserver::OnTutorButtons, game_state == FREE_MOVES);
     isPieceMoving = false;
 }
 
@@ -367,38 +364,38 @@ void GameManager::REPLAY_OnRoundEnded() {
 // ----- small display helpers -----
 
 void GameManager::ShowAttackedPieces() {
-    if (tableManager != nullptr) tableManager->ShowAttacked(GetAttackedPieces(player));
+    Notify(&GameObserver::OnAttackedPieces, GetAttackedPieces(player));
 }
 
 void GameManager::ShowClock(int side) {
-    if (ui != nullptr) ui->SetPlayerTimer(side, static_cast<int>(timers[side]));
+    Notify(&GameObserver::OnClock, side, static_cast<int>(timers[side]));
 }
 
 void GameManager::ShowPieceCounters() {
-    if (ui == nullptr) return;
-    ui->SetPlayerTimeLeft(0, piecesCount[0]);
-    ui->SetPlayerTimeLeft(1, piecesCount[1]);
+    Notify(&GameObserver::OnPieceCount, 0, piecesCount[0]);
+    Notify(&GameObserver::OnPieceCount, 1, piecesCount[1]);
 }
 
 void GameManager::DeselectTable() {
-    if (tableManager != nullptr) tableManager->Deselect();
+    Notify(&GameObserver::OnSelectionCleared);
 }
 
 void GameManager::SelectForPlacement(int side, int element) {
-    if (tableManager != nullptr) tableManager->SpawnPiece(side, element);
+    Notify(&GameObserver::OnPlacementSelected, side, element);
 }
 
 void GameManager::ShowLastMoveMarkers(const PlayerTurns& turn) {
-    if (!showLastMove || tableManager == nullptr) return;
+    if (!showLastMove) return;
+    const Vec2i from{turn.originalPos.x, turn.originalPos.y};
     if (turn.type == NEW_PIECE)
-        tableManager->ShowLastMove({turn.originalPos.x, turn.originalPos.y}, {-1, -1});
+        Notify(&GameObserver::OnLastMove, from, Vec2i{-1, -1});
     else
-        tableManager->ShowLastMove({turn.originalPos.x, turn.originalPos.y},
-                                   {turn.destinationPos.x, turn.destinationPos.y});
+        Notify(&GameObserver::OnLastMove, from,
+               Vec2i{turn.destinationPos.x, turn.destinationPos.y});
 }
 
 void GameManager::HideLastMoveMarkers() {
-    if (tableManager != nullptr) tableManager->HideLastMove();
+    Notify(&GameObserver::OnLastMoveHidden);
 }
 
 }  // namespace stackmate

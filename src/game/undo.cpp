@@ -27,7 +27,7 @@ void GameManager::Undo() {
     }
     if (SoundManager::instance != nullptr) SoundManager::instance->PlaySFX(UNDO);
     if (game_type == PRACTICE) {
-        if (ui != nullptr) ui->SetPlayerTimeLeft(0, piecesCount[0]);
+        Notify(&GameObserver::OnPieceCount, 0, piecesCount[0]);
         PRACTICE_OnRoundEnded();
         return;
     }
@@ -117,7 +117,7 @@ void GameManager::ReopenPhase(int side) {
         // no square left) goes back to it by the rules of an undo in the free moves.
         game_state = FREE_MOVES;
         gameEndedReason.reset();
-        if (ui != nullptr) ui->ShowMenu(false);
+        Notify(&GameObserver::OnMenu, false);
     }
     if (game_state == FREE_MOVES) {
         // Reopen the placement phase only when the side placed its pieces by hand; a game

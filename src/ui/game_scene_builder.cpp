@@ -86,10 +86,7 @@ GameManager* BuildGameScene(platform::Scene& scene,
     GameManager& game = scene.root.AddChild("GameManager")->Attach<GameManager>();
     if (game.IsInert() || !LoadAuthoredData(game)) return nullptr;
 
-    game.tableManager = parts.table;
-    game.MENU_Spawner = parts.menus;
-    game.ui = parts.ui;
-    game.views = parts.views;
+    game.ConnectScene(parts.table, parts.menus, parts.ui, parts.views);
     game.aiBattle = parts.aiBattle;
     game.MENU_GameEnded = parts.ui->MENU_GameEnded;
     game.grid = {parts.grid->Find("0"), parts.grid->Find("1")};

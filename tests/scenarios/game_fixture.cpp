@@ -52,10 +52,7 @@ void GameFixture::StartGame(const Options& options) {
     game->pieceType = standard;
     game->REVISED_pieceType = revised;
     game->CreatePieceSets(set);
-    game->tableManager = parts.table;
-    game->MENU_Spawner = parts.menus;
-    game->ui = parts.ui;
-    game->views = parts.views;
+    game->ConnectScene(parts.table, parts.menus, parts.ui, parts.views);
     game->aiBattle = parts.aiBattle;
     ConnectGameController(parts, game);
     if (options.mode == VERSUS_AI && options.computer) {

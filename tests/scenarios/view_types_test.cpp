@@ -23,7 +23,7 @@ class ViewTypes : public GameFixture, public testing::WithParamInterface<VIEW_TY
     void ExpectView(VIEW_TYPE view, int side) {
         SCOPED_TRACE(testing::Message() << "view " << view << ", side " << side);
         const bool turnedCamera = view == SWITCH_CAMERA && side == 1;
-        EXPECT_EQ(game->view2, turnedCamera);
+        EXPECT_EQ(game->SecondSideView(), turnedCamera);
         parts.pieceNodes->Sync();
         for (const Piece* piece : game->pieces) {
             float expected = 0;

@@ -195,14 +195,14 @@ TEST_F(GameSceneTest, SwitchingCameraTurnsForPlayerOne) {
     Load(VERSUS_PLAYER, SWITCH_CAMERA);
     // Player 1 places first: the camera stands in its pose from the start.
     EXPECT_FLOAT_EQ(scene->camera.rotation, 180);
-    EXPECT_TRUE(game->view2);
+    EXPECT_TRUE(game->SecondSideView());
     PlaceSelected();  // player 1's king; player 0 is to place
     EXPECT_FLOAT_EQ(scene->camera.rotation, 0);
-    EXPECT_FALSE(game->view2);
+    EXPECT_FALSE(game->SecondSideView());
     EXPECT_LT(menus[0]->panel->localPosition.y, menus[1]->panel->localPosition.y);
     PlaceSelected();  // player 0's king; player 1 is to place
     EXPECT_FLOAT_EQ(scene->camera.rotation, 180);
-    EXPECT_TRUE(game->view2);
+    EXPECT_TRUE(game->SecondSideView());
     for (const Piece* piece : game->pieces)
         EXPECT_FLOAT_EQ(game->PieceRotation(piece), 180);
     // Player 1's reserve menu now sits where player 0's was, its name, clock and counter with it.
