@@ -316,9 +316,10 @@ int GameManager::GetHumanPlayer() const {
     return game_type == VERSUS_AI && HasComputer(0) ? 1 : 0;
 }
 
+// A game may be paused (and later resumed from its save slot) once it could be saved as a replay.
 bool GameManager::CanPause() const {
     return (game_type == VERSUS_PLAYER || game_type == VERSUS_AI || game_type == AI_BATTLE) &&
-           !playerTurns.empty() && game_state != ENDED;
+           CanSaveReplay() && game_state != ENDED;
 }
 
 void GameManager::ShowMenu(bool show) {

@@ -403,8 +403,16 @@ TEST_F(GameSceneTest, TheMenuBeforeTheFirstTurnClosesBackIntoThePlacement) {
     PlaceSelected();
     EXPECT_EQ(game->pieces.size(), 1u);
 
-    // Once the game can be paused the pause button takes the close button's place.
+    // One placement made is not yet a game that could be saved: still no pausing.
     engine.Tap(engine.ScreenPointOf(*scene->root.Find("BUTTON_Menu")));
+    EXPECT_FALSE(ui->BUTTON_Pause->active);
+    EXPECT_TRUE(ui->BUTTON_CloseMenu->active);
+}
+
+TEST_F(GameSceneTest, AGameWithCompleteFormationsCanBePausedFromTheStart) {
+    Load(VERSUS_PLAYER, NORMAL, 0, 1);  // generated formations
+    engine.Tap(engine.ScreenPointOf(*scene->root.Find("BUTTON_Menu")));
+    ASSERT_TRUE(ui->menuActive);
     EXPECT_TRUE(ui->BUTTON_Pause->active);
     EXPECT_FALSE(ui->BUTTON_CloseMenu->active);
 }

@@ -284,10 +284,11 @@ const CLI::Validator BOT_LEVEL(
     [](const std::string& text) {
         return BattlePlayer::Parse(text)
                    ? std::string()
-                   : "'" + text + "' is not a player: use random, ai3 or a level 1 to " +
+                   : "'" + text +
+                         "' is not a player: use random, ai3, master, master:MS or a level 1 to " +
                          std::to_string(BattlePlayer::MAX_LEVEL);
     },
-    "random|ai3|LEVEL");
+    "random|ai3|master[:MS]|LEVEL");
 
 const CLI::Validator WS_URL(
     [](const std::string& text) {
@@ -309,7 +310,9 @@ void AddBotsCommand(CLI::App& app, int& status) {
         ->check(CLI::Range(1, 100000));
     bots->add_option("--concurrency", args->concurrency, "games at a time (default 1)")
         ->check(CLI::Range(1, 1000));
-    bots->add_option("--level", args->level, "both sides: random, ai3 or a level (default 2)")
+    bots->add_option("--level", args->level,
+                     "both sides: random, ai3, master (master:MS with its time a move) or a level "
+                     "(default 2)")
         ->check(BOT_LEVEL);
     bots->add_option("--variant", args->variant, "rule variant: 0, 1 (8x8) or 2 (revised)")
         ->check(CLI::IsMember({0, 1, 2}));
