@@ -203,7 +203,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     }
     game->Restart(false);
     // A game from formations that has none (the formation could not be read) cannot be played.
-    if (!options.handPlacement && game->pieces.empty()) {
+    if (!options.handPlacement && game->Pieces(PieceContainer::BOARD).empty()) {
         game->CancelPendingTimers();
         return std::nullopt;
     }
@@ -231,7 +231,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
         ReadEnd(*game, result);
     else
         result.end = cutOff() ? BattleEnd::MAXPLIES : BattleEnd::STALLED;
-    for (const PlayerTurns& turn : game->playerTurns)
+    for (const PlayerTurns& turn : game->Turns())
         result.turns.push_back(turn.Move2String());
 
     game->CancelPendingTimers();

@@ -88,6 +88,23 @@ void GameManager::CreatePieceSets(const PieceSet& set) {
                 CreatePiece(static_cast<PIECE_TYPE>(type), owner);
 }
 
+const std::vector<Piece*>& GameManager::Pieces(PieceContainer container) const {
+    static const std::vector<Piece*> none;
+    switch (container) {
+        case PieceContainer::BOARD:
+            return pieces;
+        case PieceContainer::UNPLACED:
+            return unplacedPieces;
+        case PieceContainer::CAPTURED:
+            return capturedPieces;
+        case PieceContainer::PROMOTED:
+            return promotedPieces;
+        case PieceContainer::NONE:
+            break;
+    }
+    return none;
+}
+
 PieceContainer GameManager::ContainerOf(const Piece* piece) const {
     auto has = [piece](const std::vector<Piece*>& c) {
         return std::find(c.begin(), c.end(), piece) != c.end();
@@ -140,8 +157,7 @@ void GameManager::Start() {
     live.Clear();
     for (auto& f : startingFormation)
         f.clear();
-    for (auto& r : unassignedPieces)
-        r.Reset();
+    ResetReserves();
     view_type = NORMAL;
     GamePreferences();
     GameSetup();

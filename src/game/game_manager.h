@@ -13,6 +13,7 @@
 #include "game/computer_player.h"
 #include "game/game_controller.h"
 #include "game/game_observer.h"
+#include "game/game_state.h"
 #include "game/message_dialog.h"
 #include "game/mode_hooks.h"
 #include "game/replay_file.h"
@@ -62,7 +63,11 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool IsInert() const { return inert_; }
 
     // ----- the live position (the rules run over it) -----
-    LivePosition live;
+  private:
+    GameState state_;
+
+  public:
+    LivePosition& live = state_.live;
     GAME_STATE& game_state = live.game_state;
     GAME_TYPE& game_type = live.game_type;
     VIEW_TYPE view_type = NORMAL;
@@ -78,13 +83,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     const Board::Table& table = live.table.table;
     std::array<Position::AttackLayer, 2>& attacks = live.attacks;
     std::array<Piece*, 2>& kings = live.kings;
-    std::array<UnassignedPieces, 2> unassignedPieces;
     std::array<int, 2>& piecesCount = live.table.piecesCount;
     std::array<ComputerPlayer*, 2> CPU{};
     std::vector<Piece*> movablePieces;
-    std::vector<PlayerTurns> playerTurns;  // newest at the back
-    std::array<std::vector<PlayerTurns>, 2> startingFormation;
-    std::vector<Piece*> pieces, capturedPieces, unplacedPieces, promotedPieces;
     std::array<MENU_PieceSpawner*, 2> MENU_Spawner{};
     Table* tableManager = nullptr;
     platform::Node* MENU_GameEnded = nullptr;
@@ -92,7 +93,6 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool showAttacked = false;
     bool showLastMove = false;
     bool useTimers = false;
-    std::array<float, 2> timers{};
     bool showBestMove = false;
     ComputerPlayer* tutor = nullptr;
     bool tutorReady = false;
@@ -102,7 +102,6 @@ class GameManager : public platform::Node::Attachment, public GameController {
     PuzzleScript* puzzle = nullptr;
     bool canUndo = true;
     int MULTIPLAYER_id = -1;
-    float MULTIPLAYER_timeLeft = 0;
     // Seconds between a local online move and its send (the bots shorten it).
     double MULTIPLAYER_sendDelay = 3.0;
     // The timer that sends the local side's newest turn after the send delay.
@@ -152,6 +151,16 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // Hears of every move the controller is asked to apply, before it is checked or applied
     // (the command-line tool checks each scripted entry against the rules there).
     std::function<void(Piece*, Vec2i)> beforeMove;
+
+    // ----- the game's state, read-only -----
+    const GameState& Game() const { return state_; }
+    const std::vector<PlayerTurns>& Turns() const { return state_.turns; }
+    const std::vector<Piece*>& Pieces(PieceContainer container) const;
+    const UnassignedPieces& Reserve(int side) const { return state_.reserves[side]; }
+    const std::vector<PlayerTurns>& StartingFormation(int side) const {
+        return state_.startingFormation[side];
+    }
+    float Clock(int side) const { return state_.clocks[side]; }
 
     // ----- pieces -----
     // Makes a piece of the game in the unplaced container (the scene's piece set).
@@ -244,6 +253,13 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void UndoCapture(const PlayerTurns& turn);
     void UndoSpawn(const PlayerTurns& turn);
     void Restart(bool keepFormations) override;
+    // Takes every piece off the table back into its reserve (counts zeroed, reserves reset).
+    void ClearTable();
+    // The same, and the turns and starting formations forgotten: the table is ready for
+    // formations to be placed (then OnGameStarted(true)).
+    void ClearForFormations();
+    // The reserves' selection queues start again from their counts.
+    void ResetReserves();
     void OnGameRestarted(bool keepFormations);
     void FlashBack();
     void MainMenu(bool save) override;
@@ -400,6 +416,17 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool IsPieceMoving() const override { return isPieceMoving; }
 
   private:
+    // The controller's own names for the parts of its state.
+    std::array<UnassignedPieces, 2>& unassignedPieces = state_.reserves;
+    std::vector<PlayerTurns>& playerTurns = state_.turns;
+    std::array<std::vector<PlayerTurns>, 2>& startingFormation = state_.startingFormation;
+    std::vector<Piece*>& pieces = state_.board;
+    std::vector<Piece*>& capturedPieces = state_.captured;
+    std::vector<Piece*>& unplacedPieces = state_.unplaced;
+    std::vector<Piece*>& promotedPieces = state_.promoted;
+    std::array<float, 2>& timers = state_.clocks;
+    float& MULTIPLAYER_timeLeft = state_.onlineMoveClock;
+
     // Tells every observer of a change.
     template <typename... Params, typename... Args>
     void Notify(void (GameObserver::*event)(Params...), const Args&... args) {

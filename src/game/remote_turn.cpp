@@ -20,7 +20,7 @@ Piece* LegalDrop(GameManager& game, const TurnPayload& turn) {
     // The placement opens with the king; afterwards the king is never in a reserve.
     if ((game.game_state == PLACE_KINGS) != (turn.type == KING)) return nullptr;
     if (!game.CanSpawn(side)) return nullptr;
-    const auto& queue = game.unassignedPieces[side].unassigned[turn.type];
+    const auto& queue = game.Reserve(side).unassigned[turn.type];
     if (queue.empty()) return nullptr;
     Piece* piece = queue.front();
     return Contains(game.live.CalculateSpawnPositions(piece), turn.to) ? piece : nullptr;

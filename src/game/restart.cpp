@@ -52,14 +52,7 @@ void GameManager::OnGameRestarted(bool keepFormations) {
     DeselectTable();
     Notify(&GameObserver::OnMenu, false);
 
-    std::vector<Piece*> back = pieces;
-    back.insert(back.end(), capturedPieces.begin(), capturedPieces.end());
-    for (Piece* piece : back)
-        MoveToContainer(piece, PieceContainer::UNPLACED);
-    piecesCount = {0, 0};
-    for (auto& r : unassignedPieces)
-        r.Reset();
-    live.Clear();
+    ClearTable();
 
     const bool keep = keepFormations && game_type != PRACTICE;
     const GameSettings* settings = Settings();
@@ -102,8 +95,7 @@ void GameManager::OnGameRestarted(bool keepFormations) {
     } else {
         playerTurns.clear();
     }
-    for (auto& r : unassignedPieces)
-        r.Reset();
+    ResetReserves();
     if (ui != nullptr) {
         ui->ShowMessage("");
         ui->LogLastMove("");
@@ -156,6 +148,28 @@ void GameManager::MainMenu(bool save) {
         leaveToMainMenu();
     else if (ui != nullptr)
         ui->MainMenu();
+}
+
+void GameManager::ClearTable() {
+    std::vector<Piece*> back = pieces;
+    back.insert(back.end(), capturedPieces.begin(), capturedPieces.end());
+    for (Piece* piece : back)
+        MoveToContainer(piece, PieceContainer::UNPLACED);
+    piecesCount = {0, 0};
+    ResetReserves();
+    live.Clear();
+}
+
+void GameManager::ResetReserves() {
+    for (auto& r : unassignedPieces)
+        r.Reset();
+}
+
+void GameManager::ClearForFormations() {
+    ClearTable();
+    playerTurns.clear();
+    startingFormation = {};
+    AssignUnplacedPieces();
 }
 
 }  // namespace stackmate

@@ -138,8 +138,7 @@ bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
 void GameManager::SetUpReservesAndClocks() {
     if (!pieces.empty()) {
         AssignPiecesMatrix();
-        for (auto& r : unassignedPieces)
-            r.Reset();
+        ResetReserves();
         AssignUnplacedPieces();
     } else {
         game_state = PLACE_KINGS;

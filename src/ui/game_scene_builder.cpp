@@ -106,7 +106,7 @@ GameManager* BuildGameScene(platform::Scene& scene,
     BuildTipBox(parts.canvas, *ui, game);
     game.buildmode = BuildSaveButtons(parts.canvas, *ui);
     if (beforeStart) beforeStart(game);
-    for (const Piece* piece : game.unplacedPieces)
+    for (const Piece* piece : game.Pieces(PieceContainer::UNPLACED))
         parts.pieceNodes->Add(piece);
     game.Start();
     // The hint asks the tutor, which the game's setup chose from the stored preferences; the

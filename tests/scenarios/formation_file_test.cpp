@@ -78,7 +78,7 @@ TEST_P(FormationRead, SavedFormationIsReadTurnedToTheReadingSideLineByLine) {
                 const Vec3i s = *line.forSide0;
                 expected.push_back(person == 0 ? s : Vec3i{8 - s.x, s.y, s.z});
             }
-        const auto& read = game->startingFormation[person];
+        const auto& read = game->StartingFormation(person);
         ASSERT_EQ(read.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(read[i].originalPos, expected[i]) << "entry " << i;
@@ -146,7 +146,7 @@ TEST_F(FormationFile, SaveAfterHandPlacementWritesThePlacementsInOrderOnce) {
     ASSERT_TRUE(game->SaveFormation(0, "hand"));
     std::string expected;
     int lines = 0;
-    for (const PlayerTurns& turn : game->playerTurns)
+    for (const PlayerTurns& turn : game->Turns())
         if (turn.piece->owner == 0 && turn.type == NEW_PIECE) {
             const Vec3i p = turn.originalPos;
             expected += std::to_string(turn.piece->type) + " " + std::to_string(p.x) + " " +
@@ -175,10 +175,10 @@ TEST_F(FormationFile, EightTilesPlayTheFixedFormationForBothSides) {
     EXPECT_FALSE(game->movablePieces.empty());
     EXPECT_FALSE(game->CanSaveFormation(0)) << "only a 9x9 formation is saved";
 
-    const auto& white = game->startingFormation[0];
+    const auto& white = game->StartingFormation(0);
     ASSERT_GT(white.size(), 16u);
     ASSERT_LE(white.size(), 26u);
-    EXPECT_EQ(game->startingFormation[1].size(), white.size());
+    EXPECT_EQ(game->StartingFormation(1).size(), white.size());
     EXPECT_EQ(game->piecesCount[0], static_cast<int>(white.size()));
     EXPECT_EQ(game->piecesCount[1], game->piecesCount[0]);
     // Side 1 stands on its own two rows, each piece facing its side 0 twin.
@@ -191,7 +191,7 @@ TEST_F(FormationFile, EightTilesPlayTheFixedFormationForBothSides) {
         EXPECT_EQ(twin->type, entry.piece->type);
     }
     EXPECT_EQ(game->live.KingSquare(1).x, 7 - game->live.KingSquare(0).x);
-    EXPECT_EQ(game->unassignedPieces[0].PiecesLeft() + game->unassignedPieces[1].PiecesLeft(), 0)
+    EXPECT_EQ(game->Reserve(0).PiecesLeft() + game->Reserve(1).PiecesLeft(), 0)
         << "only the formation plays";
     ExpectConsistent();
 }

@@ -68,10 +68,9 @@ void GameFixture::StartGame(const Options& options) {
 }
 
 void GameFixture::PlaceFormation(int side, const std::vector<Spawn>& formation) {
-    game->startingFormation[side].clear();
     for (const Spawn& s : formation) {
         if (s.side != side) continue;
-        Piece* piece = game->unassignedPieces[side].GetByType(s.type);
+        Piece* piece = game->GetSpawnablePieceByType(side, s.type);
         ASSERT_NE(piece, nullptr) << "the reserve has no piece of kind " << s.type;
         const int tier = game->live.GetTowerTier(s.square) + 1;
         ASSERT_TRUE(game->PlaceGeneratedPiece(piece, {s.square.x, s.square.y, tier}));
@@ -86,21 +85,12 @@ void GameFixture::SetUpFormation(const std::vector<Spawn>& formation, bool hideR
     if (parts.table->selected != nullptr && !game->IsOnBoard(parts.table->selected))
         game->CancelSpawn(parts.table->selected);
     parts.table->selected = nullptr;
-    std::vector<Piece*> back = game->pieces;
-    back.insert(back.end(), game->capturedPieces.begin(), game->capturedPieces.end());
-    for (Piece* piece : back)
-        game->MoveToContainer(piece, PieceContainer::UNPLACED);
-    for (auto& reserve : game->unassignedPieces)
-        reserve.Reset();
-    game->live.Clear();
-    game->playerTurns.clear();
-    game->AssignUnplacedPieces();
+    game->ClearForFormations();
     GameSettings::instance->formationType = 2;
     for (int side = 0; side < 2; ++side)
         PlaceFormation(side, formation);
     if (hideReserves) game->HideSpawnablePieces();
-    for (auto& reserve : game->unassignedPieces)
-        reserve.Reset();
+    game->ResetReserves();
     game->OnGameStarted(true);
 }
 
@@ -121,7 +111,7 @@ void GameFixture::Touch(Vec2i square) {
 }
 
 void GameFixture::PickReserve(int side, PIECE_TYPE type) {
-    parts.menus[side]->ClickEvt(game->unassignedPieces[side].GetIdByType(type));
+    parts.menus[side]->ClickEvt(game->Reserve(side).GetIdByType(type));
 }
 
 Vec2i GameFixture::PlaceFirstOffered() {
@@ -138,9 +128,9 @@ Vec2i GameFixture::PlaceFirstOffered() {
 
 void GameFixture::PlaceAllByTouches() {
     for (int guard = 0; guard < 60 && game->game_state != FREE_MOVES; ++guard) {
-        const size_t before = game->playerTurns.size();
+        const size_t before = game->Turns().size();
         PlaceFirstOffered();
-        ASSERT_EQ(game->playerTurns.size(), before + 1);
+        ASSERT_EQ(game->Turns().size(), before + 1);
         ExpectConsistent();
     }
 }
@@ -152,7 +142,7 @@ void GameFixture::MoveByTouches(Vec2i from, Vec2i to) {
 }
 
 Piece* GameFixture::Put(int side, PIECE_TYPE type, Vec2i square) {
-    Piece* piece = game->unassignedPieces[side].GetByType(type);
+    Piece* piece = game->GetSpawnablePieceByType(side, type);
     if (piece == nullptr) return nullptr;
     const int tier = game->live.GetTowerTier(square) + 1;
     game->MoveToContainer(piece, PieceContainer::BOARD);
@@ -165,7 +155,8 @@ Piece* GameFixture::Put(int side, PIECE_TYPE type, Vec2i square) {
 void GameFixture::ExpectConsistent(bool withBoardView) const {
     std::map<const Piece*, int> seen;
     for (const auto* list :
-         {&game->pieces, &game->unplacedPieces, &game->capturedPieces, &game->promotedPieces})
+         {&game->Pieces(PieceContainer::BOARD), &game->Pieces(PieceContainer::UNPLACED),
+          &game->Pieces(PieceContainer::CAPTURED), &game->Pieces(PieceContainer::PROMOTED)})
         for (const Piece* p : *list)
             ++seen[p];
     size_t total = 0;
@@ -190,10 +181,10 @@ void GameFixture::ExpectConsistent(bool withBoardView) const {
                     EXPECT_NE(game->table[x][y][t - 1], nullptr) << "gap under a piece";
                 }
             }
-    EXPECT_EQ(cells, static_cast<int>(game->pieces.size()));
+    EXPECT_EQ(cells, static_cast<int>(game->Pieces(PieceContainer::BOARD).size()));
     EXPECT_EQ(counted, game->piecesCount);
     for (int side = 0; side < 2; ++side)
-        for (const auto& queue : game->unassignedPieces[side].unassigned)
+        for (const auto& queue : game->Reserve(side).unassigned)
             for (const Piece* p : queue)
                 EXPECT_EQ(game->ContainerOf(p), PieceContainer::UNPLACED)
                     << "reserve piece " << p->id;
@@ -202,11 +193,11 @@ void GameFixture::ExpectConsistent(bool withBoardView) const {
         EXPECT_EQ(game->board->table.table, game->table);
         EXPECT_EQ(game->board->table.piecesCount, game->piecesCount);
         // One history order: the board copy's newest turn is at the back, as the controller's.
-        EXPECT_EQ(game->board->turns.size(), game->playerTurns.size());
-        if (!game->board->turns.empty() && !game->playerTurns.empty()) {
-            EXPECT_EQ(game->board->turns.back().piece, game->playerTurns.back().piece);
+        EXPECT_EQ(game->board->turns.size(), game->Turns().size());
+        if (!game->board->turns.empty() && !game->Turns().empty()) {
+            EXPECT_EQ(game->board->turns.back().piece, game->Turns().back().piece);
             EXPECT_EQ(game->board->turns.back().destinationPos,
-                      game->playerTurns.back().destinationPos);
+                      game->Turns().back().destinationPos);
         }
     }
 }

@@ -30,15 +30,15 @@ TEST_F(ModesFromFiles, WrongPuzzleMovesAreRefutedUndoneAndTheFourthFails) {
         EXPECT_EQ(script.mistakes, mistake);
         if (mistake == Puzzle::MAX_MISTAKES) break;
         engine.Advance(3);
-        ASSERT_EQ(g.playerTurns.size(), 2u) << "the computer refutes wrong move " << mistake;
+        ASSERT_EQ(g.Turns().size(), 2u) << "the computer refutes wrong move " << mistake;
         EXPECT_NE(g.game_state, ENDED);
         EXPECT_EQ(script.TEXT_BadMove->label->text, Language::Message(Language::WRONG_MOVE));
         // A second wrong move while one is pending is refused; undo takes both turns back.
         EXPECT_FALSE(PlayAnyMove());
-        EXPECT_EQ(g.playerTurns.size(), 2u);
+        EXPECT_EQ(g.Turns().size(), 2u);
         EXPECT_EQ(script.mistakes, mistake);
         g.UndoButton();
-        EXPECT_TRUE(g.playerTurns.empty());
+        EXPECT_TRUE(g.Turns().empty());
         EXPECT_FALSE(script.HasBadMove());
         EXPECT_EQ(g.player, 0);
     }
@@ -56,7 +56,7 @@ TEST_F(ModesFromFiles, TheReplyPrunesTheCasesAndTheMateSolvesThePuzzle) {
     ASSERT_TRUE(Play(KNIGHT_KIND, RIGHT_DROP));
     EXPECT_EQ(script.moves.size(), 2u) << "both cases open with this drop";
     engine.Advance(2);
-    ASSERT_EQ(g.playerTurns.size(), 2u) << "the scripted reply";
+    ASSERT_EQ(g.Turns().size(), 2u) << "the scripted reply";
     ASSERT_EQ(script.moves.size(), 1u) << "the case the reply disagrees with is gone";
     const Puzzle::Moves finish = script.moves.front()[2];
     ASSERT_TRUE(Play(finish.type, finish.originalPos, finish.destinationPos));
@@ -70,7 +70,7 @@ TEST_F(ModesFromFiles, TheReplyPrunesTheCasesAndTheMateSolvesThePuzzle) {
     g.NextPuzzle(1);
     EXPECT_EQ(settings().formationFile, "Puzzle_8");
     EXPECT_NE(g.game_state, ENDED);
-    EXPECT_TRUE(g.playerTurns.empty());
+    EXPECT_TRUE(g.Turns().empty());
     EXPECT_FALSE(Script().IsMenuShown());
     settings().formationFile = "Puzzle_0";
     g.NextPuzzle(-1);
@@ -122,16 +122,16 @@ TEST_F(ModesFromFiles, SaveSlotsResumeEveryModeAndTheComputerMovesOn) {
             engine.Advance(mode == VERSUS_AI ? 3 : 0.5);
             if (mode == VERSUS_PLAYER) ASSERT_TRUE(PlayAnyMove());
         }
-        const size_t turns = g->playerTurns.size();
+        const size_t turns = g->Turns().size();
         ASSERT_GE(turns, 2u) << mode;
-        const Vec3i lastTo = g->playerTurns.back().destinationPos;
+        const Vec3i lastTo = g->Turns().back().destinationPos;
         engine.application.Pause(true);
         ASSERT_TRUE(SlotExists(mode)) << mode;
 
         g = &Resume(mode);
         EXPECT_EQ(g->game_type, mode);
-        EXPECT_EQ(g->playerTurns.size(), turns) << mode;
-        EXPECT_EQ(g->playerTurns.back().destinationPos, lastTo) << mode;
+        EXPECT_EQ(g->Turns().size(), turns) << mode;
+        EXPECT_EQ(g->Turns().back().destinationPos, lastTo) << mode;
         EXPECT_FALSE(SlotExists(mode)) << "the slot goes once its game stands rebuilt";
         EXPECT_FALSE(scene->root.Find("Canvas/REPLAY_Panel")->active) << "no playback controls";
         if (mode != AI_BATTLE) EXPECT_TRUE(g->ui->BUTTON_Undo->active) << mode;
@@ -139,14 +139,14 @@ TEST_F(ModesFromFiles, SaveSlotsResumeEveryModeAndTheComputerMovesOn) {
         if (mode == AI_BATTLE) {
             g->aiBattle->SetAutoPlay();
             engine.Advance(6);
-            EXPECT_GT(g->playerTurns.size(), turns) << "the battle goes on";
+            EXPECT_GT(g->Turns().size(), turns) << "the battle goes on";
             continue;
         }
         EXPECT_EQ(g->player, 0) << mode;
         ASSERT_TRUE(PlayAnyMove()) << mode;
         if (mode == VERSUS_AI) {
             engine.Advance(3);
-            EXPECT_EQ(g->playerTurns.size(), turns + 2) << "the computer answers after resuming";
+            EXPECT_EQ(g->Turns().size(), turns + 2) << "the computer answers after resuming";
         }
     }
 }
@@ -158,27 +158,27 @@ TEST_F(ModesFromFiles, AResumedComputerGameSavedOnThePersonsMoveGoesOnWithTheCom
     GameManager* g = &Start(VERSUS_AI);
     ASSERT_TRUE(PlayAnyMove());
     engine.Advance(0.1);
-    ASSERT_EQ(g->playerTurns.size(), 1u);
-    const int clock = static_cast<int>(g->timers[0]);
+    ASSERT_EQ(g->Turns().size(), 1u);
+    const int clock = static_cast<int>(g->Clock(0));
     engine.application.Pause(true);
     ASSERT_TRUE(SlotExists(VERSUS_AI));
 
     settings().gameTimer = 300;
     g = &Resume(VERSUS_AI);
-    ASSERT_EQ(g->playerTurns.size(), 1u);
-    EXPECT_NEAR(g->timers[0], clock, 1.0f) << "the mover's clock is its saved time, not 0";
+    ASSERT_EQ(g->Turns().size(), 1u);
+    EXPECT_NEAR(g->Clock(0), clock, 1.0f) << "the mover's clock is its saved time, not 0";
     engine.Advance(3);
-    ASSERT_EQ(g->playerTurns.size(), 2u) << "the computer plays its turn";
+    ASSERT_EQ(g->Turns().size(), 2u) << "the computer plays its turn";
 
     // Left and resumed twice more: every rebuilt turn keeps its time, so the clocks stand as
     // they were (not only the newest turn's side).
-    const int computerClock = static_cast<int>(g->timers[1]);
+    const int computerClock = static_cast<int>(g->Clock(1));
     for (int again = 0; again < 2; ++again) {
         engine.application.Pause(true);
         g = &Resume(VERSUS_AI);
-        ASSERT_EQ(g->playerTurns.size(), 2u);
-        EXPECT_NEAR(g->timers[0], clock, 1.0f) << again;
-        EXPECT_NEAR(g->timers[1], computerClock, 1.0f) << again;
+        ASSERT_EQ(g->Turns().size(), 2u);
+        EXPECT_NEAR(g->Clock(0), clock, 1.0f) << again;
+        EXPECT_NEAR(g->Clock(1), computerClock, 1.0f) << again;
     }
 }
 

@@ -37,14 +37,14 @@ TEST_F(PlacementScenario, EmptyBoardToFreeMovesByTouches) {
     PlaceAllByTouches();
     ASSERT_EQ(game->game_state, FREE_MOVES);
     EXPECT_EQ(game->piecesCount, (std::array<int, 2>{26, 26}));
-    EXPECT_EQ(game->playerTurns.back().piece->owner, 0) << "player 0 placed last";
+    EXPECT_EQ(game->Turns().back().piece->owner, 0) << "player 0 placed last";
     EXPECT_EQ(game->player, 0);
 
     // Player 0's first free move directly follows its last placement and is accepted.
     const auto [from, to] = FirstMove(*game);
     ASSERT_GE(from.x, 0);
     MoveByTouches(from, to);
-    EXPECT_EQ(game->playerTurns.size(), 53u);
+    EXPECT_EQ(game->Turns().size(), 53u);
     EXPECT_EQ(game->player, 1);
     ExpectConsistent();
 
@@ -61,7 +61,7 @@ TEST_F(PlacementScenario, EmptyBoardToFreeMovesByTouches) {
     EXPECT_EQ(game->game_state, FREE_MOVES);
     const auto [from2, to2] = FirstMove(*game);
     MoveByTouches(from2, to2);
-    EXPECT_EQ(game->playerTurns.size(), 53u) << "the first free move after the re-placement";
+    EXPECT_EQ(game->Turns().size(), 53u) << "the first free move after the re-placement";
     ExpectConsistent();
 }
 
@@ -75,11 +75,11 @@ TEST_F(PlacementScenario, CompleteGameFromTheEmptyBoardEndsOnTime) {
         const auto [from, to] = FirstMove(*game);
         ASSERT_GE(from.x, 0) << "no move in turn " << turn;
         MoveByTouches(from, to);
-        ASSERT_EQ(game->playerTurns.size(), 53u + turn);
+        ASSERT_EQ(game->Turns().size(), 53u + turn);
         ExpectConsistent();
     }
     ASSERT_EQ(game->player, 0);
-    engine.Advance(game->timers[0] + 1.0);
+    engine.Advance(game->Clock(0) + 1.0);
     EXPECT_EQ(game->game_state, ENDED);
     EXPECT_TRUE(parts.ui->menuActive);
     ASSERT_NE(parts.ui->TEXT_MenuTitle, nullptr);
@@ -88,7 +88,7 @@ TEST_F(PlacementScenario, CompleteGameFromTheEmptyBoardEndsOnTime) {
               Language::Message(Language::GAME_CONCLUDED1) + parts.ui->GetPlayerName(1) + " " +
                   Language::Message(Language::HAS_WON))
         << "the side not to move wins";
-    EXPECT_GT(game->timers[1], 0.0f);
+    EXPECT_GT(game->Clock(1), 0.0f);
     ExpectConsistent();
 }
 
@@ -96,7 +96,7 @@ TEST_F(PlacementScenario, RefusedMovesChangeNothing) {
     StartGame({.formationType = 1});
     ASSERT_EQ(game->game_state, FREE_MOVES);
     ASSERT_EQ(game->player, 0);
-    const size_t turns = game->playerTurns.size();
+    const size_t turns = game->Turns().size();
     Piece* mover = game->movablePieces.front();
     const Vec3i before = game->live.PositionOf(mover);
     const Vec2i enemyKing = game->live.KingSquare(1);
@@ -109,7 +109,7 @@ TEST_F(PlacementScenario, RefusedMovesChangeNothing) {
                           Case{"off the board, negative", {-1, 3}}}) {
         game->isPieceMoving = false;
         game->MovePiece(mover, c.target, true);
-        EXPECT_EQ(game->playerTurns.size(), turns) << c.what;
+        EXPECT_EQ(game->Turns().size(), turns) << c.what;
         EXPECT_EQ(game->live.PositionOf(mover), before) << c.what;
         EXPECT_FALSE(game->isPieceMoving) << c.what;
     }
@@ -119,8 +119,8 @@ TEST_F(PlacementScenario, RefusedMovesChangeNothing) {
         if (!game->IsPiece(Vec2i{4, y})) empty = {4, y};
     ASSERT_GE(empty.x, 0);
     for (PIECE_TYPE type : {PAWN, PAWN, PAWN}) {
-        Piece* p = game->unassignedPieces[0].GetByType(type);
-        if (p == nullptr) p = game->unassignedPieces[0].GetByType(KNIGHT);
+        Piece* p = game->GetSpawnablePieceByType(0, type);
+        if (p == nullptr) p = game->GetSpawnablePieceByType(0, KNIGHT);
         if (p == nullptr) GTEST_SKIP() << "the piece set leaves no spare pieces";
         const int tier = game->GetTowerTier(empty) + 1;
         game->MoveToContainer(p, PieceContainer::BOARD);
@@ -128,7 +128,7 @@ TEST_F(PlacementScenario, RefusedMovesChangeNothing) {
         game->piecesCount[0] += 1;
     }
     game->MovePiece(mover, empty, true);
-    EXPECT_EQ(game->playerTurns.size(), turns) << "onto a full own tower";
+    EXPECT_EQ(game->Turns().size(), turns) << "onto a full own tower";
     EXPECT_FALSE(game->isPieceMoving);
     ExpectConsistent(false);  // the tower was built outside the turn cycle
 }
@@ -138,12 +138,12 @@ TEST_F(PlacementScenario, SecondMoveOfTheSameSideIsRefused) {
     const auto [from, to] = FirstMove(*game);
     MoveByTouches(from, to);
     ASSERT_EQ(game->player, 1);
-    const size_t turns = game->playerTurns.size();
+    const size_t turns = game->Turns().size();
     const auto [from2, to2] = FirstMove(*game);
     (void)from2;
     Piece* again = game->GetPiece(to);
     game->MovePiece(again, to2, true);  // player 0 again, as a late computer answer would
-    EXPECT_EQ(game->playerTurns.size(), turns);
+    EXPECT_EQ(game->Turns().size(), turns);
     ExpectConsistent();
 }
 
@@ -151,7 +151,7 @@ TEST_F(PlacementScenario, RestartKeepsHandPlacedFormations) {
     StartGame({.animate = false});
     PlaceAllByTouches();
     std::vector<std::pair<Piece*, Vec3i>> placed;
-    for (Piece* p : game->pieces)
+    for (Piece* p : game->Pieces(PieceContainer::BOARD))
         placed.emplace_back(p, game->live.PositionOf(p));
     const auto [from, to] = FirstMove(*game);
     MoveByTouches(from, to);
@@ -160,18 +160,18 @@ TEST_F(PlacementScenario, RestartKeepsHandPlacedFormations) {
     ExpectConsistent();
     EXPECT_EQ(game->game_state, FREE_MOVES);
     EXPECT_EQ(game->player, 0);
-    EXPECT_EQ(game->playerTurns.size(), 52u);
+    EXPECT_EQ(game->Turns().size(), 52u);
     for (const auto& [piece, pos] : placed)
         EXPECT_EQ(game->live.PositionOf(piece), pos);
     const auto [from2, to2] = FirstMove(*game);
     MoveByTouches(from2, to2);
-    EXPECT_EQ(game->playerTurns.size(), 53u) << "player 0's first move after the restart";
+    EXPECT_EQ(game->Turns().size(), 53u) << "player 0's first move after the restart";
 
     game->Restart(false);
     ExpectConsistent();
     EXPECT_EQ(game->game_state, PLACE_KINGS);
-    EXPECT_TRUE(game->pieces.empty());
-    EXPECT_TRUE(game->playerTurns.empty());
+    EXPECT_TRUE(game->Pieces(PieceContainer::BOARD).empty());
+    EXPECT_TRUE(game->Turns().empty());
 }
 
 TEST_F(PlacementScenario, GeneratedFormations) {
@@ -189,7 +189,7 @@ TEST_F(PlacementScenario, GeneratedFormations) {
                 << king.x;
             EXPECT_LE(game->piecesCount[side], 26);
             int fortresses = 0;
-            for (const PlayerTurns& t : game->startingFormation[side]) {
+            for (const PlayerTurns& t : game->StartingFormation(side)) {
                 EXPECT_LE(t.originalPos.z, 2);
                 if (t.piece->type == FORTRESS) {
                     EXPECT_EQ(t.originalPos.x, side == 0 ? 1 : 7);
@@ -206,12 +206,12 @@ TEST_F(PlacementScenario, ClocksWithIncrementAndTimeLoss) {
     engine.Advance(10.0);
     const auto [from, to] = FirstMove(*game);
     MoveByTouches(from, to);  // moves at once; the 6 s of MoveByTouches run on player 1's clock
-    EXPECT_NEAR(game->timers[0], 295.0f, 0.1f);
-    EXPECT_NEAR(game->timers[1], 294.0f, 0.1f);
+    EXPECT_NEAR(game->Clock(0), 295.0f, 0.1f);
+    EXPECT_NEAR(game->Clock(1), 294.0f, 0.1f);
     engine.Advance(300.0);
     EXPECT_EQ(game->game_state, ENDED);
-    EXPECT_LE(game->timers[1], 0.0f);
-    EXPECT_GT(game->timers[0], 0.0f) << "the side not to move keeps its time";
+    EXPECT_LE(game->Clock(1), 0.0f);
+    EXPECT_GT(game->Clock(0), 0.0f) << "the side not to move keeps its time";
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ TEST_F(RulesInPlay, CapturesOnEveryTierAndStackingByTouches) {
         const std::array<int, 2> counts = game->piecesCount;
 
         MoveByTouches({2, 2}, {4, 3});
-        ASSERT_EQ(game->playerTurns.size(), 1u);
-        const PlayerTurns& turn = game->playerTurns.back();
+        ASSERT_EQ(game->Turns().size(), 1u);
+        const PlayerTurns& turn = game->Turns().back();
         EXPECT_EQ(turn.type, c.type);
         EXPECT_EQ(turn.destinationPos, (Vec3i{4, 3, c.landingTier}));
         EXPECT_EQ(game->live.PositionOf(knight), (Vec3i{4, 3, c.landingTier}));
@@ -91,7 +91,7 @@ TEST_F(RulesInPlay, CapturesOnEveryTierAndStackingByTouches) {
         WithKings({{0, KNIGHT, {2, 2}}, {0, PAWN, {4, 3}}, {0, PAWN, {4, 3}}, {0, PAWN, {4, 3}}}),
         false);
     MoveByTouches({2, 2}, {4, 3});
-    EXPECT_TRUE(game->playerTurns.empty());
+    EXPECT_TRUE(game->Turns().empty());
     ExpectConsistent();
 }
 
@@ -143,8 +143,8 @@ TEST_F(RulesInPlay, DropsInCheckBlockTheRayOnlyInTheOwnZone) {
         << "only the empty squares of the line with x < 3";
     Touch({2, 4});
     engine.Advance(0.1);
-    ASSERT_EQ(game->playerTurns.size(), 1u);
-    EXPECT_EQ(game->playerTurns.back().type, NEW_PIECE);
+    ASSERT_EQ(game->Turns().size(), 1u);
+    EXPECT_EQ(game->Turns().back().type, NEW_PIECE);
     EXPECT_EQ(game->GetPiece(2, 4)->type, KNIGHT);
     EXPECT_EQ(game->live.KingAttacks(0), 0) << "the drop blocks the ray";
     ExpectConsistent();
@@ -183,7 +183,7 @@ TEST_F(RulesInPlay, MateByTouchesEndsTheGameAndUndoReopensIt) {
 
     // Nothing moves in an ended game, not even by a direct call.
     game->MovePiece(game->GetPiece(7, 0), {6, 0}, true);
-    EXPECT_EQ(game->playerTurns.size(), 1u);
+    EXPECT_EQ(game->Turns().size(), 1u);
     EXPECT_FALSE(game->isPieceMoving);
 
     game->Undo();
@@ -252,7 +252,7 @@ TEST_F(RulesInPlay, DrawsByStalemateAndBareMaterial) {
         game->Restart(false);
         SetUpFormation(c.formation, c.hideReserves);
         MoveByTouches(c.from, c.to);
-        ASSERT_EQ(game->playerTurns.size(), 1u);
+        ASSERT_EQ(game->Turns().size(), 1u);
         EXPECT_EQ(game->game_state == ENDED, c.draw);
         EXPECT_EQ(MenuTitle(), c.draw ? Language::Message(Language::DRAW) : "");
         if (c.draw) {
@@ -274,7 +274,7 @@ TEST_F(RulesInPlay, RepetitionOfTwoMovesEachEndsInADraw) {
         MoveByTouches(round[turn % 4].first, round[turn % 4].second);
         ExpectConsistent();
     }
-    EXPECT_EQ(game->playerTurns.size(), 8u);
+    EXPECT_EQ(game->Turns().size(), 8u);
     EXPECT_EQ(game->game_state, ENDED);
     EXPECT_EQ(MenuTitle(), Language::Message(Language::DRAW));
 
@@ -290,7 +290,7 @@ TEST_F(RulesInPlay, RepetitionOfTwoMovesEachEndsInADraw) {
         Touch({2, 5});
         engine.Advance(0.1);
     }
-    EXPECT_EQ(game->playerTurns.size(), 8u);
+    EXPECT_EQ(game->Turns().size(), 8u);
     EXPECT_EQ(game->game_state, FREE_MOVES);
     ExpectConsistent();
 }
@@ -305,17 +305,17 @@ TEST_F(RulesInPlay, PromotionOnEightTilesAndItsUndo) {
     StartGame({.gameType = 1, .animate = true, .formation = formation});
     ASSERT_EQ(game->tiles, 8);
     ASSERT_EQ(game->game_state, FREE_MOVES);
-    ASSERT_EQ(game->unassignedPieces[0].PiecesLeft(), 0) << "only the formation plays";
+    ASSERT_EQ(game->Reserve(0).PiecesLeft(), 0) << "only the formation plays";
     ExpectConsistent();
     Piece* pawn = game->GetPiece(4, 3);
 
     MoveByTouches({4, 3}, {5, 3});
-    ASSERT_EQ(game->playerTurns.size(), 1u);
+    ASSERT_EQ(game->Turns().size(), 1u);
     Piece* promoted = game->GetPiece(5, 3);
     ASSERT_NE(promoted, nullptr);
     EXPECT_EQ(promoted->type, PROMOTED_PAWN);
     EXPECT_EQ(promoted->owner, 0);
-    EXPECT_EQ(game->playerTurns.back().promoted, promoted);
+    EXPECT_EQ(game->Turns().back().promoted, promoted);
     EXPECT_EQ(game->ContainerOf(pawn), PieceContainer::CAPTURED);
     EXPECT_EQ(game->piecesCount[0], 2);
     ExpectConsistent();
@@ -346,9 +346,9 @@ TEST_F(RulesInPlay, NoPromotionOnNineTiles) {
     StartGame(
         {.animate = false, .formation = {{0, KING, {0, 0}}, {1, KING, {8, 8}}, {0, PAWN, {7, 3}}}});
     MoveByTouches({7, 3}, {8, 3});
-    ASSERT_EQ(game->playerTurns.size(), 1u);
+    ASSERT_EQ(game->Turns().size(), 1u);
     EXPECT_EQ(game->GetPiece(8, 3)->type, PAWN);
-    EXPECT_EQ(game->playerTurns.back().promoted, nullptr);
+    EXPECT_EQ(game->Turns().back().promoted, nullptr);
     ExpectConsistent();
 }
 

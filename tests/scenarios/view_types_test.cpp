@@ -25,7 +25,7 @@ class ViewTypes : public GameFixture, public testing::WithParamInterface<VIEW_TY
         const bool turnedCamera = view == SWITCH_CAMERA && side == 1;
         EXPECT_EQ(game->SecondSideView(), turnedCamera);
         parts.pieceNodes->Sync();
-        for (const Piece* piece : game->pieces) {
+        for (const Piece* piece : game->Pieces(PieceContainer::BOARD)) {
             float expected = 0;
             if (view == SWITCH_PIECE || view == SWITCH_CAMERA) expected = 180.0f * side;
             if (view == MIRROR) expected = 180.0f * piece->owner;

@@ -65,7 +65,8 @@ UserInterface& Hud(Scene& scene) {
 Piece* LastPiece() {
     Piece* last = nullptr;
     const GameManager& game = *GameManager::instance;
-    for (const std::vector<Piece*>* container : {&game.pieces, &game.unplacedPieces})
+    for (const std::vector<Piece*>* container :
+         {&game.Pieces(PieceContainer::BOARD), &game.Pieces(PieceContainer::UNPLACED)})
         for (Piece* piece : *container)
             if (last == nullptr || piece->PictureIndex() > last->PictureIndex()) last = piece;
     return last;

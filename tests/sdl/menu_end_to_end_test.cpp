@@ -114,7 +114,7 @@ class MenuEndToEndTest : public SdlTest {
         for (int guard = 0; guard < 50 && (game->player != 0 || game->IsPieceMoving()); ++guard)
             Frames(0.3);
         ASSERT_EQ(game->player, 0);
-        const size_t before = game->playerTurns.size();
+        const size_t before = game->Turns().size();
         const std::vector<Piece*> movable = game->GetMoves();
         ASSERT_FALSE(movable.empty());
         Piece* piece = movable.front();
@@ -123,7 +123,7 @@ class MenuEndToEndTest : public SdlTest {
         ClickSquare(game->live.SquareOf(piece));
         ClickSquare(targets.front());
         Frames(0.5);
-        EXPECT_GT(game->playerTurns.size(), before);
+        EXPECT_GT(game->Turns().size(), before);
     }
 };
 
@@ -156,10 +156,10 @@ TEST_F(MenuEndToEndTest, FromTheTermsThroughAGameToAStoredSettingReadAfterAResta
     MoveByClicks();
     for (int guard = 0; guard < 50 && (game->player != 0 || game->IsPieceMoving()); ++guard)
         Frames(0.3);
-    const size_t before = game->playerTurns.size();
+    const size_t before = game->Turns().size();
     Click(engine->scenes.Current()->root.Find("BUTTON_Undo"));
     Frames(0.5);
-    EXPECT_LT(game->playerTurns.size(), before) << "undo takes moves back";
+    EXPECT_LT(game->Turns().size(), before) << "undo takes moves back";
 
     Click(engine->scenes.Current()->root.Find("BUTTON_Menu"));
     Node* gameMenu = engine->scenes.Current()->root.Find("MENU_GameEnded");

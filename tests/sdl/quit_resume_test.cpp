@@ -60,7 +60,7 @@ TEST_F(QuitResumeTest, TheQuitEventSavesTheGameAndResumeRebuildsIt) {
         }
         ASSERT_TRUE(moved) << turn;
     }
-    const size_t turns = game->playerTurns.size();
+    const size_t turns = game->Turns().size();
     ASSERT_FALSE(std::filesystem::exists(Slot()));
 
     SDL_Event quit{};
@@ -71,7 +71,7 @@ TEST_F(QuitResumeTest, TheQuitEventSavesTheGameAndResumeRebuildsIt) {
 
     game = &ResumeGame();
     EXPECT_EQ(game->game_type, VERSUS_PLAYER);
-    EXPECT_EQ(game->playerTurns.size(), turns);
+    EXPECT_EQ(game->Turns().size(), turns);
     EXPECT_EQ(game->player, 0);
     EXPECT_FALSE(std::filesystem::exists(Slot()));
 }

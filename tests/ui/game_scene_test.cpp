@@ -93,10 +93,11 @@ class GameSceneTest : public test::HeadlessTest {
 TEST_F(GameSceneTest, SceneHoldsBothSetsUnplacedAndOffersPlayerOnesKing) {
     Load(VERSUS_PLAYER);
     EXPECT_EQ(game->game_state, PLACE_KINGS);
-    EXPECT_TRUE(game->pieces.empty());
-    EXPECT_EQ(game->PieceCount(), game->unplacedPieces.size() + game->promotedPieces.size() +
-                                      game->capturedPieces.size());
-    for (const Piece* piece : game->unplacedPieces) {
+    EXPECT_TRUE(game->Pieces(PieceContainer::BOARD).empty());
+    EXPECT_EQ(game->PieceCount(), game->Pieces(PieceContainer::UNPLACED).size() +
+                                      game->Pieces(PieceContainer::PROMOTED).size() +
+                                      game->Pieces(PieceContainer::CAPTURED).size());
+    for (const Piece* piece : game->Pieces(PieceContainer::UNPLACED)) {
         const Node* node = pieceNodes->NodeOf(piece);
         ASSERT_NE(node, nullptr);
         EXPECT_FALSE(node->active);
@@ -113,8 +114,8 @@ TEST_F(GameSceneTest, PlacementByTouchesOnSquaresAndReserveButtons) {
     Load(VERSUS_PLAYER);
     const Vec2i kingSquare = Allowed();
     TapSquare(kingSquare);
-    ASSERT_EQ(game->pieces.size(), 1u);
-    const Piece* king1 = game->pieces.front();
+    ASSERT_EQ(game->Pieces(PieceContainer::BOARD).size(), 1u);
+    const Piece* king1 = game->Pieces(PieceContainer::BOARD).front();
     EXPECT_EQ(king1->owner, 1);
     EXPECT_EQ(game->live.SquareOf(king1), kingSquare);
     const Node* node = pieceNodes->NodeOf(king1);
@@ -203,7 +204,7 @@ TEST_F(GameSceneTest, SwitchingCameraTurnsForPlayerOne) {
     PlaceSelected();  // player 0's king; player 1 is to place
     EXPECT_FLOAT_EQ(scene->camera.rotation, 180);
     EXPECT_TRUE(game->SecondSideView());
-    for (const Piece* piece : game->pieces)
+    for (const Piece* piece : game->Pieces(PieceContainer::BOARD))
         EXPECT_FLOAT_EQ(game->PieceRotation(piece), 180);
     // Player 1's reserve menu now sits where player 0's was, its name, clock and counter with it.
     EXPECT_LT(menus[1]->panel->localPosition.y, menus[0]->panel->localPosition.y);
@@ -217,9 +218,9 @@ TEST_F(GameSceneTest, MirrorDrawsPlayerOnesPiecesUpsideDown) {
     EXPECT_FLOAT_EQ(menus[1]->panel->localRotation, 180);
     PlaceSelected();  // player 1's king
     PlaceSelected();  // player 0's king
-    ASSERT_EQ(game->pieces.size(), 2u);
+    ASSERT_EQ(game->Pieces(PieceContainer::BOARD).size(), 2u);
     engine.Advance(0.05);
-    for (const Piece* piece : game->pieces)
+    for (const Piece* piece : game->Pieces(PieceContainer::BOARD))
         EXPECT_FLOAT_EQ(pieceNodes->NodeOf(piece)->localRotation, piece->owner == 1 ? 180 : 0);
     EXPECT_FLOAT_EQ(scene->camera.rotation, 0);
     const Node* grid = scene->root.Find("grid");
@@ -231,9 +232,9 @@ TEST_F(GameSceneTest, TheSceneComputerPlayerPlaysTheOtherSide) {
     GameSettings::Create().SetPlayer(0);
     Load(VERSUS_AI);
     engine.Advance(1.5);
-    ASSERT_EQ(game->pieces.size(), 1u);
-    EXPECT_EQ(game->pieces.front()->owner, 1);
-    EXPECT_EQ(game->pieces.front()->type, KING);
+    ASSERT_EQ(game->Pieces(PieceContainer::BOARD).size(), 1u);
+    EXPECT_EQ(game->Pieces(PieceContainer::BOARD).front()->owner, 1);
+    EXPECT_EQ(game->Pieces(PieceContainer::BOARD).front()->type, KING);
     ASSERT_NE(table->selected, nullptr);  // the person's king is offered next
     EXPECT_EQ(table->selected->owner, 0);
 }
@@ -246,14 +247,14 @@ TEST_F(GameSceneTest, TheMasterLevelIsPlayedByTheMasterPlayer) {
     ASSERT_EQ(game->game_state, FREE_MOVES);
     auto* players = dynamic_cast<ComputerPlayers*>(game->sceneComputerPlayer);
     ASSERT_NE(players, nullptr);
-    const size_t turns = game->playerTurns.size();
-    for (int frame = 0; frame < 400 && game->playerTurns.size() == turns; ++frame) {
+    const size_t turns = game->Turns().size();
+    for (int frame = 0; frame < 400 && game->Turns().size() == turns; ++frame) {
         engine.Advance(0.02);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_GT(game->playerTurns.size(), turns);
+    ASSERT_GT(game->Turns().size(), turns);
     EXPECT_GT(players->master.LastInfo().depth, 0);
-    EXPECT_EQ(game->playerTurns.back().piece->owner, 0);
+    EXPECT_EQ(game->Turns().back().piece->owner, 0);
 }
 
 TEST_F(GameSceneTest, HintAsksTheSearchingTutorAndTipsMarkTheMovablePieces) {
@@ -267,7 +268,7 @@ TEST_F(GameSceneTest, HintAsksTheSearchingTutorAndTipsMarkTheMovablePieces) {
     ASSERT_NE(ui->BUTTON_Hint, nullptr);
     ASSERT_TRUE(ui->BUTTON_Hint->active);
 
-    const size_t onBoard = game->pieces.size();
+    const size_t onBoard = game->Pieces(PieceContainer::BOARD).size();
     ui->INFO->label->text.clear();
     engine.Tap(engine.ScreenPointOf(*ui->BUTTON_Hint));
     engine.Advance(0.05);
@@ -277,7 +278,7 @@ TEST_F(GameSceneTest, HintAsksTheSearchingTutorAndTipsMarkTheMovablePieces) {
     EXPECT_TRUE(game->tutorReady);
     engine.Advance(2.0);  // the tutor only suggests: nothing moves
     EXPECT_EQ(game->player, 0);
-    EXPECT_EQ(game->pieces.size(), onBoard);
+    EXPECT_EQ(game->Pieces(PieceContainer::BOARD).size(), onBoard);
     EXPECT_TRUE(table->MARKER_moves.usedMarkers.empty());
 
     // The tips button marks every movable piece and takes the marks away again.
@@ -322,17 +323,17 @@ TEST_F(GameSceneTest, TheBattleShowsItsControlsAndPlayKeepsItMoving) {
     ASSERT_TRUE(battle->BUTTON_PlayPause->ActiveInHierarchy());
     EXPECT_EQ(battle->BUTTON_PlayPause->image->picture, battle->SPRITE_Play);
     engine.Advance(3.0);
-    EXPECT_TRUE(game->playerTurns.empty()) << "a stopped battle waits for play or step";
+    EXPECT_TRUE(game->Turns().empty()) << "a stopped battle waits for play or step";
 
     // Step makes one move; play keeps the battle going and shows the pause face.
     engine.Tap(engine.ScreenPointOf(*scene->root.Find("BUTTON_Step")));
     engine.Advance(1.5);
-    EXPECT_EQ(game->playerTurns.size(), 1u);
+    EXPECT_EQ(game->Turns().size(), 1u);
     engine.Tap(engine.ScreenPointOf(*battle->BUTTON_PlayPause));
     EXPECT_EQ(battle->BUTTON_PlayPause->image->picture, battle->SPRITE_Pause);
     for (int i = 0; i < 8; ++i)
         engine.Advance(0.5);
-    EXPECT_GE(game->playerTurns.size(), 3u);
+    EXPECT_GE(game->Turns().size(), 3u);
 }
 
 TEST_F(GameSceneTest, TheGameProgramsAutoplayStartsTheBattleRunning) {
@@ -344,7 +345,7 @@ TEST_F(GameSceneTest, TheGameProgramsAutoplayStartsTheBattleRunning) {
     EXPECT_TRUE(game->aiBattle->autoPlay);
     for (int i = 0; i < 8; ++i)
         engine.Advance(0.5);
-    EXPECT_GE(game->playerTurns.size(), 2u);
+    EXPECT_GE(game->Turns().size(), 2u);
 }
 
 TEST_F(GameSceneTest, AgainstTheComputerThePersonsNameAndTurnMarkerSitBesideTheirSide) {
@@ -401,7 +402,7 @@ TEST_F(GameSceneTest, TheMenuBeforeTheFirstTurnClosesBackIntoThePlacement) {
     EXPECT_EQ(engine.time.timeScale, 1);
     EXPECT_EQ(table->selected, king) << "the placement goes on";
     PlaceSelected();
-    EXPECT_EQ(game->pieces.size(), 1u);
+    EXPECT_EQ(game->Pieces(PieceContainer::BOARD).size(), 1u);
 
     // One placement made is not yet a game that could be saved: still no pausing.
     engine.Tap(engine.ScreenPointOf(*scene->root.Find("BUTTON_Menu")));

@@ -358,7 +358,7 @@ TEST_F(StartMenuTest, TheComputerGamesOptionsReachTheGame) {
     EXPECT_NE(game->CPU[0], nullptr);
     EXPECT_EQ(game->CPU[1], nullptr);
     EXPECT_EQ(game->CPU_difficulty[0], 3);
-    EXPECT_FLOAT_EQ(game->timers[1], 300);
+    EXPECT_FLOAT_EQ(game->Clock(1), 300);
     EXPECT_EQ(GameSettings::instance->playerTimer, 60);
     EXPECT_EQ(engine.preferences->GetInt(Preferences::KEY_AI_GAMEMODE), 1);
     EXPECT_EQ(engine.preferences->GetInt(Preferences::KEY_AI_PLAYERTIMER), 4);

@@ -95,7 +95,7 @@ CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t in
         if (!legal) result.legal = false;
         if (!trace) return;
         const Vec3i at = game.live.PositionOf(piece);
-        std::cerr << "  entry " << game.playerTurns.size() + 1 << " side " << piece->owner << " "
+        std::cerr << "  entry " << game.Turns().size() + 1 << " side " << piece->owner << " "
                   << (game.IsOnBoard(piece)
                           ? "move " + std::to_string(at.x) + " " + std::to_string(at.y)
                           : "drop " + std::string(PieceTypeName(piece->type)))
@@ -104,7 +104,7 @@ CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t in
 
     int idle = 0;
     while (game.game_state != ENDED && idle < STALL_STEPS) {
-        const size_t before = game.playerTurns.size();
+        const size_t before = game.Turns().size();
         const Puzzle::Moves* entry = script.NextEntry(game.player);
         if (game.player == person && entry != nullptr) {
             if (!script.AllowsMove()) engine.Advance(SCRIPT_STEP);  // a tip is on its way
@@ -115,8 +115,8 @@ CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t in
         } else {
             engine.Advance(SCRIPT_STEP);
         }
-        result.entries += static_cast<int>(game.playerTurns.size() - before);
-        idle = game.playerTurns.size() == before ? idle + 1 : 0;
+        result.entries += static_cast<int>(game.Turns().size() - before);
+        idle = game.Turns().size() == before ? idle + 1 : 0;
     }
     game.beforeMove = nullptr;
 

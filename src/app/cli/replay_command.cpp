@@ -91,7 +91,7 @@ int RunReplay(const std::string& path) {
         }
     playback->MakeAllMoves();
     int number = 0;
-    for (const PlayerTurns& turn : game->playerTurns)
+    for (const PlayerTurns& turn : game->Turns())
         std::cout << TurnLine(++number, turn) << "\n";
 
     const bool ended = game->game_state == ENDED;
