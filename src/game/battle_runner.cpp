@@ -118,7 +118,7 @@ void PrepareSettings(platform::HeadlessEngine& engine, const BattleOptions& opti
 // Why the controller ended the game (the winner of a mate or a time loss is the side not to
 // move; every other end is a draw).
 void ReadEnd(const GameManager& game, BattleResult& result) {
-    const int other = (game.player + 1) % 2;
+    const int other = (game.Player() + 1) % 2;
     switch (game.gameEndedReason.value_or(REPETITION)) {
         case MATE:
             result.end = BattleEnd::MATE;
@@ -195,7 +195,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     game->showBestMove = false;
     for (int side = 0; side < 2; ++side) {
         players[side] = MakeBattlePlayer(who[side], *host, options.movetimeMs);
-        players[side]->SetTiles(game->tiles);
+        players[side]->SetTiles(game->Tiles());
         sides[side] =
             std::make_unique<BattleSide>(*players[side], *game, options.maxPlies, result.decisions);
         game->CPU[side] = sides[side].get();
@@ -219,7 +219,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     int idle = 0;
     int played = game->GetTotalMoves();
     auto cutOff = [&] { return sides[0]->cutOff || sides[1]->cutOff; };
-    while (game->game_state != ENDED && !cutOff() && idle < STALL_STEPS) {
+    while (game->State() != ENDED && !cutOff() && idle < STALL_STEPS) {
         if (stepped && !game->isPieceMoving) game->AIBATTLE_MakeMove();
         engine.Step(AI::MOVE_DELAY);
         idle = game->GetTotalMoves() == played ? idle + 1 : 0;
@@ -227,7 +227,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     }
 
     result.plies = game->GetTotalMoves();
-    if (game->game_state == ENDED)
+    if (game->State() == ENDED)
         ReadEnd(*game, result);
     else
         result.end = cutOff() ? BattleEnd::MAXPLIES : BattleEnd::STALLED;

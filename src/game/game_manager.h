@@ -40,6 +40,7 @@ class AIBattle;
 class GameSettings;
 class Puzzle;
 class FPSController;
+struct LiveLegalPosition;
 
 // The four places a piece can be; every piece is in exactly one of them.
 enum class PieceContainer { BOARD, UNPLACED, CAPTURED, PROMOTED, NONE };
@@ -67,9 +68,6 @@ class GameManager : public platform::Node::Attachment, public GameController {
     GameState state_;
 
   public:
-    LivePosition& live = state_.live;
-    GAME_STATE& game_state = live.game_state;
-    GAME_TYPE& game_type = live.game_type;
     VIEW_TYPE view_type = NORMAL;
     PatternTable pieceType{};
     PatternTable REVISED_pieceType{};
@@ -78,12 +76,6 @@ class GameManager : public platform::Node::Attachment, public GameController {
     std::optional<PatternTable> STANDARD_pieceType;
     // Puts `pieceType` in force for the live table and the board copies (after it changed).
     void UsePatterns();
-    int& player = live.player;
-    // Read-only: the table is written through live.SetCell.
-    const Board::Table& table = live.table.table;
-    std::array<Position::AttackLayer, 2>& attacks = live.attacks;
-    std::array<Piece*, 2>& kings = live.kings;
-    std::array<int, 2>& piecesCount = live.table.piecesCount;
     std::array<ComputerPlayer*, 2> CPU{};
     std::vector<Piece*> movablePieces;
     std::array<MENU_PieceSpawner*, 2> MENU_Spawner{};
@@ -109,7 +101,6 @@ class GameManager : public platform::Node::Attachment, public GameController {
     platform::FrameCallbacks::RoutineId ANIM_movePiece = 0;
     bool useAnim = false;
     bool rememberLastSpawn = true;
-    int& tiles = live.table.tiles;
     bool onlineTimers = false;
     platform::Node* buildmode = nullptr;
     std::unique_ptr<BoardView> board;
@@ -118,8 +109,6 @@ class GameManager : public platform::Node::Attachment, public GameController {
     std::array<int, 2> CPU_difficulty{};
     AIBattle* aiBattle = nullptr;
     bool isPieceMoving = false;
-    std::array<std::vector<Restrictions>, 2>& GeneralBugs = live.GeneralBugs;
-    int& formatType = live.formatType;
     bool hadEnded = false;
     // Why the game ended; set first thing by OnGameEnded, none while the game runs.
     std::optional<GAME_ENDED> gameEndedReason;
@@ -161,6 +150,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
         return state_.startingFormation[side];
     }
     float Clock(int side) const { return state_.clocks[side]; }
+    const LivePosition& Live() const { return state_.live; }
+    int Format() const { return state_.live.formatType; }
+    const std::array<int, 2>& PiecesCount() const { return state_.live.table.piecesCount; }
 
     // ----- pieces -----
     // Makes a piece of the game in the unplaced container (the scene's piece set).
@@ -176,6 +168,13 @@ class GameManager : public platform::Node::Attachment, public GameController {
     size_t PieceCount() const { return ownedPieces_.size(); }
 
     // ----- scene start and setup -----
+    // A two-person game of the position's format set up from a bare position (pieces in
+    // their cells, reserves made, the side to move given the hand-over's recomputation).
+    void SetUpPosition(const LiveLegalPosition& position);
+    // The mode and the format (with its board size) of a controller set up without settings.
+    void UseFormat(GAME_TYPE mode, int format);
+    // The game stops with no result (a referee's room closes).
+    void EndWithoutResult() { game_state = ENDED; }
     void Start();
     void GameSetup();
     void GamePreferences();
@@ -416,7 +415,19 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool IsPieceMoving() const override { return isPieceMoving; }
 
   private:
+    // Tests set up positions outside the turn cycle.
+    friend struct GameManagerTestAccess;
     // The controller's own names for the parts of its state.
+    LivePosition& live = state_.live;
+    GAME_STATE& game_state = live.game_state;
+    GAME_TYPE& game_type = live.game_type;
+    int& player = live.player;
+    // Read-only: the table is written through live.SetCell.
+    const Board::Table& table = live.table.table;
+    std::array<Piece*, 2>& kings = live.kings;
+    std::array<int, 2>& piecesCount = live.table.piecesCount;
+    int& tiles = live.table.tiles;
+    int& formatType = live.formatType;
     std::array<UnassignedPieces, 2>& unassignedPieces = state_.reserves;
     std::vector<PlayerTurns>& playerTurns = state_.turns;
     std::array<std::vector<PlayerTurns>, 2>& startingFormation = state_.startingFormation;

@@ -111,7 +111,7 @@ GameManager* BuildGameScene(platform::Scene& scene,
     game.Start();
     // The hint asks the tutor, which the game's setup chose from the stored preferences; the
     // modes whose tutor never answers a person get no hint button.
-    const GAME_TYPE mode = game.game_type;
+    const GAME_TYPE mode = game.Mode();
     if (ui->BUTTON_Hint != nullptr)
         ui->BUTTON_Hint->active = game.tutor != nullptr && mode != AI_BATTLE && mode != PRACTICE &&
                                   mode != BUILDMODE && mode != TUTORIAL && mode != REPLAY;
@@ -137,7 +137,7 @@ void StartGameScene(platform::Engine& engine, GAME_TYPE mode, bool autoPlay) {
 
 void StartBattleAutoPlay() {
     GameManager* game = GameManager::instance;
-    if (game != nullptr && game->game_type == AI_BATTLE && game->aiBattle != nullptr &&
+    if (game != nullptr && game->Mode() == AI_BATTLE && game->aiBattle != nullptr &&
         !game->aiBattle->autoPlay)
         game->aiBattle->SetAutoPlay();
 }

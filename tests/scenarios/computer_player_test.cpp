@@ -37,10 +37,10 @@ class ComputerPlayerGame : public GameFixture {
 
     // The person's first legal move, by touches.
     void PersonMoves() {
-        ASSERT_EQ(game->player, 0);
+        ASSERT_EQ(game->Player(), 0);
         ASSERT_FALSE(game->movablePieces.empty());
         Piece* piece = game->movablePieces.front();
-        const Vec3i from = game->live.PositionOf(piece);
+        const Vec3i from = game->Live().PositionOf(piece);
         const std::vector<Vec2i> targets = game->CalculateMoves(piece);
         ASSERT_FALSE(targets.empty());
         const size_t before = game->Turns().size();
@@ -68,7 +68,7 @@ TEST_F(ComputerPlayerGame, ComputerAnswersOneSecondAfterThePersonAndUndoCancelsT
     engine.Advance(0.2);
     ASSERT_EQ(game->Turns().size(), 2u);
     EXPECT_EQ(game->Turns().back().piece->owner, 1);
-    EXPECT_EQ(game->player, 0);
+    EXPECT_EQ(game->Player(), 0);
     ExpectConsistent();
 
     // A take-back while the answer is pending: the answer never comes.
@@ -77,7 +77,7 @@ TEST_F(ComputerPlayerGame, ComputerAnswersOneSecondAfterThePersonAndUndoCancelsT
     game->Undo();
     engine.Advance(3.0);
     EXPECT_EQ(game->Turns().size(), 2u);
-    EXPECT_EQ(game->player, 0);
+    EXPECT_EQ(game->Player(), 0);
     ExpectConsistent();
 }
 

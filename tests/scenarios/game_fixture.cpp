@@ -1,5 +1,7 @@
 #include "scenarios/game_fixture.h"
 
+#include "scenarios/game_test_access.h"
+
 #include <algorithm>
 #include <map>
 #include <string>
@@ -72,7 +74,7 @@ void GameFixture::PlaceFormation(int side, const std::vector<Spawn>& formation) 
         if (s.side != side) continue;
         Piece* piece = game->GetSpawnablePieceByType(side, s.type);
         ASSERT_NE(piece, nullptr) << "the reserve has no piece of kind " << s.type;
-        const int tier = game->live.GetTowerTier(s.square) + 1;
+        const int tier = game->Live().GetTowerTier(s.square) + 1;
         ASSERT_TRUE(game->PlaceGeneratedPiece(piece, {s.square.x, s.square.y, tier}));
     }
 }
@@ -115,7 +117,7 @@ void GameFixture::PickReserve(int side, PIECE_TYPE type) {
 }
 
 Vec2i GameFixture::PlaceFirstOffered() {
-    const int side = game->player;
+    const int side = game->Player();
     if (parts.table->selected == nullptr) parts.menus[side]->ClickEvt(1);
     EXPECT_NE(parts.table->selected, nullptr);
     EXPECT_FALSE(parts.table->positions.empty());
@@ -127,7 +129,7 @@ Vec2i GameFixture::PlaceFirstOffered() {
 }
 
 void GameFixture::PlaceAllByTouches() {
-    for (int guard = 0; guard < 60 && game->game_state != FREE_MOVES; ++guard) {
+    for (int guard = 0; guard < 60 && game->State() != FREE_MOVES; ++guard) {
         const size_t before = game->Turns().size();
         PlaceFirstOffered();
         ASSERT_EQ(game->Turns().size(), before + 1);
@@ -144,11 +146,8 @@ void GameFixture::MoveByTouches(Vec2i from, Vec2i to) {
 Piece* GameFixture::Put(int side, PIECE_TYPE type, Vec2i square) {
     Piece* piece = game->GetSpawnablePieceByType(side, type);
     if (piece == nullptr) return nullptr;
-    const int tier = game->live.GetTowerTier(square) + 1;
-    game->MoveToContainer(piece, PieceContainer::BOARD);
-    game->live.SetCell({square.x, square.y, tier}, piece);
-    game->piecesCount[side] += 1;
-    if (type == KING) game->kings[side] = piece;
+    const int tier = game->Live().GetTowerTier(square) + 1;
+    GameManagerTestAccess::PutOnTable(*game, piece, {square.x, square.y, tier});
     return piece;
 }
 
@@ -171,27 +170,28 @@ void GameFixture::ExpectConsistent(bool withBoardView) const {
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 9; ++y)
             for (int t = 0; t < 3; ++t) {
-                const Piece* p = game->table[x][y][t];
+                const Piece* p = game->Live().table.table[x][y][t];
                 if (p == nullptr) continue;
                 ++cells;
                 ++counted[p->owner];
                 EXPECT_EQ(game->ContainerOf(p), PieceContainer::BOARD) << "cell " << x << y << t;
-                EXPECT_EQ(game->live.PositionOf(p), (Vec3i{x, y, t})) << "piece " << p->id;
+                EXPECT_EQ(game->Live().PositionOf(p), (Vec3i{x, y, t})) << "piece " << p->id;
                 if (t > 0) {
-                    EXPECT_NE(game->table[x][y][t - 1], nullptr) << "gap under a piece";
+                    EXPECT_NE(game->Live().table.table[x][y][t - 1], nullptr)
+                        << "gap under a piece";
                 }
             }
     EXPECT_EQ(cells, static_cast<int>(game->Pieces(PieceContainer::BOARD).size()));
-    EXPECT_EQ(counted, game->piecesCount);
+    EXPECT_EQ(counted, game->PiecesCount());
     for (int side = 0; side < 2; ++side)
         for (const auto& queue : game->Reserve(side).unassigned)
             for (const Piece* p : queue)
                 EXPECT_EQ(game->ContainerOf(p), PieceContainer::UNPLACED)
                     << "reserve piece " << p->id;
-    if (withBoardView && game->board != nullptr && game->game_type != PRACTICE &&
-        game->game_state != ENDED) {
-        EXPECT_EQ(game->board->table.table, game->table);
-        EXPECT_EQ(game->board->table.piecesCount, game->piecesCount);
+    if (withBoardView && game->board != nullptr && game->Mode() != PRACTICE &&
+        game->State() != ENDED) {
+        EXPECT_EQ(game->board->table.table, game->Live().table.table);
+        EXPECT_EQ(game->board->table.piecesCount, game->PiecesCount());
         // One history order: the board copy's newest turn is at the back, as the controller's.
         EXPECT_EQ(game->board->turns.size(), game->Turns().size());
         if (!game->board->turns.empty() && !game->Turns().empty()) {

@@ -31,7 +31,7 @@ TEST_F(ModesFromFiles, WrongPuzzleMovesAreRefutedUndoneAndTheFourthFails) {
         if (mistake == Puzzle::MAX_MISTAKES) break;
         engine.Advance(3);
         ASSERT_EQ(g.Turns().size(), 2u) << "the computer refutes wrong move " << mistake;
-        EXPECT_NE(g.game_state, ENDED);
+        EXPECT_NE(g.State(), ENDED);
         EXPECT_EQ(script.TEXT_BadMove->label->text, Language::Message(Language::WRONG_MOVE));
         // A second wrong move while one is pending is refused; undo takes both turns back.
         EXPECT_FALSE(PlayAnyMove());
@@ -40,10 +40,10 @@ TEST_F(ModesFromFiles, WrongPuzzleMovesAreRefutedUndoneAndTheFourthFails) {
         g.UndoButton();
         EXPECT_TRUE(g.Turns().empty());
         EXPECT_FALSE(script.HasBadMove());
-        EXPECT_EQ(g.player, 0);
+        EXPECT_EQ(g.Player(), 0);
     }
     engine.Advance(3);
-    EXPECT_EQ(g.game_state, ENDED);
+    EXPECT_EQ(g.State(), ENDED);
     EXPECT_TRUE(script.IsMenuShown());
     EXPECT_EQ(script.MENU_Title->label->text, Language::Message(Language::DEFEAT));
     EXPECT_EQ(engine.preferences->GetInt("Puzzle_0"), 0) << "a failed puzzle is not solved";
@@ -61,7 +61,7 @@ TEST_F(ModesFromFiles, TheReplyPrunesTheCasesAndTheMateSolvesThePuzzle) {
     const Puzzle::Moves finish = script.moves.front()[2];
     ASSERT_TRUE(Play(finish.type, finish.originalPos, finish.destinationPos));
     engine.Advance(2);
-    EXPECT_EQ(g.game_state, ENDED);
+    EXPECT_EQ(g.State(), ENDED);
     EXPECT_TRUE(script.solved);
     EXPECT_EQ(script.MENU_Title->label->text, Language::Message(Language::VICTORY));
     EXPECT_EQ(engine.preferences->GetInt("Puzzle_0"), 1 << 7);
@@ -69,7 +69,7 @@ TEST_F(ModesFromFiles, TheReplyPrunesTheCasesAndTheMateSolvesThePuzzle) {
     // The next puzzle opens from the menu with a fresh script; there is no puzzle before 0.
     g.NextPuzzle(1);
     EXPECT_EQ(settings().formationFile, "Puzzle_8");
-    EXPECT_NE(g.game_state, ENDED);
+    EXPECT_NE(g.State(), ENDED);
     EXPECT_TRUE(g.Turns().empty());
     EXPECT_FALSE(Script().IsMenuShown());
     settings().formationFile = "Puzzle_0";
@@ -80,7 +80,7 @@ TEST_F(ModesFromFiles, TheReplyPrunesTheCasesAndTheMateSolvesThePuzzle) {
 // The scene is laid out for the board the file brings, not for the settings' size.
 TEST_F(ModesFromFiles, PuzzlesAndReplaysOnTheSmallBoardLayTheSceneOutForIt) {
     GameManager* g = &Start(PUZZLE, "Puzzle_4");  // an 8x8 puzzle
-    EXPECT_EQ(g->tiles, 8);
+    EXPECT_EQ(g->Tiles(), 8);
     EXPECT_EQ(g->ui->tiles, 8);
     settings().gamemode = VERSUS_PLAYER;  // a two-player game on the 8x8 board
     settings().formationType = 1;
@@ -89,11 +89,11 @@ TEST_F(ModesFromFiles, PuzzlesAndReplaysOnTheSmallBoardLayTheSceneOutForIt) {
     settings().tiles = 8;
     g = &Build();
     settings().gameType = 0;
-    ASSERT_EQ(g->tiles, 8);
+    ASSERT_EQ(g->Tiles(), 8);
     ASSERT_TRUE(PlayAnyMove());
     ASSERT_TRUE(g->SaveReplay("small"));
     g = &Start(REPLAY, "small");
-    EXPECT_EQ(g->tiles, 8);
+    EXPECT_EQ(g->Tiles(), 8);
     EXPECT_EQ(g->ui->tiles, 8);
 }
 
@@ -104,7 +104,7 @@ TEST_F(ModesFromFiles, ACustomPuzzleIsReadFromTheDataFolderAndHasNoNextPuzzle) {
     GameManager& g = Start(PUZZLE, "Mine");
     EXPECT_TRUE(Script().IsCustom());
     EXPECT_TRUE(Script().HasFreeMoves());
-    EXPECT_EQ(g.piecesCount[0] + g.piecesCount[1], 2);
+    EXPECT_EQ(g.PiecesCount()[0] + g.PiecesCount()[1], 2);
     g.NextPuzzle(1);
     EXPECT_EQ(settings().formationFile, "Mine");
 }
@@ -129,20 +129,20 @@ TEST_F(ModesFromFiles, SaveSlotsResumeEveryModeAndTheComputerMovesOn) {
         ASSERT_TRUE(SlotExists(mode)) << mode;
 
         g = &Resume(mode);
-        EXPECT_EQ(g->game_type, mode);
+        EXPECT_EQ(g->Mode(), mode);
         EXPECT_EQ(g->Turns().size(), turns) << mode;
         EXPECT_EQ(g->Turns().back().destinationPos, lastTo) << mode;
         EXPECT_FALSE(SlotExists(mode)) << "the slot goes once its game stands rebuilt";
         EXPECT_FALSE(scene->root.Find("Canvas/REPLAY_Panel")->active) << "no playback controls";
         if (mode != AI_BATTLE) EXPECT_TRUE(g->ui->BUTTON_Undo->active) << mode;
-        EXPECT_NE(g->game_state, ENDED);
+        EXPECT_NE(g->State(), ENDED);
         if (mode == AI_BATTLE) {
             g->aiBattle->SetAutoPlay();
             engine.Advance(6);
             EXPECT_GT(g->Turns().size(), turns) << "the battle goes on";
             continue;
         }
-        EXPECT_EQ(g->player, 0) << mode;
+        EXPECT_EQ(g->Player(), 0) << mode;
         ASSERT_TRUE(PlayAnyMove()) << mode;
         if (mode == VERSUS_AI) {
             engine.Advance(3);
@@ -274,8 +274,8 @@ TEST_F(ModesFromFiles, ARefusedReplayLeavesAnEmptyBoardAndTheMenu) {
     std::filesystem::create_directories(DataRoot() / "Replays");
     std::ofstream(DataRoot() / "Replays" / "broken.rpl") << "3 1 0 0 0 7\nA\nB\n";
     GameManager& g = Start(REPLAY, "broken");
-    EXPECT_EQ(g.game_state, ENDED);
-    EXPECT_EQ(g.piecesCount[0] + g.piecesCount[1], 0);
+    EXPECT_EQ(g.State(), ENDED);
+    EXPECT_EQ(g.PiecesCount()[0] + g.PiecesCount()[1], 0);
     EXPECT_NE(g.replay->LoadError().find("broken.rpl"), std::string::npos);
     EXPECT_TRUE(g.ui->MENU_GameEnded->active);
 }

@@ -15,7 +15,7 @@ class ViewTypes : public GameFixture, public testing::WithParamInterface<VIEW_TY
     void MoveFirstPiece() {
         ASSERT_FALSE(game->movablePieces.empty());
         Piece* piece = game->movablePieces.front();
-        const Vec2i from = game->live.SquareOf(piece);
+        const Vec2i from = game->Live().SquareOf(piece);
         MoveByTouches(from, game->CalculateMoves(piece).front());
     }
 
@@ -30,7 +30,7 @@ class ViewTypes : public GameFixture, public testing::WithParamInterface<VIEW_TY
             if (view == SWITCH_PIECE || view == SWITCH_CAMERA) expected = 180.0f * side;
             if (view == MIRROR) expected = 180.0f * piece->owner;
             EXPECT_EQ(game->PieceRotation(piece), expected) << "piece " << piece->id;
-            const int tier = game->live.TierOf(piece);
+            const int tier = game->Live().TierOf(piece);
             const float x = WorldToBoard(parts.pieceNodes->NodeOf(piece)->localPosition).x;
             const float offset = x - std::floor(x);
             EXPECT_NEAR(offset, OFFSETS[tier + (turnedCamera ? 3 : 0)].x, 1e-4) << piece->id;

@@ -6,6 +6,7 @@
 #include "game/game_manager.h"
 #include "game/user_interface.h"
 #include "rules/player_turns.h"
+#include "scenarios/game_test_access.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
@@ -115,7 +116,7 @@ void WalkGameScene(Scene& scene, const CheckState& check) {
     // Every end with each side to move: the winner is the other (a name, or you or the computer).
     for (int side : {0, 1})
         for (GAME_ENDED end : {MATE, REPETITION, OUT_OF_TIME, LEAVE, CONCEDE}) {
-            GameManager::instance->player = side;
+            GameManagerTestAccess::SetPlayer(*GameManager::instance, side);
             GameManager::instance->MENU_OnGameEnded(end);
             check("game end " + std::to_string(end) + ", side " + std::to_string(side));
         }

@@ -92,7 +92,7 @@ class GameSceneTest : public test::HeadlessTest {
 
 TEST_F(GameSceneTest, SceneHoldsBothSetsUnplacedAndOffersPlayerOnesKing) {
     Load(VERSUS_PLAYER);
-    EXPECT_EQ(game->game_state, PLACE_KINGS);
+    EXPECT_EQ(game->State(), PLACE_KINGS);
     EXPECT_TRUE(game->Pieces(PieceContainer::BOARD).empty());
     EXPECT_EQ(game->PieceCount(), game->Pieces(PieceContainer::UNPLACED).size() +
                                       game->Pieces(PieceContainer::PROMOTED).size() +
@@ -117,7 +117,7 @@ TEST_F(GameSceneTest, PlacementByTouchesOnSquaresAndReserveButtons) {
     ASSERT_EQ(game->Pieces(PieceContainer::BOARD).size(), 1u);
     const Piece* king1 = game->Pieces(PieceContainer::BOARD).front();
     EXPECT_EQ(king1->owner, 1);
-    EXPECT_EQ(game->live.SquareOf(king1), kingSquare);
+    EXPECT_EQ(game->Live().SquareOf(king1), kingSquare);
     const Node* node = pieceNodes->NodeOf(king1);
     EXPECT_TRUE(node->active);
     EXPECT_EQ(SquareOf(WorldToBoard(node->localPosition)), kingSquare);
@@ -127,8 +127,8 @@ TEST_F(GameSceneTest, PlacementByTouchesOnSquaresAndReserveButtons) {
     ASSERT_NE(table->selected, nullptr);
     EXPECT_EQ(table->selected->owner, 0);
     PlaceSelected();
-    EXPECT_EQ(game->game_state, PLACE_PIECES);
-    EXPECT_EQ(game->player, 1);
+    EXPECT_EQ(game->State(), PLACE_PIECES);
+    EXPECT_EQ(game->Player(), 1);
     EXPECT_EQ(Text(ui->TEXT_ONLINE_PlayerTimer[0]), "1");
 
     // Button 1 of player 1's menu is its first type still in the reserve (the pawns), with
@@ -144,8 +144,8 @@ TEST_F(GameSceneTest, PlacementByTouchesOnSquaresAndReserveButtons) {
     EXPECT_EQ(table->selected->type, PAWN);
     EXPECT_EQ(menu.Button(2)->image->tint, MENU_PieceSpawner::DIMMED);
     PlaceSelected();
-    EXPECT_EQ(game->piecesCount[1], 2);
-    EXPECT_EQ(game->player, 0);
+    EXPECT_EQ(game->PiecesCount()[1], 2);
+    EXPECT_EQ(game->Player(), 0);
     EXPECT_EQ(menu.Button(1)->image->tint, MENU_PieceSpawner::UNMARKED);
     EXPECT_EQ(std::stoi(Text(menu.Button(1)->Child(0))), before - 1);
 
@@ -244,7 +244,7 @@ TEST_F(GameSceneTest, TheSceneComputerPlayerPlaysTheOtherSide) {
 TEST_F(GameSceneTest, TheMasterLevelIsPlayedByTheMasterPlayer) {
     GameSettings::Create().SetPlayer(1);
     Load(VERSUS_AI, NORMAL, 0, 1, GameSettings::MASTER_DIFFICULTY);  // the computer moves first
-    ASSERT_EQ(game->game_state, FREE_MOVES);
+    ASSERT_EQ(game->State(), FREE_MOVES);
     auto* players = dynamic_cast<ComputerPlayers*>(game->sceneComputerPlayer);
     ASSERT_NE(players, nullptr);
     const size_t turns = game->Turns().size();
@@ -261,8 +261,8 @@ TEST_F(GameSceneTest, HintAsksTheSearchingTutorAndTipsMarkTheMovablePieces) {
     Language::Create().LoadLanguage(0);
     GameSettings::Create().SetPlayer(0);
     Load(VERSUS_AI, NORMAL, 0, 1);  // both formations generated: the person moves first
-    ASSERT_EQ(game->game_state, FREE_MOVES);
-    ASSERT_EQ(game->player, 0);
+    ASSERT_EQ(game->State(), FREE_MOVES);
+    ASSERT_EQ(game->Player(), 0);
     EXPECT_NE(dynamic_cast<ComputerPlayers*>(game->sceneComputerPlayer), nullptr);
     EXPECT_EQ(game->tutor, game->sceneComputerPlayer);
     ASSERT_NE(ui->BUTTON_Hint, nullptr);
@@ -277,7 +277,7 @@ TEST_F(GameSceneTest, HintAsksTheSearchingTutorAndTipsMarkTheMovablePieces) {
     EXPECT_NE(tip.find("<sprite="), std::string::npos) << tip;
     EXPECT_TRUE(game->tutorReady);
     engine.Advance(2.0);  // the tutor only suggests: nothing moves
-    EXPECT_EQ(game->player, 0);
+    EXPECT_EQ(game->Player(), 0);
     EXPECT_EQ(game->Pieces(PieceContainer::BOARD).size(), onBoard);
     EXPECT_TRUE(table->MARKER_moves.usedMarkers.empty());
 
@@ -305,12 +305,12 @@ TEST_F(GameSceneTest, PracticeStartsWithTheKingToPlaceAndKeepsPlayerZero) {
     EXPECT_EQ(table->selected->type, KING);
     EXPECT_EQ(table->selected->owner, 0);
     PlaceSelected();
-    EXPECT_EQ(game->player, 0);
+    EXPECT_EQ(game->Player(), 0);
     TapButton(0, 1);
     ASSERT_NE(table->selected, nullptr);
     PlaceSelected();
-    EXPECT_EQ(game->player, 0);
-    EXPECT_EQ(game->piecesCount[0], 2);
+    EXPECT_EQ(game->Player(), 0);
+    EXPECT_EQ(game->PiecesCount()[0], 2);
 }
 
 TEST_F(GameSceneTest, TheBattleShowsItsControlsAndPlayKeepsItMoving) {
@@ -318,7 +318,7 @@ TEST_F(GameSceneTest, TheBattleShowsItsControlsAndPlayKeepsItMoving) {
     EXPECT_FALSE(scene->root.Find("AIBattle")->ActiveInHierarchy()) << "controls outside a battle";
 
     Load(AI_BATTLE);
-    ASSERT_EQ(game->game_state, FREE_MOVES);
+    ASSERT_EQ(game->State(), FREE_MOVES);
     AIBattle* battle = scene->root.Find("AIBattle")->Get<AIBattle>();
     ASSERT_TRUE(battle->BUTTON_PlayPause->ActiveInHierarchy());
     EXPECT_EQ(battle->BUTTON_PlayPause->image->picture, battle->SPRITE_Play);
@@ -352,7 +352,7 @@ TEST_F(GameSceneTest, AgainstTheComputerThePersonsNameAndTurnMarkerSitBesideThei
     // The person plays side 1 at the bottom of the turned view and places the first king.
     GameSettings::Create().SetPlayer(1);
     Load(VERSUS_AI);
-    ASSERT_EQ(game->player, 1);
+    ASSERT_EQ(game->Player(), 1);
     ASSERT_EQ(game->CPU[0], game->sceneComputerPlayer);
     const std::array<Node*, 2>& panels = ui->playerPanels;
     EXPECT_LT(panels[1]->localPosition.y, panels[0]->localPosition.y) << "the person's panel";

@@ -94,9 +94,9 @@ int RunReplay(const std::string& path) {
     for (const PlayerTurns& turn : game->Turns())
         std::cout << TurnLine(++number, turn) << "\n";
 
-    const bool ended = game->game_state == ENDED;
+    const bool ended = game->State() == ENDED;
     int winner = -2;
-    if (ended) winner = game->gameEndedReason == REPETITION ? -1 : OtherPlayer(game->player);
+    if (ended) winner = game->gameEndedReason == REPETITION ? -1 : OtherPlayer(game->Player());
     std::cout << "end turns " << number << " state " << (ended ? "ENDED" : "PLAYING") << " winner "
               << SideName(winner) << " reason "
               << ReasonName(ended ? game->gameEndedReason : std::nullopt) << "\n";
