@@ -10,7 +10,13 @@ else
   BUILD_TYPE ?= Release
 endif
 
-.PHONY: run test bench format deps configure build clean install package
+# `make fuzz`: every libFuzzer target of tests/fuzz, built with clang, ASan and UBSan in
+# build-fuzz/, each run for FUZZ_SECONDS (FUZZ_JOBS at once) from its seed corpus (scripts/fuzz.sh).
+FUZZ_DIR     ?= build-fuzz
+FUZZ_SECONDS ?= 20
+FUZZ_JOBS    ?= 1
+
+.PHONY: run test bench format deps configure build clean install package fuzz fuzz-build
 PREFIX   ?= /usr/local
 
 deps:
@@ -32,6 +38,14 @@ test: build
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
 
+fuzz-build: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSTACKMATE_FUZZ=ON -DSTACKMATE_TESTS=OFF -DSTACKMATE_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target stackmate_fuzzers
+
+fuzz: fuzz-build
+	@bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
 # Installs the programs, data/, the desktop entry and the icons under PREFIX (XDG layout).
 install: build
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
@@ -44,4 +58,4 @@ format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz

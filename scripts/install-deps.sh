@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running Stackmate needs.
+# Installs every Debian package that building, testing and running Stackmate needs (clang, its
+# libFuzzer and sanitizer runtimes and llvm's symbolizer for `make fuzz`).
 # Idempotent: does nothing when all packages are present; runs `apt-get update` only
 # when something must be installed.
 set -euo pipefail
@@ -11,6 +12,7 @@ PACKAGES=(
   libfontconfig-dev fonts-dejavu-core
   libboost-dev libspdlog-dev libfmt-dev libcli11-dev
   clang-format
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -5,6 +5,7 @@
 
 #include "app/cli/commands.h"
 #include "platform/log.h"
+#include "platform/standard_output.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"stackmate-cli: the headless Stackmate tool"};
@@ -35,12 +36,14 @@ int main(int argc, char** argv) {
     for (const stackmate::cli::AddCommand add : commands)
         add(app, status);
 
+    constexpr std::string_view PROGRAM = "stackmate-cli";
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         // --help and --version end here with status 0; a wrong argument is a refused input.
-        return app.exit(e) == 0 ? 0 : stackmate::cli::EXIT_BAD_INPUT;
+        const int code = app.exit(e) == 0 ? 0 : stackmate::cli::EXIT_BAD_INPUT;
+        return stackmate::platform::FinishStandardOutput(PROGRAM, code);
     }
     if (app.get_subcommands().empty()) std::cout << app.help();
-    return status;
+    return stackmate::platform::FinishStandardOutput(PROGRAM, status);
 }

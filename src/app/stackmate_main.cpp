@@ -12,6 +12,7 @@
 #include "platform/sdl/game_loop.h"
 #include "platform/sdl/launch_options.h"
 #include "platform/sdl/sdl_engine.h"
+#include "platform/standard_output.h"
 #include "platform/text_resources.h"
 #include "rules/authored_data.h"
 #include "settings/game_modes.h"
@@ -85,11 +86,14 @@ int main(int argc, char** argv) {
     bool startupTime = false;
     app.add_flag("--startup-time", startupTime,
                  "Print the milliseconds from start to the first frame shown");
+    constexpr int EXIT_BAD_INPUT = 2;
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        // --help and --version end well; anything else is a bad argument.
-        return app.exit(e) == 0 ? 0 : 2;
+        // --help and --version end well (when their text could be written); anything else is
+        // a bad argument.
+        const int code = app.exit(e) == 0 ? 0 : EXIT_BAD_INPUT;
+        return stackmate::platform::FinishStandardOutput("stackmate", code);
     }
 
     // No mode: the main menu.
@@ -105,18 +109,23 @@ int main(int argc, char** argv) {
     std::string error;
     if (!CheckLaunchArguments(arguments, options, error)) {
         std::cerr << "stackmate: " << error << "\n";
-        return 2;
+        return EXIT_BAD_INPUT;
+    }
+    const auto dataRoot = stackmate::platform::TextResources::CheckedDefaultRoot(error);
+    if (!dataRoot) {
+        std::cerr << "stackmate: " << error << "\n";
+        return EXIT_BAD_INPUT;
     }
     stackmate::StartOptions start;
     if (!panel.empty() && !stackmate::ParsePanel(panel, start)) {
         std::cerr << "stackmate: --panel must be one of " << stackmate::PanelNames() << " (got \""
                   << panel << "\")\n";
-        return 2;
+        return EXIT_BAD_INPUT;
     }
     if (mode >= 0 && (!panel.empty() || dialog >= 0)) {
         std::cerr << "stackmate: --panel and --dialog open the main menu; they do not go with "
                      "--mode\n";
-        return 2;
+        return EXIT_BAD_INPUT;
     }
     std::string onlineError;
     if (!stackmate::CheckOnlineLaunch(online, mode == stackmate::ONLINE, onlineError)) {
@@ -131,9 +140,9 @@ int main(int argc, char** argv) {
     // Dialogs fade in: give them the frames to finish.
     if (dialog >= 0 && options.frames < 20) options.frames = 20;
     if (mode == -2) return RunGame(options, stackmate::StartDemo, std::cerr);
-    if (!stackmate::CheckAuthoredData(stackmate::platform::TextResources::DefaultRoot(), error)) {
+    if (!stackmate::CheckAuthoredData(*dataRoot, error)) {
         std::cerr << "stackmate: " << error << "\n";
-        return 2;
+        return EXIT_BAD_INPUT;
     }
     // Every start draws new sides, formations and computer choices; an off-screen picture
     // repeats so that screenshots can be compared.
@@ -154,5 +163,7 @@ int main(int argc, char** argv) {
                           << std::endl;
             };
     };
-    return RunGame(options, setup, std::cerr);
+    // What the run printed (the start-up time) must have arrived.
+    return stackmate::platform::FinishStandardOutput("stackmate",
+                                                     RunGame(options, setup, std::cerr));
 }

@@ -126,7 +126,7 @@ int GameManager::PlaceBoardMove(Piece* piece, Vec3i from, Vec2i to, int targetTi
     live.SetCell(from, nullptr);
     Piece* other = live.GetPiece(to);
     Piece* promoted = nullptr;
-    if (piece->type == PAWN && tiles == 8 && IsPromotionRow(to.x, owner, tiles))
+    if (piece->type == PAWN && tiles == PROMOTION_TILES && IsPromotionRow(to.x, owner, tiles))
         promoted = GetPromotedPiece(owner);
     TURN_TYPE type = MOVE;
     Piece* captured = nullptr;

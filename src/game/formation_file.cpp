@@ -8,6 +8,7 @@
 #include "game/game_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/plain_text.h"
 #include "settings/game_settings.h"
 
 namespace stackmate {
@@ -134,6 +135,7 @@ bool GameManager::MULTIPLAYER_ReadFormation(int currentPlayer, const std::string
 
 bool GameManager::ReadFormationText(int currentPlayer, std::string_view text,
                                     const std::string& source) {
+    text = platform::SkipByteOrderMark(text);
     size_t start = 0;
     while (start < text.size()) {
         const size_t end = text.find('\n', start);
@@ -157,11 +159,14 @@ bool GameManager::ParseGSF(std::string_view line, int currentPlayer) {
     const auto [type, row, column, tier] = *fields;
     if (startingFormation[currentPlayer].size() >= static_cast<size_t>(MAX_PLACED_PIECES))
         return false;
+    // Every number is checked before it is used: a row off the board is skipped before it is
+    // turned.
+    if (type < 0 || type > GENERAL || row < 0 || row >= tiles) return false;
     // The rows may be written from either side's view: a line on the other half is turned.
     Vec3i square{row, column, tier};
     if ((currentPlayer == 0 && row > 3) || (currentPlayer == 1 && row <= 2))
         square.x = tiles - 1 - row;
-    if (type < 0 || type > GENERAL || !CanStandInFormation(type, square)) return false;
+    if (!CanStandInFormation(type, square)) return false;
     Piece* piece = unassignedPieces[currentPlayer].GetByType(type);
     if (piece == nullptr) return false;  // the reserve has run out of that type
     const bool turned = PieceTurnedForDevice() || (piece->owner == 1 && view_type == MIRROR);

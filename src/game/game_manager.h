@@ -163,8 +163,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // Moves a piece into a container, out of whichever held it.
     void MoveToContainer(Piece* piece, PieceContainer container);
     // A piece's rotation about the view axis in degrees (0 resting, 180 turned).
-    float PieceRotation(const Piece* piece) const;
-    void SetPieceRotation(const Piece* piece, float degrees);
+    float PieceRotation(const Piece* piece) const override;
+    void SetPieceRotation(const Piece* piece, float degrees) override;
     size_t PieceCount() const { return ownedPieces_.size(); }
 
     // ----- scene start and setup -----
@@ -221,7 +221,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     std::vector<Piece*> GetMoves() const override { return movablePieces; }
     int GetHumanPlayer() const;
     bool CanPause() const override;
-    void ShowMenu(bool show);
+    void ShowMenu(bool show) override;
     bool CanMovePiece(const Piece* piece) const;
     // The move (a board piece) or the drop (a reserve piece) is legal for the side to move now.
     bool IsLegalNow(Piece* piece, Vec2i target);

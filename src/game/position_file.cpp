@@ -3,17 +3,26 @@
 #include <algorithm>
 
 #include "game/text_lines.h"
+#include "platform/plain_text.h"
 #include "rules/authored_data.h"
 #include "rules/piece_kind.h"
+#include "rules/rules_constants.h"
 
 namespace stackmate {
 
 namespace {
 
-std::string LineError(std::string_view fileName, int line, std::string_view what) {
-    std::string text(fileName);
-    text.append(": line ").append(std::to_string(line)).append(": ").append(what);
-    return text;
+// The most pieces a position can hold: every cell of the largest board.
+constexpr int MAX_POSITION_PIECES = MAX_TILES * MAX_TILES * TOWER_TIERS;
+// The header's modes: a free game against the computer player (no script), and a scripted
+// puzzle (the mode written out when a format follows it).
+constexpr int FREE_GAME_MODE = 2;
+constexpr int SCRIPTED_MODE = 0;
+
+// "FILE:LINE: what" with the line numbered from 1, as an editor shows it; `index` is the
+// line's index in the file (0 for the header).
+std::string LineError(std::string_view fileName, int index, std::string_view what) {
+    return AuthoredError(fileName, index + 1, what);
 }
 
 // Parses every field of a line as an integer; false with `error` naming the first bad one.
@@ -31,11 +40,34 @@ bool ParseInts(const std::vector<std::string_view>& fields, std::string_view fil
     return true;
 }
 
+// Why a piece cannot stand where its line puts it on `board` (its square and tier already
+// checked), or nothing: a fortress stands on the ground, nothing stands on a king, and a
+// promoted pawn exists only on the board that promotes.
+std::string ImpossiblePiece(const Board& board, const PositionFile::PieceLine& p) {
+    const std::string kind(PieceTypeName(p.type));
+    if (p.type == PROMOTED_PAWN && board.tiles != PROMOTION_TILES)
+        return "a " + kind + " on a " + std::to_string(board.tiles) + "x" +
+               std::to_string(board.tiles) + " board (pawns are promoted only on " +
+               std::to_string(PROMOTION_TILES) + "x" + std::to_string(PROMOTION_TILES) + ")";
+    if (p.tier > 0 && p.type == FORTRESS)
+        return "a " + kind + " on tier " + std::to_string(p.tier) + " (it stands on tier 0 only)";
+    if (p.tier > 0) {
+        const Piece* below = board.GetPiece(p.x, p.y, p.tier - 1);
+        if (below != nullptr && below->type == KING)
+            return "a " + kind + " stacked on the KING at (" + std::to_string(p.x) + ", " +
+                   std::to_string(p.y) + ")";
+    }
+    return {};
+}
+
 }  // namespace
 
 bool ParsePositionFile(std::string_view text, std::string_view fileName, PositionFile& out,
                        std::string& error) {
-    const std::vector<std::string_view> lines = SplitLines(text);
+    // A leading byte-order mark is skipped; the line feed that ends the last line does not start
+    // another, empty one (so that a missing piece line is named as missing).
+    std::vector<std::string_view> lines = SplitLines(platform::SkipByteOrderMark(text));
+    if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
     auto fieldsOf = [&](size_t index) {
         return index < lines.size() ? SplitFields(lines[index]) : std::vector<std::string_view>{};
     };
@@ -51,8 +83,10 @@ bool ParsePositionFile(std::string_view text, std::string_view fileName, Positio
     }
     if (!ParseInts(head, fileName, 0, values, error)) return false;
     const int count = values[0];
-    if (count < 0) {
-        error = LineError(fileName, 0, "negative piece count " + std::to_string(count));
+    if (count < 0 || count > MAX_POSITION_PIECES) {
+        error = LineError(fileName, 0,
+                          "piece count " + std::to_string(count) + " is outside 0.." +
+                              std::to_string(MAX_POSITION_PIECES));
         return false;
     }
     if (values[1] != 0 && values[1] != 1) {
@@ -60,7 +94,17 @@ bool ParsePositionFile(std::string_view text, std::string_view fileName, Positio
         return false;
     }
     result.side = values[1];
-    if (head.size() >= 3) result.mode = values[2];
+    if (head.size() >= 3) {
+        if (values[2] != SCRIPTED_MODE && values[2] != FREE_GAME_MODE) {
+            error = LineError(fileName, 0,
+                              "unknown mode " + std::to_string(values[2]) + " (the mode is " +
+                                  std::to_string(FREE_GAME_MODE) + " for a free game, " +
+                                  std::to_string(SCRIPTED_MODE) +
+                                  " or left out for a scripted puzzle)");
+            return false;
+        }
+        result.mode = values[2];
+    }
     if (head.size() == 4) {
         if (values[3] < 0 || values[3] > 2) {
             error = LineError(fileName, 0,
@@ -88,9 +132,11 @@ bool ParsePositionFile(std::string_view text, std::string_view fileName, Positio
     for (int i = 0; i < count; ++i) {
         const int line = 3 + i;
         if (static_cast<size_t>(line) >= lines.size()) {
-            error = LineError(
-                fileName, line,
-                "missing piece line " + std::to_string(i + 1) + " of " + std::to_string(count));
+            error =
+                LineError(fileName, 0,
+                          "the count announces " + std::to_string(count) +
+                              " piece lines but the file ends before piece line " +
+                              std::to_string(i + 1) + " (line " + std::to_string(line + 1) + ")");
             return false;
         }
         const auto fields = fieldsOf(line);
@@ -101,7 +147,7 @@ bool ParsePositionFile(std::string_view text, std::string_view fileName, Positio
             return false;
         }
         if (!ParseInts(fields, fileName, line, values, error)) return false;
-        PositionFile::PieceLine p{line, values[0], values[1], values[2], values[3], values[4]};
+        PositionFile::PieceLine p{line + 1, values[0], values[1], values[2], values[3], values[4]};
         if (p.type < 0 || p.type >= GetPiecesTypes()) {
             error = LineError(fileName, line, "unknown piece type " + std::to_string(p.type));
             return false;
@@ -122,24 +168,28 @@ bool BuildBoard(const PositionFile& position, std::string_view fileName, Board& 
     std::array<int, 2> kings{};
     for (const PositionFile::PieceLine& p : position.pieces) {
         if (!board.ValidatePos(p.x, p.y)) {
-            error = LineError(fileName, p.line,
-                              "square (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
-                                  ") is off the " + std::to_string(board.tiles) + "x" +
-                                  std::to_string(board.tiles) + " board");
+            error = AuthoredError(fileName, p.line,
+                                  "square (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
+                                      ") is off the " + std::to_string(board.tiles) + "x" +
+                                      std::to_string(board.tiles) + " board");
             return false;
         }
         if (p.tier < 0 || p.tier > 2) {
-            error =
-                LineError(fileName, p.line, "tier " + std::to_string(p.tier) + " is outside 0..2");
+            error = AuthoredError(fileName, p.line,
+                                  "tier " + std::to_string(p.tier) + " is outside 0..2");
             return false;
         }
         const int height = board.GetTowerTier(p.x, p.y) + 1;
         if (p.tier != height) {
-            error = LineError(fileName, p.line,
-                              "tier " + std::to_string(p.tier) + " at (" + std::to_string(p.x) +
-                                  ", " + std::to_string(p.y) + ") but the tower there is " +
-                                  std::to_string(height) + " high" +
-                                  (p.tier > height ? " (a gap below it)" : " (cell taken)"));
+            error = AuthoredError(fileName, p.line,
+                                  "tier " + std::to_string(p.tier) + " at (" + std::to_string(p.x) +
+                                      ", " + std::to_string(p.y) + ") but the tower there is " +
+                                      std::to_string(height) + " high" +
+                                      (p.tier > height ? " (a gap below it)" : " (cell taken)"));
+            return false;
+        }
+        if (const std::string what = ImpossiblePiece(board, p); !what.empty()) {
+            error = AuthoredError(fileName, p.line, what);
             return false;
         }
         auto piece = std::make_unique<Piece>();

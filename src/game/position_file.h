@@ -11,12 +11,13 @@
 
 namespace stackmate {
 
-// A position in the puzzle format: line 0 "count side [mode [format]]", lines 1 and 2 the twelve
-// reserve counts (kinds PAWN .. GENERAL) to keep for side 0 and side 1, then `count` piece lines
-// "type owner x y tier". Lines after the pieces (a puzzle's script) are not read here.
+// A position in the puzzle format: the header "count side [mode [format]]" (mode 2 a free game,
+// 0 or no mode a scripted puzzle), then two lines of the twelve reserve counts (kinds PAWN ..
+// GENERAL) to keep for side 0 and side 1, then `count` piece lines "type owner x y tier". Lines
+// after the pieces (a puzzle's script) are not read here. A leading byte-order mark is skipped.
 struct PositionFile {
     struct PieceLine {
-        int line = 0;  // line number in the puzzle format's own numbering (line 0 first)
+        int line = 0;  // line number in the file, from 1 as an editor shows it
         int type = 0, owner = 0, x = 0, y = 0, tier = 0;
     };
     int side = 0;
@@ -26,12 +27,15 @@ struct PositionFile {
     std::vector<PieceLine> pieces;
 };
 
-// Reads the text; false with `error` naming the line and the fault.
+// Reads the text; false with `error` = "FILE:LINE: what is wrong" (lines from 1) and `out`
+// untouched.
 bool ParsePositionFile(std::string_view text, std::string_view fileName, PositionFile& out,
                        std::string& error);
 
 // Puts the pieces on `board` in file order (pieces are created in `owned`); refuses a square off
-// the board, a tier that is not the height of its tower, and a side without exactly one king.
+// the board, a tier that is not the height of its tower, a fortress above tier 0, a piece on
+// a king, a promoted pawn on a board that does not promote, and a side without exactly
+// one king.
 bool BuildBoard(const PositionFile& position, std::string_view fileName, Board& board,
                 std::vector<std::unique_ptr<Piece>>& owned, std::string& error);
 

@@ -91,8 +91,6 @@ std::optional<std::string> DataFolder::Read(std::string_view file) const {
 bool DataFolder::Write(std::string_view file, std::string_view content) {
     const auto path = Resolve(file);
     if (!path || !path->has_filename()) return false;
-    std::error_code error;
-    fs::create_directories(path->parent_path(), error);
     return WriteFileAtomically(*path, content);
 }
 

@@ -40,7 +40,14 @@ class DataFolder {
     std::filesystem::path root_;
 };
 
-// Writes `content` to `path` atomically: a temporary file beside it, fsync, rename.
+// Writes `content` to `path` atomically: the folder is created when missing, a temporary file
+// ".<name>.<pid>-<n>.tmp" beside the target is written, synced and renamed over it, so that a
+// failed write leaves any old file as it was and never a partial one in its place. The
+// temporary files that killed processes left in the folder are removed first. False on failure
+// with `error` = "cannot write PATH: reason" (the real cause, such as a read-only file system);
+// the form without `error` logs it.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
+                         std::string& error);
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content);
 
 }  // namespace stackmate::platform

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -73,11 +75,55 @@ void SyncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
-}  // namespace
+// The process id in the name of a temporary file that WriteFileAtomically makes
+// (".<name>.<pid>-<n>.tmp"), or 0 when the name is not one of ours.
+pid_t TemporaryFileOwner(std::string_view fileName) {
+    if (!IsTemporaryFileName(fileName)) return 0;
+    fileName.remove_suffix(4);  // ".tmp"
+    const size_t dot = fileName.rfind('.');
+    if (dot == 0 || dot == std::string_view::npos) return 0;
+    const std::string_view stamp = fileName.substr(dot + 1);
+    const size_t dash = stamp.find('-');
+    if (dash == std::string_view::npos) return 0;
+    pid_t pid = 0;
+    unsigned counter = 0;
+    const std::string_view pidText = stamp.substr(0, dash), counterText = stamp.substr(dash + 1);
+    const auto [pidEnd, pidError] =
+        std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
+    const auto [counterEnd, counterError] =
+        std::from_chars(counterText.data(), counterText.data() + counterText.size(), counter);
+    if (pidError != std::errc() || pidEnd != pidText.data() + pidText.size() ||
+        counterError != std::errc() || counterEnd != counterText.data() + counterText.size() ||
+        pid <= 0)
+        return 0;
+    return pid;
+}
 
-bool WriteFileAtomically(const fs::path& path, std::string_view content) {
+// Removes the temporary files that writes of processes no longer running left in `folder`
+// (killed before their rename). Files of running processes, this one included, stay.
+void RemoveStaleTemporaryFiles(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const pid_t owner = TemporaryFileOwner(it->path().filename().string());
+        if (owner == 0 || owner == ::getpid()) continue;
+        if (::kill(owner, 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            if (it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
+        }
+    }
+}
+
+// The atomic write; false with `reason` saying why.
+bool WriteAtomically(const fs::path& path, std::string_view content, std::string& reason) {
     static std::atomic<unsigned> counter{0};
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::error_code folderError;
+    fs::create_directories(folder, folderError);
+    if (folderError) {
+        reason = "cannot create the folder " + folder.string() + ": " + folderError.message();
+        return false;
+    }
+    RemoveStaleTemporaryFiles(folder);
     std::string name = ".";
     name += path.filename().string();
     name += '.';
@@ -88,20 +134,36 @@ bool WriteFileAtomically(const fs::path& path, std::string_view content) {
     const fs::path temporary = folder / name;
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
-        LogError("cannot write " + path.string() + ": " + std::strerror(errno));
+        reason = std::strerror(errno);
         return false;
     }
-    int error = 0;
-    if (!WriteAll(fd, content) || ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error) {
+    int failure = 0;
+    if (!WriteAll(fd, content) || ::fsync(fd) != 0) failure = errno;
+    if (::close(fd) != 0 && !failure) failure = errno;
+    if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
+    if (failure) {
         ::unlink(temporary.c_str());
-        LogError("cannot write " + path.string() + ": " + std::strerror(error));
+        reason = std::strerror(failure);
         return false;
     }
     SyncFolder(folder);
     return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const fs::path& path, std::string_view content, std::string& error) {
+    std::string reason;
+    if (WriteAtomically(path, content, reason)) return true;
+    error = "cannot write " + path.string() + ": " + reason;
+    return false;
+}
+
+bool WriteFileAtomically(const fs::path& path, std::string_view content) {
+    std::string error;
+    if (WriteFileAtomically(path, content, error)) return true;
+    LogError(error);
+    return false;
 }
 
 }  // namespace stackmate::platform

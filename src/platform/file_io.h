@@ -13,7 +13,8 @@ namespace stackmate::platform {
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 // True for the names of the temporary files that WriteFileAtomically leaves when it is
-// interrupted (".<name>.<pid>-<n>.tmp"); listings skip them.
+// interrupted (".<name>.<pid>-<n>.tmp"); listings skip them, and the next write into the folder
+// removes those whose process no longer runs.
 bool IsTemporaryFileName(std::string_view fileName);
 
 // A relative name that stays inside its root: not empty, not absolute, no ".." component and

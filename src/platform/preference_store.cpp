@@ -7,6 +7,7 @@
 #include "platform/data_folder.h"
 #include "platform/file_io.h"
 #include "platform/log.h"
+#include "platform/plain_text.h"
 
 // File format, one entry a line, every line ending in a line feed:
 //   stackmate-preferences 1
@@ -144,8 +145,14 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
         LogError("cannot read the preferences file " + file_.string());
         return;
     }
+    if (!LoadText(*content))
+        LogError("the preferences file " + file_.string() + " is damaged; kept " +
+                 std::to_string(values_.size()) + " entries that read well");
+}
 
-    std::string_view rest = *content;
+bool PreferenceStore::LoadText(std::string_view content) {
+    values_.clear();
+    std::string_view rest = SkipByteOrderMark(content);
     size_t badLines = 0, entries = 0, lineNumber = 0;
     bool sawHeader = false, sawEnd = false;
     std::optional<size_t> declaredCount;
@@ -192,10 +199,27 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
         values_.insert_or_assign(std::move(*name), std::move(*parsed));
         ++entries;
     }
-    if (badLines || !sawHeader || !sawEnd || declaredCount != entries) {
-        LogError("the preferences file " + file_.string() + " is damaged; kept " +
-                 std::to_string(values_.size()) + " entries that read well");
+    return badLines == 0 && sawHeader && sawEnd && declaredCount == entries;
+}
+
+std::string PreferenceStore::ToText() const {
+    std::string out{kHeader};
+    out += '\n';
+    for (const auto& [key, value] : values_) {
+        out += "ifs"[value.index()];
+        out += ' ';
+        AppendEscaped(out, key);
+        out += ' ';
+        if (const int* number = std::get_if<int>(&value))
+            out += std::to_string(*number);
+        else if (const float* real = std::get_if<float>(&value))
+            out += FormatFloat(*real);
+        else
+            AppendEscaped(out, std::get<std::string>(value));
+        out += '\n';
     }
+    out += "end " + std::to_string(values_.size()) + "\n";
+    return out;
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
@@ -246,26 +270,7 @@ void PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Flush() {
     if (file_.empty()) return true;
-    std::string out{kHeader};
-    out += '\n';
-    for (const auto& [key, value] : values_) {
-        out += "ifs"[value.index()];
-        out += ' ';
-        AppendEscaped(out, key);
-        out += ' ';
-        if (const int* number = std::get_if<int>(&value))
-            out += std::to_string(*number);
-        else if (const float* real = std::get_if<float>(&value))
-            out += FormatFloat(*real);
-        else
-            AppendEscaped(out, std::get<std::string>(value));
-        out += '\n';
-    }
-    out += "end " + std::to_string(values_.size()) + "\n";
-
-    std::error_code error;
-    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), error);
-    return WriteFileAtomically(file_, out);
+    return WriteFileAtomically(file_, ToText());
 }
 
 std::filesystem::path PreferenceStore::DefaultFile() {

@@ -30,9 +30,15 @@ class PreferenceStore {
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Writes the store atomically (temporary file, fsync, rename); false on failure, in which
-    // case the old file is untouched.
+    // Writes the store atomically (temporary file, fsync, rename), creating its folder; false
+    // on failure (logged with the cause), in which case the old file is untouched.
     bool Flush();
+
+    // The store as the text of its file, and back: LoadText replaces every entry with those of
+    // `content` that read well (a leading byte-order mark skipped) and is false when anything
+    // did not (a damaged, cut or foreign file).
+    std::string ToText() const;
+    bool LoadText(std::string_view content);
 
     const std::filesystem::path& File() const { return file_; }
     // The default location: $XDG_CONFIG_HOME/stackmate/preferences (or ~/.config/...).

@@ -217,7 +217,8 @@ class Parser {
             if (q->unit == Quantity::Unit::Em) size *= base_.size;
             if (q->unit == Quantity::Unit::Percent) size *= base_.size / 100.0f;
             if (q->sign == '+') size = base_.size + size;
-            if (q->sign == '-') size = std::max(0.0f, base_.size - size);
+            if (q->sign == '-') size = base_.size - size;
+            size = std::clamp(size, 0.0f, MAX_TEXT_SIZE);
             Flush();
             sizes_.push_back(style_.size);
             style_.size = size;
@@ -236,6 +237,7 @@ class Parser {
             if (q->unit == Quantity::Unit::Em) offset *= style_.size;
             if (q->unit == Quantity::Unit::Percent) offset *= style_.size / 100.0f;
             if (q->sign == '-') offset = -offset;
+            offset = std::clamp(offset, -MAX_TEXT_SIZE, MAX_TEXT_SIZE);
             Flush();
             voffsets_.push_back(style_.voffset);
             style_.voffset = offset;

@@ -17,7 +17,11 @@ namespace stackmate::platform {
 // line it opens, or the next line when it stands mid-line), <sprite=N> (one em wide picture
 // pictureSet + "/" + N), <voffset=X> (X in label units or em, raising the text), <link=ID>, <br>,
 // <font=...> (accepted; one family is drawn). Each opening tag has its closing </tag>. Values may
-// be quoted. A tag that is unknown or malformed is shown as literal text.
+// be quoted. A tag that is unknown or malformed is shown as literal text. Sizes and offsets are
+// held within 0 .. MAX_TEXT_SIZE (offsets -MAX_TEXT_SIZE .. MAX_TEXT_SIZE), so that no markup
+// lays text out beyond any finite extent.
+
+inline constexpr float MAX_TEXT_SIZE = 4096;
 
 enum TextFlags : uint8_t { BOLD = 1, ITALIC = 2, UNDERLINE = 4, STRIKETHROUGH = 8 };
 

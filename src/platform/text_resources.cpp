@@ -35,6 +35,22 @@ std::filesystem::path TextResources::PathOf(std::string_view relative) const {
     return safe ? root_ / *safe : std::filesystem::path();
 }
 
+std::optional<std::filesystem::path> TextResources::CheckedDefaultRoot(std::string& error) {
+    const char* dir = std::getenv("STACKMATE_DATA_DIR");
+    if (dir != nullptr && *dir == '\0') {
+        error = "STACKMATE_DATA_DIR is set but empty: set it to the data folder, or unset it";
+        return std::nullopt;
+    }
+    std::filesystem::path root = DefaultRoot();
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(root, ignored)) {
+        error = "the data folder " + root.string() + " does not exist" +
+                (dir != nullptr ? " (from STACKMATE_DATA_DIR)" : "");
+        return std::nullopt;
+    }
+    return root;
+}
+
 std::filesystem::path TextResources::InstalledRoot() {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);

@@ -23,6 +23,10 @@ class TextResources {
     // $STACKMATE_DATA_DIR, else the installed data beside the program (PREFIX/share/stackmate/data
     // for PREFIX/bin/stackmate) when it is there, else the source tree's data/.
     static std::filesystem::path DefaultRoot();
+    // DefaultRoot as the programs start from it: nothing, with `error` saying why, when
+    // $STACKMATE_DATA_DIR is set but empty (which must not quietly mean the built-in folder) or
+    // when the folder it names is not there.
+    static std::optional<std::filesystem::path> CheckedDefaultRoot(std::string& error);
     // Where an installed program's data is: ../share/stackmate/data from the executable.
     static std::filesystem::path InstalledRoot();
 

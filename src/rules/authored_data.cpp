@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "platform/file_io.h"
+#include "platform/plain_text.h"
 #include "rules/pattern_file.h"
 
 namespace stackmate {
@@ -40,6 +41,7 @@ bool LoadPieceSetFile(const std::filesystem::path& dataRoot, PieceSet& out, std:
 std::vector<AuthoredRecord> SplitAuthoredRecords(std::string_view text) {
     std::vector<AuthoredRecord> records;
     int lineNumber = 0;
+    text = platform::SkipByteOrderMark(text);
     while (!text.empty()) {
         ++lineNumber;
         const size_t end = text.find('\n');
@@ -76,12 +78,7 @@ bool ParseAuthoredInt(std::string_view field, int& value) {
 }
 
 std::string QuoteField(std::string_view field) {
-    std::string quoted;
-    quoted.reserve(field.size() + 2);
-    quoted += '\'';
-    quoted += field;
-    quoted += '\'';
-    return quoted;
+    return "'" + platform::EscapeForMessage(field) + "'";
 }
 
 std::string AuthoredError(std::string_view fileName, int line, std::string_view what) {

@@ -30,9 +30,9 @@ bool LoadPieceSetFile(const std::filesystem::path& dataRoot, PieceSet& out, std:
 // refusal in `error`. Programs call it before they start so that they never run on a refused file.
 bool CheckAuthoredData(const std::filesystem::path& dataRoot, std::string& error);
 
-// The line rules shared by the authored text formats: '#' starts a comment that runs to the end
-// of the line, blank lines are ignored, a carriage return at a line's end is accepted, and the
-// fields of a record are separated by blanks or tabs.
+// The line rules shared by the authored text formats: a leading byte-order mark is skipped, '#'
+// starts a comment that runs to the end of the line, blank lines are ignored, a carriage return
+// at a line's end is accepted, and the fields of a record are separated by blanks or tabs.
 struct AuthoredRecord {
     int line = 0;  // 1-based line number in the file
     std::vector<std::string_view> fields;
@@ -42,7 +42,7 @@ std::vector<AuthoredRecord> SplitAuthoredRecords(std::string_view text);
 // A whole decimal integer with an optional sign; false for anything else or outside int's range.
 bool ParseAuthoredInt(std::string_view field, int& value);
 
-// A field as shown in messages: 'field'.
+// A field as shown in messages: 'field', with every byte that does not print escaped (\x00).
 std::string QuoteField(std::string_view field);
 
 // "FILE:LINE: what", or "FILE: what" when line is 0 (a fault of the file as a whole).

@@ -31,6 +31,9 @@ constexpr bool IsDropBlockZone(int x, int player) {
     return player == 0 ? x < 3 : x > 5;
 }
 
+// The board side on which pawns are promoted (the 8 by 8 variant); no other board promotes.
+inline constexpr int PROMOTION_TILES = 8;
+
 // Promotion rows (promotion happens on an 8-square board only).
 constexpr bool IsPromotionRow(int x, int player, int tiles) {
     return player == 0 ? x >= tiles - 3 : x <= 2;

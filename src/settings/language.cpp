@@ -5,28 +5,13 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/plain_text.h"
 #include "settings/shared_instance.h"
 
 namespace stackmate {
 namespace {
 
 constexpr const char* MESSAGE_ERROR = "Message Error!";
-
-// One message per line. A line feed ends a line, so the one that ends the file does not start
-// another (empty) message; empty lines inside the file are kept.
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            if (start < text.size() || lines.empty()) lines.emplace_back(text.substr(start));
-            return lines;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-}
 
 std::optional<int> ParseInteger(std::string_view text) {
     int value = 0;
@@ -39,6 +24,23 @@ std::optional<int> ParseInteger(std::string_view text) {
 }  // namespace
 
 Language* Language::instance = nullptr;
+
+// One message per line. A line feed ends a line, so the one that ends the file does not start
+// another (empty) message; empty lines inside the file are kept.
+std::vector<std::string> Language::SplitMessages(std::string_view text) {
+    text = platform::SkipByteOrderMark(text);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            if (start < text.size() || lines.empty()) lines.emplace_back(text.substr(start));
+            return lines;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
 
 Language::Language() {
     ClaimInstance(this);
@@ -70,7 +72,7 @@ void Language::LoadLanguage(int l) {
         platform::LogWarning("language file " + resource + " not found; keeping the current one");
         return;
     }
-    messages = SplitLines(*text);
+    messages = SplitMessages(*text);
     language = l;
 }
 

@@ -45,6 +45,10 @@ class Language : public platform::Node::Attachment {
     // engine's persistent root (which also runs Init after every scene load).
     static Language& Create();
 
+    // The message table of a language file's text: line n is message n (a leading byte-order
+    // mark skipped, the line feed that ends the file starting no message).
+    static std::vector<std::string> SplitMessages(std::string_view text);
+
     // Loads language `l` (0 to LANGUAGES - 1; anything else falls back to 0 with a diagnostic
     // line). The loaded language is not read again; a missing resource keeps the current table.
     void LoadLanguage(int l);

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "platform/engine.h"
+#include "platform/plain_text.h"
 #include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
@@ -101,12 +102,14 @@ void StartMenu::LANGUAGE_SetList(int lang) {
     InitAudioSettings();
 
     std::vector<std::string> puzzles, complete;
-    if (const auto list = Eng().text->Load("Puzzles/Puzzles_List")) {
+    if (const auto file = Eng().text->Load("Puzzles/Puzzles_List")) {
+        // One title a line; a byte-order mark an editor put before the first is not part of it.
+        const std::string_view list = platform::SkipByteOrderMark(*file);
         size_t start = 0;
-        while (start < list->size()) {
-            size_t end = list->find('\n', start);
-            if (end == std::string::npos) end = list->size();
-            std::string line = list->substr(start, end - start);
+        while (start < list.size()) {
+            size_t end = list.find('\n', start);
+            if (end == std::string_view::npos) end = list.size();
+            std::string line(list.substr(start, end - start));
             if (!line.empty() && line.back() == '\r') line.pop_back();
             if (!line.empty()) {
                 const int j = static_cast<int>(puzzles.size());

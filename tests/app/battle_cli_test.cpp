@@ -5,39 +5,25 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace stackmate {
 namespace {
 
-struct BattleRun {
-    int status = -1;
-    std::vector<std::string> lines;  // stdout
-    std::string error;               // stderr
-};
+using BattleRun = test::ProgramRun;
 
 class CliBattle : public ::testing::Test {
   protected:
-    BattleRun Battle(const std::string& args) {
-        const std::string out = (dir / "out").string(), err = (dir / "err").string();
-        const std::string command =
-            std::string(STACKMATE_CLI) + " battle " + args + " >" + out + " 2>" + err;
-        BattleRun run;
-        const int raw = std::system(command.c_str());
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::ifstream o(out);
-        for (std::string line; std::getline(o, line);)
-            run.lines.push_back(line);
-        std::stringstream text;
-        text << std::ifstream(err).rdbuf();
-        run.error = text.str();
-        return run;
+    BattleRun Battle(const std::string& args, const std::string& output = "") {
+        return test::RunProgram(std::string(STACKMATE_CLI) + " battle " + args, dir.Path(), output);
     }
 
     test::TempDir dir;
@@ -145,6 +131,12 @@ TEST_F(CliBattle, BadArgumentsAreRefusedWithStatusTwoAndNamed) {
         {"--max-plies -1", "--max-plies"},
         {"--placement random", "--placement"},
         {"--seed", "--seed"},
+        {"--seed -1", "'-1' is not a seed"},
+        {"--seed 18446744073709551616", "'18446744073709551616' is not a seed"},
+        {"--seed 99999999999999999999999", "is not a seed"},
+        {"--seed 1.5", "'1.5' is not a seed"},
+        {"--seed +3", "'+3' is not a seed"},
+        {"--seed 0x10", "'0x10' is not a seed"},
         {"--colour white", "--colour"},
         // The 8x8 variant always starts from its fixed formation.
         {"--format 1 --placement hand", "--format 1"},
@@ -156,6 +148,57 @@ TEST_F(CliBattle, BadArgumentsAreRefusedWithStatusTwoAndNamed) {
         EXPECT_NE(run.error.find(c.named), std::string::npos) << run.error;
         EXPECT_TRUE(run.lines.empty() || run.lines[0].rfind("game ", 0) != 0);
     }
+}
+
+TEST_F(CliBattle, TheLargestSeedIsPlayed) {
+    const BattleRun run =
+        Battle("--white random --black random --max-plies 1 --seed 18446744073709551615");
+    EXPECT_EQ(run.status, 0) << run.error;
+    EXPECT_EQ(run.Count("game 1 "), 1u);
+}
+
+TEST_F(CliBattle, BrokenOrMissingDataIsARefusedInput) {
+    // A copy of the game's data with one file changed.
+    const char* data = std::getenv("STACKMATE_DATA_DIR");  // set by the test runner
+    ASSERT_NE(data, nullptr) << "run through ctest, which sets STACKMATE_DATA_DIR";
+    const std::filesystem::path source = data;
+    auto dataWith = [&](const std::string& name, const std::string& file,
+                        const std::string& content) {
+        const std::filesystem::path root = dir / name;
+        std::filesystem::copy(source, root, std::filesystem::copy_options::recursive);
+        std::ofstream(root / file, std::ios::trunc) << content;
+        return root.string();
+    };
+    const struct {
+        std::string dataDir, args, message;
+    } cases[] = {
+        {(dir / "missing").string(), "",
+         "the data folder " + (dir / "missing").string() +
+             " does not exist (from STACKMATE_DATA_DIR)"},
+        {"", "", "STACKMATE_DATA_DIR is set but empty"},
+        {dataWith("patterns", "patterns/standard.txt", "KING 0 0 1,0\n"), "",
+         "patterns/standard.txt:1: malformed step '1,0'"},
+        {dataWith("set", "pieces/set.txt", "KING 2\n"), "", "pieces/set.txt:1: the set must hold"},
+        {dataWith("formation", "Formations/Simplified.txt", "1 1 0 0\n1 1 1 0\n"), "--format 1",
+         "has no king"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const BattleRun run =
+            test::RunProgram("STACKMATE_DATA_DIR='" + c.dataDir + "' " + STACKMATE_CLI +
+                                 " battle --max-plies 2 " + c.args,
+                             dir.Path());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.error.find(c.message), std::string::npos) << run.error;
+        EXPECT_TRUE(run.lines.empty());
+    }
+}
+
+TEST_F(CliBattle, OutputThatCannotBeWrittenEndsTheRunAsAFailure) {
+    const BattleRun run =
+        Battle("--white random --black random --games 50 --max-plies 20 --turns", "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.error, "stackmate-cli: cannot write standard output: No space left on device\n");
 }
 
 }  // namespace

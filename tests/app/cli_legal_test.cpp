@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cli_run.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace stackmate {
@@ -20,10 +20,12 @@ const std::string DATA = STACKMATE_TEST_DATA_DIR;
 const std::string EDGE = "--patterns " + DATA + "/patterns/edge.txt";
 const std::string NO_RESERVE = "0 0 0 0 0 0 0 0 0 0 0 0";
 
+using CliRun = test::ProgramRun;
+
 class CliLegal : public ::testing::Test {
   protected:
-    CliRun Legal(const std::string& args) {
-        return RunCommand(std::string(STACKMATE_CLI) + " legal " + args, dir.Path());
+    CliRun Legal(const std::string& args, const std::string& output = "") {
+        return test::RunProgram(std::string(STACKMATE_CLI) + " legal " + args, dir.Path(), output);
     }
     std::string Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
@@ -67,7 +69,15 @@ TEST_F(CliLegal, ListsMovesAndDropsSortedAndOnce) {
 TEST_F(CliLegal, CheckAlongAStrideRayIsBlockedOnTheRayOnly) {
     // Side 1's king on (8, 4) is checked by a ray of (2, 1) strides from (0, 0); the drop zone
     // holds one square of it, and the samurai blocks on (6, 3) after crossing (6, 4).
-    const CliRun run = Legal(DATA + "/positions/stride_check.pzl --side 1 " + EDGE);
+    // The ray is the tier-0 pattern the table gives the lieutenant general.
+    std::ifstream edge(DATA + "/patterns/edge.txt");
+    std::stringstream table;
+    table << edge.rdbuf();
+    std::string patterns = table.str();
+    const std::string empty = "LIEUTENANT_GENERAL 0 0\n";
+    patterns.replace(patterns.find(empty), empty.size(), "LIEUTENANT_GENERAL 0 0 2,1,3\n");
+    const std::string stride = Write("stride.txt", patterns);
+    const CliRun run = Legal(DATA + "/positions/stride_check.pzl --patterns " + stride);
     ASSERT_EQ(run.status, 0) << run.error;
     EXPECT_EQ(run.lines,
               (std::vector<std::string>{"drop PAWN 6 3 0", "move 6 5 0 6 3 0", "move 8 4 0 7 3 0",
@@ -105,32 +115,78 @@ TEST_F(CliLegal, NoDropOnceTwentySixPiecesStand) {
 
 TEST_F(CliLegal, RefusesBadPositionsNamingTheLine) {
     const std::string kings = "0 0 0 4 0\n0 1 8 4 0\n";
-    const std::string head = "3 0\n" + NO_RESERVE + "\n" + NO_RESERVE + "\n";
+    const std::string reserves = NO_RESERVE + "\n" + NO_RESERVE + "\n";
+    const std::string head = "3 0\n" + reserves;
     struct Case {
-        std::string text, args, fragment;
+        std::string text, args, message;  // the message after "FILE:"
     };
+    // Lines are numbered from 1, as an editor shows them.
     const std::vector<Case> cases{
-        {head + kings + "1 0 2 2 1\n", "", "line 5"},  // a gap below
-        {"4 0\n" + NO_RESERVE + "\n" + NO_RESERVE + "\n" + kings + "1 0 2 2 0\n1 0 2 2 0\n", "",
-         "line 6"},                                                            // cell taken
-        {head + kings + "1 0 9 2 0\n", "", "line 5"},                          // off the board
-        {head + "0 0 0 4 0\n0 1 7 4 0\n1 0 8 2 0\n", "--format 1", "line 5"},  // off 8x8
-        {head + kings + "1 0 2 2 3\n", "", "line 5"},                          // tier outside 0..2
-        {head + kings + "1 0 2 2\n", "", "line 5"},                            // field count
-        {head + kings + "1 0 x 2 0\n", "", "line 5"},                          // not an integer
-        {head + kings + "14 0 2 2 0\n", "", "line 5"},                         // no such kind
-        {head + kings + "0 0 2 2 0\n", "", "side 0"},                          // two kings
-        {head + "0 0 0 4 0\n1 1 8 4 0\n1 0 2 2 0\n", "", "side 1"},            // no king
-        {"4 0\n" + NO_RESERVE + "\n" + NO_RESERVE + "\n" + kings + "1 0 2 2 0\n", "", "line 6"},
-        {"2 0\n0 0 0\n" + NO_RESERVE + "\n" + kings, "", "line 1"},  // short reserve
-        {"2\n" + NO_RESERVE + "\n" + NO_RESERVE + "\n" + kings, "", "line 0"},
+        {head + kings + "1 0 2 2 1\n", "", "6: tier 1 at (2, 2) but the tower there is 0 high"},
+        {"4 0\n" + reserves + kings + "1 0 2 2 0\n1 0 2 2 0\n", "", "7: tier 0 at (2, 2)"},
+        {head + kings + "1 0 9 2 0\n", "", "6: square (9, 2) is off the 9x9 board"},
+        {head + "0 0 0 4 0\n0 1 7 4 0\n1 0 8 2 0\n", "--format 1", "6: square (8, 2) is off"},
+        {head + kings + "1 0 2 2 3\n", "", "6: tier 3 is outside 0..2"},
+        {head + kings + "1 0 2 2\n", "", "6: expected \"type owner x y tier\", found 4 fields"},
+        {head + kings + "1 0 x 2 0\n", "", "6: not an integer: 'x'"},
+        {head + kings + "1 0 \x01\x7f 2 0\n", "", "6: not an integer: '\\x01\\x7f'"},
+        {head + kings + "14 0 2 2 0\n", "", "6: unknown piece type 14"},
+        {head + kings + "0 0 2 2 0\n", "", " side 0 has 2 kings"},
+        {head + "0 0 0 4 0\n1 1 8 4 0\n1 0 2 2 0\n", "", " side 1 has 0 kings"},
+        {"2 0\n0 0 0\n" + NO_RESERVE + "\n" + kings, "", "2: expected 12 reserve counts"},
+        {"2\n" + reserves + kings, "", "1: expected \"count side [mode [format]]\""},
+        // Impossible positions.
+        {head + kings + "1 0 0 4 1\n", "", "6: a PAWN stacked on the KING at (0, 4)"},
+        {"4 0\n" + reserves + kings + "1 0 2 2 0\n2 0 2 2 1\n", "",
+         "7: a FORTRESS on tier 1 (it stands on tier 0 only)"},
+        {head + kings + "13 0 5 5 0\n", "",
+         "6: a PROMOTED_PAWN on a 9x9 board (pawns are promoted only on 8x8)"},
+        {"2 0 1\n" + reserves + kings, "", "1: unknown mode 1"},
+        {"300 0\n" + reserves + kings, "", "1: piece count 300 is outside 0..243"},
+        // More pieces announced than the file has: which piece line is missing, also when the
+        // file ends with a line feed.
+        {"4 0\n" + reserves + kings + "1 0 2 2 0\n", "",
+         "1: the count announces 4 piece lines but the file ends before piece line 4 (line 7)"},
     };
     for (const Case& c : cases) {
         const std::string file = Write("bad.pzl", c.text);
         const CliRun run = Legal(file + " " + EDGE + " " + c.args);
         EXPECT_EQ(run.status, 2) << c.text;
-        EXPECT_NE(run.error.find(c.fragment), std::string::npos) << c.text << run.error;
+        EXPECT_NE(run.error.find(file + ":" + c.message), std::string::npos) << c.text << run.error;
         EXPECT_TRUE(run.lines.empty()) << c.text;
+    }
+}
+
+TEST_F(CliLegal, AcceptsAByteOrderMarkAndTakesTheHeadersSide) {
+    // Side 1 is the header's side; --side overrides it. A byte-order mark before the header and
+    // carriage returns are accepted; a promoted pawn stands on the 8x8 board.
+    const std::string text =
+        "\xEF\xBB\xBF"
+        "3 1 2\r\n" +
+        NO_RESERVE + "\r\n" + NO_RESERVE + "\r\n0 0 0 4 0\r\n0 1 7 4 0\r\n13 0 3 3 0\r\n";
+    const std::string file = Write("bom.pzl", text);
+    const CliRun header = Legal(file + " --format 1 " + EDGE);
+    ASSERT_EQ(header.status, 0) << header.error;
+    EXPECT_TRUE(header.Has("move 7 4 0 6 4 0"));
+    EXPECT_FALSE(header.Has("move 0 4 0 1 4 0"));
+    const CliRun forced = Legal(file + " --format 1 --side 0 " + EDGE);
+    ASSERT_EQ(forced.status, 0) << forced.error;
+    EXPECT_TRUE(forced.Has("move 0 4 0 1 4 0"));
+    for (const std::string form : {"copy", "live"}) {
+        const CliRun run = Legal(file + " --format 1 --form " + form + " " + EDGE);
+        EXPECT_EQ(run.lines, header.lines) << form;
+    }
+}
+
+TEST_F(CliLegal, AKingOnATowerIsAPossiblePosition) {
+    // The revised rules let a king climb a tower, so a king on tier 1 is not refused; it steps
+    // down from the tower in both forms.
+    const std::string file =
+        Write("climbed.pzl", Position({"1 0 4 4 0", "0 0 4 4 1", "0 1 8 4 0"}));
+    for (const std::string form : {"copy", "live"}) {
+        const CliRun run = Legal(file + " --format 2 --form " + form + " " + EDGE);
+        ASSERT_EQ(run.status, 0) << form << run.error;
+        EXPECT_TRUE(run.Has("move 4 4 1 3 4 0")) << form;
     }
 }
 
@@ -207,9 +263,46 @@ TEST_F(CliLegal, HelpNamesTheCoordinatesAndTheDocumentedExampleIsAPosition) {
     EXPECT_TRUE(run.Has("check 0"));
 }
 
-TEST(CliCommands, HelpAndVersion) {
-    EXPECT_EQ(std::system((std::string(STACKMATE_CLI) + " --help >/dev/null").c_str()), 0);
-    EXPECT_EQ(std::system((std::string(STACKMATE_CLI) + " --version >/dev/null").c_str()), 0);
+TEST_F(CliLegal, NoLegalTurnStillPrintsCheckAndTotalInBothForms) {
+    // Side 0's king in the corner, every square around it taken or covered by generals (one
+    // step along the ranks and files in the edge table): no move, no drop, checked or not.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> positions{
+        {{"0 0 0 0 0", "0 1 8 8 0", "12 1 1 1 0", "12 1 2 1 0"}, "check 0"},
+        {{"0 0 0 0 0", "0 1 8 8 0", "12 1 1 0 0", "12 1 2 0 0", "12 1 1 1 0"}, "check 1"},
+    };
+    for (const auto& [pieces, check] : positions)
+        for (const std::string form : {"copy", "live"}) {
+            const CliRun run =
+                Legal(Write("stuck.pzl", Position(pieces)) + " --form " + form + " " + EDGE);
+            EXPECT_EQ(run.status, 0) << form << run.error;
+            EXPECT_EQ(run.lines, (std::vector<std::string>{check, "total 0"})) << form;
+        }
+}
+
+TEST_F(CliLegal, OutputThatCannotBeWrittenIsAFailure) {
+    const std::string basic = DATA + "/positions/basic.pzl " + EDGE;
+    for (const std::string form : {"copy", "live"}) {
+        const CliRun run = Legal(basic + " --form " + form, "/dev/full");
+        EXPECT_EQ(run.status, 1) << form;
+        EXPECT_EQ(run.error,
+                  "stackmate-cli: cannot write standard output: No space left on device\n");
+    }
+}
+
+TEST(CliCommands, HelpAndVersionAndTheirFailedWrites) {
+    test::TempDir dir;
+    for (const std::string args : {"--help", "--version", "legal --help", "battle --help",
+                                   "analyse --help", "engine --help", "scores --help", ""}) {
+        const std::string command = std::string(STACKMATE_CLI) + " " + args;
+        const test::ProgramRun run = test::RunProgram(command, dir.Path());
+        EXPECT_EQ(run.status, 0) << args;
+        EXPECT_FALSE(run.lines.empty()) << args;
+        const test::ProgramRun full = test::RunProgram(command, dir.Path(), "/dev/full");
+        EXPECT_EQ(full.status, 1) << args;
+        EXPECT_NE(full.error.find("cannot write standard output: No space left on device"),
+                  std::string::npos)
+            << args << full.error;
+    }
 }
 
 }  // namespace

@@ -65,6 +65,22 @@ TEST_F(CliMaster, AnalyseRefusesBadInput) {
     }
 }
 
+TEST_F(CliMaster, AnEmptyDataFolderSettingIsRefusedNotReplaced) {
+    const CliRun refused = RunCommand(
+        "STACKMATE_DATA_DIR= " + std::string(STACKMATE_CLI) + " analyse " + BASIC + " --depth 1",
+        dir.Path());
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.error.find("STACKMATE_DATA_DIR is set but empty"), std::string::npos)
+        << refused.error;
+    std::ofstream(dir / "in") << "newgame 0\nquit\n";
+    const CliRun engine = RunCommand(
+        "STACKMATE_DATA_DIR= " + std::string(STACKMATE_CLI) + " engine <" + (dir / "in").string(),
+        dir.Path());
+    ASSERT_EQ(engine.lines.size(), 1u);
+    EXPECT_EQ(engine.lines[0].rfind("error STACKMATE_DATA_DIR is set but empty", 0), 0u)
+        << engine.lines[0];
+}
+
 TEST_F(CliMaster, EngineSpeaksItsProtocolThroughAPipe) {
     const CliRun run = Engine(
         "hello\n"

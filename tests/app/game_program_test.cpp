@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace stackmate {
@@ -45,6 +47,62 @@ TEST(GameProgram, ScreenshotsOfEveryModeAndRefusedArguments) {
         EXPECT_EQ(RunGame(bad + (bad.find("--screenshot") == 0 ? "" : " --screenshot " + shot)), 2)
             << bad;
     EXPECT_FALSE(std::filesystem::exists(shot));
+}
+
+// The game with its own preference and data folders in `dir`, so that a run touches nothing of
+// the user's.
+test::ProgramRun RunGameIn(const test::TempDir& dir, const std::string& args,
+                           const std::string& prefix = "", const std::string& output = "") {
+    return test::RunProgram(prefix + " XDG_CONFIG_HOME=" + (dir / "config").string() +
+                                " XDG_DATA_HOME=" + (dir / "data").string() + " " + STACKMATE_GAME +
+                                " " + args,
+                            dir.Path(), output);
+}
+
+TEST(GameProgram, AScreenshotThatCannotBeWrittenFailsAndLeavesTheOldFile) {
+    test::TempDir dir;
+    const std::filesystem::path shot = dir / "shot.png";
+    std::ofstream(shot) << "old picture";
+    // Files may not grow beyond 8 KiB (room for the preferences, not for the picture), as on a
+    // disk that is full: the signal of an oversized write is ignored, so the write fails.
+    const test::ProgramRun run =
+        RunGameIn(dir, "--screenshot " + shot.string(), "trap '' XFSZ; ulimit -f 16; exec env");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.error, "stackmate: cannot write " + shot.string() + ": File too large\n");
+    std::stringstream content;
+    content << std::ifstream(shot).rdbuf();
+    EXPECT_EQ(content.str(), "old picture");
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        files += entry.path().extension() == ".tmp";
+    EXPECT_EQ(files, 0u);
+}
+
+TEST(GameProgram, HelpThatCannotBeWrittenFails) {
+    test::TempDir dir;
+    const test::ProgramRun run = RunGameIn(dir, "--help", "", "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.error, "stackmate: cannot write standard output: No space left on device\n");
+}
+
+TEST(GameProgram, AnEmptyDataFolderSettingIsRefused) {
+    test::TempDir dir;
+    const std::string shot = (dir / "shot.png").string();
+    const test::ProgramRun run = RunGameIn(dir, "--screenshot " + shot, "STACKMATE_DATA_DIR=");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.error.find("STACKMATE_DATA_DIR is set but empty"), std::string::npos)
+        << run.error;
+    EXPECT_FALSE(std::filesystem::exists(shot));
+}
+
+TEST(GameProgram, DiagnosticsGoToStandardError) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "config" / "stackmate");
+    std::ofstream(dir / "config" / "stackmate" / "preferences") << "not a preference file\n";
+    const test::ProgramRun run = RunGameIn(dir, "--screenshot " + (dir / "shot.png").string());
+    EXPECT_EQ(run.status, 0) << run.error;
+    EXPECT_TRUE(run.lines.empty());
+    EXPECT_NE(run.error.find("is damaged"), std::string::npos) << run.error;
 }
 
 TEST(GameProgram, ModesAreListedByNameInTheHelpAndTheError) {

@@ -235,7 +235,8 @@ int main(int argc, char** argv) {
             if (rng.Chance(50)) Aim(rng, pos, owner, promotedAllowed);
         }
         const int side = rng.Range(0, 1);
-        const int mode = rng.Chance(70) ? format : -1;
+        // The header's mode, when there is one, is the one mode the format knows: 2, a free game.
+        const int mode = rng.Chance(70) ? 2 : -1;
         char name[32];
         std::snprintf(name, sizeof name, "p%05d", i);
         std::ofstream out(dir + "/" + name + ".pzl");

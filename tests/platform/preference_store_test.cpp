@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cmath>
 #include <fstream>
@@ -154,6 +157,56 @@ TEST(PreferenceStoreTest, DamagedFileKeepsGoodEntriesLogsOnceAndIsReplacedOnlyBy
     EXPECT_EQ(store.GetInt("A"), 7);
     EXPECT_EQ(store.GetFloat("B"), -2.5f);
     EXPECT_EQ(store.GetString("C"), "two words");
+}
+
+TEST(PreferenceStoreTest, AWriteRemovesTheTemporaryFilesOfProcessesThatNoLongerRun) {
+    test::TempDir temp;
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string stale = ".preferences." + std::to_string(dead) + "-0.tmp";
+    const std::string staleOther = ".save_1.rpl." + std::to_string(dead) + "-4.tmp";
+    const std::string running = ".preferences." + std::to_string(::getppid()) + "-3.tmp";
+    const std::string own = ".preferences." + std::to_string(::getpid()) + "-7.tmp";
+    const std::string foreign = ".notes.tmp";
+    for (const std::string& name : {stale, staleOther, running, own, foreign})
+        WriteText(temp / name, "left behind");
+
+    PreferenceStore store(temp / "preferences");
+    store.SetInt("A", 1);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_FALSE(std::filesystem::exists(temp / stale));
+    EXPECT_FALSE(std::filesystem::exists(temp / staleOther));
+    for (const std::string& name : {running, own, foreign})
+        EXPECT_TRUE(std::filesystem::exists(temp / name)) << name;
+}
+
+TEST(PreferenceStoreTest, AFolderThatCannotBeMadeNamesTheRealCause) {
+    test::TempDir temp;
+    WriteText(temp / "config", "a file where the folder should be");
+    const auto file = temp / "config" / "stackmate" / "preferences";
+    PreferenceStore store(file);
+    store.SetInt("A", 1);
+    LogCapture log;
+    EXPECT_FALSE(store.Flush());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string& line = log.Lines()[0].text;
+    EXPECT_EQ(line.rfind("cannot write " + file.string() + ": cannot create the folder " +
+                             (temp / "config" / "stackmate").string() + ": ",
+                         0),
+              0u)
+        << line;
+    EXPECT_EQ(line.find("No such file"), std::string::npos) << line;
+}
+
+TEST(PreferenceStoreTest, AByteOrderMarkBeforeTheHeaderIsAccepted) {
+    test::TempDir temp;
+    WriteText(temp / "p",
+              "\xEF\xBB\xBF"
+              "stackmate-preferences 1\ni A 7\nend 1\n");
+    LogCapture log;
+    EXPECT_EQ(PreferenceStore(temp / "p").GetInt("A"), 7);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST(PreferenceStoreTest, DefaultFileFollowsXdgConfigHome) {

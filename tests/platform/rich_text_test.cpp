@@ -62,6 +62,20 @@ TEST(RichTextTest, SizesInUnitsPercentEmAndRelative) {
     ASSERT_EQ(text.items.size(), 5u);
     for (size_t i = 0; i < 5; ++i)
         EXPECT_FLOAT_EQ(text.items[i].style.size, sizes[i]) << text.items[i].text;
+
+    // Sizes and offsets of any magnitude are held within the limit, so that a layout stays
+    // finite (a size of 7.7e37 once laid text out at infinity).
+    const RichText huge = ParseRichText(
+        "<size=77777777777777777777777777777777777777>a</size><size=-99999>b</size>"
+        "<voffset=-1e30em>c",
+        Base(20), TextAlign::Left);
+    ASSERT_EQ(huge.items.size(), 3u);
+    EXPECT_FLOAT_EQ(huge.items[0].style.size, MAX_TEXT_SIZE);
+    EXPECT_FLOAT_EQ(huge.items[1].style.size, 0);
+    EXPECT_FLOAT_EQ(huge.items[2].style.voffset, -MAX_TEXT_SIZE);
+    const TextLayout layout = LayOutRichText(huge, {100, 100}, FixedMeasurer());
+    EXPECT_TRUE(std::isfinite(layout.left) && std::isfinite(layout.right) &&
+                std::isfinite(layout.top) && std::isfinite(layout.bottom));
 }
 
 TEST(RichTextTest, UnknownOrBrokenTagsStayLiteral) {

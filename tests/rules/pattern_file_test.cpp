@@ -76,6 +76,11 @@ TEST(PatternFile, RefusesMalformedTablesNamingLineAndFault) {
     const std::vector<Case> cases = {
         {2, "QUEEN 0 0 1,0,0", "t.txt:3: unknown kind 'QUEEN'"},
         {2, "king 0 0", "t.txt:3: unknown kind 'king'"},
+        // What does not print is shown escaped, a byte-order mark inside the file included.
+        {2, std::string("QU\0EEN\x7f 0 0", 11), "t.txt:3: unknown kind 'QU\\x00EEN\\x7f'"},
+        {2, "\xEF\xBB\xBFKING 0 0", "t.txt:3: unknown kind '\\xef\\xbb\\xbfKING'"},
+        {2, "K\xC3NG 0 0", "t.txt:3: unknown kind 'K\\xc3NG'"},
+        {2, "K\xC3\xA9NG 0 0", "t.txt:3: unknown kind 'K\xC3\xA9NG'"},
         {2, "KING 0", "t.txt:3: expected KIND TIER ADDITIVE STEP..., found 2 field(s)"},
         {3, "KING 3 0", "t.txt:4: tier 3 is outside 0..2"},
         {3, "KING -1 0", "t.txt:4: tier -1 is outside 0..2"},
@@ -110,6 +115,13 @@ TEST(PatternFile, RefusesMalformedTablesNamingLineAndFault) {
         EXPECT_EQ(error, c.error);
         ExpectUntouched(table);
     }
+}
+
+TEST(PatternFile, AcceptsALeadingByteOrderMark) {
+    PatternTable table{};
+    std::string error;
+    EXPECT_TRUE(ParsePatternTable("\xEF\xBB\xBF" + Join(EmptyTableLines()), "t.txt", table, error))
+        << error;
 }
 
 TEST(PatternFile, RefusesAnUnreadableFile) {

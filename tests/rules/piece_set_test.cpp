@@ -36,6 +36,16 @@ TEST(PieceSet, ReadsOneCountPerKind) {
     EXPECT_EQ(PieceSetTotal(set), 36);
 }
 
+TEST(PieceSet, AcceptsALeadingByteOrderMarkAndEscapesWhatDoesNotPrint) {
+    PieceSet set{};
+    std::string error;
+    EXPECT_TRUE(ParsePieceSet("\xEF\xBB\xBF" + Join(SetLines()), "s.txt", set, error)) << error;
+    std::vector<std::string> lines = SetLines();
+    lines[2] = "PAWN \t1\r0";
+    EXPECT_FALSE(ParsePieceSet(Join(lines), "s.txt", set, error));
+    EXPECT_EQ(error, "s.txt:3: count '1\\x0d0' is not an integer");
+}
+
 TEST(PieceSet, RefusesMalformedSetsNamingLineAndFault) {
     struct Case {
         std::vector<std::pair<size_t, std::string>> edits;  // lines replaced (0-based index)

@@ -42,21 +42,24 @@ struct FormationLine {
     std::optional<Vec3i> forSide0;  // nothing: the line is skipped
 };
 const FormationLine LINES[] = {
-    {"0 7 4 0", Vec3i{1, 4, 0}},     // the king
-    {"1 6 4 0", Vec3i{2, 4, 0}},     // a pawn in front of it
-    {"10 6 4 1\r", Vec3i{2, 4, 1}},  // a carriage return at the end, on top of the pawn
-    {"+7 8 0 0", Vec3i{0, 0, 0}},    // a sign
-    {"12 8 1 0", Vec3i{0, 1, 0}},    // the only general
-    {"12 8 2 0", std::nullopt},      // the reserve has no general left
-    {"1 6 5", std::nullopt},         // three fields
-    {"1 6 5 0 0", std::nullopt},     // five fields
-    {"1 6  5 0", std::nullopt},      // two blanks make an empty field
-    {"1 x 5 0", std::nullopt},       // not an integer
-    {"3 6 4 0", std::nullopt},       // the square's tier is taken
-    {"3 7 0 1", std::nullopt},       // nothing to stand on
-    {"3 7 4 1", std::nullopt},       // on the king
-    {"2 6 4 2", std::nullopt},       // a fortress off the ground
-    {"1 6 9 0", std::nullopt},       // off the board
+    {"0 7 4 0", Vec3i{1, 4, 0}},          // the king
+    {"1 6 4 0", Vec3i{2, 4, 0}},          // a pawn in front of it
+    {"10 6 4 1\r", Vec3i{2, 4, 1}},       // a carriage return at the end, on top of the pawn
+    {"+7 8 0 0", Vec3i{0, 0, 0}},         // a sign
+    {"12 8 1 0", Vec3i{0, 1, 0}},         // the only general
+    {"12 8 2 0", std::nullopt},           // the reserve has no general left
+    {"1 6 5", std::nullopt},              // three fields
+    {"1 6 5 0 0", std::nullopt},          // five fields
+    {"1 6  5 0", std::nullopt},           // two blanks make an empty field
+    {"1 x 5 0", std::nullopt},            // not an integer
+    {"3 6 4 0", std::nullopt},            // the square's tier is taken
+    {"3 7 0 1", std::nullopt},            // nothing to stand on
+    {"3 7 4 1", std::nullopt},            // on the king
+    {"2 6 4 2", std::nullopt},            // a fortress off the ground
+    {"1 6 9 0", std::nullopt},            // off the board
+    {"1 -2147483648 4 0", std::nullopt},  // rows off the board are never turned (no overflow)
+    {"1 2147483647 4 0", std::nullopt},
+    {"1 9 4 0", std::nullopt},
     {"", std::nullopt},
     {"3 6 0 0", Vec3i{2, 0, 0}},  // reading goes on after skipped lines
 };
@@ -64,7 +67,7 @@ const FormationLine LINES[] = {
 class FormationRead : public FormationFile, public ::testing::WithParamInterface<int> {};
 
 TEST_P(FormationRead, SavedFormationIsReadTurnedToTheReadingSideLineByLine) {
-    std::string file;
+    std::string file = "\xEF\xBB\xBF";  // an editor's byte-order mark before the first line
     for (const FormationLine& line : LINES)
         file += std::string(line.text) + "\n";
     const int person = GetParam();

@@ -160,9 +160,14 @@ void ExpectNoEnglishLeft(Node& root, const std::vector<std::string>& english,
 }
 
 TEST_F(LanguageRenderingTest, EveryLabelIsInTheChosenLanguageAndFitsItsBox) {
-    const std::vector<Screen> screens = {
-        GameScreen(VERSUS_PLAYER), GameScreen(VERSUS_AI), GameScreen(PRACTICE),
-        GameScreen(AI_BATTLE),     MenuScreen(),          MenuScreenAfterChoosing()};
+    const std::vector<Screen> screens = {GameScreen(VERSUS_PLAYER),
+                                         GameScreen(VERSUS_AI),
+                                         GameScreen(PRACTICE),
+                                         GameScreen(AI_BATTLE),
+                                         GameScreen(TUTORIAL),
+                                         GameScreen(PUZZLE),
+                                         MenuScreen(),
+                                         MenuScreenAfterChoosing()};
     Language::Create().LoadLanguage(0);
     const std::vector<std::string> english = Language::instance->messages;
     for (int l = 0; l < Language::LANGUAGES; ++l) {

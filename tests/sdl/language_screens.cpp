@@ -1,9 +1,14 @@
 #include "language_screens.h"
 
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
 #include <utility>
 
 #include "ai/planned_move.h"
 #include "game/game_manager.h"
+#include "game/puzzle_file.h"
 #include "game/user_interface.h"
 #include "rules/player_turns.h"
 #include "scenarios/game_test_access.h"
@@ -54,6 +59,7 @@ void LoadGameScene(Engine& engine, GAME_TYPE mode) {
     GameSettings& settings = GameSettings::Create();
     settings.Reset();
     settings.SetGameMode(mode);
+    if (mode == PUZZLE) settings.SetFormationName("Puzzle_0");
     RegisterGameScene(engine.scenes);
     engine.scenes.LoadSceneNow(GAME_SCENE);
 }
@@ -123,6 +129,30 @@ void WalkGameScene(Scene& scene, const CheckState& check) {
     hud.ShowMenu(Language::Message(Language::CONCEDE1), Language::Message(Language::CONCEDE2),
                  true);
     check("conceded for a rematch");
+}
+
+// The tips of the tutorial and of every puzzle file, each in the tip box (with its picture set
+// and both buttons).
+void WalkTips(Scene& scene, const CheckState& check) {
+    std::set<std::pair<int, int>> tips;
+    std::vector<std::string> files = {"Tutorial/Tutorial"};
+    for (int n = 0; Engine::Get().text->Load("Puzzles/Puzzle_" + std::to_string(n)); ++n)
+        files.push_back("Puzzles/Puzzle_" + std::to_string(n));
+    for (const std::string& name : files) {
+        PuzzleFile file;
+        std::string error;
+        const std::optional<std::string> text = Engine::Get().text->Load(name);
+        ASSERT_TRUE(text && ParsePuzzleFile(*text, name, file, error)) << name << ": " << error;
+        for (const PuzzleTip& tip : file.tips)
+            tips.emplace(tip.picture, tip.text);
+    }
+    ASSERT_FALSE(tips.empty());
+    UserInterface& hud = Hud(scene);
+    for (auto [picture, text] : tips) {
+        hud.TUTORIAL_ShowMessage(picture, text, true, true);
+        check("tip " + std::to_string(text) + " with pictures " + std::to_string(picture));
+    }
+    hud.TUTORIAL_ShowMessage(-1, -1, false, false);
 }
 
 // ---- the main menu
@@ -230,7 +260,11 @@ void WalkMenu(Scene&, const CheckState& check) {
 
 Screen GameScreen(GAME_TYPE mode) {
     return {"game of mode " + std::to_string(mode),
-            [mode](Engine& engine) { LoadGameScene(engine, mode); }, WalkGameScene};
+            [mode](Engine& engine) { LoadGameScene(engine, mode); },
+            [mode](Scene& scene, const CheckState& check) {
+                WalkGameScene(scene, check);
+                if (mode == TUTORIAL) WalkTips(scene, check);
+            }};
 }
 
 Screen MenuScreen() {

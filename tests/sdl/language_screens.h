@@ -21,8 +21,9 @@ struct Screen {
     std::function<void(Scene&, const CheckState&)> walk;
 };
 
-// The game scene of a mode, with the longest name the player can give: its HUD with every line
-// it writes, the pause menu, every game end and the game's dialogs.
+// The game scene of a mode, with a long player's name: its HUD with every line it writes, the
+// pause menu, every game end and the game's dialogs; in the tutorial also every tip of the
+// tutorial and the puzzles in the tip box.
 Screen GameScreen(GAME_TYPE mode);
 // The main menu: every panel with every value of its controls, every rules page, the swipe hint,
 // the console and every message dialog.

@@ -33,7 +33,10 @@ class LanguageTest : public test::HeadlessTest {
 };
 
 TEST_F(LanguageTest, MessagesAreLinesWithEscapesExpandedAndLineEndsDropped) {
-    WriteLanguage("EN", "zero\r\none\\ntwo\r\n\r\ntab\\there\r\nback\\\\n\r\nlast\r\n");
+    // An editor's byte-order mark before the first message is not part of it.
+    WriteLanguage("EN",
+                  "\xEF\xBB\xBF"
+                  "zero\r\none\\ntwo\r\n\r\ntab\\there\r\nback\\\\n\r\nlast\r\n");
     language.LoadLanguage(0);
     ASSERT_TRUE(language.IsLoaded());
     EXPECT_EQ(language.GetLanguage(), 0);

@@ -22,8 +22,9 @@ ProgramRun RunProgram(const std::string& command, const std::filesystem::path& f
                       const std::string& output) {
     const std::string out = (folder / "stdout").string(), err = (folder / "stderr").string();
     std::filesystem::remove(out);
+    // Standard input is empty unless the command redirects its own.
     const std::string line =
-        command + " >" + (output.empty() ? out : output) + " 2>" + err + " </dev/null";
+        "exec </dev/null; " + command + " >" + (output.empty() ? out : output) + " 2>" + err;
     ProgramRun run;
     const int raw = std::system(line.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -257,6 +258,21 @@ TEST_F(StartMenuTest, ALanguageWhoseFileIsMissingIsRefusedAndTheStoredOneKept) {
     EXPECT_EQ(dialog->dialogID, StartMenu::NOT_BUILT);
     EXPECT_EQ(engine.preferences->GetInt(Preferences::KEY_LANGUAGE), 0);
     EXPECT_EQ(menu->LISTBOX_Language->data[0].date, "<b>" + Language::Message(Language::SELECTED));
+}
+
+TEST_F(StartMenuTest, PuzzleTitlesAreTheListsLinesWithoutAByteOrderMark) {
+    const std::filesystem::path root = temp / "authored";
+    std::filesystem::copy(engine.text->Root(), root, std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(root / "Puzzles");
+    std::ofstream(root / "Puzzles" / "Puzzles_List.txt", std::ios::binary)
+        << "\xEF\xBB\xBF"
+           "First steps\r\n\nTowers\n";
+    engine.text = std::make_unique<platform::TextResources>(root);
+    Open();
+    ListBox& list = *menu->LISTBOX_Puzzles;
+    ASSERT_EQ(list.data.size(), 2u);
+    EXPECT_EQ(list.data[0].title, "First steps");
+    EXPECT_EQ(list.data[1].title, "Towers");
 }
 
 TEST_F(StartMenuTest, ModesNotInThisBuildSayWhereOthersWouldCrashOrDoNothing) {

@@ -1,7 +1,9 @@
 // `stackmate-cli battle`: whole games between computer players, played headless through the
 // game controller, one line per game and a summary.
 #include <array>
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -13,6 +15,8 @@
 #include "game/game_manager.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/log.h"
+#include "platform/standard_output.h"
+#include "rules/authored_data.h"
 #include "rules/turn_lines.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
@@ -47,6 +51,21 @@ const CLI::Validator PLAYER_LEVEL(
     },
     "random|ai3|master[:MS]|LEVEL");
 
+// A seed is a whole number from 0 to 2^64 - 1, written in decimal digits only: a sign, a
+// fraction or a number beyond 64 bits would silently become another seed.
+const CLI::Validator SEED(
+    [](const std::string& text) {
+        uint64_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const bool digits =
+            !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        return digits && error == std::errc() && end == text.data() + text.size()
+                   ? std::string()
+                   : "'" + text + "' is not a seed: use a whole number from 0 to " +
+                         std::to_string(UINT64_MAX);
+    },
+    "0..2^64-1");
+
 // The thinking time of the free-move decisions (placements are not searched).
 std::array<double, 2> ThinkTimes(const BattleResult& result) {
     double sum = 0, max = 0;
@@ -70,6 +89,15 @@ std::string GameLine(int number, const BattleResult& result) {
 }
 
 int RunBattle(const BattleArguments& args) {
+    // The authored data is checked first: a broken or missing file is a refused input.
+    const std::optional<std::filesystem::path> root = CommandDataRoot("battle");
+    if (!root) return EXIT_BAD_INPUT;
+    std::string error;
+    if (!CheckAuthoredData(*root, error)) {
+        std::cerr << "stackmate-cli battle: " << error << "\n";
+        return EXIT_BAD_INPUT;
+    }
+
     BattleOptions options;
     options.white = *BattlePlayer::Parse(args.white);
     options.black = *BattlePlayer::Parse(args.black);
@@ -108,10 +136,12 @@ int RunBattle(const BattleArguments& args) {
             engine, [](platform::Scene& scene) { return BuildGameScene(scene); }, options,
             args.seed + static_cast<uint64_t>(number - 1));
         if (!result) {
+            // What the authored data cannot give (a formation without a king, a missing
+            // resource) is a refused input too.
             std::cerr << "stackmate-cli battle: the game could not be set up\n";
             for (const auto& line : log.Lines())
                 if (line.level == platform::LogLevel::Error) std::cerr << line.text << "\n";
-            return EXIT_FAILURE;
+            return EXIT_BAD_INPUT;
         }
         if (!saved) {
             std::cerr << "stackmate-cli battle: the replay of game " << number
@@ -126,7 +156,9 @@ int RunBattle(const BattleArguments& args) {
         if (args.turns)
             for (const std::string& turn : result->turns)
                 std::cout << "  " << PlainNotation(turn) << "\n";
-        std::cout.flush();
+        // Output that cannot be written ends the run; the program's end reports it.
+        std::string reason;
+        if (!platform::StandardOutputWritten(reason)) return EXIT_FAILURE;
         ++wins[result->winner == 0 ? 0 : result->winner == 1 ? 1 : 2];
     }
     std::cout << "summary games " << args.games << " white " << wins[0] << " black " << wins[1]
@@ -149,8 +181,11 @@ void AddBattleCommand(CLI::App& app, int& status) {
         ->check(PLAYER_LEVEL);
     battle->add_option("--games", args->games, "number of games (default 1)")
         ->check(CLI::Range(1, 100000));
-    battle->add_option("--seed", args->seed,
-                       "seed of the first game; game n is played with seed + n - 1 (default 1)");
+    battle
+        ->add_option("--seed", args->seed,
+                     "seed of the first game, 0 to 2^64-1; game n is played with seed + n - 1 "
+                     "(default 1)")
+        ->check(SEED);
     battle->add_option("--format", args->format, "rule format: 0, 1 (8x8) or 2 (revised)")
         ->check(CLI::IsMember({0, 1, 2}));
     battle

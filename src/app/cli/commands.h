@@ -2,6 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
 // The commands of stackmate-cli. Each command lives in one file of this folder, adds its
 // subcommand to the app and, when it runs, stores the process exit status in `status`.
 // A new command: its file, one declaration here and one registration line in cli_main.cpp.
@@ -9,8 +13,12 @@ namespace stackmate::cli {
 
 using AddCommand = void (*)(CLI::App& app, int& status);
 
-// Exit status of a refused input (a bad position, table or argument).
+// Exit status of a refused input (a bad position, table, data folder or argument).
 inline constexpr int EXIT_BAD_INPUT = 2;
+
+// The data folder the commands read ($STACKMATE_DATA_DIR or the built-in one); nothing, with
+// "stackmate-cli COMMAND: why" on standard error, when it is refused.
+std::optional<std::filesystem::path> CommandDataRoot(std::string_view command);
 
 void AddLegalCommand(CLI::App& app, int& status);
 void AddBattleCommand(CLI::App& app, int& status);

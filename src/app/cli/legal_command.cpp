@@ -1,4 +1,5 @@
 // `stackmate-cli legal POSITION`: every legal turn of the side to move in a position.
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <set>
@@ -23,7 +24,7 @@ namespace {
 struct LegalOptions {
     std::string position;
     int format = 0;
-    int side = 0;
+    int side = -1;  // -1: the side of the position's header
     std::string patterns;
     std::string form = "copy";
 };
@@ -50,20 +51,25 @@ std::set<std::string> LegalTurns(const BoardView& view, int side) {
 // The live form: the position set up through a game controller (a two-person game from
 // formations) on a headless engine, with the reserves the copy form built.
 int PrintLiveTurns(const PositionFile& position, const BoardView& view,
-                   const PatternTable& patterns, const LegalOptions& options) {
-    const LiveLegalPosition live =
-        LivePositionOf(position, view, patterns, options.format, options.side);
+                   const PatternTable& patterns, const LegalOptions& options, int side) {
+    const LiveLegalPosition live = LivePositionOf(position, view, patterns, options.format, side);
     platform::HeadlessEngine engine;
     engine.MakeCurrent();
     const std::vector<std::string> lines = LiveLegalTurnLines(live);
+    if (lines.empty()) {
+        std::cerr << "stackmate-cli legal: the live rules could not be set up\n";
+        return EXIT_FAILURE;
+    }
     for (const std::string& line : lines)
         std::cout << line << "\n";
-    return lines.empty() ? 1 : 0;
+    return 0;
 }
 
 int RunLegal(const LegalOptions& options) {
     std::string error;
-    const std::filesystem::path dataRoot = platform::TextResources::DefaultRoot();
+    const std::optional<std::filesystem::path> root = CommandDataRoot("legal");
+    if (!root) return EXIT_BAD_INPUT;
+    const std::filesystem::path& dataRoot = *root;
 
     PatternTable patterns;
     const bool patternsLoaded =
@@ -91,11 +97,11 @@ int RunLegal(const LegalOptions& options) {
         return EXIT_BAD_INPUT;
     }
     view.spawnablePieces = BuildReserves(set, position, owned);
-    if (options.form == "live") return PrintLiveTurns(position, view, patterns, options);
+    const int side = options.side >= 0 ? options.side : position.side;
+    if (options.form == "live") return PrintLiveTurns(position, view, patterns, options, side);
 
     view.UpdateBoardStats();
 
-    const int side = options.side;
     const std::set<std::string> lines = LegalTurns(view, side);
     for (const std::string& line : lines)
         std::cout << line << "\n";
@@ -123,7 +129,9 @@ void AddLegalCommand(CLI::App& app, int& status) {
         ->required();
     legal->add_option("--format", options->format, "rule format: 0, 1 (8x8) or 2 (revised)")
         ->check(CLI::IsMember({0, 1, 2}));
-    legal->add_option("--side", options->side, "the side to move (default 0)")
+    legal
+        ->add_option("--side", options->side,
+                     "the side to move, 0 or 1 (default: the side in the position's first line)")
         ->check(CLI::IsMember({0, 1}));
     legal->add_option("--patterns", options->patterns,
                       "a pattern table file replacing the table in force");

@@ -7,7 +7,11 @@
 namespace stackmate::cli {
 
 bool LoadRules(int format, const std::string& patternsFile, CliPosition& out, std::string& error) {
-    const std::filesystem::path dataRoot = platform::TextResources::DefaultRoot();
+    // An empty STACKMATE_DATA_DIR or a missing data folder is refused, not replaced.
+    const std::optional<std::filesystem::path> root =
+        platform::TextResources::CheckedDefaultRoot(error);
+    if (!root) return false;
+    const std::filesystem::path& dataRoot = *root;
     PatternTable table{};
     const bool loaded = patternsFile.empty() ? LoadPatternsForFormat(dataRoot, format, table, error)
                                              : LoadPatternTable(patternsFile, table, error);

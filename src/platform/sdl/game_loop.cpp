@@ -28,9 +28,11 @@ int RunGame(const LaunchOptions& options, const std::function<void(Engine&)>& se
     }
     for (int i = 0; i < options.frames; ++i)
         engine->RunFrame(1.0 / 60);
+    // A picture that cannot be written (a full disk) is a failure of the run, as a failed
+    // write of standard output is (status 1); a refused argument is status 2.
     if (!engine->SaveScreenshot(options.screenshot, error)) {
         errors << "stackmate: " << error << "\n";
-        return 2;
+        return 1;
     }
     return 0;
 }

@@ -1,19 +1,54 @@
 #include "platform/sdl/sdl_engine.h"
 
-#include <unistd.h>
-
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/data_folder.h"
 #include "platform/log.h"
 #include "platform/pictures.h"
 
 namespace stackmate::platform::sdl {
 namespace {
 constexpr double MAX_FRAME_DELTA = 0.25;  // a stall is not replayed as a burst of fixed steps
+
+// The picture encoded as PNG in memory (a write-only SDL stream that appends to a string), so
+// that the file is written, and its failures seen, in one checked write.
+bool EncodePng(SDL_Surface* image, std::string& png, std::string& error) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (stream == nullptr) {
+        error = std::string("cannot encode the picture: ") + SDL_GetError();
+        return false;
+    }
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &png;
+    stream->size = [](SDL_RWops* rw) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+    };
+    stream->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+        // Only the position can be asked for: the stream appends.
+        const auto size =
+            static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+        return whence == RW_SEEK_CUR && offset == 0 ? size : SDL_SetError("cannot seek");
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(rw->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    stream->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(image, stream, 1) != 0) {
+        error = std::string("cannot encode the picture: ") + IMG_GetError();
+        return false;
+    }
+    return true;
+}
 
 // Whether the machine has a graphics device for OpenGL. Without one, OpenGL is drawn by the
 // processor (Mesa's llvmpipe) at the same cost as SDL's own renderer and some 90 MB more.
@@ -330,22 +365,8 @@ bool SdlEngine::SaveScreenshot(const std::filesystem::path& file, std::string& e
         }
         image = copy.get();
     }
-    std::filesystem::path temporary = file;
-    temporary += ".tmp" + std::to_string(getpid());
-    if (IMG_SavePNG(image, temporary.c_str()) != 0) {
-        error = "cannot write " + file.string() + ": " + IMG_GetError();
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        error = "cannot write " + file.string() + ": " + ec.message();
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    std::string png;
+    return EncodePng(image, png, error) && WriteFileAtomically(file, png, error);
 }
 
 }  // namespace stackmate::platform::sdl

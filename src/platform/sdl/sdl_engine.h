@@ -48,8 +48,8 @@ class SdlEngine : public Engine {
     void RunFrame(double delta);
     // The main loop until a quit is requested, paced to the device's target frame rate.
     void Run();
-    // Writes what was drawn last as a PNG (through a temporary file, so an old file survives a
-    // failure); false with `error` set when it cannot.
+    // Writes what was drawn last as a PNG, atomically (an old file survives a failure and no
+    // partial file is left); false with `error` = "cannot write FILE: reason" when it cannot.
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
 
     Vec2 ScreenSize() const;
