@@ -119,7 +119,7 @@ void PrepareSettings(platform::HeadlessEngine& engine, const BattleOptions& opti
 // move; every other end is a draw).
 void ReadEnd(const GameManager& game, BattleResult& result) {
     const int other = (game.Player() + 1) % 2;
-    switch (game.gameEndedReason.value_or(REPETITION)) {
+    switch (game.EndReason().value_or(REPETITION)) {
         case MATE:
             result.end = BattleEnd::MATE;
             result.winner = other;
@@ -220,7 +220,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     int played = game->GetTotalMoves();
     auto cutOff = [&] { return sides[0]->cutOff || sides[1]->cutOff; };
     while (game->State() != ENDED && !cutOff() && idle < STALL_STEPS) {
-        if (stepped && !game->isPieceMoving) game->AIBATTLE_MakeMove();
+        if (stepped && !game->IsPieceMoving()) game->AIBATTLE_MakeMove();
         engine.Step(AI::MOVE_DELAY);
         idle = game->GetTotalMoves() == played ? idle + 1 : 0;
         played = game->GetTotalMoves();

@@ -77,7 +77,6 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // Puts `pieceType` in force for the live table and the board copies (after it changed).
     void UsePatterns();
     std::array<ComputerPlayer*, 2> CPU{};
-    std::vector<Piece*> movablePieces;
     std::array<MENU_PieceSpawner*, 2> MENU_Spawner{};
     Table* tableManager = nullptr;
     platform::Node* MENU_GameEnded = nullptr;
@@ -108,11 +107,6 @@ class GameManager : public platform::Node::Attachment, public GameController {
     RulePatterns patterns;
     std::array<int, 2> CPU_difficulty{};
     AIBattle* aiBattle = nullptr;
-    bool isPieceMoving = false;
-    bool hadEnded = false;
-    // Why the game ended; set first thing by OnGameEnded, none while the game runs.
-    std::optional<GAME_ENDED> gameEndedReason;
-    bool stateTransition = false;
     // The frame-rate request "anim", registered with the governor while move animations are
     // on: held high while a move travels, so the rate stays up a second after it lands.
     std::shared_ptr<FPSController> FPSrequest;
@@ -150,6 +144,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
         return state_.startingFormation[side];
     }
     float Clock(int side) const { return state_.clocks[side]; }
+    const std::vector<Piece*>& MovablePieces() const { return state_.movable; }
+    std::optional<GAME_ENDED> EndReason() const { return state_.endReason; }
+    bool HadEnded() const { return state_.hadEnded; }
     const LivePosition& Live() const { return state_.live; }
     int Format() const { return state_.live.formatType; }
     const std::array<int, 2>& PiecesCount() const { return state_.live.table.piecesCount; }
@@ -437,6 +434,11 @@ class GameManager : public platform::Node::Attachment, public GameController {
     std::vector<Piece*>& promotedPieces = state_.promoted;
     std::array<float, 2>& timers = state_.clocks;
     float& MULTIPLAYER_timeLeft = state_.onlineMoveClock;
+    std::vector<Piece*>& movablePieces = state_.movable;
+    bool& isPieceMoving = state_.pieceMoving;
+    bool& stateTransition = state_.placementEnded;
+    std::optional<GAME_ENDED>& gameEndedReason = state_.endReason;
+    bool& hadEnded = state_.hadEnded;
 
     // Tells every observer of a change.
     template <typename... Params, typename... Args>

@@ -30,9 +30,8 @@ Piece* LegalMove(GameManager& game, const TurnPayload& turn) {
     if (game.State() != FREE_MOVES) return nullptr;
     Piece* piece = game.GetPiece(turn.from);
     if (piece == nullptr || piece->owner != game.Player()) return nullptr;
-    if (std::find(game.movablePieces.begin(), game.movablePieces.end(), piece) ==
-        game.movablePieces.end())
-        return nullptr;
+    const std::vector<Piece*>& movable = game.MovablePieces();
+    if (std::find(movable.begin(), movable.end(), piece) == movable.end()) return nullptr;
     return Contains(game.Live().CalculateMoves(piece), turn.to) ? piece : nullptr;
 }
 

@@ -45,7 +45,7 @@ class LiveReferee : public Referee {
         if (verdict.accepted && IsEnded()) {
             verdict.ended = true;
             // A mate (or a lost clock) names the side not to move; every other end is a draw.
-            const GAME_ENDED reason = game_.gameEndedReason.value_or(REPETITION);
+            const GAME_ENDED reason = game_.EndReason().value_or(REPETITION);
             if (reason == MATE || reason == OUT_OF_TIME)
                 verdict.winner = OtherPlayer(game_.Player());
         }

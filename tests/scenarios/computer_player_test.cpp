@@ -38,8 +38,8 @@ class ComputerPlayerGame : public GameFixture {
     // The person's first legal move, by touches.
     void PersonMoves() {
         ASSERT_EQ(game->Player(), 0);
-        ASSERT_FALSE(game->movablePieces.empty());
-        Piece* piece = game->movablePieces.front();
+        ASSERT_FALSE(game->MovablePieces().empty());
+        Piece* piece = game->MovablePieces().front();
         const Vec3i from = game->Live().PositionOf(piece);
         const std::vector<Vec2i> targets = game->CalculateMoves(piece);
         ASSERT_FALSE(targets.empty());

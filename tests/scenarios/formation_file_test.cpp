@@ -176,7 +176,7 @@ TEST_F(FormationFile, EightTilesPlayTheFixedFormationForBothSides) {
     EXPECT_EQ(GameSettings::instance->formationType, 1);
     EXPECT_EQ(game->State(), FREE_MOVES);
     EXPECT_EQ(game->Player(), 0);
-    EXPECT_FALSE(game->movablePieces.empty());
+    EXPECT_FALSE(game->MovablePieces().empty());
     EXPECT_FALSE(game->CanSaveFormation(0)) << "only a 9x9 formation is saved";
 
     const auto& white = game->StartingFormation(0);

@@ -5,7 +5,7 @@
 namespace stackmate {
 
 // What a test may do to a controller's state outside the turn cycle: put a piece straight into
-// a cell, or give the turn to a side.
+// a cell, give the turn to a side, or mark a move as in progress.
 struct GameManagerTestAccess {
     // The piece joins the board container and its owner's count (a king becomes the king).
     static void PutOnTable(GameManager& game, Piece* piece, Vec3i cell) {
@@ -15,6 +15,7 @@ struct GameManagerTestAccess {
         if (piece->type == KING) game.kings[piece->owner] = piece;
     }
     static void SetPlayer(GameManager& game, int side) { game.player = side; }
+    static void SetPieceMoving(GameManager& game, bool moving) { game.isPieceMoving = moving; }
 };
 
 }  // namespace stackmate

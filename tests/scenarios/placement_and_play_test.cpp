@@ -3,6 +3,7 @@
 #include "game/table.h"
 #include "game/user_interface.h"
 #include "scenarios/game_fixture.h"
+#include "scenarios/game_test_access.h"
 #include "settings/language.h"
 
 namespace stackmate::test {
@@ -12,7 +13,7 @@ class PlacementScenario : public GameFixture {};
 
 // The first piece of the side to move that has a target, and that target.
 std::pair<Vec2i, Vec2i> FirstMove(GameManager& game) {
-    for (Piece* piece : game.movablePieces) {
+    for (Piece* piece : game.MovablePieces()) {
         const auto targets = game.CalculateMoves(piece);
         if (!targets.empty()) return {game.Live().SquareOf(piece), targets.front()};
     }
@@ -97,7 +98,7 @@ TEST_F(PlacementScenario, RefusedMovesChangeNothing) {
     ASSERT_EQ(game->State(), FREE_MOVES);
     ASSERT_EQ(game->Player(), 0);
     const size_t turns = game->Turns().size();
-    Piece* mover = game->movablePieces.front();
+    Piece* mover = game->MovablePieces().front();
     const Vec3i before = game->Live().PositionOf(mover);
     const Vec2i enemyKing = game->Live().KingSquare(1);
 
@@ -107,11 +108,11 @@ TEST_F(PlacementScenario, RefusedMovesChangeNothing) {
     };
     for (const Case& c : {Case{"off the board", {9, 0}}, Case{"onto a king", enemyKing},
                           Case{"off the board, negative", {-1, 3}}}) {
-        game->isPieceMoving = false;
+        GameManagerTestAccess::SetPieceMoving(*game, false);
         game->MovePiece(mover, c.target, true);
         EXPECT_EQ(game->Turns().size(), turns) << c.what;
         EXPECT_EQ(game->Live().PositionOf(mover), before) << c.what;
-        EXPECT_FALSE(game->isPieceMoving) << c.what;
+        EXPECT_FALSE(game->IsPieceMoving()) << c.what;
     }
     // A full own tower: build one from three pieces of player 0 on an empty square.
     Vec2i empty{-1, -1};
@@ -125,7 +126,7 @@ TEST_F(PlacementScenario, RefusedMovesChangeNothing) {
     }
     game->MovePiece(mover, empty, true);
     EXPECT_EQ(game->Turns().size(), turns) << "onto a full own tower";
-    EXPECT_FALSE(game->isPieceMoving);
+    EXPECT_FALSE(game->IsPieceMoving());
     ExpectConsistent(false);  // the tower was built outside the turn cycle
 }
 

@@ -158,8 +158,8 @@ TEST_F(RulesInPlay, DropsInCheckBlockTheRayOnlyInTheOwnZone) {
     EXPECT_FALSE(game->CanSpawn(0));
     PickReserve(0, KNIGHT);
     EXPECT_EQ(parts.table->selected, nullptr);
-    EXPECT_FALSE(game->movablePieces.empty());
-    for (Piece* piece : game->movablePieces)
+    EXPECT_FALSE(game->MovablePieces().empty());
+    for (Piece* piece : game->MovablePieces())
         EXPECT_EQ(piece->type, KING);
     ExpectConsistent();
 }
@@ -178,13 +178,13 @@ TEST_F(RulesInPlay, MateByTouchesEndsTheGameAndUndoReopensIt) {
     EXPECT_EQ(MenuText(), Language::Message(Language::GAME_CONCLUDED1) +
                               parts.ui->GetPlayerName(0) + " " +
                               Language::Message(Language::HAS_WON));
-    EXPECT_TRUE(game->hadEnded);
+    EXPECT_TRUE(game->HadEnded());
     ExpectConsistent();
 
     // Nothing moves in an ended game, not even by a direct call.
     game->MovePiece(game->GetPiece(7, 0), {6, 0}, true);
     EXPECT_EQ(game->Turns().size(), 1u);
-    EXPECT_FALSE(game->isPieceMoving);
+    EXPECT_FALSE(game->IsPieceMoving());
 
     game->Undo();
     EXPECT_EQ(game->State(), FREE_MOVES);

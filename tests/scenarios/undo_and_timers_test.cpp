@@ -97,7 +97,7 @@ TEST_F(UndoAndTimers, UndoOfTheComputersFirstMoveLetsItMoveAgain) {
 TEST_F(UndoAndTimers, RestartCancelsTheComputersPendingMove) {
     StartGame(
         {.mode = VERSUS_AI, .formationType = 1, .animate = false, .person = 0, .computer = true});
-    Piece* piece = game->movablePieces.front();
+    Piece* piece = game->MovablePieces().front();
     const Vec2i from = game->Live().SquareOf(piece);
     const Vec2i to = game->CalculateMoves(piece).front();
     Touch(from);

@@ -13,8 +13,8 @@ namespace {
 class ViewTypes : public GameFixture, public testing::WithParamInterface<VIEW_TYPE> {
   protected:
     void MoveFirstPiece() {
-        ASSERT_FALSE(game->movablePieces.empty());
-        Piece* piece = game->movablePieces.front();
+        ASSERT_FALSE(game->MovablePieces().empty());
+        Piece* piece = game->MovablePieces().front();
         const Vec2i from = game->Live().SquareOf(piece);
         MoveByTouches(from, game->CalculateMoves(piece).front());
     }

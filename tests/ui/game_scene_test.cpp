@@ -285,7 +285,7 @@ TEST_F(GameSceneTest, HintAsksTheSearchingTutorAndTipsMarkTheMovablePieces) {
     engine.Tap(engine.ScreenPointOf(*ui->BUTTON_Tips));
     engine.Advance(0.05);
     EXPECT_TRUE(table->tipsOn);
-    EXPECT_EQ(table->MARKER_moves.usedMarkers.size(), game->movablePieces.size());
+    EXPECT_EQ(table->MARKER_moves.usedMarkers.size(), game->MovablePieces().size());
     engine.Tap(engine.ScreenPointOf(*ui->BUTTON_Tips));
     engine.Advance(0.05);
     EXPECT_TRUE(table->MARKER_moves.usedMarkers.empty());

@@ -93,7 +93,7 @@ const char* ReasonName(GAME_ENDED reason) {
 }
 
 int Winner(const GameManager& game) {
-    const GAME_ENDED reason = game.gameEndedReason.value_or(REPETITION);
+    const GAME_ENDED reason = game.EndReason().value_or(REPETITION);
     return reason == MATE || reason == OUT_OF_TIME ? OtherPlayer(game.Player()) : -1;
 }
 
@@ -215,9 +215,8 @@ int RunOnlineBot(const BotRole& role, int out) {
             break;
         }
         if (game->State() == ENDED && !sending) {
-            Write(out, std::string("end ") +
-                           ReasonName(game->gameEndedReason.value_or(REPETITION)) + " " +
-                           std::to_string(Winner(*game)) + " " +
+            Write(out, std::string("end ") + ReasonName(game->EndReason().value_or(REPETITION)) +
+                           " " + std::to_string(Winner(*game)) + " " +
                            std::to_string(game->GetTotalMoves()) + " " + BoardSignature(*game));
             break;
         }

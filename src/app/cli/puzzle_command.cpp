@@ -121,8 +121,8 @@ CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t in
     game.beforeMove = nullptr;
 
     if (game.State() == ENDED) {
-        if (game.gameEndedReason)
-            result.end = EndName(*game.gameEndedReason);
+        if (game.EndReason())
+            result.end = EndName(*game.EndReason());
         else if (script.ended && script.solved)
             result.end = "COMPLETE";
     }

@@ -96,10 +96,10 @@ int RunReplay(const std::string& path) {
 
     const bool ended = game->State() == ENDED;
     int winner = -2;
-    if (ended) winner = game->gameEndedReason == REPETITION ? -1 : OtherPlayer(game->Player());
+    if (ended) winner = game->EndReason() == REPETITION ? -1 : OtherPlayer(game->Player());
     std::cout << "end turns " << number << " state " << (ended ? "ENDED" : "PLAYING") << " winner "
               << SideName(winner) << " reason "
-              << ReasonName(ended ? game->gameEndedReason : std::nullopt) << "\n";
+              << ReasonName(ended ? game->EndReason() : std::nullopt) << "\n";
     game->CancelPendingTimers();
     return 0;
 }
