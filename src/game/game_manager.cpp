@@ -248,7 +248,7 @@ void GameManager::GameSetup() {
         canUndo = false;
     }
     useTimers = settings->gameTimer != 0;
-    if (ui != nullptr) ui->UseTimers(useTimers);
+    Notify(&GameObserver::OnClocksUsed, useTimers);
 }
 
 void GameManager::GamePreferences() {
@@ -269,11 +269,11 @@ void GameManager::GamePreferences() {
     canUndo = true;
     if (!on("Undo") && mode != ONLINE) {
         canUndo = false;
-        if (ui != nullptr) ui->DisableUndo();
+        Notify(&GameObserver::OnUndoDisabled);
     }
-    if (!on("Tips") && ui != nullptr) ui->DisableTips();
-    if (tableManager != nullptr) tableManager->EnableMoves(on("ShowMoves"));
-    if (ui != nullptr) ui->EnableActivePlayer(on("ActivePlayer"));
+    if (!on("Tips")) Notify(&GameObserver::OnTipsDisabled);
+    Notify(&GameObserver::OnMovesShown, on("ShowMoves"));
+    Notify(&GameObserver::OnActivePlayerMarked, on("ActivePlayer"));
     useAnim = mode != ONLINE && prefs != nullptr && prefs->GetInt("AnimateMove") > 0;
     rememberLastSpawn = mode != TUTORIAL && mode != BUILDMODE && on("RememberSpawn");
     UseAnimationRequest(useAnim);
@@ -395,10 +395,8 @@ bool GameManager::CanSpawn(int currentPlayer) const {
 void GameManager::CalculateAttacksMatrix(int currentPlayer) {
     if (game_state == PLACE_KINGS) return;
     const bool check = live.CalculateAttacksMatrix(currentPlayer);
-    if (ui != nullptr) {
-        ui->EnableCheckMessage(check);
-        ui->ShowMessage("");
-    }
+    Notify(&GameObserver::OnCheck, check);
+    Notify(&GameObserver::OnInfo, std::string());
 }
 
 }  // namespace stackmate

@@ -27,6 +27,19 @@ class GameObserver {
     virtual void OnMoveLogged(const std::string& text) { (void)text; }
     virtual void OnInfo(const std::string& text) { (void)text; }
     virtual void OnTutorButtons(bool enabled) { (void)enabled; }
+    // The side to move is in check (the info line says so when it is next shown).
+    virtual void OnCheck(bool check) { (void)check; }
+    virtual void OnInteraction(const std::string& text) { (void)text; }
+    // The tip box: a negative message closes it; else the message with the picture set
+    // `sprite`, the check box when `skip` and the previous button when `canGoBack`.
+    virtual void OnTip(int sprite, int message, bool skip, bool canGoBack) {
+        (void)sprite, (void)message, (void)skip, (void)canGoBack;
+    }
+    // The game's options as set for this game.
+    virtual void OnClocksUsed(bool used) { (void)used; }
+    virtual void OnUndoDisabled() {}
+    virtual void OnTipsDisabled() {}
+    virtual void OnActivePlayerMarked(bool marked) { (void)marked; }
     virtual void OnMenu(bool show) { (void)show; }
     // The menu opens with a title and a description (the game's end, a refused file).
     virtual void OnMenuMessage(const std::string& title, const std::string& description) {
@@ -41,6 +54,8 @@ class GameObserver {
     virtual void OnLastMove(Vec2i from, Vec2i to) { (void)from, (void)to; }
     virtual void OnLastMoveHidden() {}
     virtual void OnAttackedPieces(const std::vector<Piece*>& pieces) { (void)pieces; }
+    // A selected piece's targets are shown (the "ShowMoves" option).
+    virtual void OnMovesShown(bool shown) { (void)shown; }
 
     // ----- the reserve menus -----
     virtual void OnReserveMarked(int side, int element) { (void)side, (void)element; }

@@ -93,7 +93,7 @@ void GameManager::MULTIPLAYER_OnDisconnect() {
 
 void GameManager::MULTIPLAYER_OnRematchRequested() {
     if (game_state != ENDED) OnGameEnded(CONCEDE);
-    if (ui != nullptr) ui->ShowInteraction(Language::Message(Language::REMATCH));
+    Notify(&GameObserver::OnInteraction, Language::Message(Language::REMATCH));
 }
 
 void GameManager::MULTIPLAYER_SetComputerPlayer(ComputerPlayer* cpu, int difficulty) {

@@ -293,7 +293,7 @@ bool GameManager::ReadReplayText(std::string_view text, const std::string& sourc
         settings->tiles = tiles;
     }
     useTimers = file.gameTimer != 0;
-    if (ui != nullptr) ui->UseTimers(useTimers);
+    Notify(&GameObserver::OnClocksUsed, useTimers);
     SetCamera();
     if (file.player == 1) ChangeView(1, SWITCH_CAMERA);
     if (file.headerFields > 9 && resumed && file.gameType == VERSUS_PLAYER) {

@@ -96,11 +96,9 @@ void GameManager::OnGameRestarted(bool keepFormations) {
         playerTurns.clear();
     }
     ResetReserves();
-    if (ui != nullptr) {
-        ui->ShowMessage("");
-        ui->LogLastMove("");
-        ui->EnableCheckMessage(false);
-    }
+    Notify(&GameObserver::OnInfo, std::string());
+    Notify(&GameObserver::OnMoveLogged, std::string());
+    Notify(&GameObserver::OnCheck, false);
     OnGameStarted(keep);
     if (handPlacedKept) stateTransition = true;
 }

@@ -28,6 +28,7 @@ class Table : public platform::Node::Attachment, public GameObserver {
     void OnLastMove(Vec2i from, Vec2i to) override { ShowLastMove(from, to); }
     void OnLastMoveHidden() override { HideLastMove(); }
     void OnAttackedPieces(const std::vector<Piece*>& pieces) override { ShowAttacked(pieces); }
+    void OnMovesShown(bool shown) override { EnableMoves(shown); }
 
     Piece* selected = nullptr;
     platform::Node* MARKER_select = nullptr;

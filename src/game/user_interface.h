@@ -28,6 +28,15 @@ class UserInterface : public platform::Node::Attachment, public GameObserver {
     void OnInfo(const std::string& text) override { ShowMessage(text); }
     void OnTutorButtons(bool enabled) override { EnableTutorButtons(enabled); }
     void OnMenu(bool show) override { ShowMenu(show); }
+    void OnCheck(bool inCheck) override { EnableCheckMessage(inCheck); }
+    void OnInteraction(const std::string& text) override { ShowInteraction(text); }
+    void OnTip(int sprite, int message, bool skip, bool canGoBack) override {
+        TUTORIAL_ShowMessage(sprite, message, skip, canGoBack);
+    }
+    void OnClocksUsed(bool used) override { UseTimers(used); }
+    void OnUndoDisabled() override { DisableUndo(); }
+    void OnTipsDisabled() override { DisableTips(); }
+    void OnActivePlayerMarked(bool marked) override { EnableActivePlayer(marked); }
     void OnMenuMessage(const std::string& title, const std::string& description) override {
         ShowMenu(title, description, true);
     }
