@@ -63,11 +63,12 @@ class GameManager : public platform::Node::Attachment, public GameController {
     static GameManager* instance;
     bool IsInert() const { return inert_; }
 
-    // ----- the live position (the rules run over it) -----
   private:
+    // The game's state; the rules run over its live position.
     GameState state_;
 
   public:
+    // ----- the game's options and the scene's parts -----
     VIEW_TYPE view_type = NORMAL;
     PatternTable pieceType{};
     PatternTable REVISED_pieceType{};
@@ -115,8 +116,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // observers that hear of every change.
     void ConnectScene(Table* table, const std::array<MENU_PieceSpawner*, 2>& menus,
                       UserInterface* hud, Views* sceneViews);
-    // An observer hears of every change until it is removed (it must outlive the controller
-    // or be removed first).
+    // An observer hears of every change until it is removed (it is removed before it goes,
+    // unless it lives as long as the controller, as the scene's parts do).
     void AddObserver(GameObserver& observer);
     void RemoveObserver(GameObserver& observer);
 
