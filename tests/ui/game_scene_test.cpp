@@ -401,15 +401,15 @@ TEST_F(GameSceneTest, ShortcutKeysPressTheButtonsOnlyWhenTheyAreOffered) {
     Load(VERSUS_PLAYER);
     PlaceSelected();
     PlaceSelected();
-    ASSERT_EQ(game->pieces.size(), 2u);
+    ASSERT_EQ(game->BoardPieces().size(), 2u);
     Dialog2::instance->ShowDialog(999, "question", "OK", "No");
     engine.keys.Press(platform::KeyCommand::Undo);
     engine.Step();
-    EXPECT_EQ(game->pieces.size(), 2u) << "the open dialog has the keys";
+    EXPECT_EQ(game->BoardPieces().size(), 2u) << "the open dialog has the keys";
     Dialog2::instance->Response(false);
     engine.keys.Press(platform::KeyCommand::Undo);
     engine.Advance(0.05);
-    EXPECT_LT(game->pieces.size(), 2u) << "Ctrl+Z undid the placement";
+    EXPECT_LT(game->BoardPieces().size(), 2u) << "Ctrl+Z undid the placement";
 
     Load(VERSUS_AI, NORMAL, 0, 1);  // free moves at once: the hint answers
     ui->INFO->label->text.clear();
