@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include "game/board_space.h"
 #include "game/game_manager.h"
@@ -24,6 +25,29 @@ void PlaySound(int sfx) {
 
 bool GameManager::MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) {
     return ApplyMove(piece, newPos, skipAnim);
+}
+
+bool GameManager::QueueMove(Piece* piece, Vec2i newPos) {
+    if (ANIM_movePiece == 0 || piece == nullptr || game_type == REPLAY || game_state != FREE_MOVES)
+        return false;
+    // Only the side that moves next, and only a person at this device.
+    const int next = OtherPlayer(player);
+    if (piece->owner != next || HasComputer(next) ||
+        (game_type == ONLINE && next != MULTIPLAYER_id))
+        return false;
+    queuedMove = {piece, newPos};
+    return true;
+}
+
+void GameManager::ApplyQueuedMove() {
+    const QueuedMove move = std::exchange(queuedMove, {});
+    if (move.piece == nullptr) return;
+    if (game_state == FREE_MOVES && CanMakeMove(move.piece->owner) && CanMovePiece(move.piece) &&
+        IsMoveAllowed(move.piece, move.square, ContainerOf(move.piece) == PieceContainer::BOARD) &&
+        MovePiece(move.piece, move.square, false))
+        return;
+    platform::LogInfo("the move entered during the animation is no longer legal");
+    DeselectTable();
 }
 
 bool GameManager::PieceTurnedForDevice() const {
@@ -252,6 +276,7 @@ void GameManager::AnimateMove() {
         PlaySound(PLACE_PIECE);
         ANIM_movePiece = 0;
         OnRoundEnded(false);
+        ApplyQueuedMove();
         return false;
     });
 }
@@ -264,6 +289,7 @@ void GameManager::StopAnimation() {
     if (ANIM_movePiece == 0) return;
     if (platform::Engine::HasCurrent()) platform::Engine::Get().frames.StopRoutine(ANIM_movePiece);
     ANIM_movePiece = 0;
+    queuedMove = {};
     travel_ = {};
     ReleaseFrameRate();
 }

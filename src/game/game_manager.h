@@ -99,6 +99,11 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // The timer that sends the local side's newest turn after the send delay.
     static constexpr const char* ONLINE_SEND_TIMER = "MULTIPLAYER_MakeMove";
     platform::FrameCallbacks::RoutineId ANIM_movePiece = 0;
+    // The one move entered while a move is animated (piece null when none).
+    struct QueuedMove {
+        Piece* piece = nullptr;
+        Vec2i square{-1, -1};
+    } queuedMove;
     bool useAnim = false;
     bool rememberLastSpawn = true;
     bool onlineTimers = false;
@@ -226,6 +231,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
 
     // ----- applying a move -----
     bool MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) override;
+    bool QueueMove(Piece* piece, Vec2i newPos) override;
+    // The kept move, if still legal, once the animation has handed the turn over.
+    void ApplyQueuedMove();
     // A replay's turn: the mover's clock is set to the stored time and the move applied (at
     // once with skipAnim); false while a move is still animated or when the move is refused.
     bool REPLAY_MovePiece(Piece* piece, Vec2i newPos, int time, bool skipAnim = false);

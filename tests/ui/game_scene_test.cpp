@@ -418,6 +418,50 @@ TEST_F(GameSceneTest, ShortcutKeysPressTheButtonsOnlyWhenTheyAreOffered) {
     EXPECT_EQ(Text(ui->INFO).rfind("Tip: ", 0), 0u) << Text(ui->INFO);
 }
 
+// A move the next side enters while the other side's move is animated is kept and played when
+// the animation ends; an undo in between drops it.
+TEST_F(GameSceneTest, AMoveEnteredDuringTheAnimationIsPlayedWhenItEnds) {
+    for (const bool undoInBetween : {false, true}) {
+        SCOPED_TRACE(undoInBetween ? "undone" : "kept");
+        Load(VERSUS_PLAYER, NORMAL, 0, 1);  // both formations generated: free moves at once
+        ASSERT_EQ(game->State(), FREE_MOVES);
+        game->useAnim = true;
+        const int mover = game->Player();
+        Piece* first = game->MovablePieces().front();
+        TapSquare(game->Live().SquareOf(first));
+        ASSERT_FALSE(table->positions.empty());
+        TapSquare(table->positions.front());
+        ASSERT_NE(game->ANIM_movePiece, 0u) << "the first move is being animated";
+
+        Piece* answer = nullptr;
+        Vec2i target{-1, -1};
+        for (Piece* p : game->BoardPieces()) {
+            if (p->owner == mover) continue;
+            TapSquare(game->Live().SquareOf(p));  // a preview: the side does not move yet
+            if (table->selected == nullptr && !table->positions.empty() &&
+                std::find(table->positions.begin(), table->positions.end(), Vec2i{-1, -1}) ==
+                    table->positions.end()) {
+                answer = game->GetPiece(game->Live().SquareOf(p));  // the top of its tower
+                target = table->positions.front();
+                break;
+            }
+            TapSquare(game->Live().SquareOf(p));  // the preview is closed again
+        }
+        ASSERT_NE(answer, nullptr);
+        TapSquare(target);
+        ASSERT_EQ(game->queuedMove.piece, answer);
+        ASSERT_NE(game->ANIM_movePiece, 0u) << "still animating";
+        if (undoInBetween) {
+            engine.keys.Press(platform::KeyCommand::Undo);
+            engine.Step();
+            EXPECT_EQ(game->queuedMove.piece, nullptr);
+        }
+        engine.Advance(10);
+        EXPECT_EQ(game->ANIM_movePiece, 0u);
+        EXPECT_EQ(game->Live().SquareOf(answer) == target, !undoInBetween);
+    }
+}
+
 TEST_F(GameSceneTest, TheMenuBeforeTheFirstTurnClosesBackIntoThePlacement) {
     Load(VERSUS_PLAYER);
     Piece* king = table->selected;
