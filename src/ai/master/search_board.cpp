@@ -42,15 +42,18 @@ void SearchBoard::ForgetMoves() {
             }
 }
 
-const BoardView& SearchBoard::SideToMoveMoves() {
-    if (derived_ == Derived::FULL || (derived_ == Derived::SIDE_MOVES && movesSide_ == side_))
+const BoardView& SearchBoard::SideToMoveMoves(bool capturesOnly) {
+    if (derived_ == Derived::FULL || (derived_ == Derived::SIDE_MOVES && movesSide_ == side_ &&
+                                      (capturesOnly || !movesCapturesOnly_)))
         return view_;
     if (derived_ == Derived::SIDE_MOVES) derived_ = Derived::ATTACKS;  // the other side's
     Attacks();
     view_.piecesMoves.Clear();  // this derivation leaves the cells' piece lists alone
-    view_.CalculateMovablePiecesOf(side_);
+    // The incremental attacks keep the board copy's tops current.
+    view_.DeriveMovesOf(side_, capturesOnly);
     derived_ = Derived::SIDE_MOVES;
     movesSide_ = side_;
+    movesCapturesOnly_ = capturesOnly;
     return view_;
 }
 
@@ -90,7 +93,7 @@ bool SearchBoard::DropOnTable(Piece* piece, Vec2i to) {
 }
 
 void SearchBoard::GenerateMoves(MoveList& out, bool capturesOnly) {
-    const BoardView& v = SideToMoveMoves();
+    const BoardView& v = SideToMoveMoves(capturesOnly);
     const Board& board = v.table;
     const int side = side_;
     out.Clear();
