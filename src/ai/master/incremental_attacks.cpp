@@ -74,12 +74,10 @@ void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
 }
 
 void IncrementalAttacks::Watch(Vec2i square, const Mask& oldPath, const Mask& newPath) {
-    if (oldPath == newPath) return;
+    const Mask changed = oldPath ^ newPath;  // a piece moved along its own line keeps most
     const size_t self = Index(square);
-    for (size_t b = oldPath._Find_first(); b < oldPath.size(); b = oldPath._Find_next(b))
-        watchers_[b].reset(self);
-    for (size_t b = newPath._Find_first(); b < newPath.size(); b = newPath._Find_next(b))
-        watchers_[b].set(self);
+    for (size_t b = changed._Find_first(); b < changed.size(); b = changed._Find_next(b))
+        watchers_[b].set(self, newPath.test(b));
 }
 
 void IncrementalAttacks::Apply(BoardView& view, const Share& share, int sign) {
@@ -127,6 +125,7 @@ void IncrementalAttacks::Rebuild(BoardView& view) {
             if (share.piece != nullptr) Apply(view, share, 1);
         }
     pending_.reset();
+    published_ = false;
     Publish(view);
 }
 
@@ -150,12 +149,14 @@ void IncrementalAttacks::Update(BoardView& view) {
         if (share.piece != nullptr) Apply(view, share, -1);
         Walk(view, s, share);
         if (share.piece != nullptr) Apply(view, share, 1);
+        published_ = false;
     }
     pending_.reset();
-    Publish(view);
 }
 
 void IncrementalAttacks::Publish(BoardView& view) {
+    if (published_) return;
+    published_ = true;
     for (int side = 0; side < 2; ++side) {
         view.chessZones[side].clear();
         view.GeneralBugs[side].clear();

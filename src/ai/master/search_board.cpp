@@ -23,9 +23,18 @@ void SearchBoard::Reset(const BoardView& source, int sideToMove, bool placement,
     undo_.reserve(256);
 }
 
-const BoardView& SearchBoard::Attacks() {
+const BoardView& SearchBoard::AttackCounts() {
     if (derived_ == Derived::NONE) {
         attacks_.Update(view_);
+        derived_ = Derived::COUNTS;
+    }
+    return view_;
+}
+
+const BoardView& SearchBoard::Attacks() {
+    AttackCounts();
+    if (derived_ == Derived::COUNTS) {
+        attacks_.Publish(view_);
         derived_ = Derived::ATTACKS;
     }
     return view_;
@@ -241,7 +250,7 @@ void SearchBoard::UnmakeNull() {
 }
 
 int SearchBoard::KingAttacks(int side) {
-    const BoardView& v = Attacks();
+    const BoardView& v = AttackCounts();
     const Vec2i king = v.table.kingPos[side];
     if (!v.table.ValidatePos(king)) return 0;
     return v.attacks[OtherPlayer(side)][king.x][king.y].attacks;
