@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libfontconfig-dev fonts-dejavu-core
+  librsvg2-dev
   libboost-dev libspdlog-dev libfmt-dev libcli11-dev
   clang-format
   clang libclang-rt-14-dev llvm

@@ -127,6 +127,11 @@ int main(int argc, char** argv) {
                      "--mode\n";
         return EXIT_BAD_INPUT;
     }
+    if (start.customise && dialog >= 0) {
+        std::cerr << "stackmate: --dialog opens over a panel of the main menu, not over --panel "
+                     "customise\n";
+        return 2;
+    }
     std::string onlineError;
     if (!stackmate::CheckOnlineLaunch(online, mode == stackmate::ONLINE, onlineError)) {
         std::cerr << "stackmate: " << onlineError << "\n";

@@ -12,17 +12,21 @@ namespace {
 
 constexpr int kMaxTiles = 9;
 constexpr float kFontSize = 0.24f;
+constexpr float kBoxSize = 0.27f;
+constexpr float kInset = 0.02f;
 
 void Place(Node* label, int side, bool rank, int index, int tiles) {
     label->active = index < tiles;
     const float i = static_cast<float>(index);
     const float far = static_cast<float>(tiles);
     platform::Vec3 board;
+    // Each label's box stays inside its corner of the edge square, so nothing is cut at the
+    // board's (and a narrow window's) edge.
+    constexpr float in = kInset + kBoxSize / 2;
     if (side == 0)
-        board = rank ? platform::Vec3{i + 0.82f, 0.12f, 0} : platform::Vec3{0.16f, i + 0.88f, 0};
+        board = rank ? platform::Vec3{i + 1 - in, in, 0} : platform::Vec3{in, i + 1 - in, 0};
     else
-        board = rank ? platform::Vec3{i + 0.18f, far - 0.12f, 0}
-                     : platform::Vec3{far - 0.16f, i + 0.12f, 0};
+        board = rank ? platform::Vec3{i + in, far - in, 0} : platform::Vec3{far - in, i + in, 0};
     label->localPosition = BoardToWorld(board);
     label->localRotation = side == 0 ? 0.0f : 180.0f;
 }
@@ -39,7 +43,7 @@ void BuildCoordinateLabels(Node* grid, int tiles) {
                 label->label->text =
                     rank ? std::to_string(i + 1) : std::string(1, static_cast<char>('A' + i));
                 label->label->fontSize = kFontSize;
-                label->label->size = {0.3f, 0.3f};
+                label->label->size = {kBoxSize, kBoxSize};
                 label->label->align = platform::TextAlign::Center;
                 label->label->color = {0.1f, 0.1f, 0.1f, 0.8f};
                 label->sortingOrder = 5;

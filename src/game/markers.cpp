@@ -18,12 +18,16 @@ Node* CreateMarker(Node* parent, const std::string& name, const MarkerStyle& sty
     return marker;
 }
 
-void ApplyMarkerStyle(Node* marker, const MarkerStyle& style) {
+void ApplyMarkerStyle(Node* marker, const MarkerStyle& style, MarkerTarget target) {
     if (marker == nullptr || marker->ChildCount() == 0) return;
     Node* drawing = marker->Child(0);
     if (!drawing->image) drawing->image.emplace();
-    drawing->image->picture = style.picture;
-    drawing->image->tint = style.tint;
+    const bool stack = target == MarkerTarget::Stack && !style.stackPicture.empty();
+    const bool capture = target == MarkerTarget::Capture && !style.capturePicture.empty();
+    drawing->image->picture = stack     ? style.stackPicture
+                              : capture ? style.capturePicture
+                                        : style.picture;
+    drawing->image->tint = capture ? style.captureTint : style.tint;
     drawing->image->size = {style.size, style.size};
 }
 
@@ -46,14 +50,21 @@ Markers::Markers(Node* poolNode, MarkerStyle style, int sortingOrder)
     : pool(poolNode), templateStyle(std::move(style)), sortingOrder_(sortingOrder) {}
 
 void Markers::Show(const std::vector<Vec2i>& squares) {
+    Show(squares, std::vector<MarkerTarget>(squares.size(), MarkerTarget::Empty));
+}
+
+void Markers::Show(const std::vector<Vec2i>& squares, const std::vector<MarkerTarget>& targets) {
     if (!usedMarkers.empty()) Hide();
     if (pool == nullptr) return;
     for (size_t i = 0; i < squares.size(); ++i) {
         Node* marker = i < pool->ChildCount()
                            ? pool->Child(i)
                            : CreateMarker(pool, "marker", templateStyle, sortingOrder_);
+        const MarkerTarget target = i < targets.size() ? targets[i] : MarkerTarget::Empty;
+        ApplyMarkerStyle(marker, templateStyle, target);
         PlaceMarker(marker, squares[i]);
         usedMarkers.push_back(marker);
+        usedTargets.push_back(target);
     }
 }
 
@@ -61,6 +72,7 @@ void Markers::Hide() {
     for (Node* marker : usedMarkers)
         ParkMarker(marker);
     usedMarkers.clear();
+    usedTargets.clear();
 }
 
 void Markers::SetStyle(const MarkerStyle& style) {
@@ -68,6 +80,8 @@ void Markers::SetStyle(const MarkerStyle& style) {
     if (pool == nullptr) return;
     for (size_t i = 0; i < pool->ChildCount(); ++i)
         ApplyMarkerStyle(pool->Child(i), style);
+    for (size_t i = 0; i < usedMarkers.size(); ++i)
+        ApplyMarkerStyle(usedMarkers[i], style, usedTargets[i]);
 }
 
 }  // namespace stackmate

@@ -1,6 +1,7 @@
 #include "game/piece_nodes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "game/board_space.h"
@@ -86,6 +87,14 @@ void PieceNodes::Sync() {
         if (Find(piece) == nullptr) Add(piece);
     const PieceTravel* travel = controller->Travel();
     const bool view2 = controller->SecondSideView();
+    // The highest tier on each square: its piece is the tower's top and shows the height.
+    std::array<int, TOWER_SQUARES> topTier;
+    topTier.fill(-1);
+    for (const Piece* piece : onBoard)
+        if (const std::optional<Vec3i> cell = controller->CellOf(piece)) {
+            if (const int at = SquareIndex(*cell); at >= 0)
+                topTier[at] = std::max(topTier[at], cell->z);
+        }
     for (Entry& e : entries_) {
         Node* node = e.node;
         node->active = std::find(onBoard.begin(), onBoard.end(), e.piece) != onBoard.end();
@@ -99,7 +108,39 @@ void PieceNodes::Sync() {
         const float tier = std::clamp(e.drawn.z, 0.0f, 2.0f);
         const float scale = 1.0f - 0.12f * std::floor(tier);
         node->localScale = {scale, scale, 1};
+        const std::optional<Vec3i> cell = controller->CellOf(e.piece);
+        const int at = cell ? SquareIndex(*cell) : -1;
+        const bool top = at >= 0 && topTier[at] == cell->z && cell->z > 0;
+        ShowHeight(node, top ? cell->z + 1 : 0);
     }
+}
+
+int PieceNodes::SquareIndex(Vec3i cell) {
+    if (cell.x < 0 || cell.y < 0 || cell.x >= TOWER_SIDE || cell.y >= TOWER_SIDE) return -1;
+    return cell.x * TOWER_SIDE + cell.y;
+}
+
+void PieceNodes::ShowHeight(Node* node, int height) {
+    Node* badge = node->ChildCount() > 0 ? node->Child(0) : nullptr;
+    if (height < 2) {
+        if (badge != nullptr) badge->active = false;
+        return;
+    }
+    if (badge == nullptr) {
+        badge = node->AddChild("height");
+        badge->localPosition = {pieceSize * 0.36f, pieceSize * 0.36f, 0};
+        badge->image.emplace();
+        badge->image->picture = HEIGHT_BADGE_PICTURE;
+        badge->image->size = {pieceSize * 0.34f, pieceSize * 0.34f};
+        badge->label.emplace();
+        badge->label->fontSize = pieceSize * 0.26f;
+        badge->label->size = {pieceSize * 0.34f, pieceSize * 0.34f};
+        badge->label->align = platform::TextAlign::Center;
+        badge->label->color = {1, 1, 1, 1};
+    }
+    badge->active = true;
+    badge->sortingOrder = node->sortingOrder + 5;
+    badge->label->text = std::to_string(height);
 }
 
 }  // namespace stackmate

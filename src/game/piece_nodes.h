@@ -32,7 +32,16 @@ class PieceNodes : public platform::Node::Attachment {
     void ApplySkin(const Piece* piece);
     void Sync();
 
+    // The badge on a tower's top piece: its height, drawn by code.
+    static constexpr const char* HEIGHT_BADGE_PICTURE = "icon/height";
+
   private:
+    // Squares of the largest board, for the per-frame tower tops.
+    static constexpr int TOWER_SIDE = 9;
+    static constexpr int TOWER_SQUARES = TOWER_SIDE * TOWER_SIDE;
+    static int SquareIndex(Vec3i cell);
+    // Shows `height` (2 or 3) on a piece's badge, or hides it.
+    void ShowHeight(platform::Node* node, int height);
     struct Entry {
         const Piece* piece;
         platform::Node* node;

@@ -30,7 +30,8 @@ void MENU_PieceSpawner::SetEvent(Node* button, int i) {
     if (!button->pointer) button->pointer.emplace();
     button->pointer->onEvent = [this, i, button](const platform::PointerEvent& event) {
         ShowPointer(button, event);
-        if (event.kind == platform::PointerEventKind::Click) ClickEvt(i);
+        if (event.kind != platform::PointerEventKind::Click) return;
+        if (const int element = ElementOfButton(i); element > 0) ClickEvt(element);
     };
 }
 
@@ -66,36 +67,56 @@ void MENU_PieceSpawner::ClickEvt(int i) {
         UnMarkSelected();
 }
 
+int MENU_PieceSpawner::ElementOfButton(int button) const {
+    if (counts_.empty()) return button;
+    if (button < 1 || button > static_cast<int>(counts_.size()) || counts_[button - 1] <= 0)
+        return 0;
+    int element = 0;
+    for (int type = 1; type <= button; ++type)
+        if (counts_[type - 1] > 0) ++element;
+    return element;
+}
+
+int MENU_PieceSpawner::ButtonOfElement(int element) const {
+    if (counts_.empty()) return element;
+    for (int button = 1; button <= static_cast<int>(counts_.size()); ++button)
+        if (ElementOfButton(button) == element && element > 0) return button;
+    return 0;
+}
+
 void MENU_PieceSpawner::MarkSelected(int element) {
+    const int chosen = ButtonOfElement(element);
     for (int i = 1; i <= ButtonCount(); ++i) {
         Node* button = Button(i);
-        if (button->image && i != element) button->image->tint = DIMMED;
+        if (button->image && i != chosen && ElementOfButton(i) > 0) button->image->tint = DIMMED;
     }
 }
 
 void MENU_PieceSpawner::UnMarkSelected() {
     for (int i = 1; i <= ButtonCount(); ++i) {
         Node* button = Button(i);
-        if (button->image) button->image->tint = UNMARKED;
+        if (button->image) button->image->tint = ElementOfButton(i) > 0 ? UNMARKED : EMPTY;
     }
 }
 
 void MENU_PieceSpawner::UpdateMenu(const std::vector<int>& data) {
-    size_t type = 0;  // index into data: type - 1
+    counts_ = data;
     for (int i = 1; i <= ButtonCount(); ++i) {
         Node* button = Button(i);
-        while (type < data.size() && data[type] <= 0)
-            ++type;
-        if (type >= data.size()) {
-            button->active = false;
-            continue;
-        }
-        button->active = true;
+        const size_t type = static_cast<size_t>(i - 1);  // index into data: type - 1
+        button->active = type < data.size();
+        if (!button->active) continue;
+        const bool present = data[type] > 0;
         if (!button->image) button->image.emplace();
         if (type < sprite.size()) button->image->picture = sprite[type];
-        if (button->ChildCount() > 0 && button->Child(0)->label)
+        // A slot that keeps its place: dimmed, without a count and not pressable.
+        if (!present || button->image->tint == EMPTY)
+            button->image->tint = present ? UNMARKED : EMPTY;
+        if (button->pointer) button->pointer->enabled = present;
+        if (button->ChildCount() > 0 && button->Child(0)->label) {
+            button->Child(0)->active = present;
             button->Child(0)->label->text = std::to_string(data[type]);
-        ++type;
+        }
     }
 }
 

@@ -12,8 +12,9 @@ namespace stackmate {
 class GameController;
 class Table;
 
-// One side's reserve menu: button k stands for the k-th piece type still in the reserve and
-// shows its picture and count; pressing it picks that piece for placement.
+// One side's reserve menu: button k stands for piece type k (PAWN .. GENERAL) and keeps its
+// place: it shows the type's picture and count, or a dimmed slot while none is left. Pressing
+// it picks that piece for placement, as element "the n-th type still in the reserve".
 class MENU_PieceSpawner : public platform::Node::Attachment {
   public:
     int player = 0;
@@ -40,6 +41,14 @@ class MENU_PieceSpawner : public platform::Node::Attachment {
 
     static constexpr platform::Color UNMARKED{1, 1, 1, 1};
     static constexpr platform::Color DIMMED{1, 1, 1, 0.4f};
+    // A type the reserve has none of.
+    static constexpr platform::Color EMPTY{1, 1, 1, 0.18f};
+
+    // The element a button picks (the n-th type still present, from 1), 0 for an empty slot;
+    // before the first counts every button picks its own number.
+    int ElementOfButton(int button) const;
+    // The button of an element, 0 when there is none.
+    int ButtonOfElement(int element) const;
     // A button under the pointer grows a little and shrinks while pressed (the tint tells
     // the selection).
     static constexpr float HOVER_SCALE = 1.1f;
@@ -47,7 +56,8 @@ class MENU_PieceSpawner : public platform::Node::Attachment {
 
   private:
     void ShowPointer(platform::Node* button, const platform::PointerEvent& event);
-    FPSButton fps_;  // the rate stays up while the pointer is over the reserve
+    FPSButton fps_;            // the rate stays up while the pointer is over the reserve
+    std::vector<int> counts_;  // the last counts shown, types PAWN .. GENERAL
 };
 
 }  // namespace stackmate

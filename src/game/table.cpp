@@ -191,7 +191,9 @@ void Table::ShowMoves() {
     if (movable.empty()) return;
     Deselect();
     tipsOn = true;
-    MARKER_moves.Show(SquaresOf(movable));
+    // Marks on the pieces themselves: drawn as on a stack, around each piece.
+    const std::vector<Vec2i> squares = SquaresOf(movable);
+    MARKER_moves.Show(squares, std::vector<MarkerTarget>(squares.size(), MarkerTarget::Stack));
 }
 
 void Table::HideTips() {
@@ -211,10 +213,24 @@ void Table::HideSelectMarker() {
 
 void Table::MARKER_SetMarkers() {
     std::vector<Vec2i> squares;
+    std::vector<MarkerTarget> targets;
     squares.reserve(positions.size());
-    for (Vec2i p : positions)
-        if (p != kExcluded) squares.push_back(p);
-    MARKER_moves.Show(squares);
+    targets.reserve(positions.size());
+    const Piece* mover = selected != nullptr ? selected : movesPreview;
+    for (Vec2i p : positions) {
+        if (p == kExcluded) continue;
+        squares.push_back(p);
+        targets.push_back(TargetOf(mover, p));
+    }
+    MARKER_moves.Show(squares, targets);
+}
+
+MarkerTarget Table::TargetOf(const Piece* mover, Vec2i square) const {
+    if (controller == nullptr || mover == nullptr || !IsOnBoard(square, controller->Tiles()))
+        return MarkerTarget::Empty;
+    const std::vector<Piece*> stack = controller->GetStack(square);
+    if (stack.empty()) return MarkerTarget::Empty;
+    return stack.back()->owner == mover->owner ? MarkerTarget::Stack : MarkerTarget::Capture;
 }
 
 void Table::ShowAttacked(const std::vector<Piece*>& pieces) {
@@ -260,15 +276,18 @@ void Table::CustomiseMarkers() {
     if (!platform::Engine::HasCurrent()) return;
     const platform::PreferenceStore& prefs = *platform::Engine::Get().preferences;
     MarkerStyle style;
-    if (FindMarkerMaterial(prefs.GetInt("MarkerSelect"), style)) {
-        if (!TEXTURE_select.empty()) style.picture = TEXTURE_select;
+    if (FindMarkerLook(MarkerKind::Select, prefs.GetInt("MarkerSelect"), style)) {
+        // A look without a picture of its own draws the scene's selection picture.
+        if (style.picture.empty()) style.picture = TEXTURE_select;
         ApplyMarkerStyle(MARKER_select, style);
     }
-    if (FindMarkerMaterial(prefs.GetInt("MarkerLastMove"), style))
+    if (FindMarkerLook(MarkerKind::LastMove, prefs.GetInt("MarkerLastMove"), style))
         for (platform::Node* marker : MARKERS_lastMove)
             ApplyMarkerStyle(marker, style);
-    if (FindMarkerMaterial(prefs.GetInt("MarkerMove"), style)) MARKER_moves.SetStyle(style);
-    if (FindMarkerMaterial(prefs.GetInt("MarkerAttacked"), style)) MARKER_attacked.SetStyle(style);
+    if (FindMarkerLook(MarkerKind::Move, prefs.GetInt("MarkerMove"), style))
+        MARKER_moves.SetStyle(style);
+    if (FindMarkerLook(MarkerKind::Attacked, prefs.GetInt("MarkerAttacked"), style))
+        MARKER_attacked.SetStyle(style);
 }
 
 }  // namespace stackmate

@@ -66,6 +66,8 @@ class Table : public platform::Node::Attachment {
     void EnableMoves(bool enable) { showMoves = enable; }
     void ShowStack(Vec2i coords);
     void CustomiseMarkers();
+    // How a target marker of `mover` on `square` is drawn: empty, a stack or a capture.
+    MarkerTarget TargetOf(const Piece* mover, Vec2i square) const;
 
     // The tower text of a square ("5-C-1 <sprite=1> ..."), empty for an empty square.
     std::string StackText(Vec2i coords) const;

@@ -120,6 +120,12 @@ void Views::SetBoard() {
         board->localScale = {size, size, 1};
     }
     board->material = material;
+    if (grid != nullptr && look >= 0 && look < BOARD_LOOKS) {
+        const platform::Color ink = CoordinateColor(look);
+        grid->Visit([&ink](Node& node) {
+            if (node.label) node.label->color = ink;
+        });
+    }
 }
 
 void Views::SetSkins() {

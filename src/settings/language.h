@@ -70,6 +70,9 @@ class Language : public platform::Node::Attachment {
 
     static constexpr int BACK = 11;
     static constexpr int SAVE = 33;
+    static constexpr int APPEARANCE = 10;
+    static constexpr int BOARD = 66;
+    static constexpr int PIECES = 67;
     static constexpr int YES = 50;
     static constexpr int NO = 51;
     static constexpr int CANCEL = 61;
@@ -176,9 +179,14 @@ class Language : public platform::Node::Attachment {
     // The tips of the puzzles and of the tutorial, taken by number in their scripts.
     static constexpr int SCRIPT_TIPS_FIRST = 265;
     static constexpr int SCRIPT_TIPS_LAST = 286;
+    // The appearance screen's marker categories.
+    static constexpr int MARKER_SELECTED = 287;
+    static constexpr int MARKER_LAST_MOVE = 288;
+    static constexpr int MARKER_MOVES = 289;
+    static constexpr int MARKER_DANGER = 290;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 287;
+    static constexpr int MESSAGE_COUNT = 291;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

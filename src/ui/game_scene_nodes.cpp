@@ -114,19 +114,16 @@ void BuildMenu(Node* canvas, UserInterface& ui) {
     ui.TEXT_Interact->active = false;
 }
 
+// The looks the preferences start with, until the stored ones are applied.
 void StyleMarkerRoles(Table& table) {
     MarkerStyle style;
-    if (FindMarkerMaterial(1, style)) {
-        style.picture = SELECT_MARKER_PICTURE;
-        ApplyMarkerStyle(table.MARKER_select, style);
-    }
-    if (FindMarkerMaterial(2, style))
+    if (FindMarkerLook(MarkerKind::Select, 1, style)) ApplyMarkerStyle(table.MARKER_select, style);
+    if (FindMarkerLook(MarkerKind::LastMove, 2, style))
         for (Node* marker : table.MARKERS_lastMove)
             ApplyMarkerStyle(marker, style);
-    if (FindMarkerMaterial(0, style)) table.MARKER_moves.SetStyle(style);
-    if (FindMarkerMaterial(3, style)) table.MARKER_attacked.SetStyle(style);
+    if (FindMarkerLook(MarkerKind::Move, 0, style)) table.MARKER_moves.SetStyle(style);
+    if (FindMarkerLook(MarkerKind::Attacked, 3, style)) table.MARKER_attacked.SetStyle(style);
 }
-
 }  // namespace
 
 GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {

@@ -2,6 +2,7 @@
 // developer console.
 #include "settings/language.h"
 #include "settings/links.h"
+#include "ui/customise_scene.h"
 #include "ui/menu_controls.h"
 #include "ui/menu_panels.h"
 #include "ui/start_menu.h"
@@ -43,9 +44,12 @@ void BuildSettingsPanel(Node* canvas, StartMenu& m) {
         *r.field = &menu::CheckRow(panel, "CHECK_" + std::to_string(r.msg), r.msg, y);
         y -= ROW_STEP;
     }
-    menu::Button(panel, "BUTTON_Audio", Language::SOUND_AND_PROFILE, CX, 170,
-                 {style::CONTENT_WIDTH, 54}, style::SECONDARY,
-                 [&m] { m.ShowMenu(StartMenu::MENU_AUDIO); });
+    const float half = (style::CONTENT_WIDTH - style::GAP) / 2;
+    menu::Button(panel, "BUTTON_Audio", Language::SOUND_AND_PROFILE, style::MARGIN + half / 2, 170,
+                 {half, 54}, style::SECONDARY, [&m] { m.ShowMenu(StartMenu::MENU_AUDIO); });
+    menu::Button(panel, "BUTTON_Appearance", Language::APPEARANCE,
+                 style::CANVAS_WIDTH - style::MARGIN - half / 2, 170, {half, 54}, style::SECONDARY,
+                 [&m] { m.ChangeScene(CUSTOMISE_SCENE); });
     menu::Button(panel, "BUTTON_Save", Language::SAVE, CX, 90, {style::CONTENT_WIDTH, 64},
                  style::PRIMARY, [&m] { m.SaveSettings(true); });
     m.menus[StartMenu::MENU_SETTINGS] = panel;

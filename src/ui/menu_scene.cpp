@@ -7,6 +7,7 @@
 #include "settings/language.h"
 #include "settings/preferences.h"
 #include "settings/sound_manager.h"
+#include "ui/customise_scene.h"
 #include "ui/game_scene_builder.h"
 #include "ui/menu_panels.h"
 #include "ui/piece_pictures.h"
@@ -23,6 +24,8 @@ namespace {
 
 constexpr int CONSOLE_ORDER = 850;
 constexpr int RULES_PIECE_PAGE = 2;  // the king's page
+// The appearance screen is a scene of its own, opened from the settings panel.
+constexpr std::string_view CUSTOMISE_PANEL = "customise";
 
 struct PanelName {
     std::string_view name;
@@ -62,6 +65,10 @@ void Present(StartMenu& menu, const StartOptions& options) {
 }  // namespace
 
 bool ParsePanel(std::string_view name, StartOptions& options) {
+    if (name == CUSTOMISE_PANEL) {
+        options.customise = true;
+        return true;
+    }
     for (const PanelName& p : PANELS)
         if (p.name == name) {
             options.panel = p.panel;
@@ -77,7 +84,7 @@ std::string PanelNames() {
         if (!out.empty()) out += ", ";
         out += p.name;
     }
-    return out;
+    return out + ", " + std::string(CUSTOMISE_PANEL);
 }
 
 StartMenu* BuildMenuScene(platform::Scene& scene) {
@@ -111,6 +118,7 @@ StartMenu* BuildMenuScene(platform::Scene& scene) {
 void RegisterScenes(platform::SceneLoader& loader) {
     loader.Register(MENU_SCENE, [](platform::Scene& scene) { BuildMenuScene(scene); });
     RegisterGameScene(loader);
+    RegisterCustomiseScene(loader);
 }
 
 void StartProgram(platform::Engine& engine, const StartOptions& options) {
@@ -130,6 +138,10 @@ void StartProgram(platform::Engine& engine, const StartOptions& options) {
         settings.ValidateSettings();
         engine.scenes.LoadSceneNow(GAME_SCENE);
         if (options.autoPlay) StartBattleAutoPlay();
+        return;
+    }
+    if (options.customise) {
+        engine.scenes.LoadSceneNow(CUSTOMISE_SCENE);
         return;
     }
     engine.scenes.LoadSceneNow(MENU_SCENE);

@@ -6,7 +6,12 @@
 #include <cstdint>
 
 #include "game/looks.h"
+#include "game/piece_nodes.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/text_resources.h"
 #include "rules/piece_kind.h"
+#include "ui/piece_art.h"
 
 namespace stackmate {
 
@@ -15,8 +20,8 @@ using platform::Picture;
 
 namespace {
 
-constexpr int kPieceSize = 64;
-constexpr int kMarkerSize = 64;
+constexpr int kPieceSize = 64;  // the lettered fallback token
+constexpr int kMarkerSize = 128;
 
 // A 5 x 7 pixel font for the letters the tokens use; each row is 5 bits, the top bit left.
 struct Glyph {
@@ -83,22 +88,49 @@ Picture Blank(int size) {
     return p;
 }
 
-// A white shape for markers (the marker's tint gives it its colour).
+// Whether the point (u, v) of a marker square (-1..1 on both axes, the middle at 0) is inside
+// the marker's shape. A piece covers the disc of radius PIECE_RADIUS; the shapes drawn on
+// occupied squares stay outside it.
+bool InMarkerShape(const std::string& kind, float u, float v) {
+    const float r = std::sqrt(u * u + v * v);
+    const float au = std::abs(u), av = std::abs(v);
+    const float edge = 1 - std::max(au, av);
+    if (kind == "dot") return r < 0.34f;
+    if (kind == "ring") return r > 0.76f && r < 0.94f;
+    if (kind == "ring_outer") return r > MARKER_CLEAR_RADIUS + 0.02f && r < 0.99f;
+    if (kind == "ring_small") return r > 0.2f && r < 0.36f;
+    if (kind == "fill") return true;
+    if (kind == "frame") return edge < 0.11f;
+    if (kind == "select") return edge < 0.15f;
+    if (kind == "corners") return edge < 0.12f && au > 0.5f && av > 0.5f;
+    if (kind == "triangles") return (1 - au) + (1 - av) < 0.5f;
+    if (kind == "diamond") return au + av < 0.4f;
+    if (kind == "square_dot") return au < 0.22f && av < 0.22f;
+    if (kind == "ticks") return (au < 0.08f && av > 0.86f) || (av < 0.08f && au > 0.86f);
+    return false;
+}
+
+// A white shape for markers (the marker's tint gives it its colour), edges smoothed by
+// sampling each pixel 4 x 4 times. "glow" is a soft disc fading towards the edge.
 Picture MarkerPicture(const std::string& kind) {
+    constexpr int SAMPLES = 4;
     Picture p = Blank(kMarkerSize);
-    const float c = (kMarkerSize - 1) / 2.0f;
     for (int y = 0; y < kMarkerSize; ++y)
         for (int x = 0; x < kMarkerSize; ++x) {
-            const float dx = x - c, dy = y - c;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            const int edge = std::min({x, y, kMarkerSize - 1 - x, kMarkerSize - 1 - y});
-            bool on = false;
-            if (kind == "dot") on = r < kMarkerSize * 0.17f;
-            if (kind == "ring") on = r > kMarkerSize * 0.38f && r < kMarkerSize * 0.47f;
-            if (kind == "fill") on = true;
-            if (kind == "frame") on = edge < 4;
-            if (kind == "select") on = edge < 6;
-            if (on) SetPixel(p, x, y, {1, 1, 1, 1});
+            float coverage = 0;
+            for (int sy = 0; sy < SAMPLES; ++sy)
+                for (int sx = 0; sx < SAMPLES; ++sx) {
+                    const float u = ((x + (sx + 0.5f) / SAMPLES) / kMarkerSize) * 2 - 1;
+                    const float v = ((y + (sy + 0.5f) / SAMPLES) / kMarkerSize) * 2 - 1;
+                    if (kind == "glow")
+                        coverage +=
+                            std::clamp((1.05f - std::sqrt(u * u + v * v)) / 0.3f, 0.0f, 1.0f);
+                    else if (InMarkerShape(kind, u, v))
+                        coverage += 1;
+                }
+            coverage /= SAMPLES * SAMPLES;
+            // Transparent pixels stay white so that smooth scaling leaves no dark fringe.
+            SetPixel(p, x, y, {1, 1, 1, coverage});
         }
     return p;
 }
@@ -125,12 +157,39 @@ Picture PlayPauseIcon(int size, bool pause) {
 
 struct BoardLook {
     Color light, dark;
+    bool wood;
 };
+// The looks in their stored order: wood, plain (green), blue, dark, high contrast.
 constexpr std::array<BoardLook, BOARD_LOOKS> kBoardLooks = {{
-    {{0.93f, 0.85f, 0.69f, 1}, {0.71f, 0.53f, 0.39f, 1}},
-    {{0.87f, 0.89f, 0.82f, 1}, {0.46f, 0.59f, 0.34f, 1}},
-    {{0.85f, 0.87f, 0.91f, 1}, {0.45f, 0.53f, 0.65f, 1}},
+    {{0.93f, 0.82f, 0.63f, 1}, {0.66f, 0.46f, 0.30f, 1}, true},
+    {{0.87f, 0.89f, 0.82f, 1}, {0.46f, 0.59f, 0.34f, 1}, false},
+    {{0.85f, 0.87f, 0.91f, 1}, {0.45f, 0.53f, 0.65f, 1}, false},
+    {{0.40f, 0.43f, 0.48f, 1}, {0.24f, 0.26f, 0.30f, 1}, false},
+    {{1.00f, 1.00f, 1.00f, 1}, {0.20f, 0.42f, 0.80f, 1}, false},
 }};
+constexpr int BOARD_SQUARE_PIXELS = 64;
+
+// A wood grain over a board: each square's fibres run along its own direction (alternating),
+// with a seeded wobble so that no two squares look alike.
+void AddWoodGrain(Picture& board, int squares) {
+    const int size = board.width;
+    const int square = size / squares;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int cx = x / square, cy = y / square;
+            const bool across = (cx + cy) % 2 == 0;
+            const float along = static_cast<float>(across ? x : y);
+            const float against = static_cast<float>(across ? y : x);
+            const float seed = static_cast<float>(cx * 7 + cy * 13);
+            const float wobble = 3.0f * std::sin(along * 0.045f + seed);
+            const float fibre = std::sin((against + wobble) * 0.55f + seed) * 0.5f +
+                                std::sin((against + wobble * 2) * 0.13f + seed * 0.7f) * 0.5f;
+            const float shade = 1.0f + 0.07f * fibre;
+            uint8_t* px = &board.rgba[(static_cast<size_t>(y) * size + x) * 4];
+            for (int c = 0; c < 3; ++c)
+                px[c] = static_cast<uint8_t>(std::clamp(px[c] * shade, 0.0f, 255.0f));
+        }
+}
 
 }  // namespace
 
@@ -140,35 +199,80 @@ std::string PieceLetters(int type) {
     return type >= 0 && type < 14 ? kLetters[type] : "";
 }
 
-void RegisterGamePictures(platform::Pictures& pictures) {
+namespace {
+
+int registeredSets = 0;
+
+// The drawn token of a kind: the fallback of a set whose drawing cannot be read.
+Picture LetterToken(int skin, int type, int owner) {
     const std::array<Color, 2> fill = {Color{0.96f, 0.94f, 0.88f, 1},
                                        Color{0.16f, 0.16f, 0.18f, 1}};
     const std::array<Color, 2> ink = {Color{0.12f, 0.12f, 0.12f, 1}, Color{0.95f, 0.93f, 0.85f, 1}};
-    for (int skin = 1; skin <= PIECE_SKINS; ++skin) {
-        const auto shape =
-            skin == 1 ? platform::TokenShape::Circle : platform::TokenShape::RoundedSquare;
-        for (int owner = 0; owner < 2; ++owner) {
+    const auto shape =
+        skin % 2 == 1 ? platform::TokenShape::Circle : platform::TokenShape::RoundedSquare;
+    Picture token =
+        platform::MakeToken(kPieceSize, shape, fill[owner], Color{0.55f, 0.45f, 0.2f, 1}, 3.0f);
+    const std::string letters = PieceLetters(type);
+    DrawText(token, letters, letters.size() > 1 ? 3 : 4, ink[owner]);
+    return token;
+}
+
+std::filesystem::path DataRoot() {
+    return platform::Engine::HasCurrent() && platform::Engine::Get().text
+               ? platform::Engine::Get().text->Root()
+               : platform::TextResources::DefaultRoot();
+}
+
+// Registers the pieces of every listed set (and at least the built-in number of sets), each
+// picture rendered from its SVG drawing at `size` pixels; a drawing that cannot be read is
+// logged and replaced by a lettered token.
+void RegisterPieceSets(platform::Pictures& pictures, int size) {
+    const std::filesystem::path root = DataRoot();
+    std::string error;
+    const std::vector<std::string> sets = ReadPieceSetList(root, error);
+    if (!error.empty()) platform::LogError("piece sets: " + error);
+    registeredSets = std::max(static_cast<int>(sets.size()), PIECE_SKINS);
+    for (int skin = 1; skin <= registeredSets; ++skin) {
+        PieceSetArt art;
+        bool readable = skin <= static_cast<int>(sets.size());
+        error.clear();
+        if (readable) readable = art.Open(root / PIECE_SETS_FOLDER / sets[skin - 1], error);
+        for (int owner = 0; owner < 2; ++owner)
             for (int type = 0; type < GetPiecesTypes(); ++type) {
-                Picture token = platform::MakeToken(kPieceSize, shape, fill[owner],
-                                                    Color{0.55f, 0.45f, 0.2f, 1}, 3.0f);
-                const std::string letters = PieceLetters(type);
-                DrawText(token, letters, letters.size() > 1 ? 3 : 4, ink[owner]);
+                Picture picture;
+                if (readable && !art.Render(type, owner, size, picture, error)) readable = false;
+                if (!readable) picture = LetterToken(skin, type, owner);
                 pictures.Register(PiecePictureId(skin, type + GetPiecesTypes() * owner),
-                                  std::move(token));
+                                  std::move(picture));
             }
-        }
+        if (!error.empty()) platform::LogError("piece set " + std::to_string(skin) + ": " + error);
         Picture turn =
             platform::MakeToken(32, platform::TokenShape::Circle, Color{0.95f, 0.75f, 0.1f, 1},
                                 Color{0.4f, 0.3f, 0, 1}, 2);
         pictures.Register(TurnMarkerPictureId(skin), std::move(turn));
     }
+}
+
+}  // namespace
+
+int RegisteredPieceSets() {
+    return registeredSets;
+}
+
+void RegisterGamePictures(platform::Pictures& pictures) {
+    RegisterPieceSets(pictures, PIECE_PICTURE_SIZE);
     for (int look = 0; look < BOARD_LOOKS; ++look)
-        for (int tiles : {8, 9})
-            pictures.Register(
-                BoardPictureId(look, tiles),
-                platform::MakeBoard(tiles, 32, kBoardLooks[look].light, kBoardLooks[look].dark));
-    for (const char* kind : {"dot", "ring", "fill", "frame", "select"})
+        for (int tiles : {2, 8, 9}) {
+            Picture board = platform::MakeBoard(tiles, BOARD_SQUARE_PIXELS, kBoardLooks[look].light,
+                                                kBoardLooks[look].dark);
+            if (kBoardLooks[look].wood) AddWoodGrain(board, tiles);
+            pictures.Register(BoardPictureId(look, tiles), std::move(board));
+        }
+    for (const char* kind : MARKER_SHAPES)
         pictures.Register(std::string("marker/") + kind, MarkerPicture(kind));
+    pictures.Register(PieceNodes::HEIGHT_BADGE_PICTURE,
+                      platform::MakeToken(48, platform::TokenShape::Circle,
+                                          Color{0.75f, 0.18f, 0.12f, 1}, Color{1, 1, 1, 1}, 3));
     pictures.Register("icon/play", PlayPauseIcon(48, false));
     pictures.Register("icon/pause", PlayPauseIcon(48, true));
 }

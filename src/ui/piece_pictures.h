@@ -6,10 +6,23 @@
 
 namespace stackmate {
 
-// The game's pictures, drawn by code: piece tokens of every skin (a disc or rounded square in
-// the owner's colour with the kind's letters), the board looks for 8 and 9 squares, the
-// markers and the small icons of the HUD. Registering again replaces the pictures.
+// The game's pictures: the pieces of every set rendered from their SVG drawings (piece_art.h),
+// the board looks, the markers and the small icons of the HUD, the last ones drawn by code.
+// Registering again replaces the pictures.
 void RegisterGamePictures(platform::Pictures& pictures = platform::Pictures::Shared());
+// How many piece sets the last registration made (the listed ones, at least PIECE_SKINS).
+int RegisteredPieceSets();
+// The pixel size piece pictures are rendered at: sharp up to a square of 160 pixels (a board
+// 1440 pixels across), which the largest usual windows and high-density screens reach.
+inline constexpr int PIECE_PICTURE_SIZE = 128;
+
+// The marker pictures ("marker/" + shape), white and tinted by the marker's look.
+inline constexpr const char* MARKER_SHAPES[] = {
+    "dot",     "ring",      "ring_outer", "ring_small", "fill",  "frame", "select",
+    "corners", "triangles", "diamond",    "square_dot", "ticks", "glow"};
+// A marker drawn on an occupied square leaves the disc of this radius clear (in half squares
+// from the middle): the piece token and its symbol.
+inline constexpr float MARKER_CLEAR_RADIUS = 0.84f;
 
 // The letters a piece kind shows on its token ("K" for the king, "MG" for the major general).
 std::string PieceLetters(int type);

@@ -57,7 +57,8 @@ void StartMenu::InitTextSprites() {
     if (pieceMoves == nullptr) return;
     pieceMoves->piecePictureSet = piecePictureSet;
     MarkerStyle style;
-    if (FindMarkerMaterial(engine.preferences->GetInt(Preferences::KEY_MARKER_MOVE), style))
+    if (FindMarkerLook(MarkerKind::Move, engine.preferences->GetInt(Preferences::KEY_MARKER_MOVE),
+                       style))
         pieceMoves->markerColor = style.tint;
     // The table of the rules variant last chosen against the computer.
     std::string error;

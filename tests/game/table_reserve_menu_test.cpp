@@ -36,25 +36,52 @@ class ReserveMenuTest : public ::testing::Test {
     MENU_PieceSpawner menu;
 };
 
-TEST_F(ReserveMenuTest, ButtonKStandsForTheKthTypeStillInTheReserve) {
+// Each type keeps its button, so the piece under the pointer never moves away when a type
+// runs out: an empty type stays as a dimmed slot that cannot be pressed.
+TEST_F(ReserveMenuTest, EveryTypeKeepsItsButtonAndAnEmptyOneIsADimmedSlot) {
     std::vector<int> counts(12, 0);
     counts[PAWN - 1] = 9;
     counts[SPY - 1] = 2;
     menu.UpdateMenu(counts);
-    EXPECT_TRUE(menu.Button(1)->active);
-    EXPECT_EQ(menu.Button(1)->image->picture, "icon/1");
-    EXPECT_EQ(Count(1), "9");
-    EXPECT_TRUE(menu.Button(2)->active);
-    EXPECT_EQ(menu.Button(2)->image->picture, "icon/3");
-    EXPECT_EQ(Count(2), "2");
-    for (int i = 3; i <= 12; ++i)
-        EXPECT_FALSE(menu.Button(i)->active) << i;
+    for (int type = 1; type <= 12; ++type) {
+        SCOPED_TRACE(type);
+        const bool present = type == PAWN || type == SPY;
+        Node* button = menu.Button(type);
+        EXPECT_TRUE(button->active);
+        EXPECT_EQ(button->image->picture, "icon/" + std::to_string(type));
+        EXPECT_EQ(button->image->tint,
+                  present ? MENU_PieceSpawner::UNMARKED : MENU_PieceSpawner::EMPTY);
+        EXPECT_EQ(button->Child(0)->active, present) << "no count on an empty slot";
+        EXPECT_EQ(button->pointer->enabled, present);
+        EXPECT_EQ(menu.ElementOfButton(type), type == PAWN ? 1 : type == SPY ? 2 : 0);
+    }
+    EXPECT_EQ(Count(SPY), "2");
     EXPECT_EQ(menu.Button(1)->Child(0)->label->color, menu.color);
 
-    counts.assign(12, 1);
+    // The spy's button picks the second type still present, and only it stays bright.
+    game.InReserve(PAWN, 0);
+    Piece* spy = game.InReserve(SPY, 0);
+    game.spawnSquares = {{0, 0}};
+    menu.Button(SPY)->pointer->onEvent({platform::PointerEventKind::Click, {}, {}, 0});
+    EXPECT_EQ(table.selected, spy);
+    EXPECT_EQ(menu.Button(SPY)->image->tint, MENU_PieceSpawner::UNMARKED);
+    EXPECT_EQ(menu.Button(PAWN)->image->tint, MENU_PieceSpawner::DIMMED);
+    EXPECT_EQ(menu.Button(FORTRESS)->image->tint, MENU_PieceSpawner::EMPTY);
+    menu.ClickEvt(2);
+    EXPECT_EQ(table.selected, nullptr);
+    // A press on an empty slot picks nothing.
+    menu.Button(FORTRESS)->pointer->onEvent({platform::PointerEventKind::Click, {}, {}, 0});
+    EXPECT_EQ(table.selected, nullptr);
+
+    // The pawns run out: the spy stays where it was.
+    counts[PAWN - 1] = 0;
     menu.UpdateMenu(counts);
-    EXPECT_TRUE(menu.Button(12)->active);
-    EXPECT_EQ(menu.Button(12)->image->picture, "icon/12");
+    EXPECT_EQ(menu.Button(SPY)->image->picture, "icon/3");
+    EXPECT_EQ(menu.Button(PAWN)->image->tint, MENU_PieceSpawner::EMPTY);
+    EXPECT_EQ(menu.ElementOfButton(SPY), 1);
+    counts[PAWN - 1] = 1;
+    menu.UpdateMenu(counts);
+    EXPECT_EQ(menu.Button(PAWN)->image->tint, MENU_PieceSpawner::UNMARKED) << "bright again";
 }
 
 TEST_F(ReserveMenuTest, PressingAButtonPicksThatPieceAndMarksIt) {

@@ -262,9 +262,45 @@ TEST_F(TableTouchTest, LastMoveMarkers) {
     EXPECT_FALSE(table.MARKERS_lastMove[0]->active);
 }
 
+TEST_F(TableTouchTest, TargetMarkersShowAnEmptySquareAStackAndACaptureEachInItsOwnWay) {
+    const MarkerStyle look{"dot", {0, 1, 0, 1}, 1, "ring", "corners", {1, 0, 0, 1}};
+    table.MARKER_moves.SetStyle(look);
+    Piece* rook = game.Put(CANNON, 0, {1, 1});
+    game.Put(PAWN, 0, {1, 3});
+    game.Put(PAWN, 1, {3, 1});
+    game.targets[rook] = {{1, 2}, {1, 3}, {3, 1}};
+    Touch({1, 1});
+    const auto drawn = [this](size_t i) {
+        return table.MARKER_moves.usedMarkers[i]->Child(0)->image;
+    };
+    ASSERT_EQ(table.MARKER_moves.usedMarkers.size(), 3u);
+    EXPECT_EQ(drawn(0)->picture, "dot");
+    EXPECT_EQ(drawn(1)->picture, "ring") << "onto its own pawn: a stack";
+    EXPECT_EQ(drawn(2)->picture, "corners") << "onto the other side's pawn: a capture";
+    EXPECT_EQ(drawn(2)->tint, look.captureTint);
+    // A new look restyles the shown markers as they stand.
+    MarkerStyle next = look;
+    next.capturePicture = "triangles";
+    table.MARKER_moves.SetStyle(next);
+    EXPECT_EQ(drawn(1)->picture, "ring");
+    EXPECT_EQ(drawn(2)->picture, "triangles");
+    // The same pool, reused for an empty square, draws a dot again.
+    game.targets[rook] = {{3, 1}, {1, 2}};
+    Touch({1, 1});
+    Touch({1, 1});
+    EXPECT_EQ(drawn(1)->picture, "dot");
+    // The movable-pieces tip marks the pieces themselves: around them, as a stack.
+    game.movablePieces = {rook};
+    table.ShowMoves();
+    ASSERT_TRUE(table.tipsOn);
+    EXPECT_EQ(drawn(0)->picture, "ring");
+}
+
 TEST(MarkersTest, PoolGrowsOnDemandAndReusesItsMarkersInOrder) {
     Node pool{"pool"};
-    Markers markers(&pool, {"marker/dot", {}, 1}, 0);
+    MarkerStyle dot;
+    dot.picture = "marker/dot";
+    Markers markers(&pool, dot, 0);
     markers.Show(std::vector<Vec2i>{{0, 0}, {1, 1}, {2, 2}});
     EXPECT_EQ(pool.ChildCount(), 3u);
     markers.Show(std::vector<Vec2i>{{5, 6}});

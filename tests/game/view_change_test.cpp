@@ -204,5 +204,28 @@ TEST_F(ViewChangeTest, SkinsGiveEveryPieceAndReserveButtonItsPicture) {
     EXPECT_EQ(menus[1].sprite[11], "piece/2/26");
 }
 
+TEST(CoordinateLabelsTest, EveryLabelStaysInsideItsEdgeSquareOnBothSidesAndSizes) {
+    for (int tiles : {8, 9}) {
+        Node grid("grid");
+        BuildCoordinateLabels(&grid, tiles);
+        int shown = 0;
+        grid.Visit([&](Node& node) {
+            if (!node.label || !node.ActiveInHierarchy()) return;
+            ++shown;
+            const platform::Vec3 at = WorldToBoard(node.localPosition);
+            const float half = node.label->size.x / 2;
+            const Vec2i square = SquareOf(at);
+            SCOPED_TRACE(node.Name() + " of " + std::to_string(tiles));
+            EXPECT_TRUE(IsOnBoard(square, tiles));
+            // Its box within its own square, so within the board.
+            EXPECT_GE(at.x - half, static_cast<float>(square.x));
+            EXPECT_LE(at.x + half, static_cast<float>(square.x + 1));
+            EXPECT_GE(at.y - half, static_cast<float>(square.y));
+            EXPECT_LE(at.y + half, static_cast<float>(square.y + 1));
+        });
+        EXPECT_EQ(shown, 2 * 2 * tiles);
+    }
+}
+
 }  // namespace
 }  // namespace stackmate

@@ -167,7 +167,8 @@ TEST_F(LanguageRenderingTest, EveryLabelIsInTheChosenLanguageAndFitsItsBox) {
                                          GameScreen(TUTORIAL),
                                          GameScreen(PUZZLE),
                                          MenuScreen(),
-                                         MenuScreenAfterChoosing()};
+                                         MenuScreenAfterChoosing(),
+                                         CustomiseScreen()};
     Language::Create().LoadLanguage(0);
     const std::vector<std::string> english = Language::instance->messages;
     for (int l = 0; l < Language::LANGUAGES; ++l) {

@@ -14,6 +14,8 @@
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
+#include "ui/customise.h"
+#include "ui/customise_scene.h"
 #include "ui/game_scene_builder.h"
 #include "ui/menu_scene.h"
 #include "ui/start_menu.h"
@@ -271,6 +273,22 @@ Screen MenuScreen() {
 
 Screen MenuScreenAfterChoosing() {
     return {"menu, the language chosen in it", LoadMenuSceneAndChoose, WalkMenu};
+}
+
+Screen CustomiseScreen() {
+    return {"customise",
+            [](Engine& engine) {
+                Preferences::Init();
+                RegisterCustomiseScene(engine.scenes);
+                engine.scenes.LoadSceneNow(CUSTOMISE_SCENE);
+            },
+            [](Scene& scene, const CheckState& check) {
+                Customise& screen = *scene.root.FindAttached<Customise>();
+                for (int category = 0; category < Customise::CATEGORY_COUNT; ++category) {
+                    screen.SELECT_Object->SetButton(category);
+                    check("category " + std::to_string(category));
+                }
+            }};
 }
 
 }  // namespace stackmate::platform::sdl::test

@@ -30,5 +30,7 @@ Screen GameScreen(GAME_TYPE mode);
 Screen MenuScreen();
 // The same, started in English with the language then chosen from the menu's list.
 Screen MenuScreenAfterChoosing();
+// The appearance screen on each of its categories.
+Screen CustomiseScreen();
 
 }  // namespace stackmate::platform::sdl::test

@@ -1,0 +1,40 @@
+// What the game's pictures cost to make: every piece set rendered from its SVG drawings, the
+// board looks and the markers, as the first scene of a run registers them.
+#include <benchmark/benchmark.h>
+
+#include "platform/pictures.h"
+#include "platform/svg_picture.h"
+#include "platform/text_resources.h"
+#include "ui/piece_art.h"
+#include "ui/piece_pictures.h"
+
+namespace {
+
+void BM_RegisterGamePictures(benchmark::State& state) {
+    for (auto _ : state) {
+        stackmate::platform::Pictures pictures;
+        stackmate::RegisterGamePictures(pictures);
+        benchmark::DoNotOptimize(pictures.Count());
+    }
+}
+BENCHMARK(BM_RegisterGamePictures)->Unit(benchmark::kMillisecond);
+
+// One piece drawing at the size given (pixels).
+void BM_RenderOnePiece(benchmark::State& state) {
+    stackmate::PieceSetArt art;
+    std::string error;
+    const auto root = stackmate::platform::TextResources::DefaultRoot();
+    if (!art.Open(root / stackmate::PIECE_SETS_FOLDER / "classic", error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        stackmate::platform::Picture picture;
+        if (!art.Render(12, 0, static_cast<int>(state.range(0)), picture, error))
+            state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(picture.rgba.data());
+    }
+}
+BENCHMARK(BM_RenderOnePiece)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

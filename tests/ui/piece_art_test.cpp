@@ -1,0 +1,73 @@
+// The SVG piece sets of data/: every listed set draws every kind for both owners, and the
+// drawings tell the kinds and the owners apart.
+#include "ui/piece_art.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "game/looks.h"
+#include "platform/text_resources.h"
+#include "rules/piece_kind.h"
+#include "support/temp_dir.h"
+
+namespace stackmate {
+namespace {
+
+// The share of pixels whose colour or alpha differ clearly between two pictures.
+double Difference(const platform::Picture& a, const platform::Picture& b) {
+    size_t differing = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        int d = 0;
+        for (int c = 0; c < 4; ++c)
+            d = std::max(d, std::abs(a.rgba[i + c] - b.rgba[i + c]));
+        if (d > 64) ++differing;
+    }
+    return static_cast<double>(differing) / (a.rgba.size() / 4);
+}
+
+TEST(PieceArtTest, EveryListedSetDrawsEveryKindDistinctlyForBothOwners) {
+    const auto root = platform::TextResources::DefaultRoot();
+    std::string error;
+    const std::vector<std::string> sets = ReadPieceSetList(root, error);
+    EXPECT_EQ(error, "");
+    ASSERT_GE(static_cast<int>(sets.size()), PIECE_SKINS);
+    EXPECT_EQ(sets[0], "classic") << "the first set keeps its place";
+    constexpr int SIZE = 48;
+    for (const std::string& set : sets) {
+        SCOPED_TRACE(set);
+        PieceSetArt art;
+        ASSERT_TRUE(art.Open(root / PIECE_SETS_FOLDER / set, error)) << error;
+        std::vector<platform::Picture> white(GetPiecesTypes());
+        for (int type = 0; type < GetPiecesTypes(); ++type) {
+            platform::Picture black;
+            ASSERT_TRUE(art.Render(type, 0, SIZE, white[type], error)) << error;
+            ASSERT_TRUE(art.Render(type, 1, SIZE, black, error)) << error;
+            EXPECT_GT(Difference(white[type], black), 0.3) << PieceTypeName(type) << ": owners";
+            for (int other = 0; other < type; ++other)
+                EXPECT_GT(Difference(white[type], white[other]), 0.02)
+                    << PieceTypeName(type) << " looks like " << PieceTypeName(other);
+        }
+    }
+}
+
+TEST(PieceArtTest, TheListSkipsCommentsAndRefusesNamesOutsideItsFolder) {
+    test::TempDir temp;
+    std::filesystem::create_directories(temp / PIECE_SETS_FOLDER);
+    std::ofstream(temp / PIECE_SETS_FOLDER / "sets.txt")
+        << "# sets\nclassic\n\n../../etc\nmine/inner\nmine\r\n";
+    std::string error;
+    EXPECT_EQ(ReadPieceSetList(temp.Path(), error), (std::vector<std::string>{"classic", "mine"}));
+    EXPECT_NE(error.find("is not a folder name"), std::string::npos) << error;
+
+    error.clear();
+    EXPECT_TRUE(ReadPieceSetList(temp / "missing", error).empty());
+    EXPECT_NE(error.find("sets.txt"), std::string::npos) << error;
+
+    PieceSetArt art;
+    EXPECT_FALSE(art.Open(temp / "nothing", error));
+    EXPECT_NE(error.find("owner0.css"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace stackmate
