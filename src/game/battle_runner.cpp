@@ -11,6 +11,7 @@
 #include "game/ai_battle.h"
 #include "game/ai_players.h"
 #include "game/game_manager.h"
+#include "game/turn_payload.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/random.h"
 #include "platform/scene.h"
@@ -231,8 +232,10 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
         ReadEnd(*game, result);
     else
         result.end = cutOff() ? BattleEnd::MAXPLIES : BattleEnd::STALLED;
-    for (const PlayerTurns& turn : game->playerTurns)
+    for (const PlayerTurns& turn : game->playerTurns) {
         result.turns.push_back(turn.Move2String());
+        result.payloads.push_back(FormatTurnPayload(turn));
+    }
 
     game->CancelPendingTimers();
     if (options.afterGame) options.afterGame(*game);
