@@ -98,34 +98,17 @@ BENCHMARK(BM_LiveLegalTurns);
 void BM_LiveHandOverAndTurns(benchmark::State& state) {
     const LiveLegalPosition& position = Midgames()[static_cast<size_t>(state.range(0))];
     GameManager game;
-    game.game_type = VERSUS_PLAYER;
-    game.formatType = position.formatType;
-    game.tiles = 9;
-    game.pieceType = position.patterns;
-    game.UsePatterns();
-    for (const auto& p : position.pieces) {
-        Piece* piece = game.CreatePiece(static_cast<PIECE_TYPE>(p.type), p.owner);
-        game.MoveToContainer(piece, PieceContainer::BOARD);
-        game.live.SetCell({p.x, p.y, p.tier}, piece);
-    }
-    for (int side = 0; side < 2; ++side)
-        for (int kind = 1; kind < 13; ++kind)
-            for (int n = 0; n < position.reserve[side][kind]; ++n)
-                game.CreatePiece(static_cast<PIECE_TYPE>(kind), side);
-    game.game_state = PLACE_KINGS;
-    game.AssignPiecesMatrix();
-    game.AssignUnplacedPieces();
+    game.SetUpPosition(position);
     const int side = position.side;
-    game.player = side;
     size_t turns = 0;
     for (auto _ : state) {
         game.CalculateAttacksMatrix(side);
         game.CalculateAttacksMatrix(OtherPlayer(side));
         for (Piece* piece : game.GetMovablePieces(side))
-            turns += game.live.CalculateMoves(piece).size();
+            turns += game.Live().CalculateMoves(piece).size();
         if (game.CanSpawn(side))
             for (const Piece* piece : game.GetSpawnablePieces(side))
-                turns += game.live.CalculateSpawnPositions(piece).size();
+                turns += game.Live().CalculateSpawnPositions(piece).size();
     }
     state.counters["turns"] =
         benchmark::Counter(static_cast<double>(turns) / static_cast<double>(state.iterations()));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running Stackmate needs (clang, its
-# libFuzzer and sanitizer runtimes and llvm's symbolizer for `make fuzz`).
+# libFuzzer and sanitizer runtimes and llvm's symbolizer for `make fuzz`; nodejs and node-ws for
+# the minimal relay that bench/server measures the server beside).
 # Idempotent: does nothing when all packages are present; runs `apt-get update` only
 # when something must be installed.
 set -euo pipefail
@@ -14,6 +15,7 @@ PACKAGES=(
   libboost-dev libspdlog-dev libfmt-dev libcli11-dev
   clang-format
   clang libclang-rt-14-dev llvm
+  nodejs node-ws
 )
 
 missing=()

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
         &stackmate::cli::AddEngineCommand,
         &stackmate::cli::AddReplayCommand,
         &stackmate::cli::AddPuzzleCommand,
+        &stackmate::cli::AddLoadCommand,
     };
     // clang-format on
     int status = 0;

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "platform/headless/headless_engine.h"
+#include "platform/open_file_limit.h"
 #include "platform/text_resources.h"
 #include "server/game_server.h"
 #include "server/live_referee.h"
@@ -34,6 +35,14 @@ int main(int argc, char** argv) {
     app.add_option("--move-limit", moveLimit,
                    "Seconds per move in a public match, 5 s of grace on top (default 60)")
         ->check(CLI::PositiveNumber);
+    app.add_option("--io-threads", options.ioThreads,
+                   "Threads for the connections' reads and writes (default 1: everything on one "
+                   "event loop; more put the lobby and the referees on a loop of their own)")
+        ->check(CLI::Range(1, 256));
+    app.add_option("--rate-limit", options.maxMessagesPerSecond,
+                   "Messages a second one connection may send before it is closed (default 20; "
+                   "raised only for benchmarks)")
+        ->check(CLI::PositiveNumber);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -56,6 +65,13 @@ int main(int argc, char** argv) {
         std::cerr << "stackmate-server: " << error << "\n";
         return 2;
     }
+    // Every connection is a descriptor; beyond the hard limit only the operator can go.
+    const uint64_t openFiles = platform::RaiseOpenFileLimit();
+    if (openFiles < static_cast<uint64_t>(options.maxConnections))
+        spdlog::warn(
+            "open-file limit {} is below --max-connections {}: raise the hard limit "
+            "(ulimit -Hn, LimitNOFILE) to hold them all",
+            openFiles, options.maxConnections);
     server::GameServer gameServer(options, *rules);
     if (!gameServer.Listen(error)) {
         std::cerr << "stackmate-server: " << error << "\n";

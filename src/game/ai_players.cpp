@@ -6,35 +6,35 @@
 namespace stackmate {
 
 Vec3i GameManagerAIHost::PositionOf(const Piece* piece) const {
-    return game_.live.PositionOf(piece);
+    return game_.Live().PositionOf(piece);
 }
 
 Piece* GameManagerAIHost::GetPiece(Vec2i pos) const {
-    return game_.live.GetPiece(pos);
+    return game_.Live().GetPiece(pos);
 }
 Piece* GameManagerAIHost::GetSubpiece(const Piece* piece) const {
-    return game_.live.GetSubpiece(piece);
+    return game_.Live().GetSubpiece(piece);
 }
 std::vector<Piece*> GameManagerAIHost::GetStack(Vec2i pos) const {
-    return game_.live.GetStack(pos);
+    return game_.Live().GetStack(pos);
 }
 bool GameManagerAIHost::ValidatePiece(Vec2i pos) const {
-    return game_.live.ValidatePiece(pos);
+    return game_.Live().ValidatePiece(pos);
 }
 std::vector<Vec2i> GameManagerAIHost::GetPieceAttacks(const Piece* piece, Vec3i pos) const {
-    return game_.live.GetPieceAttacks(piece, pos);
+    return game_.Live().GetPieceAttacks(piece, pos);
 }
 std::vector<Vec2i> GameManagerAIHost::GetAttackDirections(int currentPlayer, Vec2i pos) const {
-    return game_.live.GetAttackDirections(currentPlayer, pos);
+    return game_.Live().GetAttackDirections(currentPlayer, pos);
 }
 int GameManagerAIHost::GetPositionAttacks(int currentPlayer, Vec2i pos) const {
-    return game_.live.GetPositionAttacks(currentPlayer, pos);
+    return game_.Live().GetPositionAttacks(currentPlayer, pos);
 }
 bool GameManagerAIHost::IsPieceAttacked(int currentPlayer, Vec2i pos) const {
-    return game_.live.IsPieceAttacked(currentPlayer, pos);
+    return game_.Live().IsPieceAttacked(currentPlayer, pos);
 }
 std::vector<Vec2i> GameManagerAIHost::CalculateMoves(const Piece* piece) const {
-    return game_.live.CalculateMoves(piece);
+    return game_.Live().CalculateMoves(piece);
 }
 bool GameManagerAIHost::CanSpawn(int currentPlayer) const {
     return game_.CanSpawn(currentPlayer);
@@ -43,7 +43,7 @@ std::vector<Piece*> GameManagerAIHost::GetSpawnablePieces(int currentPlayer) con
     return game_.GetSpawnablePieces(currentPlayer);
 }
 std::vector<Vec2i> GameManagerAIHost::CalculateSpawnPositions(const Piece* piece) const {
-    return game_.live.CalculateSpawnPositions(piece);
+    return game_.Live().CalculateSpawnPositions(piece);
 }
 Piece* GameManagerAIHost::GetSpawnablePieceByType(int currentPlayer, int type) {
     return game_.GetSpawnablePieceByType(currentPlayer, type);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include "game/board_space.h"
 #include "game/game_manager.h"
@@ -26,6 +27,29 @@ bool GameManager::MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) {
     return ApplyMove(piece, newPos, skipAnim);
 }
 
+bool GameManager::QueueMove(Piece* piece, Vec2i newPos) {
+    if (ANIM_movePiece == 0 || piece == nullptr || game_type == REPLAY || game_state != FREE_MOVES)
+        return false;
+    // Only the side that moves next, and only a person at this device.
+    const int next = OtherPlayer(player);
+    if (piece->owner != next || HasComputer(next) ||
+        (game_type == ONLINE && next != MULTIPLAYER_id))
+        return false;
+    queuedMove = {piece, newPos};
+    return true;
+}
+
+void GameManager::ApplyQueuedMove() {
+    const QueuedMove move = std::exchange(queuedMove, {});
+    if (move.piece == nullptr) return;
+    if (game_state == FREE_MOVES && CanMakeMove(move.piece->owner) && CanMovePiece(move.piece) &&
+        IsMoveAllowed(move.piece, move.square, ContainerOf(move.piece) == PieceContainer::BOARD) &&
+        MovePiece(move.piece, move.square, false))
+        return;
+    platform::LogInfo("the move entered during the animation is no longer legal");
+    DeselectTable();
+}
+
 bool GameManager::PieceTurnedForDevice() const {
     return (HasComputer(0) && game_type != AI_BATTLE) ||
            (game_type == ONLINE && MULTIPLAYER_id == 1);
@@ -45,16 +69,42 @@ bool GameManager::ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim) {
         return false;  // the running animation's hand-over clears isPieceMoving
     }
     const bool onBoard = ContainerOf(piece) == PieceContainer::BOARD;
-    if (game_type != BUILDMODE) {
-        if (game_state == ENDED || (onBoard && game_state != FREE_MOVES)) {
+    if (!IsMoveAllowed(piece, newPos, onBoard)) {
+        RefuseMove(piece);
+        return false;
+    }
+    const int targetTier = live.GetTowerTier(newPos);
+    Piece* landingPiece = piece;
+    int tier = 0;
+    if (!onBoard) {
+        if (!ScriptAcceptsMove(piece->type, newPos, {-1, -1})) {
             RefuseMove(piece);
             return false;
         }
+        tier = PlaceDrop(piece, newPos, targetTier);
+    } else {
+        const Vec3i from = live.PositionOf(piece);
+        if (!ScriptAcceptsMove(-1, {from.x, from.y}, newPos)) {
+            RefuseMove(piece);
+            return false;
+        }
+        tier = PlaceBoardMove(piece, from, newPos, targetTier, landingPiece);
     }
+    live.SetCell({newPos.x, newPos.y, tier}, landingPiece);
+    if (view_type == MIRROR && piece->owner == 1) SetPieceRotation(landingPiece, 180.0f);
+    landing_ = {piece, landingPiece, newPos, tier};
+    AddMoveTime(piece->owner);
+    ScheduleOnlineSend(piece->owner);
+    FinishMove(skipAnim);
+    return true;
+}
+
+bool GameManager::IsMoveAllowed(const Piece* piece, Vec2i newPos, bool onBoard) const {
+    if (game_type != BUILDMODE && (game_state == ENDED || (onBoard && game_state != FREE_MOVES)))
+        return false;
     if (game_type != PRACTICE && game_type != BUILDMODE && !playerTurns.empty() &&
         playerTurns.back().piece->owner == piece->owner && !stateTransition) {
         platform::LogError("a side may not move twice in a row");
-        RefuseMove(piece);
         return false;
     }
     // Nothing lands off the board, above a full tower or on a king. A capture takes the
@@ -65,98 +115,89 @@ bool GameManager::ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim) {
     if (!live.ValidatePiece(newPos) || (!capture && targetTier >= 2) ||
         (target != nullptr && target->type == KING) || target == piece) {
         platform::LogError("a move to an impossible square was refused");
-        RefuseMove(piece);
         return false;
     }
+    return true;
+}
 
+bool GameManager::ScriptAcceptsMove(int type, Vec2i from, Vec2i to) {
+    if (!IsScriptedMode(game_type) || puzzle == nullptr) return true;
+    const bool hadBadMove = puzzle->HasBadMove();
+    if (puzzle->IsRightMove(player, type, from, to)) return true;
+    // A person's second wrong entry is refused; the first is played and marked.
+    if (hadBadMove && !HasComputer(player)) return false;
+    puzzle->OnBadMove();
+    return true;
+}
+
+int GameManager::PlaceDrop(Piece* piece, Vec2i square, int targetTier) {
     const int owner = piece->owner;
-    Piece* landingPiece = piece;
+    piecesCount[owner] += 1;
+    MoveToContainer(piece, PieceContainer::BOARD);
+    SetPieceRotation(piece, PieceTurnedForDevice() ? 180.0f : 0.0f);
+    UpdateSpawnMenu(owner);
+    Notify(&GameObserver::OnReserveUnmarked, owner);
+    const int tier = targetTier + 1;
+    playerTurns.emplace_back(NEW_PIECE, piece, Vec3i{square.x, square.y, tier}, Vec3i{0, 0, 0},
+                             nullptr, nullptr);
+    if (showLastMove) Notify(&GameObserver::OnLastMove, square, Vec2i{-1, -1});
+    return tier;
+}
+
+int GameManager::PlaceBoardMove(Piece* piece, Vec3i from, Vec2i to, int targetTier,
+                                Piece*& landingPiece) {
+    const int owner = piece->owner;
+    live.SetCell(from, nullptr);
+    Piece* other = live.GetPiece(to);
+    Piece* promoted = nullptr;
+    if (piece->type == PAWN && tiles == PROMOTION_TILES && IsPromotionRow(to.x, owner, tiles))
+        promoted = GetPromotedPiece(owner);
+    TURN_TYPE type = MOVE;
+    Piece* captured = nullptr;
     int tier = 0;
-    if (!onBoard) {
-        if (IsScriptedMode(game_type) && puzzle != nullptr) {
-            const bool hadBadMove = puzzle->HasBadMove();
-            if (!puzzle->IsRightMove(player, piece->type, newPos, {-1, -1})) {
-                if (hadBadMove && !HasComputer(player)) {
-                    RefuseMove(piece);
-                    return false;
-                }
-                puzzle->OnBadMove();
-            }
-        }
-        piecesCount[owner] += 1;
-        MoveToContainer(piece, PieceContainer::BOARD);
-        SetPieceRotation(piece, PieceTurnedForDevice() ? 180.0f : 0.0f);
-        UpdateSpawnMenu(owner);
-        if (MENU_Spawner[owner] != nullptr) MENU_Spawner[owner]->UnMarkSelected();
+    if (other != nullptr && other->owner == owner) {
         tier = targetTier + 1;
-        playerTurns.emplace_back(NEW_PIECE, piece, Vec3i{newPos.x, newPos.y, tier}, Vec3i{0, 0, 0},
-                                 nullptr, nullptr);
-        if (showLastMove && tableManager != nullptr) tableManager->ShowLastMove(newPos, {-1, -1});
-    } else {
-        const Vec3i from = live.PositionOf(piece);
-        if (IsScriptedMode(game_type) && puzzle != nullptr) {
-            const bool hadBadMove = puzzle->HasBadMove();
-            if (!puzzle->IsRightMove(player, -1, {from.x, from.y}, newPos)) {
-                if (hadBadMove && !HasComputer(player)) {
-                    RefuseMove(piece);
-                    return false;
-                }
-                puzzle->OnBadMove();
-            }
-        }
-        live.SetCell(from, nullptr);
-        Piece* other = live.GetPiece(newPos);
-        Piece* promoted = nullptr;
-        if (piece->type == PAWN && tiles == PROMOTION_TILES &&
-            IsPromotionRow(newPos.x, owner, tiles))
-            promoted = GetPromotedPiece(owner);
-        TURN_TYPE type = MOVE;
-        Piece* captured = nullptr;
-        if (other != nullptr && other->owner == owner) {
-            tier = targetTier + 1;
-        } else if (other != nullptr) {
-            type = CAPTURE;
-            captured = other;
-            tier = targetTier;
-            MoveToContainer(other, PieceContainer::CAPTURED);
-            piecesCount[other->owner] -= 1;
-        }
-        playerTurns.emplace_back(type, piece, from, Vec3i{newPos.x, newPos.y, tier}, captured,
-                                 promoted);
-        if (promoted != nullptr) landingPiece = promoted;
-        if (showLastMove && tableManager != nullptr)
-            tableManager->ShowLastMove({from.x, from.y}, newPos);
+    } else if (other != nullptr) {
+        type = CAPTURE;
+        captured = other;
+        tier = targetTier;
+        MoveToContainer(other, PieceContainer::CAPTURED);
+        piecesCount[other->owner] -= 1;
     }
+    playerTurns.emplace_back(type, piece, from, Vec3i{to.x, to.y, tier}, captured, promoted);
+    if (promoted != nullptr) landingPiece = promoted;
+    if (showLastMove) Notify(&GameObserver::OnLastMove, Vec2i{from.x, from.y}, to);
+    return tier;
+}
 
-    live.SetCell({newPos.x, newPos.y, tier}, landingPiece);
-    if (view_type == MIRROR && owner == 1) SetPieceRotation(landingPiece, 180.0f);
-    landing_ = {piece, landingPiece, newPos, tier};
-
+void GameManager::AddMoveTime(int owner) {
     const GameSettings* settings = Settings();
     if (useTimers && game_type != REPLAY && settings != nullptr) {
         timers[owner] += static_cast<float>(settings->playerTimer);
         ShowClock(owner);
     }
-    if (game_type == ONLINE && owner == MULTIPLAYER_id && platform::Engine::HasCurrent()) {
-        canUndo = true;
-        platform::Engine::Get().timers.Schedule(this, ONLINE_SEND_TIMER, MULTIPLAYER_sendDelay,
-                                                [this] {
-                                                    if (multiplayer != nullptr)
-                                                        multiplayer->MakeMove();
-                                                });
-    }
+}
 
+void GameManager::ScheduleOnlineSend(int owner) {
+    if (game_type != ONLINE || owner != MULTIPLAYER_id || !platform::Engine::HasCurrent()) return;
+    canUndo = true;
+    platform::Engine::Get().timers.Schedule(this, ONLINE_SEND_TIMER, MULTIPLAYER_sendDelay, [this] {
+        if (multiplayer != nullptr) multiplayer->MakeMove();
+    });
+}
+
+void GameManager::FinishMove(bool skipAnim) {
+    const GameSettings* settings = Settings();
     if (settings != nullptr && settings->resumed && replay != nullptr) {
         PlaceLandingPiece();
         if (replay->HasMoves()) player = OtherPlayer(player);
-        return true;
+        return;
     }
     if (game_type == ONLINE || !useAnim || skipAnim || !platform::Engine::HasCurrent()) {
         FinishMoveAtOnce(true);
-        return true;
+        return;
     }
     AnimateMove();
-    return true;
 }
 
 // Ends the move's landing (the table already holds the landing piece); a promotion swaps the
@@ -235,6 +276,7 @@ void GameManager::AnimateMove() {
         PlaySound(PLACE_PIECE);
         ANIM_movePiece = 0;
         OnRoundEnded(false);
+        ApplyQueuedMove();
         return false;
     });
 }
@@ -247,6 +289,7 @@ void GameManager::StopAnimation() {
     if (ANIM_movePiece == 0) return;
     if (platform::Engine::HasCurrent()) platform::Engine::Get().frames.StopRoutine(ANIM_movePiece);
     ANIM_movePiece = 0;
+    queuedMove = {};
     travel_ = {};
     ReleaseFrameRate();
 }
@@ -258,7 +301,7 @@ void GameManager::FixedStep(float dt) {
     if (onlineTimers) {
         MULTIPLAYER_timeLeft -= dt;
         const int shownSide = canUndo ? OtherPlayer(player) : player;
-        if (ui != nullptr) ui->SetPlayerTimer(shownSide, static_cast<int>(MULTIPLAYER_timeLeft));
+        Notify(&GameObserver::OnClock, shownSide, static_cast<int>(MULTIPLAYER_timeLeft));
         if (MULTIPLAYER_timeLeft < 0 && player == MULTIPLAYER_id) {
             OnGameEnded(OUT_OF_TIME);
             if (multiplayer != nullptr) multiplayer->CancelGame();

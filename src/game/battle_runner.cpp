@@ -11,6 +11,7 @@
 #include "game/ai_battle.h"
 #include "game/ai_players.h"
 #include "game/game_manager.h"
+#include "game/turn_payload.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/random.h"
 #include "platform/scene.h"
@@ -118,8 +119,8 @@ void PrepareSettings(platform::HeadlessEngine& engine, const BattleOptions& opti
 // Why the controller ended the game (the winner of a mate or a time loss is the side not to
 // move; every other end is a draw).
 void ReadEnd(const GameManager& game, BattleResult& result) {
-    const int other = (game.player + 1) % 2;
-    switch (game.gameEndedReason.value_or(REPETITION)) {
+    const int other = (game.Player() + 1) % 2;
+    switch (game.EndReason().value_or(REPETITION)) {
         case MATE:
             result.end = BattleEnd::MATE;
             result.winner = other;
@@ -195,7 +196,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     game->showBestMove = false;
     for (int side = 0; side < 2; ++side) {
         players[side] = MakeBattlePlayer(who[side], *host, options.movetimeMs);
-        players[side]->SetTiles(game->tiles);
+        players[side]->SetTiles(game->Tiles());
         sides[side] =
             std::make_unique<BattleSide>(*players[side], *game, options.maxPlies, result.decisions);
         game->CPU[side] = sides[side].get();
@@ -203,7 +204,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     }
     game->Restart(false);
     // A game from formations that has none (the formation could not be read) cannot be played.
-    if (!options.handPlacement && game->pieces.empty()) {
+    if (!options.handPlacement && game->Pieces(PieceContainer::BOARD).empty()) {
         game->CancelPendingTimers();
         return std::nullopt;
     }
@@ -219,20 +220,22 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     int idle = 0;
     int played = game->GetTotalMoves();
     auto cutOff = [&] { return sides[0]->cutOff || sides[1]->cutOff; };
-    while (game->game_state != ENDED && !cutOff() && idle < STALL_STEPS) {
-        if (stepped && !game->isPieceMoving) game->AIBATTLE_MakeMove();
+    while (game->State() != ENDED && !cutOff() && idle < STALL_STEPS) {
+        if (stepped && !game->IsPieceMoving()) game->AIBATTLE_MakeMove();
         engine.Step(AI::MOVE_DELAY);
         idle = game->GetTotalMoves() == played ? idle + 1 : 0;
         played = game->GetTotalMoves();
     }
 
     result.plies = game->GetTotalMoves();
-    if (game->game_state == ENDED)
+    if (game->State() == ENDED)
         ReadEnd(*game, result);
     else
         result.end = cutOff() ? BattleEnd::MAXPLIES : BattleEnd::STALLED;
-    for (const PlayerTurns& turn : game->playerTurns)
+    for (const PlayerTurns& turn : game->Turns()) {
         result.turns.push_back(turn.Move2String());
+        result.payloads.push_back(FormatTurnPayload(turn));
+    }
 
     game->CancelPendingTimers();
     if (options.afterGame) options.afterGame(*game);

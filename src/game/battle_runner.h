@@ -71,7 +71,8 @@ struct BattleResult {
     BattleEnd end = BattleEnd::MAXPLIES;
     int plies = 0;  // turns played (placements included)
     std::vector<BattleDecision> decisions;
-    std::vector<std::string> turns;  // every turn's notation, in order
+    std::vector<std::string> turns;     // every turn's notation, in order
+    std::vector<std::string> payloads;  // every turn as the online relay carries it
 };
 
 // Builds and starts a game scene from the settings of the next game; null when it cannot.

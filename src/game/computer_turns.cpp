@@ -8,7 +8,7 @@ void GameManager::CPU_OnRoundEnded(ComputerPlayer* cpu) {
     const int other = OtherPlayer(player);
     std::vector<Piece*> attacked = GetAttackedPieces(player);
     if (cpu == nullptr) {
-        if (showAttacked && tableManager != nullptr) tableManager->ShowAttacked(attacked);
+        if (showAttacked) Notify(&GameObserver::OnAttackedPieces, attacked);
         return;
     }
     GivePosition(*cpu, std::move(attacked));

@@ -62,7 +62,7 @@ void GameManager::CancelSpawn(Piece* piece) {
     const auto& queue = unassignedPieces[piece->owner].unassigned[piece->type];
     if (std::find(queue.begin(), queue.end(), piece) != queue.end()) return;
     unassignedPieces[piece->owner].Add(piece);
-    if (MENU_Spawner[piece->owner] != nullptr) MENU_Spawner[piece->owner]->UnMarkSelected();
+    Notify(&GameObserver::OnReserveUnmarked, piece->owner);
 }
 
 void GameManager::HideSpawnablePieces() {
@@ -96,9 +96,8 @@ int GameManager::GetPlayerPieces(int currentPlayer) const {
 }
 
 void GameManager::UpdateSpawnMenu(int side) {
-    if (MENU_Spawner[side] == nullptr) return;
     const auto counts = unassignedPieces[side].GetElementsCount();
-    MENU_Spawner[side]->UpdateMenu(std::vector<int>(counts.begin(), counts.end()));
+    Notify(&GameObserver::OnReserveCounts, side, std::vector<int>(counts.begin(), counts.end()));
 }
 
 }  // namespace stackmate

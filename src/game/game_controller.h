@@ -54,6 +54,10 @@ class GameController {
     virtual void CancelSpawn(Piece* piece) = 0;
     // Moves or drops the piece; whether the move was accepted (a refused one changes nothing).
     virtual bool MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) = 0;
+    // A move a person entered for a piece that is not the side to move's: while the other
+    // side's move is animated and the piece's side moves next, it is kept and applied when the
+    // animation ends, if still legal. False when it is not kept (nothing changes then).
+    virtual bool QueueMove(Piece* piece, Vec2i newPos) = 0;
     // The side to move's pieces that have a legal move.
     virtual std::vector<Piece*> GetMoves() const = 0;
     // Every piece in the board container and in the unplaced container.

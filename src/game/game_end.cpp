@@ -76,7 +76,7 @@ void GameManager::MENU_OnGameEnded(GAME_ENDED game_ended) {
             text = Language::Message(Language::YOU_WON2);
             break;
     }
-    if (ui != nullptr) ui->ShowMenu(Language::Message(title), text, true);
+    Notify(&GameObserver::OnMenuMessage, Language::Message(title), text);
 }
 
 std::string GameManager::GetWinner() const {

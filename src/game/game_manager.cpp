@@ -7,6 +7,7 @@
 #include "game/piece_spawner.h"
 #include "game/table.h"
 #include "game/user_interface.h"
+#include "game/views.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "settings/game_settings.h"
@@ -47,6 +48,26 @@ const GameSettings* GameManager::Settings() const {
     return GameSettings::instance;
 }
 
+void GameManager::ConnectScene(Table* table, const std::array<MENU_PieceSpawner*, 2>& menus,
+                               UserInterface* hud, Views* sceneViews) {
+    tableManager = table;
+    MENU_Spawner = menus;
+    ui = hud;
+    views = sceneViews;
+    GameObserver* parts[] = {hud, table, menus[0], menus[1], sceneViews};
+    for (GameObserver* part : parts)
+        if (part != nullptr) AddObserver(*part);
+}
+
+void GameManager::AddObserver(GameObserver& observer) {
+    if (std::find(observers_.begin(), observers_.end(), &observer) == observers_.end())
+        observers_.push_back(&observer);
+}
+
+void GameManager::RemoveObserver(GameObserver& observer) {
+    std::erase(observers_, &observer);
+}
+
 // ----- pieces and containers -----
 
 Piece* GameManager::CreatePiece(PIECE_TYPE type, int owner) {
@@ -65,6 +86,23 @@ void GameManager::CreatePieceSets(const PieceSet& set) {
         for (int type = 0; type < static_cast<int>(set.size()); ++type)
             for (int n = 0; n < set[type]; ++n)
                 CreatePiece(static_cast<PIECE_TYPE>(type), owner);
+}
+
+const std::vector<Piece*>& GameManager::Pieces(PieceContainer container) const {
+    static const std::vector<Piece*> none;
+    switch (container) {
+        case PieceContainer::BOARD:
+            return pieces;
+        case PieceContainer::UNPLACED:
+            return unplacedPieces;
+        case PieceContainer::CAPTURED:
+            return capturedPieces;
+        case PieceContainer::PROMOTED:
+            return promotedPieces;
+        case PieceContainer::NONE:
+            break;
+    }
+    return none;
 }
 
 PieceContainer GameManager::ContainerOf(const Piece* piece) const {
@@ -119,8 +157,7 @@ void GameManager::Start() {
     live.Clear();
     for (auto& f : startingFormation)
         f.clear();
-    for (auto& r : unassignedPieces)
-        r.Reset();
+    ResetReserves();
     view_type = NORMAL;
     GamePreferences();
     GameSetup();
@@ -147,14 +184,12 @@ void GameManager::Start() {
         platform::Engine::HasCurrent() && platform::Engine::Get().preferences != nullptr
             ? platform::Engine::Get().preferences->GetString("namePlayer1")
             : std::string();
-    if (ui != nullptr) {
-        if (game_type == VERSUS_PLAYER) {
-            ui->SetPlayerName(0, name1);
-            ui->SetPlayerName(1, "Player2");
-        } else if (game_type == PRACTICE) {
-            ui->SetPlayerName(0, name1);
-            ui->SetPlayerName(1, "");
-        }
+    if (game_type == VERSUS_PLAYER) {
+        Notify(&GameObserver::OnPlayerName, 0, name1);
+        Notify(&GameObserver::OnPlayerName, 1, std::string("Player2"));
+    } else if (game_type == PRACTICE) {
+        Notify(&GameObserver::OnPlayerName, 0, name1);
+        Notify(&GameObserver::OnPlayerName, 1, std::string());
     }
     if (game_type == ONLINE) {
         if (multiplayer != nullptr) multiplayer->StartGame(false);
@@ -167,10 +202,10 @@ void GameManager::Start() {
         }
         if (HasComputer(1)) CPU[1]->SetPlayer(1);
     }
-    if (game_type == AI_BATTLE && ui != nullptr) {
+    if (game_type == AI_BATTLE)
         for (int side = 0; side < 2; ++side)
-            ui->SetPlayerName(side, "difficulty-" + std::to_string(CPU_difficulty[side] + 1));
-    }
+            Notify(&GameObserver::OnPlayerName, side,
+                   "difficulty-" + std::to_string(CPU_difficulty[side] + 1));
     OnGameStarted(false);
 }
 
@@ -213,7 +248,7 @@ void GameManager::GameSetup() {
         canUndo = false;
     }
     useTimers = settings->gameTimer != 0;
-    if (ui != nullptr) ui->UseTimers(useTimers);
+    Notify(&GameObserver::OnClocksUsed, useTimers);
 }
 
 void GameManager::GamePreferences() {
@@ -234,11 +269,11 @@ void GameManager::GamePreferences() {
     canUndo = true;
     if (!on("Undo") && mode != ONLINE) {
         canUndo = false;
-        if (ui != nullptr) ui->DisableUndo();
+        Notify(&GameObserver::OnUndoDisabled);
     }
-    if (!on("Tips") && ui != nullptr) ui->DisableTips();
-    if (tableManager != nullptr) tableManager->EnableMoves(on("ShowMoves"));
-    if (ui != nullptr) ui->EnableActivePlayer(on("ActivePlayer"));
+    if (!on("Tips")) Notify(&GameObserver::OnTipsDisabled);
+    Notify(&GameObserver::OnMovesShown, on("ShowMoves"));
+    Notify(&GameObserver::OnActivePlayerMarked, on("ActivePlayer"));
     useAnim = mode != ONLINE && prefs != nullptr && prefs->GetInt("AnimateMove") > 0;
     rememberLastSpawn = mode != TUTORIAL && mode != BUILDMODE && on("RememberSpawn");
     UseAnimationRequest(useAnim);
@@ -309,7 +344,7 @@ void GameManager::ShowMenu(bool show) {
         puzzle->ShowMenu(show);
         return;
     }
-    if (ui != nullptr) ui->ShowMenu(show);
+    Notify(&GameObserver::OnMenu, show);
 }
 
 bool GameManager::CanMovePiece(const Piece* piece) const {
@@ -360,10 +395,8 @@ bool GameManager::CanSpawn(int currentPlayer) const {
 void GameManager::CalculateAttacksMatrix(int currentPlayer) {
     if (game_state == PLACE_KINGS) return;
     const bool check = live.CalculateAttacksMatrix(currentPlayer);
-    if (ui != nullptr) {
-        ui->EnableCheckMessage(check);
-        ui->ShowMessage("");
-    }
+    Notify(&GameObserver::OnCheck, check);
+    Notify(&GameObserver::OnInfo, std::string());
 }
 
 }  // namespace stackmate

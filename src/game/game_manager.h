@@ -12,6 +12,8 @@
 
 #include "game/computer_player.h"
 #include "game/game_controller.h"
+#include "game/game_observer.h"
+#include "game/game_state.h"
 #include "game/message_dialog.h"
 #include "game/mode_hooks.h"
 #include "game/replay_file.h"
@@ -38,6 +40,7 @@ class AIBattle;
 class GameSettings;
 class Puzzle;
 class FPSController;
+struct LiveLegalPosition;
 
 // The four places a piece can be; every piece is in exactly one of them.
 enum class PieceContainer { BOARD, UNPLACED, CAPTURED, PROMOTED, NONE };
@@ -60,10 +63,12 @@ class GameManager : public platform::Node::Attachment, public GameController {
     static GameManager* instance;
     bool IsInert() const { return inert_; }
 
-    // ----- the live position (the rules run over it) -----
-    LivePosition live;
-    GAME_STATE& game_state = live.game_state;
-    GAME_TYPE& game_type = live.game_type;
+  private:
+    // The game's state; the rules run over its live position.
+    GameState state_;
+
+  public:
+    // ----- the game's options and the scene's parts -----
     VIEW_TYPE view_type = NORMAL;
     PatternTable pieceType{};
     PatternTable REVISED_pieceType{};
@@ -72,19 +77,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     std::optional<PatternTable> STANDARD_pieceType;
     // Puts `pieceType` in force for the live table and the board copies (after it changed).
     void UsePatterns();
-    bool view2 = false;
-    int& player = live.player;
-    // Read-only: the table is written through live.SetCell.
-    const Board::Table& table = live.table.table;
-    std::array<Position::AttackLayer, 2>& attacks = live.attacks;
-    std::array<Piece*, 2>& kings = live.kings;
-    std::array<UnassignedPieces, 2> unassignedPieces;
-    std::array<int, 2>& piecesCount = live.table.piecesCount;
     std::array<ComputerPlayer*, 2> CPU{};
-    std::vector<Piece*> movablePieces;
-    std::vector<PlayerTurns> playerTurns;  // newest at the back
-    std::array<std::vector<PlayerTurns>, 2> startingFormation;
-    std::vector<Piece*> pieces, capturedPieces, unplacedPieces, promotedPieces;
     std::array<MENU_PieceSpawner*, 2> MENU_Spawner{};
     Table* tableManager = nullptr;
     platform::Node* MENU_GameEnded = nullptr;
@@ -92,7 +85,6 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool showAttacked = false;
     bool showLastMove = false;
     bool useTimers = false;
-    std::array<float, 2> timers{};
     bool showBestMove = false;
     ComputerPlayer* tutor = nullptr;
     bool tutorReady = false;
@@ -102,15 +94,18 @@ class GameManager : public platform::Node::Attachment, public GameController {
     PuzzleScript* puzzle = nullptr;
     bool canUndo = true;
     int MULTIPLAYER_id = -1;
-    float MULTIPLAYER_timeLeft = 0;
     // Seconds between a local online move and its send (the bots shorten it).
     double MULTIPLAYER_sendDelay = 3.0;
     // The timer that sends the local side's newest turn after the send delay.
     static constexpr const char* ONLINE_SEND_TIMER = "MULTIPLAYER_MakeMove";
     platform::FrameCallbacks::RoutineId ANIM_movePiece = 0;
+    // The one move entered while a move is animated (piece null when none).
+    struct QueuedMove {
+        Piece* piece = nullptr;
+        Vec2i square{-1, -1};
+    } queuedMove;
     bool useAnim = false;
     bool rememberLastSpawn = true;
-    int& tiles = live.table.tiles;
     bool onlineTimers = false;
     platform::Node* buildmode = nullptr;
     std::unique_ptr<BoardView> board;
@@ -118,16 +113,18 @@ class GameManager : public platform::Node::Attachment, public GameController {
     RulePatterns patterns;
     std::array<int, 2> CPU_difficulty{};
     AIBattle* aiBattle = nullptr;
-    bool isPieceMoving = false;
-    std::array<std::vector<Restrictions>, 2>& GeneralBugs = live.GeneralBugs;
-    int& formatType = live.formatType;
-    bool hadEnded = false;
-    // Why the game ended; set first thing by OnGameEnded, none while the game runs.
-    std::optional<GAME_ENDED> gameEndedReason;
-    bool stateTransition = false;
     // The frame-rate request "anim", registered with the governor while move animations are
     // on: held high while a move travels, so the rate stays up a second after it lands.
     std::shared_ptr<FPSController> FPSrequest;
+
+    // The scene's display parts: kept for what the controller asks of them, and registered as
+    // observers that hear of every change.
+    void ConnectScene(Table* table, const std::array<MENU_PieceSpawner*, 2>& menus,
+                      UserInterface* hud, Views* sceneViews);
+    // An observer hears of every change until it is removed (it is removed before it goes,
+    // unless it lives as long as the controller, as the scene's parts do).
+    void AddObserver(GameObserver& observer);
+    void RemoveObserver(GameObserver& observer);
 
     // Scene objects that are not part of the game's own state.
     UserInterface* ui = nullptr;
@@ -144,6 +141,22 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // (the command-line tool checks each scripted entry against the rules there).
     std::function<void(Piece*, Vec2i)> beforeMove;
 
+    // ----- the game's state, read-only -----
+    const GameState& Game() const { return state_; }
+    const std::vector<PlayerTurns>& Turns() const { return state_.turns; }
+    const std::vector<Piece*>& Pieces(PieceContainer container) const;
+    const UnassignedPieces& Reserve(int side) const { return state_.reserves[side]; }
+    const std::vector<PlayerTurns>& StartingFormation(int side) const {
+        return state_.startingFormation[side];
+    }
+    float Clock(int side) const { return state_.clocks[side]; }
+    const std::vector<Piece*>& MovablePieces() const { return state_.movable; }
+    std::optional<GAME_ENDED> EndReason() const { return state_.endReason; }
+    bool HadEnded() const { return state_.hadEnded; }
+    const LivePosition& Live() const { return state_.live; }
+    int Format() const { return state_.live.formatType; }
+    const std::array<int, 2>& PiecesCount() const { return state_.live.table.piecesCount; }
+
     // ----- pieces -----
     // Makes a piece of the game in the unplaced container (the scene's piece set).
     Piece* CreatePiece(PIECE_TYPE type, int owner);
@@ -158,6 +171,13 @@ class GameManager : public platform::Node::Attachment, public GameController {
     size_t PieceCount() const { return ownedPieces_.size(); }
 
     // ----- scene start and setup -----
+    // A two-person game of the position's format set up from a bare position (pieces in
+    // their cells, reserves made, the side to move given the hand-over's recomputation).
+    void SetUpPosition(const LiveLegalPosition& position);
+    // The mode and the format (with its board size) of a controller set up without settings.
+    void UseFormat(GAME_TYPE mode, int format);
+    // The game stops with no result (a referee's room closes).
+    void EndWithoutResult() { game_state = ENDED; }
     void Start();
     void GameSetup();
     void GamePreferences();
@@ -211,6 +231,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
 
     // ----- applying a move -----
     bool MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) override;
+    bool QueueMove(Piece* piece, Vec2i newPos) override;
+    // The kept move, if still legal, once the animation has handed the turn over.
+    void ApplyQueuedMove();
     // A replay's turn: the mover's clock is set to the stored time and the move applied (at
     // once with skipAnim); false while a move is still animated or when the move is refused.
     bool REPLAY_MovePiece(Piece* piece, Vec2i newPos, int time, bool skipAnim = false);
@@ -235,6 +258,13 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void UndoCapture(const PlayerTurns& turn);
     void UndoSpawn(const PlayerTurns& turn);
     void Restart(bool keepFormations) override;
+    // Takes every piece off the table back into its reserve (counts zeroed, reserves reset).
+    void ClearTable();
+    // The same, and the turns and starting formations forgotten: the table is ready for
+    // formations to be placed (then OnGameStarted(true)).
+    void ClearForFormations();
+    // The reserves' selection queues start again from their counts.
+    void ResetReserves();
     void OnGameRestarted(bool keepFormations);
     void FlashBack();
     void MainMenu(bool save) override;
@@ -391,6 +421,40 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool IsPieceMoving() const override { return isPieceMoving; }
 
   private:
+    // Tests set up positions outside the turn cycle.
+    friend struct GameManagerTestAccess;
+    // The controller's own names for the parts of its state.
+    LivePosition& live = state_.live;
+    GAME_STATE& game_state = live.game_state;
+    GAME_TYPE& game_type = live.game_type;
+    int& player = live.player;
+    // Read-only: the table is written through live.SetCell.
+    const Board::Table& table = live.table.table;
+    std::array<Piece*, 2>& kings = live.kings;
+    std::array<int, 2>& piecesCount = live.table.piecesCount;
+    int& tiles = live.table.tiles;
+    int& formatType = live.formatType;
+    std::array<UnassignedPieces, 2>& unassignedPieces = state_.reserves;
+    std::vector<PlayerTurns>& playerTurns = state_.turns;
+    std::array<std::vector<PlayerTurns>, 2>& startingFormation = state_.startingFormation;
+    std::vector<Piece*>& pieces = state_.board;
+    std::vector<Piece*>& capturedPieces = state_.captured;
+    std::vector<Piece*>& unplacedPieces = state_.unplaced;
+    std::vector<Piece*>& promotedPieces = state_.promoted;
+    std::array<float, 2>& timers = state_.clocks;
+    float& MULTIPLAYER_timeLeft = state_.onlineMoveClock;
+    std::vector<Piece*>& movablePieces = state_.movable;
+    bool& isPieceMoving = state_.pieceMoving;
+    bool& stateTransition = state_.placementEnded;
+    std::optional<GAME_ENDED>& gameEndedReason = state_.endReason;
+    bool& hadEnded = state_.hadEnded;
+
+    // Tells every observer of a change.
+    template <typename... Params, typename... Args>
+    void Notify(void (GameObserver::*event)(Params...), const Args&... args) {
+        for (GameObserver* observer : observers_)
+            (observer->*event)(args...);
+    }
     // Gives a computer player the position of the side to move, as it is given before its
     // move: its attacked pieces, its side, both sides' movable pieces, the opponent's attacked
     // pieces, the attack trades and the kings' squares.
@@ -402,7 +466,42 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void PutFormationPiece(Piece* piece, Vec3i square, bool turned);
     // Takes the side's starting formation off the board, back into its reserve.
     void ReturnFormationPieces(int side);
+    // The steps of the game's start.
+    void ResetForStart();
+    // The fixed formation of the 8 by 8 variant on both sides (or neither).
+    void PlaceSmallBoardFormation();
+    void NameSides();
+    void GenerateBothFormations();
+    // The mode's own setup; false when the mode's file or script was refused (the start stops).
+    bool PrepareMode(bool dontGenerate, int formationType);
+    void SetUpReservesAndClocks();
+    void ResumeSavedGame();
+    void HandOverFirstTurn();
+    // The steps of the hand-over.
+    void HandOver();
+    // Kings' placement, then pieces' placement, then free moves.
+    void AdvancePhase();
+    // Selects the reserve kind the side placed last, while it has one left.
+    void SelectLastSpawnKind();
+    void ShowTurn();
+    // True when a computer player or the script took the turn.
+    bool GiveTurnToPlayerOrScript(bool redo);
+    // Ends the game by mate or stalemate, or waits for the side's move.
+    void DetectEnd();
+    void AwaitMove();
     bool ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim);
+    // The steps of a move.
+    // The state, the turn order and the target square allow the move (refusals are logged).
+    bool IsMoveAllowed(const Piece* piece, Vec2i newPos, bool onBoard) const;
+    // In a scripted mode the script hears of the entry; false when it refuses it.
+    bool ScriptAcceptsMove(int type, Vec2i from, Vec2i to);
+    // Records a drop or a board move (capture, stack, promotion) and returns the landing tier.
+    int PlaceDrop(Piece* piece, Vec2i square, int targetTier);
+    int PlaceBoardMove(Piece* piece, Vec3i from, Vec2i to, int targetTier, Piece*& landingPiece);
+    void AddMoveTime(int owner);
+    void ScheduleOnlineSend(int owner);
+    // Lands the move at once, animates it, or (rebuilding a saved game) just places it.
+    void FinishMove(bool skipAnim);
     void RefuseMove(Piece* piece);
     void FinishMoveAtOnce(bool sound);
     void PlaceLandingPiece();
@@ -417,6 +516,19 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void DeselectTable();
     void SelectForPlacement(int side, int element);
     void RestoreClocksAndMarkers();
+    // The steps of an undo.
+    // Undo with no turn made: the opening hand-over is made again.
+    void HandOverWithoutTurns();
+    // Only the script's entries can be taken back (the tutorial, a puzzle without free moves).
+    bool IsScriptOnlyUndo() const;
+    // Stops the online send and steps the replay back; false when nothing may be undone.
+    bool PrepareUndo();
+    // Takes the newest turn off the history and the table and returns it.
+    PlayerTurns TakeBackNewestTurn();
+    // A computer's turn is undone with the person's turn before it.
+    void TakeBackComputerTurn();
+    // Ending and placement phases reopened by the undo of the side's turn.
+    void ReopenPhase(int side);
     // Puts a promoted pawn that was on its way to the board back into the pool.
     void AbortLanding();
     void ReleaseFrameRate();
@@ -441,6 +553,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     };
     PendingLanding landing_;
     PieceTravel travel_;
+    std::vector<GameObserver*> observers_;
     std::vector<std::unique_ptr<Piece>> ownedPieces_;
     std::unordered_map<const Piece*, float> rotations_;
     bool inert_ = false;

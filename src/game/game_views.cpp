@@ -5,13 +5,11 @@
 namespace stackmate {
 
 void GameManager::ChangeView(int currentPlayer, VIEW_TYPE view) {
-    if (views == nullptr) return;
-    views->ChangeView(currentPlayer, view);
-    view2 = views->view2;
+    Notify(&GameObserver::OnViewChanged, currentPlayer, view);
 }
 
 void GameManager::GRID_OnChangeView(int currentPlayer) {
-    if (views != nullptr) views->GRID_OnChangeView(currentPlayer);
+    Notify(&GameObserver::OnGridTurned, currentPlayer);
 }
 
 void GameManager::SetCamera() {
@@ -31,8 +29,8 @@ void GameManager::GameCustomisations() {
 }
 
 bool GameManager::SecondSideView() const {
-    // The views object's pose is current while it turns the pieces; the copy follows it.
-    return views != nullptr ? views->view2 : view2;
+    // The views object's pose is current while it turns the pieces.
+    return views != nullptr && views->view2;
 }
 
 bool GameManager::BattleAutoPlay() const {

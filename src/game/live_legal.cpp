@@ -7,37 +7,44 @@
 
 namespace stackmate {
 
-std::vector<std::string> LiveLegalTurnLines(const LiveLegalPosition& position) {
-    if (GameManager::instance != nullptr) return {};
-    GameManager game;
-    game.game_type = VERSUS_PLAYER;
-    game.formatType = position.formatType;
-    game.tiles = FormatTiles(position.formatType);
-    game.pieceType = position.patterns;
-    game.UsePatterns();
+void GameManager::UseFormat(GAME_TYPE mode, int format) {
+    game_type = mode;
+    formatType = format;
+    tiles = FormatTiles(format);
+}
+
+void GameManager::SetUpPosition(const LiveLegalPosition& position) {
+    UseFormat(VERSUS_PLAYER, position.formatType);
+    pieceType = position.patterns;
+    UsePatterns();
     for (const auto& p : position.pieces) {
-        Piece* piece = game.CreatePiece(static_cast<PIECE_TYPE>(p.type), p.owner);
-        game.MoveToContainer(piece, PieceContainer::BOARD);
-        game.live.SetCell({p.x, p.y, p.tier}, piece);
+        Piece* piece = CreatePiece(static_cast<PIECE_TYPE>(p.type), p.owner);
+        MoveToContainer(piece, PieceContainer::BOARD);
+        live.SetCell({p.x, p.y, p.tier}, piece);
     }
     for (int side = 0; side < 2; ++side)
         for (int kind = 1; kind < RESERVE_KINDS; ++kind)
             for (int n = 0; n < position.reserve[side][kind]; ++n)
-                game.CreatePiece(static_cast<PIECE_TYPE>(kind), side);
-    game.game_state = PLACE_KINGS;
-    game.AssignPiecesMatrix();
-    game.AssignUnplacedPieces();
-
+                CreatePiece(static_cast<PIECE_TYPE>(kind), side);
+    game_state = PLACE_KINGS;
+    AssignPiecesMatrix();
+    AssignUnplacedPieces();
     // The hand-over's recomputation for the side to move.
+    player = position.side;
+    CalculateAttacksMatrix(player);
+    CalculateAttacksMatrix(OtherPlayer(player));
+}
+
+std::vector<std::string> LiveLegalTurnLines(const LiveLegalPosition& position) {
+    if (GameManager::instance != nullptr) return {};
+    GameManager game;
+    game.SetUpPosition(position);
     const int side = position.side;
-    game.player = side;
-    game.CalculateAttacksMatrix(side);
-    game.CalculateAttacksMatrix(OtherPlayer(side));
 
     std::set<std::string> lines;
     for (Piece* piece : game.GetMovablePieces(side)) {
-        const Vec3i from = game.live.PositionOf(piece);
-        for (const Vec2i to : game.live.CalculateMoves(piece)) {
+        const Vec3i from = game.Live().PositionOf(piece);
+        for (const Vec2i to : game.Live().CalculateMoves(piece)) {
             const Piece* top = game.GetPiece(to);
             const int topTier = game.GetTowerTier(to);
             lines.insert(MoveLine(from, to, LandingTier(top, topTier, side)));
@@ -45,10 +52,10 @@ std::vector<std::string> LiveLegalTurnLines(const LiveLegalPosition& position) {
     }
     if (game.CanSpawn(side))
         for (const Piece* piece : game.GetSpawnablePieces(side))
-            for (const Vec2i s : game.live.CalculateSpawnPositions(piece))
+            for (const Vec2i s : game.Live().CalculateSpawnPositions(piece))
                 lines.insert(DropLine(piece->type, s, game.GetTowerTier(s) + 1));
     std::vector<std::string> result(lines.begin(), lines.end());
-    result.push_back("check " + std::to_string(game.live.KingAttacks(side)));
+    result.push_back("check " + std::to_string(game.Live().KingAttacks(side)));
     result.push_back("total " + std::to_string(lines.size()));
     return result;
 }

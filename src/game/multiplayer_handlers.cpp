@@ -23,15 +23,15 @@ void GameManager::MULTIPLAYER_StartGame(bool restart) {
     if (MULTIPLAYER_id == 1) ChangeView(0, SWITCH_CAMERA);
     MULTIPLAYER_id = multiplayer->PlayerId();
     if (MULTIPLAYER_id == 1) ChangeView(1, SWITCH_CAMERA);
-    if (ui != nullptr)
-        for (int side = 0; side < 2; ++side)
-            ui->SetPlayerName(side, platform::EscapeRichText(multiplayer->PlayerName(side)));
+    for (int side = 0; side < 2; ++side)
+        Notify(&GameObserver::OnPlayerName, side,
+               platform::EscapeRichText(multiplayer->PlayerName(side)));
     if (!restart) {
         OnGameStarted(false);
         return;
     }
     OnGameRestarted(MULTIPLAYER_id != -1 && multiplayer->IsPrivateRoom());
-    if (ui != nullptr) ui->ShowMenu(false);
+    Notify(&GameObserver::OnMenu, false);
 }
 
 void GameManager::MULTIPLAYER_MakeMove() {
@@ -40,8 +40,8 @@ void GameManager::MULTIPLAYER_MakeMove() {
         platform::Engine::Get().timers.Cancel(this, ONLINE_SEND_TIMER);
     canUndo = false;
     MULTIPLAYER_timeLeft = ONLINE_MOVE_SECONDS;
-    if (onlineTimers && ui != nullptr)
-        ui->SetPlayerTimer(player, static_cast<int>(MULTIPLAYER_timeLeft));
+    if (onlineTimers)
+        Notify(&GameObserver::OnClock, player, static_cast<int>(MULTIPLAYER_timeLeft));
     if (playerTurns.empty() || multiplayer == nullptr) return;
     multiplayer->SendData(FormatTurnPayload(playerTurns.back()));
 }
@@ -57,14 +57,14 @@ void GameManager::MULTIPLAYER_GetMove(const std::string& move) {
         platform::LogError("online: a move arrived for the local side and was dropped");
         return;
     }
-    if (ui != nullptr) ui->ShowMessage(platform::EscapeRichText(move));
+    Notify(&GameObserver::OnInfo, platform::EscapeRichText(move));
     if (!PlayLegalTurn(*this, *turn)) {
         platform::LogError("online: a move the rules refuse was dropped: " + move);
         return;
     }
     MULTIPLAYER_timeLeft = ONLINE_MOVE_SECONDS;
-    if (onlineTimers && ui != nullptr)
-        ui->SetPlayerTimer(player, static_cast<int>(MULTIPLAYER_timeLeft));
+    if (onlineTimers)
+        Notify(&GameObserver::OnClock, player, static_cast<int>(MULTIPLAYER_timeLeft));
 }
 
 void GameManager::MULTIPLAYER_OnGameEnded(int winner) {
@@ -93,7 +93,7 @@ void GameManager::MULTIPLAYER_OnDisconnect() {
 
 void GameManager::MULTIPLAYER_OnRematchRequested() {
     if (game_state != ENDED) OnGameEnded(CONCEDE);
-    if (ui != nullptr) ui->ShowInteraction(Language::Message(Language::REMATCH));
+    Notify(&GameObserver::OnInteraction, Language::Message(Language::REMATCH));
 }
 
 void GameManager::MULTIPLAYER_SetComputerPlayer(ComputerPlayer* cpu, int difficulty) {

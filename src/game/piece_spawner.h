@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_observer.h"
 #include "platform/node.h"
 #include "ui/widgets/fps_manager.h"
 
@@ -15,8 +16,19 @@ class Table;
 // One side's reserve menu: button k stands for piece type k (PAWN .. GENERAL) and keeps its
 // place: it shows the type's picture and count, or a dimmed slot while none is left. Pressing
 // it picks that piece for placement, as element "the n-th type still in the reserve".
-class MENU_PieceSpawner : public platform::Node::Attachment {
+class MENU_PieceSpawner : public platform::Node::Attachment, public GameObserver {
   public:
+    // ----- GameObserver: the events of its own side -----
+    void OnReserveMarked(int side, int element) override {
+        if (side == player) MarkSelected(element);
+    }
+    void OnReserveUnmarked(int side) override {
+        if (side == player) UnMarkSelected();
+    }
+    void OnReserveCounts(int side, const std::vector<int>& counts) override {
+        if (side == player) UpdateMenu(counts);
+    }
+
     int player = 0;
     platform::Color color;
     std::array<std::string, 12> sprite;  // pictures of the types PAWN .. GENERAL

@@ -124,7 +124,7 @@ void Puzzle::ResetMove() {
 }
 
 bool Puzzle::IsCpuTurn() const {
-    return game != nullptr && IsCpuTurn(game->player);
+    return game != nullptr && IsCpuTurn(game->Player());
 }
 
 void Puzzle::MakeMove(int player) {

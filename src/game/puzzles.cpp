@@ -271,9 +271,7 @@ void GameManager::TUTORIAL_OnRoundEnded() {
 
 void GameManager::TUTORIAL_NextTip(int value, int step, bool skip) {
     platform::PreferenceStore* store = Store();
-    auto close = [this] {
-        if (ui != nullptr) ui->TUTORIAL_ShowMessage(-1, -1, false, false);
-    };
+    auto close = [this] { Notify(&GameObserver::OnTip, -1, -1, false, false); };
     switch (game_type) {
         case PRACTICE:
             if (skip && store != nullptr) store->SetInt(Preferences::KEY_TUTORIAL_PRACTICE, 1);
@@ -290,8 +288,7 @@ void GameManager::TUTORIAL_NextTip(int value, int step, bool skip) {
                 close();
                 return;
             }
-            if (ui != nullptr)
-                ui->TUTORIAL_ShowMessage(0, next, true, next != Language::TUTORIAL_REPLAY_START);
+            Notify(&GameObserver::OnTip, 0, next, true, next != Language::TUTORIAL_REPLAY_START);
             return;
         }
         case TUTORIAL:
@@ -309,7 +306,7 @@ void GameManager::TUTORIAL_ShowTip(int spriteid, int messageid) {
     auto seen = [store](const char* key) { return store != nullptr && store->GetInt(key) > 0; };
     if (game_type == PRACTICE && seen(Preferences::KEY_TUTORIAL_PRACTICE)) return;
     if (game_type == REPLAY && seen(Preferences::KEY_TUTORIAL_REPLAY)) return;
-    if (ui != nullptr) ui->TUTORIAL_ShowMessage(spriteid, messageid, true, false);
+    Notify(&GameObserver::OnTip, spriteid, messageid, true, false);
 }
 
 bool GameManager::BUILDMODE_CanSaveChallenge() const {

@@ -293,7 +293,7 @@ bool GameManager::ReadReplayText(std::string_view text, const std::string& sourc
         settings->tiles = tiles;
     }
     useTimers = file.gameTimer != 0;
-    if (ui != nullptr) ui->UseTimers(useTimers);
+    Notify(&GameObserver::OnClocksUsed, useTimers);
     SetCamera();
     if (file.player == 1) ChangeView(1, SWITCH_CAMERA);
     if (file.headerFields > 9 && resumed && file.gameType == VERSUS_PLAYER) {
@@ -301,9 +301,8 @@ bool GameManager::ReadReplayText(std::string_view text, const std::string& sourc
         TurnFarSideControls();
     }
     replay->Settings(file.gameType, file.player);
-    if (ui != nullptr)
-        for (int side = 0; side < 2; ++side)
-            ui->SetPlayerName(side, file.names[side]);
+    for (int side = 0; side < 2; ++side)
+        Notify(&GameObserver::OnPlayerName, side, file.names[side]);
     for (const ReplayMove& m : file.moves)
         replay->AddMove(m.type, m.from, m.to, m.time);
     replay->UpdateMovesText();

@@ -36,13 +36,12 @@ void GameManager::Restart(bool keepFormations) {
     }
     if (multiplayer == nullptr) return;
     if (!keepFormations) {
-        if (ui != nullptr) ui->ShowMenu(false);
+        Notify(&GameObserver::OnMenu, false);
         multiplayer->QuickMatch();
     } else if (multiplayer->VoteRematch() && game_state != ENDED) {
         game_state = ENDED;
-        if (ui != nullptr)
-            ui->ShowMenu(Language::Message(Language::CONCEDE1),
-                         Language::Message(Language::CONCEDE2), true);
+        Notify(&GameObserver::OnMenuMessage, Language::Message(Language::CONCEDE1),
+               Language::Message(Language::CONCEDE2));
     }
 }
 
@@ -51,16 +50,9 @@ void GameManager::OnGameRestarted(bool keepFormations) {
     game_state = PLACE_KINGS;
     HideLastMoveMarkers();
     DeselectTable();
-    if (ui != nullptr) ui->ShowMenu(false);
+    Notify(&GameObserver::OnMenu, false);
 
-    std::vector<Piece*> back = pieces;
-    back.insert(back.end(), capturedPieces.begin(), capturedPieces.end());
-    for (Piece* piece : back)
-        MoveToContainer(piece, PieceContainer::UNPLACED);
-    piecesCount = {0, 0};
-    for (auto& r : unassignedPieces)
-        r.Reset();
-    live.Clear();
+    ClearTable();
 
     const bool keep = keepFormations && game_type != PRACTICE;
     const GameSettings* settings = Settings();
@@ -103,13 +95,10 @@ void GameManager::OnGameRestarted(bool keepFormations) {
     } else {
         playerTurns.clear();
     }
-    for (auto& r : unassignedPieces)
-        r.Reset();
-    if (ui != nullptr) {
-        ui->ShowMessage("");
-        ui->LogLastMove("");
-        ui->EnableCheckMessage(false);
-    }
+    ResetReserves();
+    Notify(&GameObserver::OnInfo, std::string());
+    Notify(&GameObserver::OnMoveLogged, std::string());
+    Notify(&GameObserver::OnCheck, false);
     OnGameStarted(keep);
     if (handPlacedKept) stateTransition = true;
 }
@@ -157,6 +146,28 @@ void GameManager::MainMenu(bool save) {
         leaveToMainMenu();
     else if (ui != nullptr)
         ui->MainMenu();
+}
+
+void GameManager::ClearTable() {
+    std::vector<Piece*> back = pieces;
+    back.insert(back.end(), capturedPieces.begin(), capturedPieces.end());
+    for (Piece* piece : back)
+        MoveToContainer(piece, PieceContainer::UNPLACED);
+    piecesCount = {0, 0};
+    ResetReserves();
+    live.Clear();
+}
+
+void GameManager::ResetReserves() {
+    for (auto& r : unassignedPieces)
+        r.Reset();
+}
+
+void GameManager::ClearForFormations() {
+    ClearTable();
+    playerTurns.clear();
+    startingFormation = {};
+    AssignUnplacedPieces();
 }
 
 }  // namespace stackmate

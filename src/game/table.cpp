@@ -45,6 +45,15 @@ void Table::HandleTouch(Vec2i square) {
     Piece* piece = controller->GetPiece(square);
 
     if (selected == nullptr) {
+        // A target of the previewed piece, entered while the other side's move is animated,
+        // is kept for when the turn comes.
+        if (movesPreview != nullptr && Contains(square) && !Contains(kExcluded) &&
+            controller->QueueMove(movesPreview, square)) {
+            HideMoves();
+            ShowSelectMarker(square);
+            movesPreview = nullptr;
+            return;
+        }
         if (piece != nullptr) {
             if (!controller->CanMakeMove(piece->owner)) {
                 if (piece == movesPreview) {

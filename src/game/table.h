@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_observer.h"
 #include "game/markers.h"
 #include "platform/camera.h"
 #include "platform/node.h"
@@ -19,8 +20,16 @@ class UserInterface;
 // on the board or one taken from a reserve), shows targets, attacked pieces and the last
 // move, describes a touched tower in the HUD's info line and hands a completed choice to
 // the controller.
-class Table : public platform::Node::Attachment {
+class Table : public platform::Node::Attachment, public GameObserver {
   public:
+    // ----- GameObserver -----
+    void OnSelectionCleared() override { Deselect(); }
+    void OnPlacementSelected(int side, int element) override { SpawnPiece(side, element); }
+    void OnLastMove(Vec2i from, Vec2i to) override { ShowLastMove(from, to); }
+    void OnLastMoveHidden() override { HideLastMove(); }
+    void OnAttackedPieces(const std::vector<Piece*>& pieces) override { ShowAttacked(pieces); }
+    void OnMovesShown(bool shown) override { EnableMoves(shown); }
+
     Piece* selected = nullptr;
     platform::Node* MARKER_select = nullptr;
     std::array<platform::Node*, 2> MARKERS_lastMove{};

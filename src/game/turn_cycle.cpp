@@ -21,49 +21,64 @@ constexpr const char* SIMPLIFIED_FORMATION = "Simplified";
 }  // namespace
 
 void GameManager::OnGameStarted(bool dontGenerate) {
+    ResetForStart();
+    GameSettings* settings = GameSettings::instance;
+    const int formationType = settings != nullptr ? settings->formationType : 0;
+    // A replay or a puzzle brings its own position on 8 tiles.
+    if (formatType == SMALL_BOARD_FORMAT && game_type != REPLAY && !IsScriptedMode(game_type)) {
+        PlaceSmallBoardFormation();
+        dontGenerate = true;
+    }
+    if (!PrepareMode(dontGenerate, formationType)) return;
+    SetUpReservesAndClocks();
+    HandOverFirstTurn();
+}
+
+void GameManager::ResetForStart() {
     // A restart that keeps the formations has put them back in their cells already.
     KeepBoardPiecesThroughClear();
     AssignUnplacedPieces();
     player = 0;
-    if (ui != nullptr) {
-        if (game_type != BUILDMODE) ui->ShowActivePlayer(0);
-        ui->SetPlayerTimeLeft(0, 0);
-        ui->SetPlayerTimeLeft(1, 0);
-    }
-    GameSettings* settings = GameSettings::instance;
-    const int formationType = settings != nullptr ? settings->formationType : 0;
+    if (game_type != BUILDMODE) Notify(&GameObserver::OnActivePlayer, 0);
+    Notify(&GameObserver::OnPieceCount, 0, 0);
+    Notify(&GameObserver::OnPieceCount, 1, 0);
+}
 
-    // A replay or a puzzle brings its own position on 8 tiles.
-    if (formatType == SMALL_BOARD_FORMAT && game_type != REPLAY && !IsScriptedMode(game_type)) {
-        // A restart that keeps the formations has already put them back on the board; reading
-        // the fixed formation again would place a second set.
-        if (pieces.empty()) {
-            bool read = true;
+void GameManager::PlaceSmallBoardFormation() {
+    // A restart that keeps the formations has already put them back on the board; reading
+    // the fixed formation again would place a second set.
+    if (pieces.empty()) {
+        bool read = true;
+        for (int side = 0; side < 2; ++side)
+            read = MULTIPLAYER_ReadFormation(side, SIMPLIFIED_FORMATION) && read;
+        // Both sides play the fixed formation or neither does.
+        if (!read)
             for (int side = 0; side < 2; ++side)
-                read = MULTIPLAYER_ReadFormation(side, SIMPLIFIED_FORMATION) && read;
-            // Both sides play the fixed formation or neither does.
-            if (!read)
-                for (int side = 0; side < 2; ++side)
-                    ReturnFormationPieces(side);
-        }
-        if (settings != nullptr) settings->formationType = 1;
-        HideSpawnablePieces();
-        dontGenerate = true;
+                ReturnFormationPieces(side);
     }
+    if (GameSettings* settings = GameSettings::instance) settings->formationType = 1;
+    HideSpawnablePieces();
+}
 
+void GameManager::NameSides() {
     const std::string name1 =
         platform::Engine::HasCurrent() && platform::Engine::Get().preferences != nullptr
             ? platform::Engine::Get().preferences->GetString("namePlayer1")
             : std::string();
-    auto nameSides = [&] {
-        if (ui == nullptr) return;
-        for (int side = 0; side < 2; ++side)
-            ui->SetPlayerName(side, HasComputer(side) ? "Cpu" : name1);
-    };
+    for (int side = 0; side < 2; ++side)
+        Notify(&GameObserver::OnPlayerName, side, HasComputer(side) ? "Cpu" : name1);
+}
 
+void GameManager::GenerateBothFormations() {
+    GenerateFormation(0);
+    GenerateFormation(1);
+}
+
+bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
+    GameSettings* settings = GameSettings::instance;
     switch (game_type) {
         case VERSUS_AI:
-            nameSides();
+            NameSides();
             if (dontGenerate) break;
             if (formationType == 2) {
                 const int person = HasComputer(0) ? 1 : 0;
@@ -73,24 +88,19 @@ void GameManager::OnGameStarted(bool dontGenerate) {
                 for (int side = 0; side < 2; ++side)
                     if (HasComputer(side) || !read) GenerateFormation(side);
             } else if (formationType == 1) {
-                GenerateFormation(0);
-                GenerateFormation(1);
+                GenerateBothFormations();
             }
             break;
         case VERSUS_PLAYER:
-            if (!dontGenerate && formationType == 1) {
-                GenerateFormation(0);
-                GenerateFormation(1);
-            }
+            if (!dontGenerate && formationType == 1) GenerateBothFormations();
             break;
         case REPLAY:
             // A refused file leaves an empty board and the menu, saying what is wrong.
             if (replay == nullptr || !replay->Load(settings != nullptr && settings->resumed)) {
                 game_state = ENDED;
-                if (ui != nullptr)
-                    ui->ShowMenu(Language::Message(Language::REPLAY_UNREADABLE),
-                                 replay != nullptr ? replay->LoadError() : std::string(), true);
-                return;
+                Notify(&GameObserver::OnMenuMessage, Language::Message(Language::REPLAY_UNREADABLE),
+                       replay != nullptr ? replay->LoadError() : std::string());
+                return false;
             }
             TUTORIAL_ShowTip(0, Language::TUTORIAL_REPLAY_START);
             break;
@@ -99,11 +109,11 @@ void GameManager::OnGameStarted(bool dontGenerate) {
             // A refused script leaves an empty board and the menu, saying what is wrong.
             if (puzzle == nullptr || !puzzle->Load(game_type == TUTORIAL)) {
                 game_state = ENDED;
-                if (ui != nullptr)
-                    ui->ShowMenu(Language::Message(Language::PUZZLE_UNREADABLE), "", true);
-                return;
+                Notify(&GameObserver::OnMenuMessage, Language::Message(Language::PUZZLE_UNREADABLE),
+                       std::string());
+                return false;
             }
-            nameSides();
+            NameSides();
             if (game_type == PUZZLE) CPU_difficulty = {100, 100};
             break;
         case ONLINE:
@@ -112,24 +122,23 @@ void GameManager::OnGameStarted(bool dontGenerate) {
                 (!multiplayer->IsPrivateRoom() && !multiplayer->IsSpectator())) {
                 onlineTimers = true;
                 MULTIPLAYER_timeLeft = 60;
-                if (ui != nullptr) ui->EnablePlayerTimeLeft(1);
+                Notify(&GameObserver::OnMoveClockEnabled, 1);
             }
             break;
         case AI_BATTLE:
             if (settings != nullptr) settings->formationType = 1;
-            if (!dontGenerate) {
-                GenerateFormation(0);
-                GenerateFormation(1);
-            }
+            if (!dontGenerate) GenerateBothFormations();
             break;
         default:
             break;
     }
+    return true;
+}
 
+void GameManager::SetUpReservesAndClocks() {
     if (!pieces.empty()) {
         AssignPiecesMatrix();
-        for (auto& r : unassignedPieces)
-            r.Reset();
+        ResetReserves();
         AssignUnplacedPieces();
     } else {
         game_state = PLACE_KINGS;
@@ -137,23 +146,31 @@ void GameManager::OnGameStarted(bool dontGenerate) {
     }
     UpdateSpawnMenu(0);
     UpdateSpawnMenu(1);
+    const GameSettings* settings = Settings();
     if (useTimers && settings != nullptr) {
         timers = {static_cast<float>(settings->gameTimer), static_cast<float>(settings->gameTimer)};
         ShowClock(0);
         ShowClock(1);
     }
+}
 
+void GameManager::ResumeSavedGame() {
+    ReplayPlayback* playback = replay;  // the playback's end lets go of it
+    const int mode = playback->StoredMode();
+    playback->MakeAllMoves();
+    // The slot is deleted once its game stands rebuilt; a game that could not be rebuilt
+    // keeps it.
+    if (!playback->HasMoves()) DeleteSaveSlot(mode);
+    if (game_type == AI_BATTLE) return;
+    // The hand-over passes the turn from the side that made the newest turn.
+    player = playerTurns.empty() ? 1 : playerTurns.back().piece->owner;
+    OnRoundEnded(false);
+}
+
+void GameManager::HandOverFirstTurn() {
+    const GameSettings* settings = Settings();
     if (settings != nullptr && settings->resumed && replay != nullptr) {
-        ReplayPlayback* playback = replay;  // the playback's end lets go of it
-        const int mode = playback->StoredMode();
-        playback->MakeAllMoves();
-        // The slot is deleted once its game stands rebuilt; a game that could not be rebuilt
-        // keeps it.
-        if (!playback->HasMoves()) DeleteSaveSlot(mode);
-        if (game_type == AI_BATTLE) return;
-        // The hand-over passes the turn from the side that made the newest turn.
-        player = playerTurns.empty() ? 1 : playerTurns.back().piece->owner;
-        OnRoundEnded(false);
+        ResumeSavedGame();
         return;
     }
     if (game_type == PRACTICE) {
@@ -199,11 +216,27 @@ void GameManager::OnRoundEnded(bool redo) {
         PRACTICE_OnRoundEnded();
         return;
     }
+    HandOver();
+    AdvancePhase();
+    ShowTurn();
+    if (GiveTurnToPlayerOrScript(redo)) return;
+    if (!redo && useTimers && !playerTurns.empty()) {
+        PlayerTurns& newest = playerTurns.back();
+        newest.SetTimer(timers[newest.piece->owner]);
+    }
+    if (game_state == ENDED) return;
+    DetectEnd();
+}
+
+void GameManager::HandOver() {
     player = OtherPlayer(player);
     RecomputePosition();
     DeselectTable();
-    if (ui != nullptr) ui->LogLastMove(playerTurns.empty() ? "" : playerTurns.back().Move2String());
+    Notify(&GameObserver::OnMoveLogged,
+           playerTurns.empty() ? std::string() : playerTurns.back().Move2String());
+}
 
+void GameManager::AdvancePhase() {
     const bool person = !HasComputer(player);
     if (game_state == PLACE_KINGS) {
         if (live.KingSquare(player).x < 0) {
@@ -213,82 +246,87 @@ void GameManager::OnRoundEnded(bool redo) {
             game_state = PLACE_PIECES;
         }
     }
-    if (game_state == PLACE_PIECES) {
-        if (piecesCount[0] >= MAX_PLACED_PIECES && piecesCount[1] >= MAX_PLACED_PIECES) {
-            game_state = FREE_MOVES;
-            if (game_type != TUTORIAL) {
-                // Player 0 placed last and also moves first: the position is recomputed for
-                // it, so that its check lines are the ones its moves obey.
-                if (player != 0) {
-                    player = 0;
-                    RecomputePosition();
-                }
-                stateTransition = true;
+    if (game_state != PLACE_PIECES) return;
+    if (piecesCount[0] >= MAX_PLACED_PIECES && piecesCount[1] >= MAX_PLACED_PIECES) {
+        game_state = FREE_MOVES;
+        if (game_type != TUTORIAL) {
+            // Player 0 placed last and also moves first: the position is recomputed for
+            // it, so that its check lines are the ones its moves obey.
+            if (player != 0) {
+                player = 0;
+                RecomputePosition();
             }
-        } else if (rememberLastSpawn && person && playerTurns.size() >= 2) {
-            const PlayerTurns& own = playerTurns[playerTurns.size() - 2];
-            const int type = own.piece->type;
-            if (own.piece->owner == player && type > 0 && type <= 12 &&
-                unassignedPieces[player].PiecesLeft(type) > 0) {
-                const int element = unassignedPieces[player].GetIdByType(type);
-                SelectForPlacement(player, element);
-                if (MENU_Spawner[player] != nullptr) MENU_Spawner[player]->MarkSelected(element);
-            }
+            stateTransition = true;
         }
+    } else if (rememberLastSpawn && person && playerTurns.size() >= 2) {
+        SelectLastSpawnKind();
     }
+}
 
-    if (ui != nullptr) ui->EnableTutorButtons(game_state == FREE_MOVES);
+void GameManager::SelectLastSpawnKind() {
+    const PlayerTurns& own = playerTurns[playerTurns.size() - 2];
+    const int type = own.piece->type;
+    if (own.piece->owner == player && type > 0 && type <= 12 &&
+        unassignedPieces[player].PiecesLeft(type) > 0) {
+        const int element = unassignedPieces[player].GetIdByType(type);
+        SelectForPlacement(player, element);
+        Notify(&GameObserver::OnReserveMarked, player, element);
+    }
+}
+
+void GameManager::ShowTurn() {
+    Notify(&GameObserver::OnTutorButtons, game_state == FREE_MOVES);
     if (showGrid && view_type == MIRROR) GRID_OnChangeView(player);
     ChangeView(player, view_type);
-    if (ui != nullptr && game_type != BUILDMODE) ui->ShowActivePlayer(player);
-
+    if (game_type != BUILDMODE) Notify(&GameObserver::OnActivePlayer, player);
     movablePieces = GetMovablePieces(player);
     if (showAttacked) ShowAttackedPieces();
+}
 
+bool GameManager::GiveTurnToPlayerOrScript(bool redo) {
     if (game_type == AI_BATTLE && BattleAutoPlay()) CPU_OnRoundEnded(CPU[player]);
     if (game_type == VERSUS_AI && !redo) {
         CPU_OnRoundEnded(CPU[player]);
-        if (HasComputer(player)) return;
+        if (HasComputer(player)) return true;
     }
     // A computer player in the local seat of an online game (the bots) plays as it would
     // against a person.
     if (game_type == ONLINE && !redo && player == MULTIPLAYER_id && HasComputer(player)) {
         CPU_OnRoundEnded(CPU[player]);
-        return;
+        return true;
     }
     if (IsScriptedMode(game_type) && puzzle != nullptr && puzzle->IsCpuTurn()) {
         puzzle->OnRoundEnded(game_type == TUTORIAL);
-        return;
+        return true;
     }
-    if (!redo && useTimers && !playerTurns.empty()) {
-        PlayerTurns& newest = playerTurns.back();
-        newest.SetTimer(timers[newest.piece->owner]);
-    }
-    if (game_state == ENDED) return;
+    return false;
+}
 
-    const bool spectator =
-        game_type == ONLINE && multiplayer != nullptr && multiplayer->IsSpectator();
+void GameManager::DetectEnd() {
     if (!movablePieces.empty()) {
         if (CheckStallmate()) {
             OnGameEnded(REPETITION);
             return;
         }
-        if (game_type == REPLAY) REPLAY_OnRoundEnded();
-        if (spectator) multiplayer->MakeNextMove(GetTotalMoves());
-        isPieceMoving = false;
+        AwaitMove();
         return;
     }
     // Without a movable piece the side may still bring a reserve piece in. The double check
     // forbids spawning altogether, so it is tested here too (otherwise the game would wait for
     // a drop that can never be made).
     if (CanDropAny()) {
-        if (ui != nullptr) ui->ShowMessage(Language::Message(Language::TIP1));
-        if (game_type == REPLAY) REPLAY_OnRoundEnded();
-        if (spectator) multiplayer->MakeNextMove(GetTotalMoves());
-        isPieceMoving = false;
+        Notify(&GameObserver::OnInfo, Language::Message(Language::TIP1));
+        AwaitMove();
         return;
     }
     OnGameEnded(live.KingAttacks(player) > 0 ? MATE : REPETITION);
+}
+
+void GameManager::AwaitMove() {
+    if (game_type == REPLAY) REPLAY_OnRoundEnded();
+    if (game_type == ONLINE && multiplayer != nullptr && multiplayer->IsSpectator())
+        multiplayer->MakeNextMove(GetTotalMoves());
+    isPieceMoving = false;
 }
 
 bool GameManager::CanDropAny() const {
@@ -311,7 +349,7 @@ void GameManager::PRACTICE_OnRoundEnded() {
         SelectForPlacement(0, 1);
     else
         game_state = FREE_MOVES;
-    if (ui != nullptr) ui->EnableTutorButtons(game_state == FREE_MOVES);
+    Notify(&GameObserver::OnTutorButtons, game_state == FREE_MOVES);
     isPieceMoving = false;
 }
 
@@ -325,38 +363,38 @@ void GameManager::REPLAY_OnRoundEnded() {
 // ----- small display helpers -----
 
 void GameManager::ShowAttackedPieces() {
-    if (tableManager != nullptr) tableManager->ShowAttacked(GetAttackedPieces(player));
+    Notify(&GameObserver::OnAttackedPieces, GetAttackedPieces(player));
 }
 
 void GameManager::ShowClock(int side) {
-    if (ui != nullptr) ui->SetPlayerTimer(side, static_cast<int>(timers[side]));
+    Notify(&GameObserver::OnClock, side, static_cast<int>(timers[side]));
 }
 
 void GameManager::ShowPieceCounters() {
-    if (ui == nullptr) return;
-    ui->SetPlayerTimeLeft(0, piecesCount[0]);
-    ui->SetPlayerTimeLeft(1, piecesCount[1]);
+    Notify(&GameObserver::OnPieceCount, 0, piecesCount[0]);
+    Notify(&GameObserver::OnPieceCount, 1, piecesCount[1]);
 }
 
 void GameManager::DeselectTable() {
-    if (tableManager != nullptr) tableManager->Deselect();
+    Notify(&GameObserver::OnSelectionCleared);
 }
 
 void GameManager::SelectForPlacement(int side, int element) {
-    if (tableManager != nullptr) tableManager->SpawnPiece(side, element);
+    Notify(&GameObserver::OnPlacementSelected, side, element);
 }
 
 void GameManager::ShowLastMoveMarkers(const PlayerTurns& turn) {
-    if (!showLastMove || tableManager == nullptr) return;
+    if (!showLastMove) return;
+    const Vec2i from{turn.originalPos.x, turn.originalPos.y};
     if (turn.type == NEW_PIECE)
-        tableManager->ShowLastMove({turn.originalPos.x, turn.originalPos.y}, {-1, -1});
+        Notify(&GameObserver::OnLastMove, from, Vec2i{-1, -1});
     else
-        tableManager->ShowLastMove({turn.originalPos.x, turn.originalPos.y},
-                                   {turn.destinationPos.x, turn.destinationPos.y});
+        Notify(&GameObserver::OnLastMove, from,
+               Vec2i{turn.destinationPos.x, turn.destinationPos.y});
 }
 
 void GameManager::HideLastMoveMarkers() {
-    if (tableManager != nullptr) tableManager->HideLastMove();
+    Notify(&GameObserver::OnLastMoveHidden);
 }
 
 }  // namespace stackmate

@@ -15,34 +15,65 @@ void GameManager::UndoButton() {
 void GameManager::Undo() {
     if (!canUndo || game_type == AI_BATTLE) return;
     if (playerTurns.empty()) {
-        if (game_type == PRACTICE || (game_type == VERSUS_AI && HasComputer(0))) return;
-        if (game_state == PLACE_KINGS) {
-            OnRoundEnded(false);
-        } else if (game_state == FREE_MOVES) {
-            player = 1;
-            OnRoundEnded(false);
-        }
+        HandOverWithoutTurns();
         return;
     }
+    if (!PrepareUndo()) return;
+    const PlayerTurns turn = TakeBackNewestTurn();
+    const int side = turn.piece->owner;
+    if ((game_type == VERSUS_AI || IsScriptedMode(game_type)) && HasComputer(side)) {
+        TakeBackComputerTurn();
+        return;
+    }
+    if (SoundManager::instance != nullptr) SoundManager::instance->PlaySFX(UNDO);
+    if (game_type == PRACTICE) {
+        Notify(&GameObserver::OnPieceCount, 0, piecesCount[0]);
+        PRACTICE_OnRoundEnded();
+        return;
+    }
+    player = OtherPlayer(side);
+    ReopenPhase(side);
+    RestoreClocksAndMarkers();
+    OnRoundEnded(true);
+    if (game_state == FREE_MOVES && startingFormation[0].empty() && playerTurns.size() == 52)
+        stateTransition = true;
+}
+
+void GameManager::HandOverWithoutTurns() {
+    if (game_type == PRACTICE || (game_type == VERSUS_AI && HasComputer(0))) return;
+    if (game_state == PLACE_KINGS) {
+        OnRoundEnded(false);
+    } else if (game_state == FREE_MOVES) {
+        player = 1;
+        OnRoundEnded(false);
+    }
+}
+
+bool GameManager::IsScriptOnlyUndo() const {
+    return game_type == TUTORIAL ||
+           (game_type == PUZZLE && puzzle != nullptr && !puzzle->HasFreeMoves());
+}
+
+bool GameManager::PrepareUndo() {
     if (game_type == ONLINE) {
         if (platform::Engine::HasCurrent())
             platform::Engine::Get().timers.Cancel(this, ONLINE_SEND_TIMER);
         canUndo = false;
     }
     if (replay != nullptr) {
-        if (replay->IsAutoPlay()) return;
+        if (replay->IsAutoPlay()) return false;
         replay->OnUndo();
     }
     DeselectTable();
-    const bool scriptOnly = game_type == TUTORIAL ||
-                            (game_type == PUZZLE && puzzle != nullptr && !puzzle->HasFreeMoves());
-    if (scriptOnly && (game_state == ENDED || puzzle == nullptr || !puzzle->HasBadMove())) return;
+    // A script's own entries are taken back only after a wrong entry of the person.
+    return !IsScriptOnlyUndo() ||
+           (game_state != ENDED && puzzle != nullptr && puzzle->HasBadMove());
+}
 
+PlayerTurns GameManager::TakeBackNewestTurn() {
     const PlayerTurns turn = playerTurns.back();
     playerTurns.pop_back();
-    const int side = turn.piece->owner;
-    if (scriptOnly && !HasComputer(side)) puzzle->ResetMove();
-
+    if (IsScriptOnlyUndo() && !HasComputer(turn.piece->owner)) puzzle->ResetMove();
     if (ANIM_movePiece != 0) {
         StopAnimation();
         landing_ = {};
@@ -65,32 +96,28 @@ void GameManager::Undo() {
             UndoSpawn(turn);
             break;
     }
+    return turn;
+}
 
-    if ((game_type == VERSUS_AI || IsScriptedMode(game_type)) && HasComputer(side)) {
-        if (!playerTurns.empty()) {
-            Undo();
-            return;
-        }
-        // The computer's turn was the first of the game: hand over as at the start, so that
-        // it plays its turn again instead of leaving the turn unassigned.
-        player = game_state == PLACE_KINGS ? 0 : 1;
-        RestoreClocksAndMarkers();
-        OnRoundEnded(false);
+void GameManager::TakeBackComputerTurn() {
+    if (!playerTurns.empty()) {
+        Undo();
         return;
     }
-    if (SoundManager::instance != nullptr) SoundManager::instance->PlaySFX(UNDO);
-    if (game_type == PRACTICE) {
-        if (ui != nullptr) ui->SetPlayerTimeLeft(0, piecesCount[0]);
-        PRACTICE_OnRoundEnded();
-        return;
-    }
-    player = OtherPlayer(side);
+    // The computer's turn was the first of the game: hand over as at the start, so that
+    // it plays its turn again instead of leaving the turn unassigned.
+    player = game_state == PLACE_KINGS ? 0 : 1;
+    RestoreClocksAndMarkers();
+    OnRoundEnded(false);
+}
+
+void GameManager::ReopenPhase(int side) {
     if (game_state == ENDED) {
         // The game goes on; a game that ended during the placement phase (on time, or with
         // no square left) goes back to it by the rules of an undo in the free moves.
         game_state = FREE_MOVES;
         gameEndedReason.reset();
-        if (ui != nullptr) ui->ShowMenu(false);
+        Notify(&GameObserver::OnMenu, false);
     }
     if (game_state == FREE_MOVES) {
         // Reopen the placement phase only when the side placed its pieces by hand; a game
@@ -100,10 +127,6 @@ void GameManager::Undo() {
             game_state = PLACE_PIECES;
     }
     if (game_state == PLACE_PIECES && live.KingSquare(side).x < 0) game_state = PLACE_KINGS;
-    RestoreClocksAndMarkers();
-    OnRoundEnded(true);
-    if (game_state == FREE_MOVES && startingFormation[0].empty() && playerTurns.size() == 52)
-        stateTransition = true;
 }
 
 void GameManager::RestoreClocksAndMarkers() {

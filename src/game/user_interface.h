@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_observer.h"
 #include "platform/camera.h"
 #include "platform/node.h"
 
@@ -15,8 +16,31 @@ class InputField;
 
 // The game scene's display: names, clocks, piece counters and turn markers of both players,
 // the last-move and info lines, the in-game menu (pause and game end) and the camera poses.
-class UserInterface : public platform::Node::Attachment {
+class UserInterface : public platform::Node::Attachment, public GameObserver {
   public:
+    // ----- GameObserver -----
+    void OnActivePlayer(int side) override { ShowActivePlayer(side); }
+    void OnPlayerName(int side, const std::string& name) override { SetPlayerName(side, name); }
+    void OnPieceCount(int side, int count) override { SetPlayerTimeLeft(side, count); }
+    void OnClock(int side, int seconds) override { SetPlayerTimer(side, seconds); }
+    void OnMoveClockEnabled(int side) override { EnablePlayerTimeLeft(side); }
+    void OnMoveLogged(const std::string& text) override { LogLastMove(text); }
+    void OnInfo(const std::string& text) override { ShowMessage(text); }
+    void OnTutorButtons(bool enabled) override { EnableTutorButtons(enabled); }
+    void OnMenu(bool show) override { ShowMenu(show); }
+    void OnCheck(bool inCheck) override { EnableCheckMessage(inCheck); }
+    void OnInteraction(const std::string& text) override { ShowInteraction(text); }
+    void OnTip(int sprite, int message, bool skip, bool canGoBack) override {
+        TUTORIAL_ShowMessage(sprite, message, skip, canGoBack);
+    }
+    void OnClocksUsed(bool used) override { UseTimers(used); }
+    void OnUndoDisabled() override { DisableUndo(); }
+    void OnTipsDisabled() override { DisableTips(); }
+    void OnActivePlayerMarked(bool marked) override { EnableActivePlayer(marked); }
+    void OnMenuMessage(const std::string& title, const std::string& description) override {
+        ShowMenu(title, description, true);
+    }
+
     std::array<platform::Node*, 2> TEXT_PlayerName{};
     std::array<platform::Node*, 2> TEXT_PlayerTimer{};
     std::array<platform::Node*, 2> TEXT_ONLINE_PlayerTimer{};  // the piece counters

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/game_observer.h"
 #include "platform/node.h"
 #include "rules/piece.h"
 #include "settings/game_modes.h"
@@ -16,8 +17,12 @@ class UserInterface;
 
 // How the board follows the side to move, and the board's appearance: board picture and size,
 // piece pictures, reserve icons and marker looks.
-class Views : public platform::Node::Attachment {
+class Views : public platform::Node::Attachment, public GameObserver {
   public:
+    // ----- GameObserver -----
+    void OnViewChanged(int side, VIEW_TYPE view) override { ChangeView(side, view); }
+    void OnGridTurned(int side) override { GRID_OnChangeView(side); }
+
     GameController* controller = nullptr;
     UserInterface* ui = nullptr;
     Table* table = nullptr;

@@ -369,9 +369,9 @@ void Multiplayer::OnMessage(const std::string& text) {
 
 void Multiplayer::ResendNewestMove() {
     GameManager* game = GameManager::instance;
-    if (game == nullptr || game->playerTurns.empty()) return;
+    if (game == nullptr || game->Turns().empty()) return;
     // Only the client's own newest turn is sent again, and only once per connection.
-    const PlayerTurns& newest = game->playerTurns.back();
+    const PlayerTurns& newest = game->Turns().back();
     if (newest.piece == nullptr || newest.piece->owner != game->MULTIPLAYER_id) return;
     if (sentTurns_ == game->GetTotalMoves()) return;
     game->MULTIPLAYER_MakeMove();

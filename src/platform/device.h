@@ -22,6 +22,9 @@ class Device {
     virtual bool BackPressed() const = 0;
     // Height in pixels of the on-screen keyboard; 0 when hidden (or on a desktop).
     virtual float KeyboardHeight() const = 0;
+    // Full screen on the desktop the window is on; a device without windows only records it.
+    virtual void SetFullScreen(bool on) = 0;
+    virtual bool FullScreen() const = 0;
     virtual void SetTargetFrameRate(int fps) = 0;
     virtual int TargetFrameRate() const = 0;
     virtual void SetVSync(bool on) = 0;

@@ -45,6 +45,7 @@ void Engine::Frame(double realDelta) {
     frames.RunUpdate(time.deltaTime);
     frames.RunRoutines(time.deltaTime);
     scenes.ProcessPending();
+    keys.EndFrame();
 }
 
 void Engine::Unlink() {

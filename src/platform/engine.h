@@ -7,6 +7,7 @@
 #include "platform/data_folder.h"
 #include "platform/device.h"
 #include "platform/input.h"
+#include "platform/key_commands.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
 #include "platform/rich_text.h"
@@ -32,6 +33,8 @@ class Engine {
     PointerInput pointer;
     ApplicationEvents application;
     TextInput textInput;
+    // Keyboard shortcuts of this frame (cleared when the frame ends).
+    KeyCommands keys;
     std::unique_ptr<PreferenceStore> preferences;
     std::unique_ptr<TextResources> text;
     std::unique_ptr<DataFolder> data;

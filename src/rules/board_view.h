@@ -89,7 +89,9 @@ class BoardView : public Position {
     void CalculateMovablePiecesAndUpdateAttacks();
     // The movable pieces and moves of `side`'s pieces only (the other side keeps none), without
     // the attack cells' piece lists: for a search that asks only the side to move for its turns.
-    void CalculateMovablePiecesOf(int side);
+    // Reads the tops as last captured (CaptureTops, CaptureTop), which the caller keeps current;
+    // with `capturesOnly`, only the moves that land on an enemy top.
+    void DeriveMovesOf(int side, bool capturesOnly);
     void CalculateMovablePieces();
 
     // Apply and undo. An applied move or drop is recorded in `turns` and recomputes the derived
@@ -114,8 +116,8 @@ class BoardView : public Position {
 
   private:
     // Both sides, or only `onlySide` when it is 0 or 1; `fillCells`: the attack cells' piece
-    // lists too.
-    void DeriveMovablePieces(int onlySide = -1, bool fillCells = true);
+    // lists too; `capturesOnly`: only the moves onto an enemy top.
+    void DeriveMovablePieces(int onlySide = -1, bool fillCells = true, bool capturesOnly = false);
 };
 
 }  // namespace stackmate

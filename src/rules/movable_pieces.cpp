@@ -9,12 +9,11 @@ void BoardView::CalculateMovablePiecesAndUpdateAttacks() {
     DeriveMovablePieces();
 }
 
-void BoardView::CalculateMovablePiecesOf(int side) {
-    CaptureTops();
-    DeriveMovablePieces(side, false);
+void BoardView::DeriveMovesOf(int side, bool capturesOnly) {
+    DeriveMovablePieces(side, false, capturesOnly);
 }
 
-void BoardView::DeriveMovablePieces(int onlySide, bool fillCells) {
+void BoardView::DeriveMovablePieces(int onlySide, bool fillCells, bool capturesOnly) {
     movablePieces[0].clear();
     movablePieces[1].clear();
     const std::array<bool, 2> inCheck{KingAttacks(0) != 0, KingAttacks(1) != 0};
@@ -31,6 +30,7 @@ void BoardView::DeriveMovablePieces(int onlySide, bool fillCells) {
         for (const Vec2i n : piecesAttacks.At(p)) {
             if (pin && !pin->IsMoveAllowed(p, n)) continue;
             const auto [top, topTier] = TopAt(n);
+            if (capturesOnly && (top == nullptr || top->owner == o)) continue;
             if (top != nullptr) {
                 if (top->type == KING) continue;
                 if (piece->type == FORTRESS || (isKing && formatType != REVISED_FORMAT))

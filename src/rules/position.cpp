@@ -33,6 +33,12 @@ void Position::CaptureTops() {
         }
 }
 
+void Position::CaptureTop(Vec2i square) {
+    const Board::Tower& t = table.table[square.x][square.y];
+    const int tier = TopTier(t);
+    tops_[square.x][square.y] = {tier < 0 ? nullptr : t[tier], tier};
+}
+
 void Position::AddAttacks(const Piece* piece, int type, int x, int y, int z,
                           std::vector<Vec2i>* reach) {
     if (piece == nullptr || z < 0 || !table.ValidatePos(x, y)) return;

@@ -52,6 +52,9 @@ class Position {
     void ResetAttacks();
     // The top of every tower, read once before a recomputation walks the board.
     void CaptureTops();
+    // The top of the one tower on `square` read again, for a caller that keeps the tops current
+    // square by square after its turns.
+    void CaptureTop(Vec2i square);
     // Adds the attacks of `piece` (of row `type`) standing on (x, y) at tier z: attack counts,
     // ray directions, check lines and General records; `reach`, when given, receives every
     // square the walk reaches. Reads the tops captured by CaptureTops.

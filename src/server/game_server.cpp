@@ -6,6 +6,11 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <thread>
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/post.hpp>
+
 #include "server/websocket_session.h"
 
 namespace stackmate::server {
@@ -49,8 +54,16 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
         } else if (request.target() == "/health") {
             Respond(http::status::ok, "ok\n", request);
         } else if (request.target() == "/metrics") {
-            Respond(http::status::ok, lobby_.metrics().Prometheus(), request,
-                    "text/plain; version=0.0.4");
+            // Counted where the lobby runs, answered from here.
+            auto shared = std::make_shared<http::request<http::string_body>>(std::move(request));
+            boost::asio::post(lobby_.executor(), [self = shared_from_this(), shared] {
+                std::string body = self->lobby_.MetricsText();
+                boost::asio::post(self->stream_.get_executor(),
+                                  [self, shared, body = std::move(body)]() mutable {
+                                      self->Respond(http::status::ok, std::move(body), *shared,
+                                                    "text/plain; version=0.0.4");
+                                  });
+            });
         } else {
             Respond(http::status::not_found, "not found\n", request);
         }
@@ -81,7 +94,13 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
 };
 
 GameServer::GameServer(const ServerOptions& options, const RulesData& rules)
-    : options_(options), lobby_(ioc_.get_executor(), rules, options_) {}
+    : options_(options),
+      // One thread runs the lobby's loop; others post to it only with several I/O threads.
+      ioc_(options.ioThreads > 1 ? BOOST_ASIO_CONCURRENCY_HINT_SAFE : 1),
+      lobby_(ioc_.get_executor(), rules, options_) {
+    for (int i = 0; options_.ioThreads > 1 && i < options_.ioThreads; ++i)
+        ioPool_.push_back(std::make_unique<boost::asio::io_context>(1));
+}
 
 GameServer::~GameServer() = default;
 
@@ -116,13 +135,19 @@ uint16_t GameServer::Port() const {
 }
 
 void GameServer::Accept() {
-    acceptor_.async_accept(ioc_, beast::bind_front_handler(&GameServer::OnAccept, this));
+    boost::asio::io_context& loop = ioPool_.empty() ? ioc_ : *ioPool_[nextIo_++ % ioPool_.size()];
+    acceptor_.async_accept(loop, beast::bind_front_handler(&GameServer::OnAccept, this));
 }
 
 void GameServer::OnAccept(boost::system::error_code error, tcp::socket socket) {
     if (stopping_) return;
-    if (!error)
+    if (!error) {
+        // A turn is one small frame answered by the other side: sent at once, not held back
+        // to be merged with the next.
+        boost::system::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
         std::make_shared<HttpSession>(std::move(socket), lobby_, options_, nextId_++)->Run();
+    }
     Accept();
 }
 
@@ -149,7 +174,18 @@ void GameServer::WaitForClosed(std::chrono::steady_clock::time_point deadline) {
 }
 
 void GameServer::Run() {
+    std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> guards;
+    std::vector<std::thread> threads;
+    for (auto& loop : ioPool_) {
+        guards.push_back(boost::asio::make_work_guard(*loop));
+        threads.emplace_back([&loop = *loop] { loop.run(); });
+    }
     ioc_.run();
+    guards.clear();
+    for (auto& loop : ioPool_)
+        loop->stop();
+    for (auto& thread : threads)
+        thread.join();
 }
 
 }  // namespace stackmate::server

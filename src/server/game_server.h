@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -38,7 +39,11 @@ class GameServer {
     void OnAccept(boost::system::error_code error, boost::asio::ip::tcp::socket socket);
 
     ServerOptions options_;
-    boost::asio::io_context ioc_{1};
+    // The lobby's event loop (and the connections' too, with one I/O thread).
+    boost::asio::io_context ioc_;
+    // With several I/O threads: the connections' event loops, one a thread.
+    std::vector<std::unique_ptr<boost::asio::io_context>> ioPool_;
+    size_t nextIo_ = 0;
     boost::asio::ip::tcp::acceptor acceptor_{ioc_};
     boost::asio::signal_set signals_{ioc_, SIGINT, SIGTERM};
     boost::asio::steady_timer stopDeadline_{ioc_};

@@ -13,9 +13,7 @@ class LiveReferee : public Referee {
   public:
     LiveReferee(const RulesData& data, int variant)
         : game_(GameManager::Standalone{}), variant_(variant) {
-        game_.game_type = VERSUS_PLAYER;
-        game_.formatType = variant;
-        game_.tiles = variant == 1 ? 8 : 9;
+        game_.UseFormat(VERSUS_PLAYER, variant);
         game_.pieceType = data.standard;
         game_.REVISED_pieceType = data.revised;
         if (variant == 2) game_.REVISED_AdjustPieceMoves();
@@ -34,21 +32,22 @@ class LiveReferee : public Referee {
         }
     }
 
-    int PlayerToMove() const override { return game_.player; }
-    bool IsEnded() const override { return game_.game_state == ENDED; }
-    void EndGame() override { game_.game_state = ENDED; }
+    int PlayerToMove() const override { return game_.Player(); }
+    bool IsEnded() const override { return game_.State() == ENDED; }
+    void EndGame() override { game_.EndWithoutResult(); }
     int TotalTurns() const override { return game_.GetTotalMoves(); }
 
     RefereeVerdict Play(int seat, const TurnPayload& turn) override {
         RefereeVerdict verdict;
-        if (IsEnded() || seat != game_.player) return verdict;
+        if (IsEnded() || seat != game_.Player()) return verdict;
         PrepareSettings();
         verdict.accepted = PlayLegalTurn(game_, turn);
         if (verdict.accepted && IsEnded()) {
             verdict.ended = true;
             // A mate (or a lost clock) names the side not to move; every other end is a draw.
-            const GAME_ENDED reason = game_.gameEndedReason.value_or(REPETITION);
-            if (reason == MATE || reason == OUT_OF_TIME) verdict.winner = OtherPlayer(game_.player);
+            const GAME_ENDED reason = game_.EndReason().value_or(REPETITION);
+            if (reason == MATE || reason == OUT_OF_TIME)
+                verdict.winner = OtherPlayer(game_.Player());
         }
         return verdict;
     }

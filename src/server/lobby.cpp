@@ -49,8 +49,8 @@ void Lobby::Send(uint64_t connection, const std::string& text) {
 void Lobby::OnOpen(std::shared_ptr<Peer> peer) {
     const uint64_t id = peer->Id();
     clients_[id].peer = std::move(peer);
+    connectionCount_ = clients_.size();
     spdlog::info("connection {} opened", id);
-    UpdateGauges();
 }
 
 void Lobby::CloseClient(Client& client) {
@@ -78,7 +78,7 @@ void Lobby::OnClosed(uint64_t connection) {
     Leave(*client);
     spdlog::info("connection {} closed", connection);
     clients_.erase(connection);
-    UpdateGauges();
+    connectionCount_ = clients_.size();
 }
 
 void Lobby::CloseAll() {
@@ -151,7 +151,6 @@ void Lobby::JoinPublic(Client& client, int variant) {
         client.variant = variant;
         queue.push_back(self);
     }
-    UpdateGauges();
 }
 
 void Lobby::JoinPrivate(Client& client, int variant, const std::string& secret) {
@@ -164,7 +163,6 @@ void Lobby::JoinPrivate(Client& client, int variant, const std::string& secret) 
         room->names[0] = client.name;
         client.stage = Stage::WAITING;
         client.room = room;
-        UpdateGauges();
         return;
     }
     Room& room = *it->second;
@@ -216,7 +214,6 @@ void Lobby::StartRoom(Room& room, uint64_t first, uint64_t second) {
     spdlog::info("room {} started: connections {} and {}", room.LogId(), room.seats[0],
                  room.seats[1]);
     StartMoveClock(room);
-    UpdateGauges();
 }
 
 // ----- reconnect and spectators -----
@@ -281,7 +278,6 @@ void Lobby::Spectate(Client& client, const std::string& secret) {
     room->spectators.push_back(client.peer->Id());
     SendSnapshot(*room, client.peer->Id());
     spdlog::info("room {}: connection {} watches", room->LogId(), client.peer->Id());
-    UpdateGauges();
 }
 
 void Lobby::SendSnapshot(Room& room, uint64_t spectator) {
@@ -402,7 +398,6 @@ void Lobby::Leave(Client& client) {
     const Stage stage = client.stage;
     client.stage = stage == Stage::CLOSING ? Stage::CLOSING : Stage::READY;
     if (room == nullptr || rooms_.count(room->id) == 0) {
-        UpdateGauges();
         return;
     }
     if (stage == Stage::SPECTATING) {
@@ -427,7 +422,6 @@ void Lobby::Leave(Client& client) {
             }
         }
     }
-    UpdateGauges();
 }
 
 void Lobby::HoldSeat(const std::shared_ptr<Room>& room, int seat) {
@@ -477,10 +471,9 @@ void Lobby::CloseRoom(Room& room, bool closePlayers) {
                 c->stage = Stage::READY;
         }
     spdlog::info("room {} closed", room.LogId());
-    UpdateGauges();
 }
 
-void Lobby::UpdateGauges() {
+std::string Lobby::MetricsText() {
     metrics_.connections = static_cast<int64_t>(clients_.size());
     int64_t queued = 0;
     for (const auto& q : queues_)
@@ -491,6 +484,7 @@ void Lobby::UpdateGauges() {
     for (const auto& [id, room] : rooms_)
         watching += static_cast<int64_t>(room->spectators.size());
     metrics_.spectators = watching;
+    return metrics_.Prometheus();
 }
 
 }  // namespace stackmate::server

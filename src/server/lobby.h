@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -41,7 +42,11 @@ class Lobby {
     void CloseAll();
 
     Metrics& metrics() { return metrics_; }
-    size_t ConnectionCount() const { return clients_.size(); }
+    // The counters and the gauges, counted now (a walk over the rooms: only when asked for).
+    std::string MetricsText();
+    // Read from any thread.
+    size_t ConnectionCount() const { return connectionCount_.load(); }
+    const boost::asio::any_io_executor& executor() const { return executor_; }
 
   private:
     enum class Stage { NEW, READY, QUEUED, WAITING, PLAYING, SPECTATING, CLOSING };
@@ -85,7 +90,6 @@ class Lobby {
     // room's kind says.
     void Leave(Client& client);
     void CloseRoom(Room& room, bool closePlayers);
-    void UpdateGauges();
     std::string NewRoomId();
 
     boost::asio::any_io_executor executor_;
@@ -97,6 +101,7 @@ class Lobby {
     std::unordered_map<std::string, std::shared_ptr<Room>> rooms_;
     std::map<RoomKey, std::shared_ptr<Room>> privateRooms_;
     std::mt19937_64 random_;
+    std::atomic<size_t> connectionCount_{0};
 };
 
 }  // namespace stackmate::server

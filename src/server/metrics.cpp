@@ -26,10 +26,10 @@ std::string Metrics::Prometheus() const {
         static_cast<long long>(relays));
     Add(out, "stackmate_rejected_messages_total", "counter",
         "Messages refused as malformed, illegal or out of place.",
-        static_cast<long long>(rejectedMessages));
+        static_cast<long long>(rejectedMessages.load()));
     Add(out, "stackmate_refused_connections_total", "counter",
         "Connections refused at the handshake (connection limit).",
-        static_cast<long long>(refusedConnections));
+        static_cast<long long>(refusedConnections.load()));
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -14,8 +15,9 @@ struct Metrics {
     int64_t spectators = 0;
     // counters
     uint64_t relays = 0;
-    uint64_t rejectedMessages = 0;
-    uint64_t refusedConnections = 0;
+    // Also counted by the connections' own event loops.
+    std::atomic<uint64_t> rejectedMessages = 0;
+    std::atomic<uint64_t> refusedConnections = 0;
 
     std::string Prometheus() const;
 };

@@ -20,6 +20,9 @@ struct ServerOptions {
     std::chrono::seconds idleTimeout{60};
     // More messages than this within one second close the connection.
     int maxMessagesPerSecond = 20;
+    // Event loops for the connections' reads and writes; with more than one, the lobby and
+    // the referees run on an event loop of their own and the connections on the others.
+    int ioThreads = 1;
 };
 
 }  // namespace stackmate::server

@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <boost/asio/post.hpp>
+
 #include "online/protocol.h"
 #include "server/lobby.h"
 
@@ -26,6 +28,14 @@ WebSocketSession::WebSocketSession(boost::asio::ip::tcp::socket&& socket, Lobby&
 
 WebSocketSession::~WebSocketSession() = default;
 
+template <typename F>
+void WebSocketSession::ToLobby(F&& f) {
+    if (OwnLoop())
+        boost::asio::post(lobby_.executor(), std::forward<F>(f));
+    else
+        f();
+}
+
 void WebSocketSession::Run(beast::http::request<beast::http::string_body> request) {
     beast::get_lowest_layer(ws_).expires_never();
     websocket::stream_base::timeout timeout;
@@ -48,7 +58,7 @@ void WebSocketSession::OnAccept(beast::error_code error) {
     }
     open_ = true;
     windowStart_ = std::chrono::steady_clock::now();
-    lobby_.OnOpen(shared_from_this());
+    ToLobby([this, self = shared_from_this()] { lobby_.OnOpen(self); });
     Read();
 }
 
@@ -73,7 +83,7 @@ void WebSocketSession::OnRead(beast::error_code error, size_t bytes) {
         Ended();
         return;
     }
-    const std::string text = beast::buffers_to_string(buffer_.data());
+    std::string text = beast::buffers_to_string(buffer_.data());
     buffer_.consume(buffer_.size());
     if (closing_ || closeWanted_) {
         Read();  // drain until the close handshake ends
@@ -83,18 +93,30 @@ void WebSocketSession::OnRead(beast::error_code error, size_t bytes) {
         spdlog::warn("connection {} closed: more than {} messages a second", id_,
                      options_.maxMessagesPerSecond);
         ++lobby_.metrics().rejectedMessages;
-        Close();
+        CloseHere();
     } else if (!ws_.got_text()) {
-        lobby_.RefuseFrame(id_, "binary frame");
+        ToLobby([this, self = shared_from_this()] { lobby_.RefuseFrame(id_, "binary frame"); });
     } else if (bytes > online::MAX_FRAME_BYTES) {
-        lobby_.RefuseFrame(id_, "frame over 1 KiB");
+        ToLobby([this, self = shared_from_this()] { lobby_.RefuseFrame(id_, "frame over 1 KiB"); });
     } else {
-        lobby_.OnMessage(id_, text);
+        ToLobby([this, self = shared_from_this(), text = std::move(text)] {
+            lobby_.OnMessage(id_, text);
+        });
     }
     Read();
 }
 
 void WebSocketSession::Send(std::string text) {
+    if (OwnLoop())
+        boost::asio::post(ws_.get_executor(),
+                          [self = shared_from_this(), text = std::move(text)]() mutable {
+                              self->SendHere(std::move(text));
+                          });
+    else
+        SendHere(std::move(text));
+}
+
+void WebSocketSession::SendHere(std::string text) {
     if (!open_ || closeWanted_ || closing_) return;
     if (queue_.size() >= MAX_QUEUED_FRAMES) {
         spdlog::warn("connection {} closed: it does not read its messages", id_);
@@ -126,6 +148,13 @@ void WebSocketSession::OnWrite(beast::error_code error, size_t) {
 }
 
 void WebSocketSession::Close() {
+    if (OwnLoop())
+        boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->CloseHere(); });
+    else
+        CloseHere();
+}
+
+void WebSocketSession::CloseHere() {
     if (!open_ || closeWanted_ || closing_) return;
     closeWanted_ = true;
     if (!writing_) StartClose();
@@ -141,7 +170,7 @@ void WebSocketSession::StartClose() {
 void WebSocketSession::Ended() {
     if (ended_) return;
     ended_ = true;
-    if (open_) lobby_.OnClosed(id_);
+    if (open_) ToLobby([this, self = shared_from_this()] { lobby_.OnClosed(id_); });
 }
 
 }  // namespace stackmate::server

@@ -33,6 +33,12 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
     void Close() override;
 
   private:
+    // Runs `f` where the lobby runs: at once on a shared event loop, else posted to it.
+    template <typename F>
+    void ToLobby(F&& f);
+    void SendHere(std::string text);
+    void CloseHere();
+    bool OwnLoop() const { return options_.ioThreads > 1; }
     void OnAccept(boost::beast::error_code error);
     void Read();
     void OnRead(boost::beast::error_code error, size_t bytes);

@@ -26,6 +26,7 @@
 #include "ui/dialog2_box.h"
 #include "ui/game_dialogs.h"
 #include "ui/game_scene_nodes.h"
+#include "ui/key_shortcuts.h"
 #include "ui/menu_scene.h"
 #include "ui/mode_panels.h"
 #include "ui/piece_pictures.h"
@@ -86,10 +87,7 @@ GameManager* BuildGameScene(platform::Scene& scene,
     GameManager& game = scene.root.AddChild("GameManager")->Attach<GameManager>();
     if (game.IsInert() || !LoadAuthoredData(game)) return nullptr;
 
-    game.tableManager = parts.table;
-    game.MENU_Spawner = parts.menus;
-    game.ui = parts.ui;
-    game.views = parts.views;
+    game.ConnectScene(parts.table, parts.menus, parts.ui, parts.views);
     game.aiBattle = parts.aiBattle;
     game.MENU_GameEnded = parts.ui->MENU_GameEnded;
     game.grid = {parts.grid->Find("0"), parts.grid->Find("1")};
@@ -107,14 +105,20 @@ GameManager* BuildGameScene(platform::Scene& scene,
     if (startMode == PUZZLE || startMode == TUTORIAL)
         game.puzzle = &BuildPuzzlePanel(parts.canvas, game);
     BuildTipBox(parts.canvas, *ui, game);
+    KeyShortcuts& shortcuts = parts.canvas->Attach<KeyShortcuts>();
+    shortcuts.root = parts.canvas;
+    shortcuts.Bind(platform::KeyCommand::Undo, "BUTTON_Undo");
+    shortcuts.Bind(platform::KeyCommand::Hint, "BUTTON_Hint");
+    shortcuts.Bind(platform::KeyCommand::StepBack, "REPLAY_Panel/BUTTON_Back");
+    shortcuts.Bind(platform::KeyCommand::StepForward, "REPLAY_Panel/BUTTON_Step");
     game.buildmode = BuildSaveButtons(parts.canvas, *ui);
     if (beforeStart) beforeStart(game);
-    for (const Piece* piece : game.unplacedPieces)
+    for (const Piece* piece : game.Pieces(PieceContainer::UNPLACED))
         parts.pieceNodes->Add(piece);
     game.Start();
     // The hint asks the tutor, which the game's setup chose from the stored preferences; the
     // modes whose tutor never answers a person get no hint button.
-    const GAME_TYPE mode = game.game_type;
+    const GAME_TYPE mode = game.Mode();
     if (ui->BUTTON_Hint != nullptr)
         ui->BUTTON_Hint->active = game.tutor != nullptr && mode != AI_BATTLE && mode != PRACTICE &&
                                   mode != BUILDMODE && mode != TUTORIAL && mode != REPLAY;
@@ -140,7 +144,7 @@ void StartGameScene(platform::Engine& engine, GAME_TYPE mode, bool autoPlay) {
 
 void StartBattleAutoPlay() {
     GameManager* game = GameManager::instance;
-    if (game != nullptr && game->game_type == AI_BATTLE && game->aiBattle != nullptr &&
+    if (game != nullptr && game->Mode() == AI_BATTLE && game->aiBattle != nullptr &&
         !game->aiBattle->autoPlay)
         game->aiBattle->SetAutoPlay();
 }

@@ -129,6 +129,7 @@ class TableTestController : public GameController {
     }
     bool IsAutoPlay() const override { return autoPlay; }
     bool IsPieceMoving() const override { return false; }
+    bool QueueMove(Piece*, Vec2i) override { return false; }
     bool CanPause() const override { return true; }
     void AIBATTLE_MakeMove() override {}
     void UndoButton() override {}

@@ -83,7 +83,7 @@ TEST_F(MenuOnline, AMatchFoundLoadsTheOnlineGameWithTheSeatAndNames) {
     ASSERT_TRUE(StepUntil([] { return GameManager::instance != nullptr; }));
     engine.Step();
     GameManager& game = *GameManager::instance;
-    EXPECT_EQ(game.game_type, ONLINE);
+    EXPECT_EQ(game.Mode(), ONLINE);
     EXPECT_EQ(game.MULTIPLAYER_id, 0);
     EXPECT_EQ(Multiplayer::instance->roomid, "room42");
     EXPECT_EQ(Multiplayer::instance->PlayerName(1), "<i>Ann</i>");
@@ -116,7 +116,7 @@ TEST_F(MenuOnline, OnlyRelayedTurnsTheRulesAllowTheRemoteSideAreApplied) {
     ASSERT_NE(king, nullptr);
     EXPECT_EQ(king->owner, 1);
     EXPECT_EQ(king->type, KING);
-    EXPECT_EQ(game.player, 0) << "the local side is to place its king";
+    EXPECT_EQ(game.Player(), 0) << "the local side is to place its king";
 }
 
 TEST(OnlineLaunchOptions, RoomSpectateAndServerGoWithTheOnlineModeOnly) {

@@ -25,6 +25,7 @@ class ServerProcess {
 
     bool Started() const { return port_ != 0; }
     unsigned short Port() const { return port_; }
+    pid_t Pid() const { return pid_; }
     std::string Url() const { return "ws://127.0.0.1:" + std::to_string(port_); }
     // Sends SIGTERM and waits; the exit status, or -1 when it did not exit normally.
     int Stop();

@@ -37,16 +37,16 @@ class ComputerPlayerGame : public GameFixture {
 
     // The person's first legal move, by touches.
     void PersonMoves() {
-        ASSERT_EQ(game->player, 0);
-        ASSERT_FALSE(game->movablePieces.empty());
-        Piece* piece = game->movablePieces.front();
-        const Vec3i from = game->live.PositionOf(piece);
+        ASSERT_EQ(game->Player(), 0);
+        ASSERT_FALSE(game->MovablePieces().empty());
+        Piece* piece = game->MovablePieces().front();
+        const Vec3i from = game->Live().PositionOf(piece);
         const std::vector<Vec2i> targets = game->CalculateMoves(piece);
         ASSERT_FALSE(targets.empty());
-        const size_t before = game->playerTurns.size();
+        const size_t before = game->Turns().size();
         Touch({from.x, from.y});
         Touch(targets.front());
-        ASSERT_EQ(game->playerTurns.size(), before + 1);
+        ASSERT_EQ(game->Turns().size(), before + 1);
     }
 
     std::string InfoLine() const {
@@ -64,20 +64,20 @@ TEST_F(ComputerPlayerGame, ComputerAnswersOneSecondAfterThePersonAndUndoCancelsT
 
     PersonMoves();
     engine.Advance(0.9);
-    EXPECT_EQ(game->playerTurns.size(), 1u) << "the computer answered before its delay";
+    EXPECT_EQ(game->Turns().size(), 1u) << "the computer answered before its delay";
     engine.Advance(0.2);
-    ASSERT_EQ(game->playerTurns.size(), 2u);
-    EXPECT_EQ(game->playerTurns.back().piece->owner, 1);
-    EXPECT_EQ(game->player, 0);
+    ASSERT_EQ(game->Turns().size(), 2u);
+    EXPECT_EQ(game->Turns().back().piece->owner, 1);
+    EXPECT_EQ(game->Player(), 0);
     ExpectConsistent();
 
     // A take-back while the answer is pending: the answer never comes.
     PersonMoves();
-    ASSERT_EQ(game->playerTurns.size(), 3u);
+    ASSERT_EQ(game->Turns().size(), 3u);
     game->Undo();
     engine.Advance(3.0);
-    EXPECT_EQ(game->playerTurns.size(), 2u);
-    EXPECT_EQ(game->player, 0);
+    EXPECT_EQ(game->Turns().size(), 2u);
+    EXPECT_EQ(game->Player(), 0);
     ExpectConsistent();
 }
 
@@ -100,11 +100,11 @@ TEST_F(ComputerPlayerGame, EachDifficultyAnswersAndLogsItsThinkingAtDebugLevelOn
         platform::LogCapture log;
         PersonMoves();
         // Real time for Master's thread, game time for the answer's delay.
-        for (int i = 0; i < 400 && game->playerTurns.size() < 2; ++i) {
+        for (int i = 0; i < 400 && game->Turns().size() < 2; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             engine.Advance(0.05);
         }
-        EXPECT_EQ(game->playerTurns.size(), 2u);
+        EXPECT_EQ(game->Turns().size(), 2u);
         EXPECT_TRUE(log.Contains(platform::LogLevel::Debug, c.line));
         EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u) << "routine lines are not errors";
     }
@@ -121,7 +121,7 @@ TEST_F(ComputerPlayerGame, HintShowsInTheInfoLineAndTwiceInATurnWithoutSearching
     ASSERT_TRUE(players->ai.tipMove.has_value());
     EXPECT_EQ(players->ai.tipMove->piece->owner, 0) << "a hint for the person's side";
     EXPECT_EQ(log.Count(platform::LogLevel::Debug, "AI level "), 1u) << "one search";
-    EXPECT_TRUE(game->playerTurns.empty()) << "a hint is not a move";
+    EXPECT_TRUE(game->Turns().empty()) << "a hint is not a move";
 
     parts.ui->ShowMessage("");
     game->TutorTips();
@@ -129,7 +129,7 @@ TEST_F(ComputerPlayerGame, HintShowsInTheInfoLineAndTwiceInATurnWithoutSearching
     EXPECT_EQ(log.Count(platform::LogLevel::Debug, "AI level "), 1u)
         << "the second hint searched again";
     engine.Advance(2.0);
-    EXPECT_TRUE(game->playerTurns.empty()) << "the tutor played its hint";
+    EXPECT_TRUE(game->Turns().empty()) << "the tutor played its hint";
 
     // On the computer's turn there is no hint.
     PersonMoves();

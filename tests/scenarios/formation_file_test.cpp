@@ -81,17 +81,18 @@ TEST_P(FormationRead, SavedFormationIsReadTurnedToTheReadingSideLineByLine) {
                 const Vec3i s = *line.forSide0;
                 expected.push_back(person == 0 ? s : Vec3i{8 - s.x, s.y, s.z});
             }
-        const auto& read = game->startingFormation[person];
+        const auto& read = game->StartingFormation(person);
         ASSERT_EQ(read.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(read[i].originalPos, expected[i]) << "entry " << i;
-            EXPECT_EQ(game->table[expected[i].x][expected[i].y][expected[i].z], read[i].piece);
+            EXPECT_EQ(game->Live().table.table[expected[i].x][expected[i].y][expected[i].z],
+                      read[i].piece);
         }
         EXPECT_EQ(read.front().piece->type, KING);
-        EXPECT_EQ(game->live.KingSquare(person), (Vec2i{expected[0].x, expected[0].y}));
-        EXPECT_EQ(game->game_state, FREE_MOVES);
-        EXPECT_EQ(game->piecesCount[person], static_cast<int>(expected.size()));
-        EXPECT_EQ(game->piecesCount[1 - person], 26) << "the computer's side is generated";
+        EXPECT_EQ(game->Live().KingSquare(person), (Vec2i{expected[0].x, expected[0].y}));
+        EXPECT_EQ(game->State(), FREE_MOVES);
+        EXPECT_EQ(game->PiecesCount()[person], static_cast<int>(expected.size()));
+        EXPECT_EQ(game->PiecesCount()[1 - person], 26) << "the computer's side is generated";
         ExpectConsistent();
     }
 }
@@ -118,8 +119,8 @@ TEST_P(UnreadableFormation, FallsBackToAGeneratedOne) {
         StartWithSavedFormation(0, c.name);
         EXPECT_TRUE(log.Contains(platform::LogLevel::Error, c.logged));
         EXPECT_EQ(GameSettings::instance->formationType, 1);
-        EXPECT_EQ(game->piecesCount, (std::array<int, 2>{26, 26}));
-        EXPECT_EQ(game->live.KingSquare(0).x, 0) << "generated: the king on the back row";
+        EXPECT_EQ(game->PiecesCount(), (std::array<int, 2>{26, 26}));
+        EXPECT_EQ(game->Live().KingSquare(0).x, 0) << "generated: the king on the back row";
         ExpectConsistent();
     }
 }
@@ -149,7 +150,7 @@ TEST_F(FormationFile, SaveAfterHandPlacementWritesThePlacementsInOrderOnce) {
     ASSERT_TRUE(game->SaveFormation(0, "hand"));
     std::string expected;
     int lines = 0;
-    for (const PlayerTurns& turn : game->playerTurns)
+    for (const PlayerTurns& turn : game->Turns())
         if (turn.piece->owner == 0 && turn.type == NEW_PIECE) {
             const Vec3i p = turn.originalPos;
             expected += std::to_string(turn.piece->type) + " " + std::to_string(p.x) + " " +
@@ -171,30 +172,30 @@ TEST_F(FormationFile, SaveAfterHandPlacementWritesThePlacementsInOrderOnce) {
 
 TEST_F(FormationFile, EightTilesPlayTheFixedFormationForBothSides) {
     StartGame({.gameType = 1, .animate = false});
-    ASSERT_EQ(game->tiles, 8);
+    ASSERT_EQ(game->Tiles(), 8);
     EXPECT_EQ(GameSettings::instance->formationType, 1);
-    EXPECT_EQ(game->game_state, FREE_MOVES);
-    EXPECT_EQ(game->player, 0);
-    EXPECT_FALSE(game->movablePieces.empty());
+    EXPECT_EQ(game->State(), FREE_MOVES);
+    EXPECT_EQ(game->Player(), 0);
+    EXPECT_FALSE(game->MovablePieces().empty());
     EXPECT_FALSE(game->CanSaveFormation(0)) << "only a 9x9 formation is saved";
 
-    const auto& white = game->startingFormation[0];
+    const auto& white = game->StartingFormation(0);
     ASSERT_GT(white.size(), 16u);
     ASSERT_LE(white.size(), 26u);
-    EXPECT_EQ(game->startingFormation[1].size(), white.size());
-    EXPECT_EQ(game->piecesCount[0], static_cast<int>(white.size()));
-    EXPECT_EQ(game->piecesCount[1], game->piecesCount[0]);
+    EXPECT_EQ(game->StartingFormation(1).size(), white.size());
+    EXPECT_EQ(game->PiecesCount()[0], static_cast<int>(white.size()));
+    EXPECT_EQ(game->PiecesCount()[1], game->PiecesCount()[0]);
     // Side 1 stands on its own two rows, each piece facing its side 0 twin.
     for (const PlayerTurns& entry : white) {
         const Vec3i p = entry.originalPos;
         EXPECT_LE(p.x, 1);
-        const Piece* twin = game->table[7 - p.x][p.y][p.z];
+        const Piece* twin = game->Live().table.table[7 - p.x][p.y][p.z];
         ASSERT_NE(twin, nullptr) << p.x << p.y << p.z;
         EXPECT_EQ(twin->owner, 1);
         EXPECT_EQ(twin->type, entry.piece->type);
     }
-    EXPECT_EQ(game->live.KingSquare(1).x, 7 - game->live.KingSquare(0).x);
-    EXPECT_EQ(game->unassignedPieces[0].PiecesLeft() + game->unassignedPieces[1].PiecesLeft(), 0)
+    EXPECT_EQ(game->Live().KingSquare(1).x, 7 - game->Live().KingSquare(0).x);
+    EXPECT_EQ(game->Reserve(0).PiecesLeft() + game->Reserve(1).PiecesLeft(), 0)
         << "only the formation plays";
     ExpectConsistent();
 }

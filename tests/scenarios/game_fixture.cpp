@@ -1,5 +1,7 @@
 #include "scenarios/game_fixture.h"
 
+#include "scenarios/game_test_access.h"
+
 #include <algorithm>
 #include <map>
 #include <string>
@@ -52,10 +54,7 @@ void GameFixture::StartGame(const Options& options) {
     game->pieceType = standard;
     game->REVISED_pieceType = revised;
     game->CreatePieceSets(set);
-    game->tableManager = parts.table;
-    game->MENU_Spawner = parts.menus;
-    game->ui = parts.ui;
-    game->views = parts.views;
+    game->ConnectScene(parts.table, parts.menus, parts.ui, parts.views);
     game->aiBattle = parts.aiBattle;
     ConnectGameController(parts, game);
     if (options.mode == VERSUS_AI && options.computer) {
@@ -71,12 +70,11 @@ void GameFixture::StartGame(const Options& options) {
 }
 
 void GameFixture::PlaceFormation(int side, const std::vector<Spawn>& formation) {
-    game->startingFormation[side].clear();
     for (const Spawn& s : formation) {
         if (s.side != side) continue;
-        Piece* piece = game->unassignedPieces[side].GetByType(s.type);
+        Piece* piece = game->GetSpawnablePieceByType(side, s.type);
         ASSERT_NE(piece, nullptr) << "the reserve has no piece of kind " << s.type;
-        const int tier = game->live.GetTowerTier(s.square) + 1;
+        const int tier = game->Live().GetTowerTier(s.square) + 1;
         ASSERT_TRUE(game->PlaceGeneratedPiece(piece, {s.square.x, s.square.y, tier}));
     }
 }
@@ -89,21 +87,12 @@ void GameFixture::SetUpFormation(const std::vector<Spawn>& formation, bool hideR
     if (parts.table->selected != nullptr && !game->IsOnBoard(parts.table->selected))
         game->CancelSpawn(parts.table->selected);
     parts.table->selected = nullptr;
-    std::vector<Piece*> back = game->pieces;
-    back.insert(back.end(), game->capturedPieces.begin(), game->capturedPieces.end());
-    for (Piece* piece : back)
-        game->MoveToContainer(piece, PieceContainer::UNPLACED);
-    for (auto& reserve : game->unassignedPieces)
-        reserve.Reset();
-    game->live.Clear();
-    game->playerTurns.clear();
-    game->AssignUnplacedPieces();
+    game->ClearForFormations();
     GameSettings::instance->formationType = 2;
     for (int side = 0; side < 2; ++side)
         PlaceFormation(side, formation);
     if (hideReserves) game->HideSpawnablePieces();
-    for (auto& reserve : game->unassignedPieces)
-        reserve.Reset();
+    game->ResetReserves();
     game->OnGameStarted(true);
 }
 
@@ -124,11 +113,11 @@ void GameFixture::Touch(Vec2i square) {
 }
 
 void GameFixture::PickReserve(int side, PIECE_TYPE type) {
-    parts.menus[side]->ClickEvt(game->unassignedPieces[side].GetIdByType(type));
+    parts.menus[side]->ClickEvt(game->Reserve(side).GetIdByType(type));
 }
 
 Vec2i GameFixture::PlaceFirstOffered() {
-    const int side = game->player;
+    const int side = game->Player();
     if (parts.table->selected == nullptr) parts.menus[side]->ClickEvt(1);
     EXPECT_NE(parts.table->selected, nullptr);
     EXPECT_FALSE(parts.table->positions.empty());
@@ -140,10 +129,10 @@ Vec2i GameFixture::PlaceFirstOffered() {
 }
 
 void GameFixture::PlaceAllByTouches() {
-    for (int guard = 0; guard < 60 && game->game_state != FREE_MOVES; ++guard) {
-        const size_t before = game->playerTurns.size();
+    for (int guard = 0; guard < 60 && game->State() != FREE_MOVES; ++guard) {
+        const size_t before = game->Turns().size();
         PlaceFirstOffered();
-        ASSERT_EQ(game->playerTurns.size(), before + 1);
+        ASSERT_EQ(game->Turns().size(), before + 1);
         ExpectConsistent();
     }
 }
@@ -155,20 +144,18 @@ void GameFixture::MoveByTouches(Vec2i from, Vec2i to) {
 }
 
 Piece* GameFixture::Put(int side, PIECE_TYPE type, Vec2i square) {
-    Piece* piece = game->unassignedPieces[side].GetByType(type);
+    Piece* piece = game->GetSpawnablePieceByType(side, type);
     if (piece == nullptr) return nullptr;
-    const int tier = game->live.GetTowerTier(square) + 1;
-    game->MoveToContainer(piece, PieceContainer::BOARD);
-    game->live.SetCell({square.x, square.y, tier}, piece);
-    game->piecesCount[side] += 1;
-    if (type == KING) game->kings[side] = piece;
+    const int tier = game->Live().GetTowerTier(square) + 1;
+    GameManagerTestAccess::PutOnTable(*game, piece, {square.x, square.y, tier});
     return piece;
 }
 
 void GameFixture::ExpectConsistent(bool withBoardView) const {
     std::map<const Piece*, int> seen;
     for (const auto* list :
-         {&game->pieces, &game->unplacedPieces, &game->capturedPieces, &game->promotedPieces})
+         {&game->Pieces(PieceContainer::BOARD), &game->Pieces(PieceContainer::UNPLACED),
+          &game->Pieces(PieceContainer::CAPTURED), &game->Pieces(PieceContainer::PROMOTED)})
         for (const Piece* p : *list)
             ++seen[p];
     size_t total = 0;
@@ -183,33 +170,34 @@ void GameFixture::ExpectConsistent(bool withBoardView) const {
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 9; ++y)
             for (int t = 0; t < 3; ++t) {
-                const Piece* p = game->table[x][y][t];
+                const Piece* p = game->Live().table.table[x][y][t];
                 if (p == nullptr) continue;
                 ++cells;
                 ++counted[p->owner];
                 EXPECT_EQ(game->ContainerOf(p), PieceContainer::BOARD) << "cell " << x << y << t;
-                EXPECT_EQ(game->live.PositionOf(p), (Vec3i{x, y, t})) << "piece " << p->id;
+                EXPECT_EQ(game->Live().PositionOf(p), (Vec3i{x, y, t})) << "piece " << p->id;
                 if (t > 0) {
-                    EXPECT_NE(game->table[x][y][t - 1], nullptr) << "gap under a piece";
+                    EXPECT_NE(game->Live().table.table[x][y][t - 1], nullptr)
+                        << "gap under a piece";
                 }
             }
-    EXPECT_EQ(cells, static_cast<int>(game->pieces.size()));
-    EXPECT_EQ(counted, game->piecesCount);
+    EXPECT_EQ(cells, static_cast<int>(game->Pieces(PieceContainer::BOARD).size()));
+    EXPECT_EQ(counted, game->PiecesCount());
     for (int side = 0; side < 2; ++side)
-        for (const auto& queue : game->unassignedPieces[side].unassigned)
+        for (const auto& queue : game->Reserve(side).unassigned)
             for (const Piece* p : queue)
                 EXPECT_EQ(game->ContainerOf(p), PieceContainer::UNPLACED)
                     << "reserve piece " << p->id;
-    if (withBoardView && game->board != nullptr && game->game_type != PRACTICE &&
-        game->game_state != ENDED) {
-        EXPECT_EQ(game->board->table.table, game->table);
-        EXPECT_EQ(game->board->table.piecesCount, game->piecesCount);
+    if (withBoardView && game->board != nullptr && game->Mode() != PRACTICE &&
+        game->State() != ENDED) {
+        EXPECT_EQ(game->board->table.table, game->Live().table.table);
+        EXPECT_EQ(game->board->table.piecesCount, game->PiecesCount());
         // One history order: the board copy's newest turn is at the back, as the controller's.
-        EXPECT_EQ(game->board->turns.size(), game->playerTurns.size());
-        if (!game->board->turns.empty() && !game->playerTurns.empty()) {
-            EXPECT_EQ(game->board->turns.back().piece, game->playerTurns.back().piece);
+        EXPECT_EQ(game->board->turns.size(), game->Turns().size());
+        if (!game->board->turns.empty() && !game->Turns().empty()) {
+            EXPECT_EQ(game->board->turns.back().piece, game->Turns().back().piece);
             EXPECT_EQ(game->board->turns.back().destinationPos,
-                      game->playerTurns.back().destinationPos);
+                      game->Turns().back().destinationPos);
         }
     }
 }

@@ -51,14 +51,14 @@ GameManager& ModeSceneTest::Resume(GAME_TYPE mode) {
 }
 
 bool ModeSceneTest::Play(int type, Vec2i from, Vec2i to) {
-    Piece* piece = type >= 0 ? game->ReservePiece(game->player, type) : game->GetPiece(from);
+    Piece* piece = type >= 0 ? game->ReservePiece(game->Player(), type) : game->GetPiece(from);
     if (piece == nullptr) return false;
     return game->MovePiece(piece, type >= 0 ? from : to, true);
 }
 
 bool ModeSceneTest::PlayAnyMove() {
-    for (Piece* piece : game->GetMovablePieces(game->player)) {
-        const std::vector<Vec2i> targets = game->live.CalculateMoves(piece);
+    for (Piece* piece : game->GetMovablePieces(game->Player())) {
+        const std::vector<Vec2i> targets = game->Live().CalculateMoves(piece);
         if (!targets.empty()) return game->MovePiece(piece, targets.front(), true);
     }
     return false;

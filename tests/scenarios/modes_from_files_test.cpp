@@ -30,20 +30,20 @@ TEST_F(ModesFromFiles, WrongPuzzleMovesAreRefutedUndoneAndTheFourthFails) {
         EXPECT_EQ(script.mistakes, mistake);
         if (mistake == Puzzle::MAX_MISTAKES) break;
         engine.Advance(3);
-        ASSERT_EQ(g.playerTurns.size(), 2u) << "the computer refutes wrong move " << mistake;
-        EXPECT_NE(g.game_state, ENDED);
+        ASSERT_EQ(g.Turns().size(), 2u) << "the computer refutes wrong move " << mistake;
+        EXPECT_NE(g.State(), ENDED);
         EXPECT_EQ(script.TEXT_BadMove->label->text, Language::Message(Language::WRONG_MOVE));
         // A second wrong move while one is pending is refused; undo takes both turns back.
         EXPECT_FALSE(PlayAnyMove());
-        EXPECT_EQ(g.playerTurns.size(), 2u);
+        EXPECT_EQ(g.Turns().size(), 2u);
         EXPECT_EQ(script.mistakes, mistake);
         g.UndoButton();
-        EXPECT_TRUE(g.playerTurns.empty());
+        EXPECT_TRUE(g.Turns().empty());
         EXPECT_FALSE(script.HasBadMove());
-        EXPECT_EQ(g.player, 0);
+        EXPECT_EQ(g.Player(), 0);
     }
     engine.Advance(3);
-    EXPECT_EQ(g.game_state, ENDED);
+    EXPECT_EQ(g.State(), ENDED);
     EXPECT_TRUE(script.IsMenuShown());
     EXPECT_EQ(script.MENU_Title->label->text, Language::Message(Language::DEFEAT));
     EXPECT_EQ(engine.preferences->GetInt("Puzzle_0"), 0) << "a failed puzzle is not solved";
@@ -56,12 +56,12 @@ TEST_F(ModesFromFiles, TheReplyPrunesTheCasesAndTheMateSolvesThePuzzle) {
     ASSERT_TRUE(Play(KNIGHT_KIND, RIGHT_DROP));
     EXPECT_EQ(script.moves.size(), 2u) << "both cases open with this drop";
     engine.Advance(2);
-    ASSERT_EQ(g.playerTurns.size(), 2u) << "the scripted reply";
+    ASSERT_EQ(g.Turns().size(), 2u) << "the scripted reply";
     ASSERT_EQ(script.moves.size(), 1u) << "the case the reply disagrees with is gone";
     const Puzzle::Moves finish = script.moves.front()[2];
     ASSERT_TRUE(Play(finish.type, finish.originalPos, finish.destinationPos));
     engine.Advance(2);
-    EXPECT_EQ(g.game_state, ENDED);
+    EXPECT_EQ(g.State(), ENDED);
     EXPECT_TRUE(script.solved);
     EXPECT_EQ(script.MENU_Title->label->text, Language::Message(Language::VICTORY));
     EXPECT_EQ(engine.preferences->GetInt("Puzzle_0"), 1 << 7);
@@ -69,8 +69,8 @@ TEST_F(ModesFromFiles, TheReplyPrunesTheCasesAndTheMateSolvesThePuzzle) {
     // The next puzzle opens from the menu with a fresh script; there is no puzzle before 0.
     g.NextPuzzle(1);
     EXPECT_EQ(settings().formationFile, "Puzzle_8");
-    EXPECT_NE(g.game_state, ENDED);
-    EXPECT_TRUE(g.playerTurns.empty());
+    EXPECT_NE(g.State(), ENDED);
+    EXPECT_TRUE(g.Turns().empty());
     EXPECT_FALSE(Script().IsMenuShown());
     settings().formationFile = "Puzzle_0";
     g.NextPuzzle(-1);
@@ -80,7 +80,7 @@ TEST_F(ModesFromFiles, TheReplyPrunesTheCasesAndTheMateSolvesThePuzzle) {
 // The scene is laid out for the board the file brings, not for the settings' size.
 TEST_F(ModesFromFiles, PuzzlesAndReplaysOnTheSmallBoardLayTheSceneOutForIt) {
     GameManager* g = &Start(PUZZLE, "Puzzle_4");  // an 8x8 puzzle
-    EXPECT_EQ(g->tiles, 8);
+    EXPECT_EQ(g->Tiles(), 8);
     EXPECT_EQ(g->ui->tiles, 8);
     settings().gamemode = VERSUS_PLAYER;  // a two-player game on the 8x8 board
     settings().formationType = 1;
@@ -89,11 +89,11 @@ TEST_F(ModesFromFiles, PuzzlesAndReplaysOnTheSmallBoardLayTheSceneOutForIt) {
     settings().tiles = 8;
     g = &Build();
     settings().gameType = 0;
-    ASSERT_EQ(g->tiles, 8);
+    ASSERT_EQ(g->Tiles(), 8);
     ASSERT_TRUE(PlayAnyMove());
     ASSERT_TRUE(g->SaveReplay("small"));
     g = &Start(REPLAY, "small");
-    EXPECT_EQ(g->tiles, 8);
+    EXPECT_EQ(g->Tiles(), 8);
     EXPECT_EQ(g->ui->tiles, 8);
 }
 
@@ -104,7 +104,7 @@ TEST_F(ModesFromFiles, ACustomPuzzleIsReadFromTheDataFolderAndHasNoNextPuzzle) {
     GameManager& g = Start(PUZZLE, "Mine");
     EXPECT_TRUE(Script().IsCustom());
     EXPECT_TRUE(Script().HasFreeMoves());
-    EXPECT_EQ(g.piecesCount[0] + g.piecesCount[1], 2);
+    EXPECT_EQ(g.PiecesCount()[0] + g.PiecesCount()[1], 2);
     g.NextPuzzle(1);
     EXPECT_EQ(settings().formationFile, "Mine");
 }
@@ -122,31 +122,31 @@ TEST_F(ModesFromFiles, SaveSlotsResumeEveryModeAndTheComputerMovesOn) {
             engine.Advance(mode == VERSUS_AI ? 3 : 0.5);
             if (mode == VERSUS_PLAYER) ASSERT_TRUE(PlayAnyMove());
         }
-        const size_t turns = g->playerTurns.size();
+        const size_t turns = g->Turns().size();
         ASSERT_GE(turns, 2u) << mode;
-        const Vec3i lastTo = g->playerTurns.back().destinationPos;
+        const Vec3i lastTo = g->Turns().back().destinationPos;
         engine.application.Pause(true);
         ASSERT_TRUE(SlotExists(mode)) << mode;
 
         g = &Resume(mode);
-        EXPECT_EQ(g->game_type, mode);
-        EXPECT_EQ(g->playerTurns.size(), turns) << mode;
-        EXPECT_EQ(g->playerTurns.back().destinationPos, lastTo) << mode;
+        EXPECT_EQ(g->Mode(), mode);
+        EXPECT_EQ(g->Turns().size(), turns) << mode;
+        EXPECT_EQ(g->Turns().back().destinationPos, lastTo) << mode;
         EXPECT_FALSE(SlotExists(mode)) << "the slot goes once its game stands rebuilt";
         EXPECT_FALSE(scene->root.Find("Canvas/REPLAY_Panel")->active) << "no playback controls";
         if (mode != AI_BATTLE) EXPECT_TRUE(g->ui->BUTTON_Undo->active) << mode;
-        EXPECT_NE(g->game_state, ENDED);
+        EXPECT_NE(g->State(), ENDED);
         if (mode == AI_BATTLE) {
             g->aiBattle->SetAutoPlay();
             engine.Advance(6);
-            EXPECT_GT(g->playerTurns.size(), turns) << "the battle goes on";
+            EXPECT_GT(g->Turns().size(), turns) << "the battle goes on";
             continue;
         }
-        EXPECT_EQ(g->player, 0) << mode;
+        EXPECT_EQ(g->Player(), 0) << mode;
         ASSERT_TRUE(PlayAnyMove()) << mode;
         if (mode == VERSUS_AI) {
             engine.Advance(3);
-            EXPECT_EQ(g->playerTurns.size(), turns + 2) << "the computer answers after resuming";
+            EXPECT_EQ(g->Turns().size(), turns + 2) << "the computer answers after resuming";
         }
     }
 }
@@ -158,27 +158,27 @@ TEST_F(ModesFromFiles, AResumedComputerGameSavedOnThePersonsMoveGoesOnWithTheCom
     GameManager* g = &Start(VERSUS_AI);
     ASSERT_TRUE(PlayAnyMove());
     engine.Advance(0.1);
-    ASSERT_EQ(g->playerTurns.size(), 1u);
-    const int clock = static_cast<int>(g->timers[0]);
+    ASSERT_EQ(g->Turns().size(), 1u);
+    const int clock = static_cast<int>(g->Clock(0));
     engine.application.Pause(true);
     ASSERT_TRUE(SlotExists(VERSUS_AI));
 
     settings().gameTimer = 300;
     g = &Resume(VERSUS_AI);
-    ASSERT_EQ(g->playerTurns.size(), 1u);
-    EXPECT_NEAR(g->timers[0], clock, 1.0f) << "the mover's clock is its saved time, not 0";
+    ASSERT_EQ(g->Turns().size(), 1u);
+    EXPECT_NEAR(g->Clock(0), clock, 1.0f) << "the mover's clock is its saved time, not 0";
     engine.Advance(3);
-    ASSERT_EQ(g->playerTurns.size(), 2u) << "the computer plays its turn";
+    ASSERT_EQ(g->Turns().size(), 2u) << "the computer plays its turn";
 
     // Left and resumed twice more: every rebuilt turn keeps its time, so the clocks stand as
     // they were (not only the newest turn's side).
-    const int computerClock = static_cast<int>(g->timers[1]);
+    const int computerClock = static_cast<int>(g->Clock(1));
     for (int again = 0; again < 2; ++again) {
         engine.application.Pause(true);
         g = &Resume(VERSUS_AI);
-        ASSERT_EQ(g->playerTurns.size(), 2u);
-        EXPECT_NEAR(g->timers[0], clock, 1.0f) << again;
-        EXPECT_NEAR(g->timers[1], computerClock, 1.0f) << again;
+        ASSERT_EQ(g->Turns().size(), 2u);
+        EXPECT_NEAR(g->Clock(0), clock, 1.0f) << again;
+        EXPECT_NEAR(g->Clock(1), computerClock, 1.0f) << again;
     }
 }
 
@@ -245,6 +245,27 @@ TEST_F(ModesFromFiles, ReplayPlaybackStepsAndPlaysAtTheFourSpeeds) {
     EXPECT_EQ(replay.TEXT_Moves->label->text, "12 / 12");
 }
 
+// The arrow keys press the playback's step buttons: right plays the next turn, left takes one back.
+TEST_F(ModesFromFiles, TheArrowKeysStepAReplayForwardAndBack) {
+    GameManager* g = &Start(VERSUS_PLAYER);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(PlayAnyMove()) << i;
+    ASSERT_TRUE(g->SaveReplay("keys"));
+    g = &Start(REPLAY, "keys");
+    Replay& replay = *dynamic_cast<Replay*>(g->replay);
+    const auto press = [this](platform::KeyCommand command) {
+        engine.keys.Press(command);
+        engine.Advance(1.5);
+    };
+    press(platform::KeyCommand::StepForward);
+    press(platform::KeyCommand::StepForward);
+    EXPECT_EQ(replay.currentMove, 2);
+    EXPECT_EQ(replay.TEXT_Moves->label->text, "2 / 4");
+    press(platform::KeyCommand::StepBack);
+    EXPECT_EQ(replay.currentMove, 1);
+    EXPECT_EQ(replay.TEXT_Moves->label->text, "1 / 4");
+}
+
 // The replay's tips open the first replay; "don't show this again" keeps them away after.
 TEST_F(ModesFromFiles, TheReplayTipsAreShownUntilTheyAreSkipped) {
     GameManager* g = &Start(VERSUS_PLAYER);
@@ -274,8 +295,8 @@ TEST_F(ModesFromFiles, ARefusedReplayLeavesAnEmptyBoardAndTheMenu) {
     std::filesystem::create_directories(DataRoot() / "Replays");
     std::ofstream(DataRoot() / "Replays" / "broken.rpl") << "3 1 0 0 0 7\nA\nB\n";
     GameManager& g = Start(REPLAY, "broken");
-    EXPECT_EQ(g.game_state, ENDED);
-    EXPECT_EQ(g.piecesCount[0] + g.piecesCount[1], 0);
+    EXPECT_EQ(g.State(), ENDED);
+    EXPECT_EQ(g.PiecesCount()[0] + g.PiecesCount()[1], 0);
     EXPECT_NE(g.replay->LoadError().find("broken.rpl"), std::string::npos);
     EXPECT_TRUE(g.ui->MENU_GameEnded->active);
 }

@@ -54,34 +54,34 @@ TEST_F(RulesInPlay, CapturesOnEveryTierAndStackingByTouches) {
         formation.insert(formation.end(), c.tower.begin(), c.tower.end());
         game->Restart(false);
         SetUpFormation(formation, false);
-        ASSERT_EQ(game->game_state, FREE_MOVES);
+        ASSERT_EQ(game->State(), FREE_MOVES);
         const std::vector<Piece*> before = game->GetStack({4, 3});
         Piece* knight = game->GetPiece(2, 2);
-        const std::array<int, 2> counts = game->piecesCount;
+        const std::array<int, 2> counts = game->PiecesCount();
 
         MoveByTouches({2, 2}, {4, 3});
-        ASSERT_EQ(game->playerTurns.size(), 1u);
-        const PlayerTurns& turn = game->playerTurns.back();
+        ASSERT_EQ(game->Turns().size(), 1u);
+        const PlayerTurns& turn = game->Turns().back();
         EXPECT_EQ(turn.type, c.type);
         EXPECT_EQ(turn.destinationPos, (Vec3i{4, 3, c.landingTier}));
-        EXPECT_EQ(game->live.PositionOf(knight), (Vec3i{4, 3, c.landingTier}));
+        EXPECT_EQ(game->Live().PositionOf(knight), (Vec3i{4, 3, c.landingTier}));
         EXPECT_EQ(game->GetPiece(4, 3), knight);
         if (c.type == CAPTURE) {
             EXPECT_EQ(turn.otherPiece, before.back());
             EXPECT_EQ(game->ContainerOf(before.back()), PieceContainer::CAPTURED);
-            EXPECT_EQ(game->piecesCount[1], counts[1] - 1);
+            EXPECT_EQ(game->PiecesCount()[1], counts[1] - 1);
         }
-        EXPECT_EQ(game->piecesCount[0], counts[0]);
-        EXPECT_EQ(game->player, 1);
+        EXPECT_EQ(game->PiecesCount()[0], counts[0]);
+        EXPECT_EQ(game->Player(), 1);
         ExpectConsistent();
 
         // Undo puts the tower back as it was, the captured piece on its own tier.
         game->Undo();
         EXPECT_EQ(game->GetStack({4, 3}), before);
         EXPECT_EQ(game->GetPiece(2, 2), knight);
-        EXPECT_EQ(game->piecesCount, counts);
-        EXPECT_EQ(game->game_state, FREE_MOVES) << "a game from formations never reopens placing";
-        EXPECT_EQ(game->player, 0);
+        EXPECT_EQ(game->PiecesCount(), counts);
+        EXPECT_EQ(game->State(), FREE_MOVES) << "a game from formations never reopens placing";
+        EXPECT_EQ(game->Player(), 0);
         ExpectConsistent();
     }
 
@@ -91,7 +91,7 @@ TEST_F(RulesInPlay, CapturesOnEveryTierAndStackingByTouches) {
         WithKings({{0, KNIGHT, {2, 2}}, {0, PAWN, {4, 3}}, {0, PAWN, {4, 3}}, {0, PAWN, {4, 3}}}),
         false);
     MoveByTouches({2, 2}, {4, 3});
-    EXPECT_TRUE(game->playerTurns.empty());
+    EXPECT_TRUE(game->Turns().empty());
     ExpectConsistent();
 }
 
@@ -104,26 +104,26 @@ TEST_F(RulesInPlay, MoveAnimationTakesHalfTheDistanceInSeconds) {
     Touch({2, 2});
     Touch({4, 3});
     engine.Advance(0.1);
-    EXPECT_EQ(game->live.PositionOf(knight), (Vec3i{4, 3, 0})) << "the table has the move";
+    EXPECT_EQ(game->Live().PositionOf(knight), (Vec3i{4, 3, 0})) << "the table has the move";
     const platform::Node* node = parts.pieceNodes->NodeOf(knight);
     ASSERT_NE(node, nullptr);
     EXPECT_GT(WorldToBoard(node->localPosition).z, 2.0f) << "lifted above the other pieces";
     EXPECT_NE(SquareOf(WorldToBoard(node->localPosition)), (Vec2i{4, 3})) << "still on its way";
     engine.Advance(0.9);
-    EXPECT_EQ(game->player, 0) << "the hand-over ran before the animation's end";
+    EXPECT_EQ(game->Player(), 0) << "the hand-over ran before the animation's end";
     EXPECT_EQ(engine.device->TargetFrameRate(), FPSManager::FPS_MAX)
         << "the move asks the governor";
     engine.Advance(0.2);
-    EXPECT_EQ(game->player, 1);
+    EXPECT_EQ(game->Player(), 1);
     EXPECT_FALSE(game->FPSrequest->isHigh);
     engine.Advance(1.1);
     EXPECT_EQ(engine.device->TargetFrameRate(), FPSManager::FPS_MIN) << "a second after landing";
-    EXPECT_EQ(game->live.PositionOf(knight), (Vec3i{4, 3, 0}));
+    EXPECT_EQ(game->Live().PositionOf(knight), (Vec3i{4, 3, 0}));
     ExpectConsistent();
 
     PickReserve(1, PAWN);
     Touch(parts.table->positions.front());
-    EXPECT_EQ(game->player, 0) << "a drop hands over without waiting";
+    EXPECT_EQ(game->Player(), 0) << "a drop hands over without waiting";
     ExpectConsistent();
 }
 
@@ -135,7 +135,7 @@ TEST_F(RulesInPlay, DropsInCheckBlockTheRayOnlyInTheOwnZone) {
                   {0, 4}, {8, 0});
     StartGame({.animate = false});
     SetUpFormation(rayCheck, false);
-    ASSERT_EQ(game->live.KingAttacks(0), 1);
+    ASSERT_EQ(game->Live().KingAttacks(0), 1);
 
     PickReserve(0, KNIGHT);
     ASSERT_NE(parts.table->selected, nullptr);
@@ -143,10 +143,10 @@ TEST_F(RulesInPlay, DropsInCheckBlockTheRayOnlyInTheOwnZone) {
         << "only the empty squares of the line with x < 3";
     Touch({2, 4});
     engine.Advance(0.1);
-    ASSERT_EQ(game->playerTurns.size(), 1u);
-    EXPECT_EQ(game->playerTurns.back().type, NEW_PIECE);
+    ASSERT_EQ(game->Turns().size(), 1u);
+    EXPECT_EQ(game->Turns().back().type, NEW_PIECE);
     EXPECT_EQ(game->GetPiece(2, 4)->type, KNIGHT);
-    EXPECT_EQ(game->live.KingAttacks(0), 0) << "the drop blocks the ray";
+    EXPECT_EQ(game->Live().KingAttacks(0), 0) << "the drop blocks the ray";
     ExpectConsistent();
 
     // Double check: no drop at all, only king moves.
@@ -154,12 +154,12 @@ TEST_F(RulesInPlay, DropsInCheckBlockTheRayOnlyInTheOwnZone) {
     doubleCheck.push_back({1, KNIGHT, {2, 3}});
     game->Restart(false);
     SetUpFormation(doubleCheck, false);
-    ASSERT_EQ(game->live.KingAttacks(0), 2);
+    ASSERT_EQ(game->Live().KingAttacks(0), 2);
     EXPECT_FALSE(game->CanSpawn(0));
     PickReserve(0, KNIGHT);
     EXPECT_EQ(parts.table->selected, nullptr);
-    EXPECT_FALSE(game->movablePieces.empty());
-    for (Piece* piece : game->movablePieces)
+    EXPECT_FALSE(game->MovablePieces().empty());
+    for (Piece* piece : game->MovablePieces())
         EXPECT_EQ(piece->type, KING);
     ExpectConsistent();
 }
@@ -173,27 +173,27 @@ TEST_F(RulesInPlay, MateByTouchesEndsTheGameAndUndoReopensIt) {
                   {0, 8}, {8, 0}),
         false);
     MoveByTouches({5, 3}, {7, 2});
-    EXPECT_EQ(game->game_state, ENDED);
+    EXPECT_EQ(game->State(), ENDED);
     EXPECT_EQ(MenuTitle(), Language::Message(Language::CHECK_MATE));
     EXPECT_EQ(MenuText(), Language::Message(Language::GAME_CONCLUDED1) +
                               parts.ui->GetPlayerName(0) + " " +
                               Language::Message(Language::HAS_WON));
-    EXPECT_TRUE(game->hadEnded);
+    EXPECT_TRUE(game->HadEnded());
     ExpectConsistent();
 
     // Nothing moves in an ended game, not even by a direct call.
     game->MovePiece(game->GetPiece(7, 0), {6, 0}, true);
-    EXPECT_EQ(game->playerTurns.size(), 1u);
-    EXPECT_FALSE(game->isPieceMoving);
+    EXPECT_EQ(game->Turns().size(), 1u);
+    EXPECT_FALSE(game->IsPieceMoving());
 
     game->Undo();
-    EXPECT_EQ(game->game_state, FREE_MOVES);
-    EXPECT_EQ(game->player, 0);
+    EXPECT_EQ(game->State(), FREE_MOVES);
+    EXPECT_EQ(game->Player(), 0);
     EXPECT_EQ(game->GetPiece(5, 3)->type, KNIGHT);
     EXPECT_EQ(MenuTitle(), "") << "the end menu is hidden";
     ExpectConsistent();
     MoveByTouches({5, 3}, {7, 2});
-    EXPECT_EQ(game->game_state, ENDED) << "the same mate again";
+    EXPECT_EQ(game->State(), ENDED) << "the same mate again";
 }
 
 TEST_F(RulesInPlay, DrawsByStalemateAndBareMaterial) {
@@ -252,8 +252,8 @@ TEST_F(RulesInPlay, DrawsByStalemateAndBareMaterial) {
         game->Restart(false);
         SetUpFormation(c.formation, c.hideReserves);
         MoveByTouches(c.from, c.to);
-        ASSERT_EQ(game->playerTurns.size(), 1u);
-        EXPECT_EQ(game->game_state == ENDED, c.draw);
+        ASSERT_EQ(game->Turns().size(), 1u);
+        EXPECT_EQ(game->State() == ENDED, c.draw);
         EXPECT_EQ(MenuTitle(), c.draw ? Language::Message(Language::DRAW) : "");
         if (c.draw) {
             EXPECT_EQ(MenuText(), Language::Message(Language::GAME_CONCLUDED2));
@@ -270,12 +270,12 @@ TEST_F(RulesInPlay, RepetitionOfTwoMovesEachEndsInADraw) {
 
     SetUpFormation(kings, false);
     for (int turn = 0; turn < 8; ++turn) {
-        EXPECT_EQ(game->game_state, FREE_MOVES) << "after " << turn << " turns";
+        EXPECT_EQ(game->State(), FREE_MOVES) << "after " << turn << " turns";
         MoveByTouches(round[turn % 4].first, round[turn % 4].second);
         ExpectConsistent();
     }
-    EXPECT_EQ(game->playerTurns.size(), 8u);
-    EXPECT_EQ(game->game_state, ENDED);
+    EXPECT_EQ(game->Turns().size(), 8u);
+    EXPECT_EQ(game->State(), ENDED);
     EXPECT_EQ(MenuTitle(), Language::Message(Language::DRAW));
 
     // A drop among the eight turns breaks the repetition.
@@ -290,8 +290,8 @@ TEST_F(RulesInPlay, RepetitionOfTwoMovesEachEndsInADraw) {
         Touch({2, 5});
         engine.Advance(0.1);
     }
-    EXPECT_EQ(game->playerTurns.size(), 8u);
-    EXPECT_EQ(game->game_state, FREE_MOVES);
+    EXPECT_EQ(game->Turns().size(), 8u);
+    EXPECT_EQ(game->State(), FREE_MOVES);
     ExpectConsistent();
 }
 
@@ -303,41 +303,41 @@ TEST_F(RulesInPlay, PromotionOnEightTilesAndItsUndo) {
                                           {1, KNIGHT, {7, 0}},
                                           {1, PAWN, {6, 1}}};
     StartGame({.gameType = 1, .animate = true, .formation = formation});
-    ASSERT_EQ(game->tiles, 8);
-    ASSERT_EQ(game->game_state, FREE_MOVES);
-    ASSERT_EQ(game->unassignedPieces[0].PiecesLeft(), 0) << "only the formation plays";
+    ASSERT_EQ(game->Tiles(), 8);
+    ASSERT_EQ(game->State(), FREE_MOVES);
+    ASSERT_EQ(game->Reserve(0).PiecesLeft(), 0) << "only the formation plays";
     ExpectConsistent();
     Piece* pawn = game->GetPiece(4, 3);
 
     MoveByTouches({4, 3}, {5, 3});
-    ASSERT_EQ(game->playerTurns.size(), 1u);
+    ASSERT_EQ(game->Turns().size(), 1u);
     Piece* promoted = game->GetPiece(5, 3);
     ASSERT_NE(promoted, nullptr);
     EXPECT_EQ(promoted->type, PROMOTED_PAWN);
     EXPECT_EQ(promoted->owner, 0);
-    EXPECT_EQ(game->playerTurns.back().promoted, promoted);
+    EXPECT_EQ(game->Turns().back().promoted, promoted);
     EXPECT_EQ(game->ContainerOf(pawn), PieceContainer::CAPTURED);
-    EXPECT_EQ(game->piecesCount[0], 2);
+    EXPECT_EQ(game->PiecesCount()[0], 2);
     ExpectConsistent();
 
     game->Undo();
     EXPECT_EQ(game->GetPiece(4, 3), pawn);
     EXPECT_EQ(game->GetPiece(5, 3), nullptr);
     EXPECT_EQ(game->ContainerOf(promoted), PieceContainer::PROMOTED);
-    EXPECT_EQ(game->game_state, FREE_MOVES)
+    EXPECT_EQ(game->State(), FREE_MOVES)
         << "the fixed formation has fewer than 26 pieces: placing must not reopen";
     ExpectConsistent();
 
     // The pooled piece serves the next promotion; then the game goes on normally.
     MoveByTouches({4, 3}, {5, 3});
     EXPECT_EQ(game->GetPiece(5, 3), promoted);
-    EXPECT_EQ(game->player, 1);
-    EXPECT_EQ(game->game_state, FREE_MOVES);
+    EXPECT_EQ(game->Player(), 1);
+    EXPECT_EQ(game->State(), FREE_MOVES);
     ExpectConsistent();
 
     // Restart keeping the fixed formation puts it back once, not twice.
     game->Restart(true);
-    EXPECT_EQ(game->piecesCount, (std::array<int, 2>{2, 3}));
+    EXPECT_EQ(game->PiecesCount(), (std::array<int, 2>{2, 3}));
     EXPECT_EQ(game->GetPiece(4, 3)->type, PAWN);
     ExpectConsistent();
 }
@@ -346,9 +346,9 @@ TEST_F(RulesInPlay, NoPromotionOnNineTiles) {
     StartGame(
         {.animate = false, .formation = {{0, KING, {0, 0}}, {1, KING, {8, 8}}, {0, PAWN, {7, 3}}}});
     MoveByTouches({7, 3}, {8, 3});
-    ASSERT_EQ(game->playerTurns.size(), 1u);
+    ASSERT_EQ(game->Turns().size(), 1u);
     EXPECT_EQ(game->GetPiece(8, 3)->type, PAWN);
-    EXPECT_EQ(game->playerTurns.back().promoted, nullptr);
+    EXPECT_EQ(game->Turns().back().promoted, nullptr);
     ExpectConsistent();
 }
 

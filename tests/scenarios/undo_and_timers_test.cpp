@@ -9,7 +9,7 @@ namespace {
 
 class UndoAndTimers : public GameFixture {
   protected:
-    int ReserveLeft(int side) const { return game->unassignedPieces[side].PiecesLeft(); }
+    int ReserveLeft(int side) const { return game->Reserve(side).PiecesLeft(); }
     int SetTotal() const {
         int total = 0;
         for (int type = 1; type < 13; ++type)
@@ -22,21 +22,21 @@ TEST_F(UndoAndTimers, UndoOfAGameLostOnTimeDuringPlacementGoesBackToPlacing) {
     StartGame({.gameTimer = 30, .animate = false});
     PlaceFirstOffered();  // player 1's king
     PlaceFirstOffered();  // player 0's king
-    ASSERT_EQ(game->game_state, PLACE_PIECES);
-    ASSERT_EQ(game->player, 1);
+    ASSERT_EQ(game->State(), PLACE_PIECES);
+    ASSERT_EQ(game->Player(), 1);
     engine.Advance(31.0);
-    ASSERT_EQ(game->game_state, ENDED) << "player 1's clock ran out";
+    ASSERT_EQ(game->State(), ENDED) << "player 1's clock ran out";
 
     game->Undo();  // takes back player 0's king
-    EXPECT_EQ(game->game_state, PLACE_KINGS);
-    EXPECT_EQ(game->player, 0);
+    EXPECT_EQ(game->State(), PLACE_KINGS);
+    EXPECT_EQ(game->Player(), 0);
     ASSERT_NE(parts.table->selected, nullptr);
     EXPECT_EQ(parts.table->selected->type, KING) << "player 0 must place its king again";
-    EXPECT_NEAR(game->timers[0], 30.0f, 0.01f);
-    EXPECT_GT(game->timers[1], 29.0f) << "player 1's clock as recorded after its king";
+    EXPECT_NEAR(game->Clock(0), 30.0f, 0.01f);
+    EXPECT_GT(game->Clock(1), 29.0f) << "player 1's clock as recorded after its king";
     ExpectConsistent();
     PlaceFirstOffered();
-    EXPECT_EQ(game->game_state, PLACE_PIECES);
+    EXPECT_EQ(game->State(), PLACE_PIECES);
     ExpectConsistent();
 }
 
@@ -47,30 +47,30 @@ TEST_F(UndoAndTimers, UndoDuringTheComputersDelayReturnsItsReservePiece) {
     StartGame({.mode = VERSUS_AI, .animate = false, .person = 0, .computer = true});
     ASSERT_EQ(game->CPU[1], computer.get());
     auto pending = [this] {
-        return game->player == 1 && !game->playerTurns.empty() &&
-               game->playerTurns.back().piece->owner == 0;
+        return game->Player() == 1 && !game->Turns().empty() &&
+               game->Turns().back().piece->owner == 0;
     };
     for (int guard = 0; guard < 40 && !pending(); ++guard) {
-        ASSERT_EQ(game->player, 0);
+        ASSERT_EQ(game->Player(), 0);
         PlaceFirstOffered();
     }
     ASSERT_TRUE(pending());
-    ASSERT_EQ(game->game_state, PLACE_PIECES);
-    const size_t turns = game->playerTurns.size();
-    const int inReserve = SetTotal() - (game->piecesCount[1] - 1);  // the king is on the board
+    ASSERT_EQ(game->State(), PLACE_PIECES);
+    const size_t turns = game->Turns().size();
+    const int inReserve = SetTotal() - (game->PiecesCount()[1] - 1);  // the king is on the board
     EXPECT_EQ(ReserveLeft(1), inReserve - 1) << "the piece to place is out of the reserve";
     ExpectConsistent();
     engine.Advance(0.8);  // 0.9 s since the person's placement
-    EXPECT_EQ(game->playerTurns.size(), turns) << "the answer came before the delay";
+    EXPECT_EQ(game->Turns().size(), turns) << "the answer came before the delay";
 
     game->Undo();
     EXPECT_EQ(ReserveLeft(1), inReserve) << "the pending piece is back";
-    EXPECT_EQ(game->playerTurns.size(), turns - 1);
-    EXPECT_EQ(game->game_state, PLACE_PIECES);
-    EXPECT_EQ(game->player, 0);
+    EXPECT_EQ(game->Turns().size(), turns - 1);
+    EXPECT_EQ(game->State(), PLACE_PIECES);
+    EXPECT_EQ(game->Player(), 0);
     ExpectConsistent();
     engine.Advance(2.0);
-    EXPECT_EQ(game->playerTurns.size(), turns - 1) << "the cancelled answer came anyway";
+    EXPECT_EQ(game->Turns().size(), turns - 1) << "the cancelled answer came anyway";
     ExpectConsistent();
 }
 
@@ -80,35 +80,35 @@ TEST_F(UndoAndTimers, UndoOfTheComputersFirstMoveLetsItMoveAgain) {
         {.mode = VERSUS_AI, .formationType = 1, .animate = false, .person = 1, .computer = true});
     ASSERT_EQ(game->CPU[0], computer.get());
     engine.Advance(1.1);
-    ASSERT_EQ(game->playerTurns.size(), 1u);
-    ASSERT_EQ(game->player, 1);
+    ASSERT_EQ(game->Turns().size(), 1u);
+    ASSERT_EQ(game->Player(), 1);
 
     game->Undo();
-    EXPECT_TRUE(game->playerTurns.empty());
-    EXPECT_EQ(game->player, 0) << "the computer is to move again";
+    EXPECT_TRUE(game->Turns().empty());
+    EXPECT_EQ(game->Player(), 0) << "the computer is to move again";
     ExpectConsistent();
     engine.Advance(1.1);
-    ASSERT_EQ(game->playerTurns.size(), 1u);
-    EXPECT_EQ(game->playerTurns.back().piece->owner, 0);
-    EXPECT_EQ(game->player, 1);
+    ASSERT_EQ(game->Turns().size(), 1u);
+    EXPECT_EQ(game->Turns().back().piece->owner, 0);
+    EXPECT_EQ(game->Player(), 1);
     ExpectConsistent();
 }
 
 TEST_F(UndoAndTimers, RestartCancelsTheComputersPendingMove) {
     StartGame(
         {.mode = VERSUS_AI, .formationType = 1, .animate = false, .person = 0, .computer = true});
-    Piece* piece = game->movablePieces.front();
-    const Vec2i from = game->live.SquareOf(piece);
+    Piece* piece = game->MovablePieces().front();
+    const Vec2i from = game->Live().SquareOf(piece);
     const Vec2i to = game->CalculateMoves(piece).front();
     Touch(from);
     Touch(to);
-    ASSERT_EQ(game->playerTurns.size(), 1u);
-    ASSERT_EQ(game->player, 1);
+    ASSERT_EQ(game->Turns().size(), 1u);
+    ASSERT_EQ(game->Player(), 1);
 
     game->Restart(true);  // the same formations, the person to move
-    ASSERT_EQ(game->player, 0);
+    ASSERT_EQ(game->Player(), 0);
     engine.Advance(2.0);
-    EXPECT_TRUE(game->playerTurns.empty()) << "the old game's answer was played in the new one";
+    EXPECT_TRUE(game->Turns().empty()) << "the old game's answer was played in the new one";
     ExpectConsistent();
 }
 
@@ -150,7 +150,7 @@ TEST_F(UndoAndTimers, OnlineMoveClockRunsOnlyInAPublicGameThatIsPlayed) {
         EXPECT_EQ(match.starts, 1) << "the online start takes over";
         online.OnGameStarted(false);
         EXPECT_EQ(online.onlineTimers, c.clock);
-        EXPECT_EQ(online.MULTIPLAYER_timeLeft, c.clock ? 60.0f : 0.0f);
+        EXPECT_EQ(online.Game().onlineMoveClock, c.clock ? 60.0f : 0.0f);
     }
 }
 

@@ -13,9 +13,9 @@ namespace {
 class ViewTypes : public GameFixture, public testing::WithParamInterface<VIEW_TYPE> {
   protected:
     void MoveFirstPiece() {
-        ASSERT_FALSE(game->movablePieces.empty());
-        Piece* piece = game->movablePieces.front();
-        const Vec2i from = game->live.SquareOf(piece);
+        ASSERT_FALSE(game->MovablePieces().empty());
+        Piece* piece = game->MovablePieces().front();
+        const Vec2i from = game->Live().SquareOf(piece);
         MoveByTouches(from, game->CalculateMoves(piece).front());
     }
 
@@ -23,14 +23,14 @@ class ViewTypes : public GameFixture, public testing::WithParamInterface<VIEW_TY
     void ExpectView(VIEW_TYPE view, int side) {
         SCOPED_TRACE(testing::Message() << "view " << view << ", side " << side);
         const bool turnedCamera = view == SWITCH_CAMERA && side == 1;
-        EXPECT_EQ(game->view2, turnedCamera);
+        EXPECT_EQ(game->SecondSideView(), turnedCamera);
         parts.pieceNodes->Sync();
-        for (const Piece* piece : game->pieces) {
+        for (const Piece* piece : game->Pieces(PieceContainer::BOARD)) {
             float expected = 0;
             if (view == SWITCH_PIECE || view == SWITCH_CAMERA) expected = 180.0f * side;
             if (view == MIRROR) expected = 180.0f * piece->owner;
             EXPECT_EQ(game->PieceRotation(piece), expected) << "piece " << piece->id;
-            const int tier = game->live.TierOf(piece);
+            const int tier = game->Live().TierOf(piece);
             const float x = WorldToBoard(parts.pieceNodes->NodeOf(piece)->localPosition).x;
             const float offset = x - std::floor(x);
             EXPECT_NEAR(offset, OFFSETS[tier + (turnedCamera ? 3 : 0)].x, 1e-4) << piece->id;

@@ -11,6 +11,7 @@
 #include "game/puzzle_file.h"
 #include "game/user_interface.h"
 #include "rules/player_turns.h"
+#include "scenarios/game_test_access.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
@@ -73,7 +74,8 @@ UserInterface& Hud(Scene& scene) {
 Piece* LastPiece() {
     Piece* last = nullptr;
     const GameManager& game = *GameManager::instance;
-    for (const std::vector<Piece*>* container : {&game.pieces, &game.unplacedPieces})
+    for (const std::vector<Piece*>* container :
+         {&game.Pieces(PieceContainer::BOARD), &game.Pieces(PieceContainer::UNPLACED)})
         for (Piece* piece : *container)
             if (last == nullptr || piece->PictureIndex() > last->PictureIndex()) last = piece;
     return last;
@@ -122,7 +124,7 @@ void WalkGameScene(Scene& scene, const CheckState& check) {
     // Every end with each side to move: the winner is the other (a name, or you or the computer).
     for (int side : {0, 1})
         for (GAME_ENDED end : {MATE, REPETITION, OUT_OF_TIME, LEAVE, CONCEDE}) {
-            GameManager::instance->player = side;
+            GameManagerTestAccess::SetPlayer(*GameManager::instance, side);
             GameManager::instance->MENU_OnGameEnded(end);
             check("game end " + std::to_string(end) + ", side " + std::to_string(side));
         }

@@ -74,9 +74,9 @@ class MenuEndToEndTest : public SdlTest {
         const auto listed = [&p](Vec2i s) { return std::find(p.begin(), p.end(), s) != p.end(); };
         if (!listed({-1, -1})) return p.front();
         GameManager* game = GameManager::instance;
-        const int row = table.selected->owner == 0 ? 0 : game->tiles - 1;
+        const int row = table.selected->owner == 0 ? 0 : game->Tiles() - 1;
         for (int r = 0; r < 3; ++r)
-            for (int y = 0; y < game->tiles; ++y) {
+            for (int y = 0; y < game->Tiles(); ++y) {
                 const Vec2i s{row == 0 ? r : row - r, y};
                 if (!listed(s) && game->GetPiece(s) == nullptr) return s;
             }
@@ -86,8 +86,8 @@ class MenuEndToEndTest : public SdlTest {
     // The person (side 0) places by clicks until the free moves begin; the computer answers.
     void PlaceByClicks() {
         GameManager* game = GameManager::instance;
-        for (int guard = 0; guard < 400 && game->game_state != FREE_MOVES; ++guard) {
-            if (game->player != 0 || game->IsPieceMoving()) {
+        for (int guard = 0; guard < 400 && game->State() != FREE_MOVES; ++guard) {
+            if (game->Player() != 0 || game->IsPieceMoving()) {
                 Frames(0.3);
                 continue;
             }
@@ -105,25 +105,25 @@ class MenuEndToEndTest : public SdlTest {
             ClickSquare(square);
             Frames(0.3);
         }
-        ASSERT_EQ(game->game_state, FREE_MOVES);
+        ASSERT_EQ(game->State(), FREE_MOVES);
     }
 
     // One move of the person by two clicks, then the computer's answer.
     void MoveByClicks() {
         GameManager* game = GameManager::instance;
-        for (int guard = 0; guard < 50 && (game->player != 0 || game->IsPieceMoving()); ++guard)
+        for (int guard = 0; guard < 50 && (game->Player() != 0 || game->IsPieceMoving()); ++guard)
             Frames(0.3);
-        ASSERT_EQ(game->player, 0);
-        const size_t before = game->playerTurns.size();
+        ASSERT_EQ(game->Player(), 0);
+        const size_t before = game->Turns().size();
         const std::vector<Piece*> movable = game->GetMoves();
         ASSERT_FALSE(movable.empty());
         Piece* piece = movable.front();
         const std::vector<Vec2i> targets = game->CalculateMoves(piece);
         ASSERT_FALSE(targets.empty());
-        ClickSquare(game->live.SquareOf(piece));
+        ClickSquare(game->Live().SquareOf(piece));
         ClickSquare(targets.front());
         Frames(0.5);
-        EXPECT_GT(game->playerTurns.size(), before);
+        EXPECT_GT(game->Turns().size(), before);
     }
 };
 
@@ -149,17 +149,17 @@ TEST_F(MenuEndToEndTest, FromTheTermsThroughAGameToAStoredSettingReadAfterAResta
     ASSERT_EQ(engine->scenes.CurrentIndex(), 1);
     GameManager* game = GameManager::instance;
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->game_type, VERSUS_AI);
+    EXPECT_EQ(game->Mode(), VERSUS_AI);
 
     PlaceByClicks();
     MoveByClicks();
     MoveByClicks();
-    for (int guard = 0; guard < 50 && (game->player != 0 || game->IsPieceMoving()); ++guard)
+    for (int guard = 0; guard < 50 && (game->Player() != 0 || game->IsPieceMoving()); ++guard)
         Frames(0.3);
-    const size_t before = game->playerTurns.size();
+    const size_t before = game->Turns().size();
     Click(engine->scenes.Current()->root.Find("BUTTON_Undo"));
     Frames(0.5);
-    EXPECT_LT(game->playerTurns.size(), before) << "undo takes moves back";
+    EXPECT_LT(game->Turns().size(), before) << "undo takes moves back";
 
     Click(engine->scenes.Current()->root.Find("BUTTON_Menu"));
     Node* gameMenu = engine->scenes.Current()->root.Find("MENU_GameEnded");

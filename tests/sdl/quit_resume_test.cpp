@@ -48,10 +48,10 @@ TEST_F(QuitResumeTest, TheQuitEventSavesTheGameAndResumeRebuildsIt) {
     engine->preferences->SetInt(Preferences::KEY_ANIMATED_MOVE, 0);
     GameSettings::Create().formationType = 1;  // generated formations: play starts at once
     GameManager* game = &StartGame();
-    ASSERT_EQ(game->game_state, FREE_MOVES);
+    ASSERT_EQ(game->State(), FREE_MOVES);
     for (int turn = 0; turn < 2; ++turn) {
         bool moved = false;
-        for (Piece* piece : game->GetMovablePieces(game->player)) {
+        for (Piece* piece : game->GetMovablePieces(game->Player())) {
             const std::vector<Vec2i> targets = game->CalculateMoves(piece);
             if (!targets.empty() && game->MovePiece(piece, targets.front(), true)) {
                 moved = true;
@@ -60,7 +60,7 @@ TEST_F(QuitResumeTest, TheQuitEventSavesTheGameAndResumeRebuildsIt) {
         }
         ASSERT_TRUE(moved) << turn;
     }
-    const size_t turns = game->playerTurns.size();
+    const size_t turns = game->Turns().size();
     ASSERT_FALSE(std::filesystem::exists(Slot()));
 
     SDL_Event quit{};
@@ -70,9 +70,9 @@ TEST_F(QuitResumeTest, TheQuitEventSavesTheGameAndResumeRebuildsIt) {
     ASSERT_TRUE(std::filesystem::exists(Slot())) << "the quit request saved the game";
 
     game = &ResumeGame();
-    EXPECT_EQ(game->game_type, VERSUS_PLAYER);
-    EXPECT_EQ(game->playerTurns.size(), turns);
-    EXPECT_EQ(game->player, 0);
+    EXPECT_EQ(game->Mode(), VERSUS_PLAYER);
+    EXPECT_EQ(game->Turns().size(), turns);
+    EXPECT_EQ(game->Player(), 0);
     EXPECT_FALSE(std::filesystem::exists(Slot()));
 }
 

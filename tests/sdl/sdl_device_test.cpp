@@ -16,6 +16,74 @@
 namespace stackmate::platform::sdl::test {
 namespace {
 
+// A real window (on SDL's dummy video driver) is reopened at the size and place it was left at,
+// unless a size was asked for or the stored one is not a sensible window.
+TEST(WindowPlaceTest, TheWindowReopensAsItWasLeft) {
+    stackmate::test::TempDir temp;
+    // The drivers are set for this test only, also when an assertion leaves it early.
+    struct DummyDrivers {
+        bool ownVideo = getenv("SDL_VIDEODRIVER") == nullptr;
+        bool ownAudio = getenv("SDL_AUDIODRIVER") == nullptr;
+        DummyDrivers() {
+            if (ownVideo) setenv("SDL_VIDEODRIVER", "dummy", 1);
+            if (ownAudio) setenv("SDL_AUDIODRIVER", "dummy", 1);
+        }
+        ~DummyDrivers() {
+            if (ownVideo) unsetenv("SDL_VIDEODRIVER");
+            if (ownAudio) unsetenv("SDL_AUDIODRIVER");
+        }
+    } drivers;
+    SdlEngineOptions options;
+    options.preferenceFile = temp.Path() / "prefs";
+    options.dataRoot = temp.Path() / "data";
+    options.width = 300;
+    options.height = 400;
+    options.rememberWindow = true;
+    const auto open = [&options](int& width, int& height) {
+        std::string error;
+        std::unique_ptr<SdlEngine> engine = SdlEngine::Create(options, error);
+        if (!engine || engine->Window() == nullptr) return std::unique_ptr<SdlEngine>();
+        SDL_GetWindowSize(engine->Window(), &width, &height);
+        return engine;
+    };
+    int width = 0, height = 0;
+    {
+        std::unique_ptr<SdlEngine> engine = open(width, height);
+        if (!engine) {
+            STACKMATE_SDL_UNAVAILABLE(SDL_GetError());
+        }
+        EXPECT_EQ(width, 300);
+        EXPECT_EQ(height, 400);
+        SDL_SetWindowSize(engine->Window(), 640, 480);
+        SDL_Event resized{};
+        resized.type = SDL_WINDOWEVENT;
+        resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        SDL_PushEvent(&resized);
+        engine->PollEvents();
+        EXPECT_EQ(engine->preferences->GetInt(kWindowWidthKey), 640);
+        EXPECT_EQ(engine->preferences->GetInt(kWindowHeightKey), 480);
+        ASSERT_TRUE(engine->preferences->Flush());
+    }
+    ASSERT_TRUE(open(width, height));
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+
+    options.rememberWindow = false;  // --size given
+    ASSERT_TRUE(open(width, height));
+    EXPECT_EQ(width, 300);
+    EXPECT_EQ(height, 400);
+
+    {
+        PreferenceStore store(options.preferenceFile);
+        store.SetInt(kWindowWidthKey, 3);  // a broken value is not a window
+        ASSERT_TRUE(store.Flush());
+    }
+    options.rememberWindow = true;
+    ASSERT_TRUE(open(width, height));
+    EXPECT_EQ(width, 300);
+    EXPECT_EQ(height, 400);
+}
+
 TEST(UrlOpenerTest, OnlyWebAddressesAreOpened) {
     LogCapture log;
     const struct {

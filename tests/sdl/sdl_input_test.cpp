@@ -1,6 +1,8 @@
 // SDL events pushed into SDL's queue take the path of a real mouse, finger or key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "sdl_fixture.h"
@@ -53,10 +55,12 @@ class SdlInputTest : public SdlTest {
         SDL_PushEvent(&e);
     }
 
-    static void PushKey(SDL_Keycode key) {
+    static void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat;
         SDL_PushEvent(&e);
     }
 
@@ -118,6 +122,57 @@ TEST_F(SdlInputTest, EscapeIsTheBackKeyForOneFrameAndClosingQuits) {
     engine->PollEvents();
     EXPECT_TRUE(engine->device->QuitRequested());
     engine->Run();  // returns at once: a quit is pending
+}
+
+// The desktop's shortcut keys become the engine's key commands for one frame; F11 switches
+// full screen on and off.
+TEST_F(SdlInputTest, ShortcutKeysBecomeKeyCommandsForOneFrame) {
+    ShowButton();
+    using C = KeyCommand;
+    const struct {
+        SDL_Keycode key;
+        Uint16 mod;
+        Uint8 repeat;
+        std::vector<C> pressed;
+    } cases[] = {
+        {SDLK_z, KMOD_LCTRL, 0, {C::Undo}},
+        {SDLK_z, KMOD_NONE, 0, {}},
+        {SDLK_z, KMOD_LCTRL, 1, {}},  // a held key undoes once
+        {SDLK_h, KMOD_NONE, 0, {C::Hint}},
+        {SDLK_h, KMOD_LCTRL, 0, {}},
+        {SDLK_LEFT, KMOD_NONE, 0, {C::StepBack}},
+        {SDLK_RIGHT, KMOD_NONE, 1, {C::StepForward}},  // a held arrow keeps stepping
+        {SDLK_RETURN, KMOD_NONE, 0, {C::Confirm}},
+        {SDLK_KP_ENTER, KMOD_NONE, 0, {C::Confirm}},
+        {SDLK_a, KMOD_NONE, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.key) + std::string(c.mod ? " with Ctrl" : "") +
+                     (c.repeat ? " repeated" : ""));
+        PushKey(c.key, c.mod, c.repeat);
+        engine->PollEvents();
+        for (int i = 0; i < static_cast<int>(C::Count); ++i) {
+            const C command = static_cast<C>(i);
+            const bool expected =
+                std::find(c.pressed.begin(), c.pressed.end(), command) != c.pressed.end();
+            EXPECT_EQ(engine->keys.Pressed(command), expected) << "command " << i;
+        }
+        EXPECT_FALSE(engine->device->BackPressed());
+        engine->RunFrame(1.0 / 60);
+        for (int i = 0; i < static_cast<int>(C::Count); ++i)
+            EXPECT_FALSE(engine->keys.Pressed(static_cast<C>(i))) << "gone after the frame";
+    }
+
+    EXPECT_FALSE(engine->device->FullScreen());
+    PushKey(SDLK_F11);
+    engine->PollEvents();
+    EXPECT_TRUE(engine->device->FullScreen());
+    PushKey(SDLK_F11, KMOD_NONE, 1);  // held: no flicker
+    engine->PollEvents();
+    EXPECT_TRUE(engine->device->FullScreen());
+    PushKey(SDLK_F11);
+    engine->PollEvents();
+    EXPECT_FALSE(engine->device->FullScreen());
 }
 
 }  // namespace

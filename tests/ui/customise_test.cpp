@@ -188,7 +188,7 @@ TEST_F(CustomiseTest, SavedChoicesAreStoredAndTheNextGameAppliesThem) {
     Node& root = engine.scenes.Current()->root;
     EXPECT_EQ(root.Find("Board")->image->picture, BoardPictureId(look, 9));
     const PieceNodes& pieces = *root.Find("Pieces")->Get<PieceNodes>();
-    const Piece* piece = game->unplacedPieces.front();
+    const Piece* piece = game->Pieces(PieceContainer::UNPLACED).front();
     EXPECT_EQ(pieces.NodeOf(piece)->image->picture,
               PiecePictureId(skin + 1, piece->PictureIndex()));
     const Table& table = *root.Find("Table")->Get<Table>();

@@ -61,6 +61,34 @@ TEST_F(DialogsTest, OneMessageDialogAtATimeAnsweredByIdToEveryListener) {
     EXPECT_EQ(second, answers);
 }
 
+// Enter answers as the accept button would: only while a dialog is open and offers it.
+TEST_F(DialogsTest, EnterConfirmsADialogThatOffersAnAcceptButton) {
+    Dialog2& dialog = Dialog2::Build(canvas);
+    std::vector<std::pair<int, bool>> answers;
+    dialog.OnDialogResponse.Subscribe(
+        [&](int id, bool yes, const std::string&) { answers.emplace_back(id, yes); });
+    engine.keys.Press(platform::KeyCommand::Confirm);
+    engine.Step();  // nothing is open: nothing to answer
+    const struct {
+        const char *accept, *decline;
+        bool answered;
+    } cases[] = {{"OK", "", true}, {"Yes", "No", true}, {"", "Cancel", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.accept) + "/" + c.decline);
+        answers.clear();
+        dialog.ShowDialog(3, "question", c.accept, c.decline);
+        engine.keys.Press(platform::KeyCommand::Confirm);
+        engine.Step();
+        using Answers = std::vector<std::pair<int, bool>>;
+        const Answers expected = c.answered ? Answers{{3, true}} : Answers{};
+        EXPECT_EQ(answers, expected);
+        EXPECT_EQ(dialog.IsOpen(), !c.answered);
+        engine.Step();
+        EXPECT_EQ(answers.size(), c.answered ? 1u : 0u) << "a press counts in one frame only";
+        if (dialog.IsOpen()) dialog.Response(false);
+    }
+}
+
 class NameDialogTest : public DialogsTest {
   protected:
     NameDialogTest() {

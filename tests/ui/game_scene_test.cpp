@@ -21,6 +21,7 @@
 #include "settings/preferences.h"
 #include "support/headless_test.h"
 #include "ui/game_scene_builder.h"
+#include "ui/widgets/dialog2.h"
 
 namespace stackmate {
 namespace {
@@ -92,11 +93,12 @@ class GameSceneTest : public test::HeadlessTest {
 
 TEST_F(GameSceneTest, SceneHoldsBothSetsUnplacedAndOffersPlayerOnesKing) {
     Load(VERSUS_PLAYER);
-    EXPECT_EQ(game->game_state, PLACE_KINGS);
-    EXPECT_TRUE(game->pieces.empty());
-    EXPECT_EQ(game->PieceCount(), game->unplacedPieces.size() + game->promotedPieces.size() +
-                                      game->capturedPieces.size());
-    for (const Piece* piece : game->unplacedPieces) {
+    EXPECT_EQ(game->State(), PLACE_KINGS);
+    EXPECT_TRUE(game->Pieces(PieceContainer::BOARD).empty());
+    EXPECT_EQ(game->PieceCount(), game->Pieces(PieceContainer::UNPLACED).size() +
+                                      game->Pieces(PieceContainer::PROMOTED).size() +
+                                      game->Pieces(PieceContainer::CAPTURED).size());
+    for (const Piece* piece : game->Pieces(PieceContainer::UNPLACED)) {
         const Node* node = pieceNodes->NodeOf(piece);
         ASSERT_NE(node, nullptr);
         EXPECT_FALSE(node->active);
@@ -113,10 +115,10 @@ TEST_F(GameSceneTest, PlacementByTouchesOnSquaresAndReserveButtons) {
     Load(VERSUS_PLAYER);
     const Vec2i kingSquare = Allowed();
     TapSquare(kingSquare);
-    ASSERT_EQ(game->pieces.size(), 1u);
-    const Piece* king1 = game->pieces.front();
+    ASSERT_EQ(game->Pieces(PieceContainer::BOARD).size(), 1u);
+    const Piece* king1 = game->Pieces(PieceContainer::BOARD).front();
     EXPECT_EQ(king1->owner, 1);
-    EXPECT_EQ(game->live.SquareOf(king1), kingSquare);
+    EXPECT_EQ(game->Live().SquareOf(king1), kingSquare);
     const Node* node = pieceNodes->NodeOf(king1);
     EXPECT_TRUE(node->active);
     EXPECT_EQ(SquareOf(WorldToBoard(node->localPosition)), kingSquare);
@@ -126,8 +128,8 @@ TEST_F(GameSceneTest, PlacementByTouchesOnSquaresAndReserveButtons) {
     ASSERT_NE(table->selected, nullptr);
     EXPECT_EQ(table->selected->owner, 0);
     PlaceSelected();
-    EXPECT_EQ(game->game_state, PLACE_PIECES);
-    EXPECT_EQ(game->player, 1);
+    EXPECT_EQ(game->State(), PLACE_PIECES);
+    EXPECT_EQ(game->Player(), 1);
     EXPECT_EQ(Text(ui->TEXT_ONLINE_PlayerTimer[0]), "1");
 
     // Button 1 of player 1's menu is its first type still in the reserve (the pawns), with
@@ -143,8 +145,8 @@ TEST_F(GameSceneTest, PlacementByTouchesOnSquaresAndReserveButtons) {
     EXPECT_EQ(table->selected->type, PAWN);
     EXPECT_EQ(menu.Button(2)->image->tint, MENU_PieceSpawner::DIMMED);
     PlaceSelected();
-    EXPECT_EQ(game->piecesCount[1], 2);
-    EXPECT_EQ(game->player, 0);
+    EXPECT_EQ(game->PiecesCount()[1], 2);
+    EXPECT_EQ(game->Player(), 0);
     EXPECT_EQ(menu.Button(1)->image->tint, MENU_PieceSpawner::UNMARKED);
     EXPECT_EQ(std::stoi(Text(menu.Button(1)->Child(0))), before - 1);
 
@@ -195,15 +197,15 @@ TEST_F(GameSceneTest, SwitchingCameraTurnsForPlayerOne) {
     Load(VERSUS_PLAYER, SWITCH_CAMERA);
     // Player 1 places first: the camera stands in its pose from the start.
     EXPECT_FLOAT_EQ(scene->camera.rotation, 180);
-    EXPECT_TRUE(game->view2);
+    EXPECT_TRUE(game->SecondSideView());
     PlaceSelected();  // player 1's king; player 0 is to place
     EXPECT_FLOAT_EQ(scene->camera.rotation, 0);
-    EXPECT_FALSE(game->view2);
+    EXPECT_FALSE(game->SecondSideView());
     EXPECT_LT(menus[0]->panel->localPosition.y, menus[1]->panel->localPosition.y);
     PlaceSelected();  // player 0's king; player 1 is to place
     EXPECT_FLOAT_EQ(scene->camera.rotation, 180);
-    EXPECT_TRUE(game->view2);
-    for (const Piece* piece : game->pieces)
+    EXPECT_TRUE(game->SecondSideView());
+    for (const Piece* piece : game->Pieces(PieceContainer::BOARD))
         EXPECT_FLOAT_EQ(game->PieceRotation(piece), 180);
     // Player 1's reserve menu now sits where player 0's was, its name, clock and counter with it.
     EXPECT_LT(menus[1]->panel->localPosition.y, menus[0]->panel->localPosition.y);
@@ -217,9 +219,9 @@ TEST_F(GameSceneTest, MirrorDrawsPlayerOnesPiecesUpsideDown) {
     EXPECT_FLOAT_EQ(menus[1]->panel->localRotation, 180);
     PlaceSelected();  // player 1's king
     PlaceSelected();  // player 0's king
-    ASSERT_EQ(game->pieces.size(), 2u);
+    ASSERT_EQ(game->Pieces(PieceContainer::BOARD).size(), 2u);
     engine.Advance(0.05);
-    for (const Piece* piece : game->pieces)
+    for (const Piece* piece : game->Pieces(PieceContainer::BOARD))
         EXPECT_FLOAT_EQ(pieceNodes->NodeOf(piece)->localRotation, piece->owner == 1 ? 180 : 0);
     EXPECT_FLOAT_EQ(scene->camera.rotation, 0);
     const Node* grid = scene->root.Find("grid");
@@ -231,9 +233,9 @@ TEST_F(GameSceneTest, TheSceneComputerPlayerPlaysTheOtherSide) {
     GameSettings::Create().SetPlayer(0);
     Load(VERSUS_AI);
     engine.Advance(1.5);
-    ASSERT_EQ(game->pieces.size(), 1u);
-    EXPECT_EQ(game->pieces.front()->owner, 1);
-    EXPECT_EQ(game->pieces.front()->type, KING);
+    ASSERT_EQ(game->Pieces(PieceContainer::BOARD).size(), 1u);
+    EXPECT_EQ(game->Pieces(PieceContainer::BOARD).front()->owner, 1);
+    EXPECT_EQ(game->Pieces(PieceContainer::BOARD).front()->type, KING);
     ASSERT_NE(table->selected, nullptr);  // the person's king is offered next
     EXPECT_EQ(table->selected->owner, 0);
 }
@@ -243,31 +245,31 @@ TEST_F(GameSceneTest, TheSceneComputerPlayerPlaysTheOtherSide) {
 TEST_F(GameSceneTest, TheMasterLevelIsPlayedByTheMasterPlayer) {
     GameSettings::Create().SetPlayer(1);
     Load(VERSUS_AI, NORMAL, 0, 1, GameSettings::MASTER_DIFFICULTY);  // the computer moves first
-    ASSERT_EQ(game->game_state, FREE_MOVES);
+    ASSERT_EQ(game->State(), FREE_MOVES);
     auto* players = dynamic_cast<ComputerPlayers*>(game->sceneComputerPlayer);
     ASSERT_NE(players, nullptr);
-    const size_t turns = game->playerTurns.size();
-    for (int frame = 0; frame < 400 && game->playerTurns.size() == turns; ++frame) {
+    const size_t turns = game->Turns().size();
+    for (int frame = 0; frame < 400 && game->Turns().size() == turns; ++frame) {
         engine.Advance(0.02);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_GT(game->playerTurns.size(), turns);
+    ASSERT_GT(game->Turns().size(), turns);
     EXPECT_GT(players->master.LastInfo().depth, 0);
-    EXPECT_EQ(game->playerTurns.back().piece->owner, 0);
+    EXPECT_EQ(game->Turns().back().piece->owner, 0);
 }
 
 TEST_F(GameSceneTest, HintAsksTheSearchingTutorAndTipsMarkTheMovablePieces) {
     Language::Create().LoadLanguage(0);
     GameSettings::Create().SetPlayer(0);
     Load(VERSUS_AI, NORMAL, 0, 1);  // both formations generated: the person moves first
-    ASSERT_EQ(game->game_state, FREE_MOVES);
-    ASSERT_EQ(game->player, 0);
+    ASSERT_EQ(game->State(), FREE_MOVES);
+    ASSERT_EQ(game->Player(), 0);
     EXPECT_NE(dynamic_cast<ComputerPlayers*>(game->sceneComputerPlayer), nullptr);
     EXPECT_EQ(game->tutor, game->sceneComputerPlayer);
     ASSERT_NE(ui->BUTTON_Hint, nullptr);
     ASSERT_TRUE(ui->BUTTON_Hint->active);
 
-    const size_t onBoard = game->pieces.size();
+    const size_t onBoard = game->Pieces(PieceContainer::BOARD).size();
     ui->INFO->label->text.clear();
     engine.Tap(engine.ScreenPointOf(*ui->BUTTON_Hint));
     engine.Advance(0.05);
@@ -276,15 +278,15 @@ TEST_F(GameSceneTest, HintAsksTheSearchingTutorAndTipsMarkTheMovablePieces) {
     EXPECT_NE(tip.find("<sprite="), std::string::npos) << tip;
     EXPECT_TRUE(game->tutorReady);
     engine.Advance(2.0);  // the tutor only suggests: nothing moves
-    EXPECT_EQ(game->player, 0);
-    EXPECT_EQ(game->pieces.size(), onBoard);
+    EXPECT_EQ(game->Player(), 0);
+    EXPECT_EQ(game->Pieces(PieceContainer::BOARD).size(), onBoard);
     EXPECT_TRUE(table->MARKER_moves.usedMarkers.empty());
 
     // The tips button marks every movable piece and takes the marks away again.
     engine.Tap(engine.ScreenPointOf(*ui->BUTTON_Tips));
     engine.Advance(0.05);
     EXPECT_TRUE(table->tipsOn);
-    EXPECT_EQ(table->MARKER_moves.usedMarkers.size(), game->movablePieces.size());
+    EXPECT_EQ(table->MARKER_moves.usedMarkers.size(), game->MovablePieces().size());
     engine.Tap(engine.ScreenPointOf(*ui->BUTTON_Tips));
     engine.Advance(0.05);
     EXPECT_TRUE(table->MARKER_moves.usedMarkers.empty());
@@ -304,12 +306,12 @@ TEST_F(GameSceneTest, PracticeStartsWithTheKingToPlaceAndKeepsPlayerZero) {
     EXPECT_EQ(table->selected->type, KING);
     EXPECT_EQ(table->selected->owner, 0);
     PlaceSelected();
-    EXPECT_EQ(game->player, 0);
+    EXPECT_EQ(game->Player(), 0);
     TapButton(0, 1);
     ASSERT_NE(table->selected, nullptr);
     PlaceSelected();
-    EXPECT_EQ(game->player, 0);
-    EXPECT_EQ(game->piecesCount[0], 2);
+    EXPECT_EQ(game->Player(), 0);
+    EXPECT_EQ(game->PiecesCount()[0], 2);
 }
 
 TEST_F(GameSceneTest, TheBattleShowsItsControlsAndPlayKeepsItMoving) {
@@ -317,22 +319,22 @@ TEST_F(GameSceneTest, TheBattleShowsItsControlsAndPlayKeepsItMoving) {
     EXPECT_FALSE(scene->root.Find("AIBattle")->ActiveInHierarchy()) << "controls outside a battle";
 
     Load(AI_BATTLE);
-    ASSERT_EQ(game->game_state, FREE_MOVES);
+    ASSERT_EQ(game->State(), FREE_MOVES);
     AIBattle* battle = scene->root.Find("AIBattle")->Get<AIBattle>();
     ASSERT_TRUE(battle->BUTTON_PlayPause->ActiveInHierarchy());
     EXPECT_EQ(battle->BUTTON_PlayPause->image->picture, battle->SPRITE_Play);
     engine.Advance(3.0);
-    EXPECT_TRUE(game->playerTurns.empty()) << "a stopped battle waits for play or step";
+    EXPECT_TRUE(game->Turns().empty()) << "a stopped battle waits for play or step";
 
     // Step makes one move; play keeps the battle going and shows the pause face.
     engine.Tap(engine.ScreenPointOf(*scene->root.Find("BUTTON_Step")));
     engine.Advance(1.5);
-    EXPECT_EQ(game->playerTurns.size(), 1u);
+    EXPECT_EQ(game->Turns().size(), 1u);
     engine.Tap(engine.ScreenPointOf(*battle->BUTTON_PlayPause));
     EXPECT_EQ(battle->BUTTON_PlayPause->image->picture, battle->SPRITE_Pause);
     for (int i = 0; i < 8; ++i)
         engine.Advance(0.5);
-    EXPECT_GE(game->playerTurns.size(), 3u);
+    EXPECT_GE(game->Turns().size(), 3u);
 }
 
 TEST_F(GameSceneTest, TheGameProgramsAutoplayStartsTheBattleRunning) {
@@ -344,14 +346,14 @@ TEST_F(GameSceneTest, TheGameProgramsAutoplayStartsTheBattleRunning) {
     EXPECT_TRUE(game->aiBattle->autoPlay);
     for (int i = 0; i < 8; ++i)
         engine.Advance(0.5);
-    EXPECT_GE(game->playerTurns.size(), 2u);
+    EXPECT_GE(game->Turns().size(), 2u);
 }
 
 TEST_F(GameSceneTest, AgainstTheComputerThePersonsNameAndTurnMarkerSitBesideTheirSide) {
     // The person plays side 1 at the bottom of the turned view and places the first king.
     GameSettings::Create().SetPlayer(1);
     Load(VERSUS_AI);
-    ASSERT_EQ(game->player, 1);
+    ASSERT_EQ(game->Player(), 1);
     ASSERT_EQ(game->CPU[0], game->sceneComputerPlayer);
     const std::array<Node*, 2>& panels = ui->playerPanels;
     EXPECT_LT(panels[1]->localPosition.y, panels[0]->localPosition.y) << "the person's panel";
@@ -385,6 +387,81 @@ TEST_F(GameSceneTest, TipsAndHintWaitDimmedUntilTheFreeMoves) {
     }
 }
 
+// The keys press the HUD's buttons: Ctrl+Z undoes the last placement, H asks the tutor, and
+// neither does anything the screen does not offer (a dimmed hint, undo while a dialog is open).
+TEST_F(GameSceneTest, ShortcutKeysPressTheButtonsOnlyWhenTheyAreOffered) {
+    Language::Create().LoadLanguage(0);
+    GameSettings::Create().SetPlayer(0);
+    Load(VERSUS_AI, NORMAL, 0, 0);  // placement by hand: the hint waits dimmed
+    ui->INFO->label->text.clear();
+    engine.keys.Press(platform::KeyCommand::Hint);
+    engine.Step();
+    EXPECT_TRUE(Text(ui->INFO).empty()) << "the dimmed hint is not pressed";
+
+    Load(VERSUS_PLAYER);
+    PlaceSelected();
+    PlaceSelected();
+    ASSERT_EQ(game->BoardPieces().size(), 2u);
+    Dialog2::instance->ShowDialog(999, "question", "OK", "No");
+    engine.keys.Press(platform::KeyCommand::Undo);
+    engine.Step();
+    EXPECT_EQ(game->BoardPieces().size(), 2u) << "the open dialog has the keys";
+    Dialog2::instance->Response(false);
+    engine.keys.Press(platform::KeyCommand::Undo);
+    engine.Advance(0.05);
+    EXPECT_LT(game->BoardPieces().size(), 2u) << "Ctrl+Z undid the placement";
+
+    Load(VERSUS_AI, NORMAL, 0, 1);  // free moves at once: the hint answers
+    ui->INFO->label->text.clear();
+    engine.keys.Press(platform::KeyCommand::Hint);
+    engine.Advance(0.05);
+    EXPECT_EQ(Text(ui->INFO).rfind("Tip: ", 0), 0u) << Text(ui->INFO);
+}
+
+// A move the next side enters while the other side's move is animated is kept and played when
+// the animation ends; an undo in between drops it.
+TEST_F(GameSceneTest, AMoveEnteredDuringTheAnimationIsPlayedWhenItEnds) {
+    for (const bool undoInBetween : {false, true}) {
+        SCOPED_TRACE(undoInBetween ? "undone" : "kept");
+        Load(VERSUS_PLAYER, NORMAL, 0, 1);  // both formations generated: free moves at once
+        ASSERT_EQ(game->State(), FREE_MOVES);
+        game->useAnim = true;
+        const int mover = game->Player();
+        Piece* first = game->MovablePieces().front();
+        TapSquare(game->Live().SquareOf(first));
+        ASSERT_FALSE(table->positions.empty());
+        TapSquare(table->positions.front());
+        ASSERT_NE(game->ANIM_movePiece, 0u) << "the first move is being animated";
+
+        Piece* answer = nullptr;
+        Vec2i target{-1, -1};
+        for (Piece* p : game->BoardPieces()) {
+            if (p->owner == mover) continue;
+            TapSquare(game->Live().SquareOf(p));  // a preview: the side does not move yet
+            if (table->selected == nullptr && !table->positions.empty() &&
+                std::find(table->positions.begin(), table->positions.end(), Vec2i{-1, -1}) ==
+                    table->positions.end()) {
+                answer = game->GetPiece(game->Live().SquareOf(p));  // the top of its tower
+                target = table->positions.front();
+                break;
+            }
+            TapSquare(game->Live().SquareOf(p));  // the preview is closed again
+        }
+        ASSERT_NE(answer, nullptr);
+        TapSquare(target);
+        ASSERT_EQ(game->queuedMove.piece, answer);
+        ASSERT_NE(game->ANIM_movePiece, 0u) << "still animating";
+        if (undoInBetween) {
+            engine.keys.Press(platform::KeyCommand::Undo);
+            engine.Step();
+            EXPECT_EQ(game->queuedMove.piece, nullptr);
+        }
+        engine.Advance(10);
+        EXPECT_EQ(game->ANIM_movePiece, 0u);
+        EXPECT_EQ(game->Live().SquareOf(answer) == target, !undoInBetween);
+    }
+}
+
 TEST_F(GameSceneTest, TheMenuBeforeTheFirstTurnClosesBackIntoThePlacement) {
     Load(VERSUS_PLAYER);
     Piece* king = table->selected;
@@ -401,7 +478,7 @@ TEST_F(GameSceneTest, TheMenuBeforeTheFirstTurnClosesBackIntoThePlacement) {
     EXPECT_EQ(engine.time.timeScale, 1);
     EXPECT_EQ(table->selected, king) << "the placement goes on";
     PlaceSelected();
-    EXPECT_EQ(game->pieces.size(), 1u);
+    EXPECT_EQ(game->Pieces(PieceContainer::BOARD).size(), 1u);
 
     // One placement made is not yet a game that could be saved: still no pausing.
     engine.Tap(engine.ScreenPointOf(*scene->root.Find("BUTTON_Menu")));

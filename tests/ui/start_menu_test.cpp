@@ -311,8 +311,8 @@ TEST_F(StartMenuTest, PuzzlesTheTutorialAndBuildModeOpenTheirGames) {
         engine.Step();
         ASSERT_EQ(engine.scenes.CurrentIndex(), 1) << c.what;
         ASSERT_NE(GameManager::instance, nullptr) << c.what;
-        EXPECT_EQ(GameManager::instance->game_type, c.mode) << c.what;
-        EXPECT_NE(GameManager::instance->game_state, ENDED) << c.what << ": the file was read";
+        EXPECT_EQ(GameManager::instance->Mode(), c.mode) << c.what;
+        EXPECT_NE(GameManager::instance->State(), ENDED) << c.what << ": the file was read";
         if (c.mode == PUZZLE) EXPECT_EQ(GameSettings::instance->formationFile, "Puzzle_3");
         GameManager::instance->MainMenu(false);
         engine.Step();
@@ -368,13 +368,13 @@ TEST_F(StartMenuTest, TheComputerGamesOptionsReachTheGame) {
     ASSERT_EQ(engine.scenes.CurrentIndex(), 1);
     GameManager* game = GameManager::instance;
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->tiles, 8);
-    EXPECT_EQ(game->formatType, 1);
-    EXPECT_EQ(game->game_type, VERSUS_AI);
+    EXPECT_EQ(game->Tiles(), 8);
+    EXPECT_EQ(game->Format(), 1);
+    EXPECT_EQ(game->Mode(), VERSUS_AI);
     EXPECT_NE(game->CPU[0], nullptr);
     EXPECT_EQ(game->CPU[1], nullptr);
     EXPECT_EQ(game->CPU_difficulty[0], 3);
-    EXPECT_FLOAT_EQ(game->timers[1], 300);
+    EXPECT_FLOAT_EQ(game->Clock(1), 300);
     EXPECT_EQ(GameSettings::instance->playerTimer, 60);
     EXPECT_EQ(engine.preferences->GetInt(Preferences::KEY_AI_GAMEMODE), 1);
     EXPECT_EQ(engine.preferences->GetInt(Preferences::KEY_AI_PLAYERTIMER), 4);

@@ -35,6 +35,7 @@ const IncrementalAttacks::Mask& IncrementalAttacks::Path(const BoardView& view, 
 }
 
 void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
+    const Mask oldPath = share.path;
     share.piece = nullptr;
     share.tier = -1;
     share.path.reset();
@@ -43,7 +44,10 @@ void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
     share.generalRecords.clear();
     const Board& board = view.table;
     const auto [piece, tier] = board.GetPieceWithTier(square.x, square.y);
-    if (piece == nullptr) return;
+    if (piece == nullptr) {
+        Watch(square, oldPath, share.path);
+        return;
+    }
     share.piece = piece;
     share.tier = tier;
     const int owner = piece->owner;
@@ -51,6 +55,7 @@ void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
     const int kind =
         EffectiveKind(piece->type, tier, KindOf(board.GetPiece(square.x, square.y, tier - 1)));
     if (kind >= 0 && kind < GetPiecesTypes()) share.path = Path(view, kind, tier, owner, square);
+    Watch(square, oldPath, share.path);
 
     std::vector<Vec2i>& reach = view.piecesAttacks.Stage(square);
     scratch_.AddAttacks(piece, piece->type, square.x, square.y, tier, &reach);
@@ -66,6 +71,13 @@ void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
     scratch_.chessZones[enemy].clear();
     share.generalRecords.swap(scratch_.GeneralBugs[enemy]);
     scratch_.GeneralBugs[enemy].clear();
+}
+
+void IncrementalAttacks::Watch(Vec2i square, const Mask& oldPath, const Mask& newPath) {
+    const Mask changed = oldPath ^ newPath;  // a piece moved along its own line keeps most
+    const size_t self = Index(square);
+    for (size_t b = changed._Find_first(); b < changed.size(); b = changed._Find_next(b))
+        watchers_[b].set(self, newPath.test(b));
 }
 
 void IncrementalAttacks::Apply(BoardView& view, const Share& share, int sign) {
@@ -96,7 +108,12 @@ void IncrementalAttacks::Rebuild(BoardView& view) {
     pathKnown_.assign(count, false);
     view.ResetAttacks();
     directionCounts_ = {};
+    watchers_ = {};
+    for (auto& rank : shares_)
+        for (Share& share : rank)
+            share.path.reset();
     PrepareScratch(view);
+    view.CaptureTops();
     for (int x = 0; x < MAX_TILES; ++x)
         for (int y = 0; y < MAX_TILES; ++y) {
             Share& share = shares_[x][y];
@@ -108,32 +125,38 @@ void IncrementalAttacks::Rebuild(BoardView& view) {
             if (share.piece != nullptr) Apply(view, share, 1);
         }
     pending_.reset();
+    published_ = false;
     Publish(view);
 }
 
 void IncrementalAttacks::Update(BoardView& view) {
-    const int tiles = view.table.tiles;
-    dirty_.clear();
-    if (pending_.any())
-        for (int x = 0; x < tiles; ++x)
-            for (int y = 0; y < tiles; ++y) {
-                const Share& share = shares_[x][y];
-                if (pending_.test(Index({x, y})) ||
-                    (share.piece != nullptr && (share.path & pending_).any()))
-                    dirty_.push_back({x, y});
-            }
-    if (!dirty_.empty()) PrepareScratch(view);
-    for (const Vec2i s : dirty_) {
+    // The scratch copy and the tops follow the table square by square: only the touched
+    // towers changed. The pieces to walk again are those on the touched squares and those
+    // whose paths cross one.
+    scratch_.table.kingPos = view.table.kingPos;
+    scratch_.table.piecesCount = view.table.piecesCount;
+    Mask dirty = pending_;
+    for (size_t b = pending_._Find_first(); b < pending_.size(); b = pending_._Find_next(b)) {
+        const Vec2i s{static_cast<int>(b / MAX_TILES), static_cast<int>(b % MAX_TILES)};
+        scratch_.table.table[s.x][s.y] = view.table.table[s.x][s.y];
+        scratch_.CaptureTop(s);
+        view.CaptureTop(s);
+        dirty |= watchers_[b];
+    }
+    for (size_t b = dirty._Find_first(); b < dirty.size(); b = dirty._Find_next(b)) {
+        const Vec2i s{static_cast<int>(b / MAX_TILES), static_cast<int>(b % MAX_TILES)};
         Share& share = shares_[s.x][s.y];
         if (share.piece != nullptr) Apply(view, share, -1);
         Walk(view, s, share);
         if (share.piece != nullptr) Apply(view, share, 1);
+        published_ = false;
     }
     pending_.reset();
-    Publish(view);
 }
 
 void IncrementalAttacks::Publish(BoardView& view) {
+    if (published_) return;
+    published_ = true;
     for (int side = 0; side < 2; ++side) {
         view.chessZones[side].clear();
         view.GeneralBugs[side].clear();

@@ -21,14 +21,22 @@ namespace stackmate::master {
 // The result is the same matrix, check lines, General records and reach lists, in the same
 // order, as the board copy's own CalculateAttacksMatrix; the stored moves are emptied. The cells'
 // piece lists are left as they are: the caller empties them before a move derivation fills them.
+// The board copy's captured tops are kept current too, so that its moves can be derived without
+// reading every tower again.
 class IncrementalAttacks {
   public:
     // Walks every top piece of `view` and makes its matrix current.
     void Rebuild(BoardView& view);
     // Notes a square whose tower changed since the last Rebuild or Update.
     void Touch(Vec2i square) { pending_.set(Index(square)); }
-    // Makes the matrix of `view` current with its table.
+    // Makes the matrix of `view` current with its table: the counts, directions and every top
+    // piece's reach list; the check lines, General records and the order of the reach lists wait
+    // for Publish.
     void Update(BoardView& view);
+    // The check lines, General records and reach lists of `view` from the shares, square by
+    // square in the board copy's own order; the stored moves and cell piece lists emptied.
+    // Nothing to do when nothing changed since the last one.
+    void Publish(BoardView& view);
 
   private:
     using Mask = std::bitset<MAX_TILES * MAX_TILES>;
@@ -53,11 +61,9 @@ class IncrementalAttacks {
     // The squares the steps of row `kind` at `tier` of `owner` pass over from `square`, whatever
     // stands on them, and the blocking squares of the General's steps: all a walk reads.
     const Mask& Path(const BoardView& view, int kind, int tier, int owner, Vec2i square);
+    // Moves the share of `square` from the watchers of its old path's squares to its new's.
+    void Watch(Vec2i square, const Mask& oldPath, const Mask& newPath);
     void Apply(BoardView& view, const Share& share, int sign);
-    // The check lines, General records and reach lists of `view` from the shares, square by
-    // square in the board copy's own order; the stored moves and cell piece lists emptied.
-    void Publish(BoardView& view);
-
     Position scratch_{RuleForm::BOARD_COPY, MAX_TILES, 0, nullptr};
     std::array<std::array<Share, MAX_TILES>, MAX_TILES> shares_{};
     // Per player, square and direction bit: how many shares set it.
@@ -68,7 +74,9 @@ class IncrementalAttacks {
     std::vector<Mask> paths_;
     std::vector<bool> pathKnown_;
     Mask pending_;
-    std::vector<Vec2i> dirty_;
+    bool published_ = false;
+    // Per square: the squares of the shares whose path crosses it.
+    std::array<Mask, MAX_TILES * MAX_TILES> watchers_{};
 };
 
 }  // namespace stackmate::master

@@ -15,7 +15,7 @@ constexpr int DELTA_MARGIN = 200;
 int Search::Quiescence(int alpha, int beta, int ply, int qdepth) {
     if (TimeUp()) return 0;
     const bool inCheck = board_->InCheck(board_->Side());
-    const int standPat = Evaluate(board_->Attacks(), board_->Side(), weights_);
+    const int standPat = Evaluate(board_->AttackCounts(), board_->Side(), weights_);
     if (!inCheck) {
         if (standPat >= beta) return standPat;
         alpha = std::max(alpha, standPat);

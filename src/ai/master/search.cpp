@@ -176,7 +176,7 @@ int Search::Negamax(int depth, int alpha, int beta, int ply, bool allowNull) {
 
     // The static score only where the null move or futility reads it.
     const bool pruning = selective_ && !pvNode && !inCheck && (depth >= 3 || depth == 1);
-    const int staticEval = pruning ? Evaluate(board_->Attacks(), board_->Side(), weights_) : 0;
+    const int staticEval = pruning ? Evaluate(board_->AttackCounts(), board_->Side(), weights_) : 0;
     const bool placement = board_->Placement();
     // Null move: passing and still holding beta means the position is good enough.
     if (selective_ && allowNull && !pvNode && !inCheck && !placement && depth >= 3 &&
@@ -244,7 +244,7 @@ int Search::Negamax(int depth, int alpha, int beta, int ply, bool allowNull) {
     if (searched == 0) {
         // No turn at all: mate when in check, else a draw; in the placement phase a side
         // without a placement just waits.
-        if (placement) return Evaluate(board_->Attacks(), board_->Side(), weights_);
+        if (placement) return Evaluate(board_->AttackCounts(), board_->Side(), weights_);
         return inCheck ? -MATE_SCORE + ply : DrawScore();
     }
     if (best == -INF) return alpha;  // every move pruned

@@ -23,9 +23,18 @@ void SearchBoard::Reset(const BoardView& source, int sideToMove, bool placement,
     undo_.reserve(256);
 }
 
-const BoardView& SearchBoard::Attacks() {
+const BoardView& SearchBoard::AttackCounts() {
     if (derived_ == Derived::NONE) {
         attacks_.Update(view_);
+        derived_ = Derived::COUNTS;
+    }
+    return view_;
+}
+
+const BoardView& SearchBoard::Attacks() {
+    AttackCounts();
+    if (derived_ == Derived::COUNTS) {
+        attacks_.Publish(view_);
         derived_ = Derived::ATTACKS;
     }
     return view_;
@@ -42,15 +51,18 @@ void SearchBoard::ForgetMoves() {
             }
 }
 
-const BoardView& SearchBoard::SideToMoveMoves() {
-    if (derived_ == Derived::FULL || (derived_ == Derived::SIDE_MOVES && movesSide_ == side_))
+const BoardView& SearchBoard::SideToMoveMoves(bool capturesOnly) {
+    if (derived_ == Derived::FULL || (derived_ == Derived::SIDE_MOVES && movesSide_ == side_ &&
+                                      (capturesOnly || !movesCapturesOnly_)))
         return view_;
     if (derived_ == Derived::SIDE_MOVES) derived_ = Derived::ATTACKS;  // the other side's
     Attacks();
     view_.piecesMoves.Clear();  // this derivation leaves the cells' piece lists alone
-    view_.CalculateMovablePiecesOf(side_);
+    // The incremental attacks keep the board copy's tops current.
+    view_.DeriveMovesOf(side_, capturesOnly);
     derived_ = Derived::SIDE_MOVES;
     movesSide_ = side_;
+    movesCapturesOnly_ = capturesOnly;
     return view_;
 }
 
@@ -90,7 +102,7 @@ bool SearchBoard::DropOnTable(Piece* piece, Vec2i to) {
 }
 
 void SearchBoard::GenerateMoves(MoveList& out, bool capturesOnly) {
-    const BoardView& v = SideToMoveMoves();
+    const BoardView& v = SideToMoveMoves(capturesOnly);
     const Board& board = v.table;
     const int side = side_;
     out.Clear();
@@ -238,7 +250,7 @@ void SearchBoard::UnmakeNull() {
 }
 
 int SearchBoard::KingAttacks(int side) {
-    const BoardView& v = Attacks();
+    const BoardView& v = AttackCounts();
     const Vec2i king = v.table.kingPos[side];
     if (!v.table.ValidatePos(king)) return 0;
     return v.attacks[OtherPlayer(side)][king.x][king.y].attacks;

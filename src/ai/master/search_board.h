@@ -34,6 +34,10 @@ class SearchBoard {
     // The board copy with its attack matrix (counts, directions, check lines, every top piece's
     // reach) up to date; the stored moves and the attack cells' piece lists may be stale.
     const BoardView& Attacks();
+    // Cheaper: the attack counts, directions and every top piece's reach current; the check
+    // lines, General records and the order of the reach lists may be stale. What the
+    // evaluation and the check test read.
+    const BoardView& AttackCounts();
 
     // Every turn of the side to move; with `capturesOnly`, the moves that take an enemy top.
     void GenerateMoves(MoveList& out, bool capturesOnly = false);
@@ -75,9 +79,10 @@ class SearchBoard {
 
     // How much of the derived state is current: the search often needs only the attacks of a
     // position (the legality check after a move, the evaluation), so the moves wait until asked.
-    enum class Derived { NONE, ATTACKS, SIDE_MOVES, FULL };
-    // The board copy with the moves of the side to move derived (at least).
-    const BoardView& SideToMoveMoves();
+    enum class Derived { NONE, COUNTS, ATTACKS, SIDE_MOVES, FULL };
+    // The board copy with the moves of the side to move derived (at least); with
+    // `capturesOnly`, its captures at least.
+    const BoardView& SideToMoveMoves(bool capturesOnly);
 
     // Empties the moves a derivation stored (and the cells' piece lists it filled).
     void ForgetMoves();
@@ -85,7 +90,8 @@ class SearchBoard {
     BoardView view_;
     IncrementalAttacks attacks_;
     Derived derived_ = Derived::NONE;
-    int movesSide_ = 0;  // whose moves SIDE_MOVES holds
+    int movesSide_ = 0;               // whose moves SIDE_MOVES holds
+    bool movesCapturesOnly_ = false;  // SIDE_MOVES holds only that side's captures
     // The whole derivation filled the cells' piece lists since ForgetMoves.
     bool cellsFilled_ = true;
     int side_ = 0;

@@ -28,5 +28,6 @@ void AddAnalyseCommand(CLI::App& app, int& status);
 void AddEngineCommand(CLI::App& app, int& status);
 void AddReplayCommand(CLI::App& app, int& status);
 void AddPuzzleCommand(CLI::App& app, int& status);
+void AddLoadCommand(CLI::App& app, int& status);
 
 }  // namespace stackmate::cli

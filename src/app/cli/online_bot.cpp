@@ -67,10 +67,10 @@ class RecordingDialog : public MessageDialog {
 // Every tower of the board from the bottom up: type and owner of each piece.
 std::string BoardSignature(const GameManager& game) {
     std::string out;
-    for (int x = 0; x < game.tiles; ++x)
-        for (int y = 0; y < game.tiles; ++y)
+    for (int x = 0; x < game.Tiles(); ++x)
+        for (int y = 0; y < game.Tiles(); ++y)
             for (int t = 0; t < 3; ++t)
-                if (const Piece* p = game.table[x][y][t])
+                if (const Piece* p = game.Live().table.table[x][y][t])
                     out += std::to_string(x) + std::to_string(y) + std::to_string(t) + ":" +
                            std::to_string(p->type) + "." + std::to_string(p->owner) + ",";
     return out.empty() ? "empty" : out;
@@ -93,8 +93,8 @@ const char* ReasonName(GAME_ENDED reason) {
 }
 
 int Winner(const GameManager& game) {
-    const GAME_ENDED reason = game.gameEndedReason.value_or(REPETITION);
-    return reason == MATE || reason == OUT_OF_TIME ? OtherPlayer(game.player) : -1;
+    const GAME_ENDED reason = game.EndReason().value_or(REPETITION);
+    return reason == MATE || reason == OUT_OF_TIME ? OtherPlayer(game.Player()) : -1;
 }
 
 void SetUpEngine(platform::HeadlessEngine& engine, const BotRole& role) {
@@ -203,7 +203,7 @@ int RunOnlineBot(const BotRole& role, int out) {
         if (!role.spectator && !player && game->MULTIPLAYER_id >= 0) {
             host = std::make_unique<GameManagerAIHost>(*game);
             player = MakeBattlePlayer(level, *host);
-            player->SetTiles(game->tiles);
+            player->SetTiles(game->Tiles());
             game->MULTIPLAYER_SetComputerPlayer(player.get(), BattleDifficulty(level));
         }
         const bool sending = engine.timers.IsPending(game, ONLINE_SEND_TIMER);
@@ -214,10 +214,9 @@ int RunOnlineBot(const BotRole& role, int out) {
                            BoardSignature(*game));
             break;
         }
-        if (game->game_state == ENDED && !sending) {
-            Write(out, std::string("end ") +
-                           ReasonName(game->gameEndedReason.value_or(REPETITION)) + " " +
-                           std::to_string(Winner(*game)) + " " +
+        if (game->State() == ENDED && !sending) {
+            Write(out, std::string("end ") + ReasonName(game->EndReason().value_or(REPETITION)) +
+                           " " + std::to_string(Winner(*game)) + " " +
                            std::to_string(game->GetTotalMoves()) + " " + BoardSignature(*game));
             break;
         }

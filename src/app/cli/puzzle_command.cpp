@@ -94,8 +94,8 @@ CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t in
         const bool legal = game.IsLegalNow(piece, target);
         if (!legal) result.legal = false;
         if (!trace) return;
-        const Vec3i at = game.live.PositionOf(piece);
-        std::cerr << "  entry " << game.playerTurns.size() + 1 << " side " << piece->owner << " "
+        const Vec3i at = game.Live().PositionOf(piece);
+        std::cerr << "  entry " << game.Turns().size() + 1 << " side " << piece->owner << " "
                   << (game.IsOnBoard(piece)
                           ? "move " + std::to_string(at.x) + " " + std::to_string(at.y)
                           : "drop " + std::string(PieceTypeName(piece->type)))
@@ -103,10 +103,10 @@ CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t in
     };
 
     int idle = 0;
-    while (game.game_state != ENDED && idle < STALL_STEPS) {
-        const size_t before = game.playerTurns.size();
-        const Puzzle::Moves* entry = script.NextEntry(game.player);
-        if (game.player == person && entry != nullptr) {
+    while (game.State() != ENDED && idle < STALL_STEPS) {
+        const size_t before = game.Turns().size();
+        const Puzzle::Moves* entry = script.NextEntry(game.Player());
+        if (game.Player() == person && entry != nullptr) {
             if (!script.AllowsMove()) engine.Advance(SCRIPT_STEP);  // a tip is on its way
             Piece* piece = entry->type >= 0 ? game.ReservePiece(person, entry->type)
                                             : game.GetPiece(entry->originalPos);
@@ -115,21 +115,21 @@ CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t in
         } else {
             engine.Advance(SCRIPT_STEP);
         }
-        result.entries += static_cast<int>(game.playerTurns.size() - before);
-        idle = game.playerTurns.size() == before ? idle + 1 : 0;
+        result.entries += static_cast<int>(game.Turns().size() - before);
+        idle = game.Turns().size() == before ? idle + 1 : 0;
     }
     game.beforeMove = nullptr;
 
-    if (game.game_state == ENDED) {
-        if (game.gameEndedReason)
-            result.end = EndName(*game.gameEndedReason);
+    if (game.State() == ENDED) {
+        if (game.EndReason())
+            result.end = EndName(*game.EndReason());
         else if (script.ended && script.solved)
             result.end = "COMPLETE";
     }
     const int computer = OtherPlayer(person);
     result.mate =
-        game.player == computer && game.live.KingAttacks(computer) > 0 && !game.SideCanPlay();
-    const bool personWon = OtherPlayer(game.player) == person;
+        game.Player() == computer && game.Live().KingAttacks(computer) > 0 && !game.SideCanPlay();
+    const bool personWon = OtherPlayer(game.Player()) == person;
     result.solved =
         result.legal && (result.end == "COMPLETE" || (result.end == "MATE" && personWon));
     game.CancelPendingTimers();

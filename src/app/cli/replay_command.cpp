@@ -91,15 +91,15 @@ int RunReplay(const std::string& path) {
         }
     playback->MakeAllMoves();
     int number = 0;
-    for (const PlayerTurns& turn : game->playerTurns)
+    for (const PlayerTurns& turn : game->Turns())
         std::cout << TurnLine(++number, turn) << "\n";
 
-    const bool ended = game->game_state == ENDED;
+    const bool ended = game->State() == ENDED;
     int winner = -2;
-    if (ended) winner = game->gameEndedReason == REPETITION ? -1 : OtherPlayer(game->player);
+    if (ended) winner = game->EndReason() == REPETITION ? -1 : OtherPlayer(game->Player());
     std::cout << "end turns " << number << " state " << (ended ? "ENDED" : "PLAYING") << " winner "
               << SideName(winner) << " reason "
-              << ReasonName(ended ? game->gameEndedReason : std::nullopt) << "\n";
+              << ReasonName(ended ? game->EndReason() : std::nullopt) << "\n";
     game->CancelPendingTimers();
     return 0;
 }

@@ -19,6 +19,8 @@ class HeadlessDevice : public Device {
     Vec2 ScreenSize() const override { return screenSize_; }
     bool BackPressed() const override { return back_; }
     float KeyboardHeight() const override { return keyboardHeight_; }
+    void SetFullScreen(bool on) override { fullScreen_ = on; }
+    bool FullScreen() const override { return fullScreen_; }
     void SetTargetFrameRate(int fps) override { targetFrameRate_ = fps; }
     int TargetFrameRate() const override { return targetFrameRate_; }
     void SetVSync(bool on) override { vsync_ = on; }
@@ -44,6 +46,7 @@ class HeadlessDevice : public Device {
     bool quit_ = false;
     bool back_ = false;
     bool vsync_ = false;
+    bool fullScreen_ = false;
 };
 
 }  // namespace stackmate::platform

@@ -10,6 +10,7 @@ int RunGame(const LaunchOptions& options, const std::function<void(Engine&)>& se
     engineOptions.offscreen = !options.screenshot.empty();
     engineOptions.width = options.width;
     engineOptions.height = options.height;
+    engineOptions.rememberWindow = options.rememberWindow;
     if (!options.preferenceFile.empty()) engineOptions.preferenceFile = options.preferenceFile;
     if (!options.dataRoot.empty()) engineOptions.dataRoot = options.dataRoot;
 

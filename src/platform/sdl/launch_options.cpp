@@ -70,6 +70,7 @@ bool CheckLaunchArguments(const LaunchArguments& arguments, LaunchOptions& optio
     options.frames = arguments.frames;
     options.width = size->width;
     options.height = size->height;
+    options.rememberWindow = arguments.size == LaunchArguments{}.size;
     return true;
 }
 

@@ -20,6 +20,8 @@ struct LaunchOptions {
     int frames = 3;
     int width = 540;
     int height = 960;
+    // No --size was given: the window opens as it was left.
+    bool rememberWindow = true;
     // Where preferences and the data folder live; empty for the user's own (tests set them).
     std::filesystem::path preferenceFile;
     std::filesystem::path dataRoot;

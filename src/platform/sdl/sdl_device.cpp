@@ -4,12 +4,17 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
+#include "platform/log.h"
 #include "platform/sdl/url_opener.h"
 
 namespace stackmate::platform::sdl {
 
-SdlDevice::SdlDevice(SDL_Renderer* renderer, std::function<Vec2()> screenSize, std::string opener)
-    : renderer_(renderer), screenSize_(std::move(screenSize)), opener_(std::move(opener)) {
+SdlDevice::SdlDevice(SDL_Renderer* renderer, SDL_Window* window, std::function<Vec2()> screenSize,
+                     std::string opener)
+    : renderer_(renderer),
+      window_(window),
+      screenSize_(std::move(screenSize)),
+      opener_(std::move(opener)) {
     SDL_RendererInfo info;
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
         vsync_ = vsyncActive_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
@@ -47,6 +52,15 @@ void SdlDevice::SetVSync(bool on) {
     vsync_ = on;
     const bool applied = renderer_ && SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0;
     vsyncActive_ = on && applied;
+}
+
+void SdlDevice::SetFullScreen(bool on) {
+    if (window_ != nullptr &&
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        LogWarning(std::string("cannot change full screen: ") + SDL_GetError());
+        return;
+    }
+    fullScreen_ = on;
 }
 
 }  // namespace stackmate::platform::sdl

@@ -12,7 +12,7 @@ namespace stackmate::platform::sdl {
 // from its events; links open with xdg-open; there is no on-screen keyboard.
 class SdlDevice : public Device {
   public:
-    SdlDevice(SDL_Renderer* renderer, std::function<Vec2()> screenSize,
+    SdlDevice(SDL_Renderer* renderer, SDL_Window* window, std::function<Vec2()> screenSize,
               std::string opener = "xdg-open");
 
     // True when a network interface other than loopback is up and has an address.
@@ -26,6 +26,9 @@ class SdlDevice : public Device {
     bool BackPressed() const override { return back_; }
     void SetBackPressed(bool pressed) { back_ = pressed; }
     float KeyboardHeight() const override { return 0; }
+    // The window fills its display (the desktop's resolution kept); off-screen only records it.
+    void SetFullScreen(bool on) override;
+    bool FullScreen() const override { return fullScreen_; }
     // The main loop runs at most this many frames a second; 0 or less leaves pacing to
     // vertical sync.
     void SetTargetFrameRate(int fps) override { targetFps_ = fps; }
@@ -38,6 +41,7 @@ class SdlDevice : public Device {
 
   private:
     SDL_Renderer* renderer_;
+    SDL_Window* window_;
     std::function<Vec2()> screenSize_;
     std::string opener_;
     bool keepAwake_ = false;
@@ -46,6 +50,7 @@ class SdlDevice : public Device {
     int targetFps_ = 60;
     bool vsync_ = false;
     bool vsyncActive_ = false;
+    bool fullScreen_ = false;
 };
 
 }  // namespace stackmate::platform::sdl

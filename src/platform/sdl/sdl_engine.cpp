@@ -58,6 +58,35 @@ bool HasGraphicsDevice() {
         if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
     return std::filesystem::exists("/dev/nvidia0", error);
 }
+struct WindowPlace {
+    int x, y, width, height;
+};
+
+// The stored place and size of the window when it is to be remembered and still fits a
+// display (a monitor may have gone since); else the asked size, centred.
+WindowPlace RememberedPlace(const PreferenceStore& store, const SdlEngineOptions& options) {
+    WindowPlace place{static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                      static_cast<int>(SDL_WINDOWPOS_CENTERED), options.width, options.height};
+    if (!options.rememberWindow || !store.HasKey(kWindowWidthKey) ||
+        !store.HasKey(kWindowHeightKey))
+        return place;
+    constexpr int MIN_SIDE = 200;
+    const int width = store.GetInt(kWindowWidthKey), height = store.GetInt(kWindowHeightKey);
+    if (width < MIN_SIDE || height < MIN_SIDE || width > 8192 || height > 8192) return place;
+    place.width = width;
+    place.height = height;
+    if (!store.HasKey(kWindowXKey) || !store.HasKey(kWindowYKey)) return place;
+    const SDL_Point corner{store.GetInt(kWindowXKey), store.GetInt(kWindowYKey)};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
+            place.x = corner.x;
+            place.y = corner.y;
+            break;
+        }
+    }
+    return place;
+}
 }  // namespace
 
 std::unique_ptr<SdlEngine> SdlEngine::Create(const SdlEngineOptions& options, std::string& error) {
@@ -72,6 +101,9 @@ bool SdlEngine::Init(const SdlEngineOptions& options, std::string& error) {
         error = "the window size must be positive";
         return false;
     }
+    preferences = options.preferenceFile.empty()
+                      ? std::make_unique<PreferenceStore>()
+                      : std::make_unique<PreferenceStore>(options.preferenceFile);
     if (options.offscreen) {
         // No display is needed: the dummy driver has no window system behind it, and the
         // events (scripted input) still flow. Without even that, events alone do.
@@ -99,9 +131,10 @@ bool SdlEngine::Init(const SdlEngineOptions& options, std::string& error) {
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             LogInfo("no graphics device: SDL's own renderer draws");
         }
-        window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                       SDL_WINDOW_RESIZABLE));
+        WindowPlace place = RememberedPlace(*preferences, options);
+        window_.reset(SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width,
+                                       place.height, SDL_WINDOW_RESIZABLE));
+        rememberWindow_ = options.rememberWindow;
         if (!window_) {
             error = std::string("SDL cannot open a window: ") + SDL_GetError();
             return false;
@@ -132,16 +165,13 @@ bool SdlEngine::Init(const SdlEngineOptions& options, std::string& error) {
     textMeasurer = std::make_unique<FontMeasurer>(fonts_, 1.0f);
     sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_.get(), fonts_, Pictures::Shared());
 
-    preferences = options.preferenceFile.empty()
-                      ? std::make_unique<PreferenceStore>()
-                      : std::make_unique<PreferenceStore>(options.preferenceFile);
     text = std::make_unique<TextResources>(options.textRoot);
     data = std::make_unique<DataFolder>(options.dataRoot);
     auto ownedAudio = std::make_unique<SdlAudioDevice>(options.offscreen);
     audio_ = ownedAudio.get();
     audio = std::move(ownedAudio);
     auto ownedDevice = std::make_unique<SdlDevice>(
-        renderer_.get(), [this] { return ScreenSize(); }, options.urlOpener);
+        renderer_.get(), window_.get(), [this] { return ScreenSize(); }, options.urlOpener);
     device_ = ownedDevice.get();
     device = std::move(ownedDevice);
     // Text arrives only while a field has the focus.
@@ -220,9 +250,7 @@ void SdlEngine::HandleEvent(const SDL_Event& e) {
                 HandleTextKey(e.key);
                 break;
             }
-            if (!e.key.repeat &&
-                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-                device_->SetBackPressed(true);
+            HandleShortcutKey(e.key);
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
@@ -232,6 +260,9 @@ void SdlEngine::HandleEvent(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 sceneRenderer_->Invalidate();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_MOVED)
+                RememberWindow();
             break;
         // Touches arrive as finger events; the mouse events SDL makes from them are skipped.
         case SDL_MOUSEBUTTONDOWN:
@@ -269,6 +300,58 @@ void SdlEngine::HandleEvent(const SDL_Event& e) {
         default:
             break;
     }
+}
+
+void SdlEngine::HandleShortcutKey(const SDL_KeyboardEvent& key) {
+    const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+    const bool plain = (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
+    // The arrows repeat while held (stepping through a replay); the other keys act once.
+    switch (key.keysym.sym) {
+        case SDLK_LEFT:
+            if (plain) keys.Press(KeyCommand::StepBack);
+            return;
+        case SDLK_RIGHT:
+            if (plain) keys.Press(KeyCommand::StepForward);
+            return;
+        default:
+            break;
+    }
+    if (key.repeat) return;
+    switch (key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            device_->SetBackPressed(true);
+            break;
+        case SDLK_z:
+            if (ctrl) keys.Press(KeyCommand::Undo);
+            break;
+        case SDLK_h:
+            if (plain) keys.Press(KeyCommand::Hint);
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            if (plain) keys.Press(KeyCommand::Confirm);
+            break;
+        case SDLK_F11:
+            device_->SetFullScreen(!device_->FullScreen());
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlEngine::RememberWindow() {
+    if (!rememberWindow_ || !window_ || !preferences) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_.get());
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0)
+        return;
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(window_.get(), &x, &y);
+    SDL_GetWindowSize(window_.get(), &width, &height);
+    preferences->SetInt(kWindowXKey, x);
+    preferences->SetInt(kWindowYKey, y);
+    preferences->SetInt(kWindowWidthKey, width);
+    preferences->SetInt(kWindowHeightKey, height);
 }
 
 void SdlEngine::HandleTextKey(const SDL_KeyboardEvent& key) {

@@ -26,7 +26,16 @@ struct SdlEngineOptions {
     std::filesystem::path dataRoot = DataFolder::DefaultRoot();
     std::filesystem::path textRoot = TextResources::DefaultRoot();
     std::string urlOpener = "xdg-open";
+    // The window opens at the size and place it had when last moved or resized (kept in the
+    // preferences), instead of `width` x `height` centred.
+    bool rememberWindow = false;
 };
+
+// The preference keys of the window's last place and size.
+inline constexpr const char* kWindowXKey = "WindowX";
+inline constexpr const char* kWindowYKey = "WindowY";
+inline constexpr const char* kWindowWidthKey = "WindowWidth";
+inline constexpr const char* kWindowHeightKey = "WindowHeight";
 
 // The engine with a real window (or an off-screen surface): SDL2 events become pointer input,
 // the back key and the quit request; each frame the current scene is drawn; sound plays
@@ -56,6 +65,8 @@ class SdlEngine : public Engine {
     // Called once, right after the first frame was presented (start-up time is measured there).
     std::function<void()> onFirstFrame;
     bool IsOffscreen() const { return !window_; }
+    // The window; null off-screen.
+    SDL_Window* Window() const { return window_.get(); }
     SdlDevice& Device() { return *device_; }
     SdlAudioDevice& Audio() { return *audio_; }
 
@@ -64,6 +75,10 @@ class SdlEngine : public Engine {
     bool Init(const SdlEngineOptions& options, std::string& error);
     void Pointer(PointerEventKind kind, Vec2 screen);
     void HandleTextKey(const SDL_KeyboardEvent& key);
+    // The shortcut keys (Escape, Ctrl+Z, H, F11, the arrows, Enter) when no field has the focus.
+    void HandleShortcutKey(const SDL_KeyboardEvent& key);
+    // Keeps the window's place and size in the preferences (not while full screen or maximised).
+    void RememberWindow();
     void OnTextInputActive(bool active, const Rect& imeRect);
     // Window coordinates of an event to renderer pixels (they differ on high-density screens).
     Vec2 ToPixels(float x, float y) const;
@@ -78,6 +93,7 @@ class SdlEngine : public Engine {
     SdlDevice* device_ = nullptr;
     SdlAudioDevice* audio_ = nullptr;
     bool firstFrameShown_ = false;
+    bool rememberWindow_ = false;
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
 };

@@ -29,8 +29,18 @@ Dialog2::Dialog2() : request_(std::make_shared<FPSController>("Dialog2", this)) 
     if (instance == nullptr) instance = this;
     if (FPSManager::instance != nullptr) FPSManager::instance->AddFpsRequest(request_);
     if (platform::Engine::HasCurrent())
-        platform::Engine::Get().frames.OnUpdate(
-            this, [this](float) { StepFade(platform::Engine::Get().time.unscaledDeltaTime); });
+        platform::Engine::Get().frames.OnUpdate(this, [this](float) {
+            StepFade(platform::Engine::Get().time.unscaledDeltaTime);
+            ConfirmByKey();
+        });
+}
+
+void Dialog2::ConfirmByKey() {
+    // Enter answers as the accept button would, and only when it is offered.
+    if (!IsOpen() || !platform::Engine::Get().keys.Pressed(platform::KeyCommand::Confirm)) return;
+    if (BUTTON_accept != nullptr && BUTTON_accept->node->ActiveInHierarchy() &&
+        BUTTON_accept->Interactable())
+        Response(true);
 }
 
 Dialog2::~Dialog2() {

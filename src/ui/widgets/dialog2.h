@@ -49,6 +49,7 @@ class Dialog2 : public platform::Node::Attachment {
   private:
     void Layout(bool twoButtons, bool input, bool load);
     void StepFade(float dt);
+    void ConfirmByKey();
     float opacity_ = 0, target_ = 0;
     std::shared_ptr<FPSController> request_;
 };

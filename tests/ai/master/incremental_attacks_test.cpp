@@ -74,5 +74,44 @@ TEST(IncrementalAttacks, EqualTheFullRecomputationThroughTurnsAndTakeBacks) {
     }
 }
 
+// The turns of the side to move, derived from the tops the search board keeps current square by
+// square (all of them, and the captures alone), are those of a board copy derived from scratch.
+TEST(IncrementalAttacks, SideToMoveTurnsEqualThoseOfAFreshDerivation) {
+    for (int format = 0; format < 3; ++format) {
+        MasterPosition position(format);
+        SearchBoard board;
+        board.Reset(position.view, 1, true, {});
+        std::mt19937 rng(static_cast<unsigned>(23 + format));
+        MoveList all, captures, wantAll, wantCaptures;
+        int capturesSeen = 0;
+        for (int step = 0; step < 300; ++step) {
+            // Captures first: the full list must not be served from a captures-only derivation.
+            board.GenerateMoves(captures, true);
+            board.GenerateMoves(all);
+            BoardView want = board.Attacks().Clone();
+            want.UpdateBoardStats();
+            SearchBoard fresh;
+            fresh.Reset(want, board.Side(), board.Placement(), {});
+            fresh.GenerateMoves(wantAll);
+            fresh.GenerateMoves(wantCaptures, true);
+            auto same = [](const MoveList& a, const MoveList& b) {
+                if (a.size != b.size) return false;
+                for (int i = 0; i < a.size; ++i)
+                    if (!(a.moves[i] == b.moves[i])) return false;
+                return true;
+            };
+            ASSERT_TRUE(same(all, wantAll)) << "format " << format << " step " << step;
+            ASSERT_TRUE(same(captures, wantCaptures)) << "format " << format << " step " << step;
+            capturesSeen += captures.size;
+            if (all.size == 0) break;
+            if (board.Ply() > 0 && rng() % 3 == 0)
+                board.Unmake();
+            else
+                board.Make(all.moves[rng() % all.size]);
+        }
+        EXPECT_GT(capturesSeen, 0) << "format " << format;
+    }
+}
+
 }  // namespace
 }  // namespace stackmate::test

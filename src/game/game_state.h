@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "rules/live/live_position.h"
+#include "rules/piece.h"
+#include "rules/player_turns.h"
+#include "rules/unassigned_pieces.h"
+#include "settings/game_modes.h"
+
+namespace stackmate {
+
+// The state of one game as one value: the live position (table, counts, kings, phase and
+// side to move), both reserves, the four containers, the turns, the starting formations, the
+// clocks and the turn cycle's own marks. The controller keeps it and changes it only through
+// its operations.
+struct GameState {
+    LivePosition live;
+    std::array<UnassignedPieces, 2> reserves;
+    // Every piece is in exactly one of the four containers (or on its way to the board).
+    std::vector<Piece*> board, captured, unplaced, promoted;
+    std::vector<PlayerTurns> turns;  // newest at the back
+    std::array<std::vector<PlayerTurns>, 2> startingFormation;
+    std::array<float, 2> clocks{};  // each side's game clock, seconds left
+    float onlineMoveClock = 0;      // seconds left for the online move
+    // The side to move's movable pieces, as of the newest hand-over.
+    std::vector<Piece*> movable;
+    bool pieceMoving = false;  // a move is being applied or animated
+    // The placement has just ended: player 0, who placed last, makes the first move.
+    bool placementEnded = false;
+    // Why the game ended; set first thing at the end, none while the game runs.
+    std::optional<GAME_ENDED> endReason;
+    bool hadEnded = false;  // this game has ended once (an undo may have reopened it)
+};
+
+}  // namespace stackmate

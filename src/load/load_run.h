@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "load/load_target.h"
+
+namespace stackmate::load {
+
+// A legal game as the relay carries it: each turn's payload and the seat that plays it.
+struct RecordedGame {
+    std::vector<std::string> payloads;
+    std::vector<int> movers;
+};
+
+struct LoadOptions {
+    LoadTarget target;
+    int connections = 100;  // idle connections, each waiting in a private room of its own
+    int games = 10;         // games relaying at once
+    double durationSeconds = 10;
+    double rate = 10;  // moves a second per game, at most
+    uint64_t seed = 1;
+    int serverPid = 0;  // 0: no memory figure
+    int threads = 2;    // event loops, each with its share of the connections
+    int variant = 0;
+};
+
+struct LoadReport {
+    int connections = 0;
+    int held = 0;
+    uint64_t relays = 0;
+    double relaysPerSecond = 0;
+    double p50Ms = 0, p99Ms = 0, maxMs = 0;
+    uint64_t errors = 0;
+    std::optional<double> memoryKibPerConnection;
+    long serverRssKibBefore = 0, serverRssKibHeld = 0;
+};
+
+// Opens the idle connections, then plays `options.games` games at once from `games` (in
+// turn, a new private room each time one is played through) for the duration, and closes
+// everything. Every phase has a time bound. The first few errors are described on `log`.
+LoadReport RunLoad(const LoadOptions& options, const std::vector<RecordedGame>& games,
+                   std::ostream& log);
+
+// The report's lines, as `stackmate-cli load` prints them.
+std::string FormatReport(const LoadReport& report);
+
+// Resident memory of a process in KiB, from /proc; 0 when it cannot be read.
+long ResidentKib(int pid);
+
+}  // namespace stackmate::load

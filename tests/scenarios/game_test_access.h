@@ -1,0 +1,21 @@
+#pragma once
+
+#include "game/game_manager.h"
+
+namespace stackmate {
+
+// What a test may do to a controller's state outside the turn cycle: put a piece straight into
+// a cell, give the turn to a side, or mark a move as in progress.
+struct GameManagerTestAccess {
+    // The piece joins the board container and its owner's count (a king becomes the king).
+    static void PutOnTable(GameManager& game, Piece* piece, Vec3i cell) {
+        game.MoveToContainer(piece, PieceContainer::BOARD);
+        game.live.SetCell(cell, piece);
+        game.piecesCount[piece->owner] += 1;
+        if (piece->type == KING) game.kings[piece->owner] = piece;
+    }
+    static void SetPlayer(GameManager& game, int side) { game.player = side; }
+    static void SetPieceMoving(GameManager& game, bool moving) { game.isPieceMoving = moving; }
+};
+
+}  // namespace stackmate
