@@ -51,7 +51,7 @@ Setup& Shared() {
 // What reading a formation must leave: the side's formation on the board at legal cells, and
 // every other piece of the side in its reserve.
 void CheckSide(const GameManager& game, int side, bool read, const PieceSet& set) {
-    const auto& formation = game.startingFormation[side];
+    const auto& formation = game.StartingFormation(side);
     FUZZ_CHECK(!read || !formation.empty(), "a read formation with no piece");
     FUZZ_CHECK(formation.size() <= static_cast<size_t>(MAX_PLACED_PIECES),
                "more than a full placement");
@@ -60,12 +60,12 @@ void CheckSide(const GameManager& game, int side, bool read, const PieceSet& set
         const Piece* piece = entry.piece;
         FUZZ_CHECK(piece->owner == side, "a formation took the other side's piece");
         FUZZ_CHECK(game.ContainerOf(piece) == PieceContainer::BOARD, "a formation piece off board");
-        const Vec3i at = game.live.PositionOf(piece);
+        const Vec3i at = game.Live().PositionOf(piece);
         FUZZ_CHECK(at.x == entry.originalPos.x && at.y == entry.originalPos.y &&
                        at.z == entry.originalPos.z,
                    "a formation piece drawn away from its square");
-        FUZZ_CHECK(at.x >= 0 && at.y >= 0 && at.x < game.tiles && at.y < game.tiles && at.z >= 0 &&
-                       at.z < 3,
+        FUZZ_CHECK(at.x >= 0 && at.y >= 0 && at.x < game.Tiles() && at.y < game.Tiles() &&
+                       at.z >= 0 && at.z < 3,
                    "a formation piece off the board");
         FUZZ_CHECK(at.z == 0 || (piece->type != KING && piece->type != FORTRESS),
                    "a king or fortress above tier 0");
@@ -74,7 +74,7 @@ void CheckSide(const GameManager& game, int side, bool read, const PieceSet& set
     FUZZ_CHECK(read == (kings == 1), "a formation read without its one king, or refused with it");
     int left = 0;  // every queue, the king's included
     for (int kind = 0; kind < RESERVE_KINDS; ++kind)
-        left += game.unassignedPieces[side].PiecesLeft(kind);
+        left += game.Reserve(side).PiecesLeft(kind);
     FUZZ_CHECK(left + static_cast<int>(formation.size()) == PieceSetTotal(set),
                "a piece lost between the reserve and the formation");
 }
@@ -82,14 +82,14 @@ void CheckSide(const GameManager& game, int side, bool read, const PieceSet& set
 // Every cell holds at most one piece; every stacked piece stands on a piece that is not a king.
 void CheckBoard(const GameManager& game) {
     std::array<std::array<std::array<const Piece*, 3>, 9>, 9> cells{};
-    for (const Piece* piece : game.pieces) {
-        const Vec3i at = game.live.PositionOf(piece);
+    for (const Piece* piece : game.Pieces(PieceContainer::BOARD)) {
+        const Vec3i at = game.Live().PositionOf(piece);
         const Piece*& cell = cells[at.x][at.y][at.z];
         FUZZ_CHECK(cell == nullptr, "two pieces in one cell");
         cell = piece;
     }
-    for (const Piece* piece : game.pieces) {
-        const Vec3i at = game.live.PositionOf(piece);
+    for (const Piece* piece : game.Pieces(PieceContainer::BOARD)) {
+        const Vec3i at = game.Live().PositionOf(piece);
         if (at.z == 0) continue;
         const Piece* below = cells[at.x][at.y][at.z - 1];
         FUZZ_CHECK(below != nullptr, "a piece above an empty cell");
@@ -99,9 +99,7 @@ void CheckBoard(const GameManager& game) {
 
 void ReadOn(int tiles, const PieceSet& set) {
     GameManager game;
-    game.game_type = VERSUS_PLAYER;
-    game.tiles = tiles;
-    game.formatType = tiles == 8 ? 1 : 0;
+    game.UseFormat(VERSUS_PLAYER, tiles == 8 ? 1 : 0);
     game.CreatePieceSets(set);
     game.AssignUnplacedPieces();
     for (int side = 0; side < 2; ++side) {
