@@ -28,16 +28,7 @@ std::string LineError(std::string_view fileName, int index, std::string_view wha
 // Parses every field of a line as an integer; false with `error` naming the first bad one.
 bool ParseInts(const std::vector<std::string_view>& fields, std::string_view fileName, int line,
                std::vector<int>& values, std::string& error) {
-    values.clear();
-    for (const std::string_view f : fields) {
-        int v = 0;
-        if (!ParseAuthoredInt(f, v)) {
-            error = LineError(fileName, line, "not an integer: " + QuoteField(f));
-            return false;
-        }
-        values.push_back(v);
-    }
-    return true;
+    return ParseAuthoredInts(fields, fileName, line + 1, "not an integer", values, error);
 }
 
 // Why a piece cannot stand where its line puts it on `board` (its square and tier already

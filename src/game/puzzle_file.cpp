@@ -13,16 +13,7 @@ constexpr size_t TIP_FIELDS = 4;
 
 bool ParseInts(const std::vector<std::string_view>& fields, std::string_view fileName, int line,
                std::vector<int>& values, std::string& error) {
-    values.clear();
-    for (const std::string_view f : fields) {
-        int v = 0;
-        if (!ParseAuthoredInt(f, v)) {
-            error = AuthoredError(fileName, line, "not an integer: " + QuoteField(f));
-            return false;
-        }
-        values.push_back(v);
-    }
-    return true;
+    return ParseAuthoredInts(fields, fileName, line, "not an integer", values, error);
 }
 
 // One entry line of a case; `entry` stays empty for a line of another first field.

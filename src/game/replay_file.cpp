@@ -17,16 +17,7 @@ constexpr int FORMATION_FIELDS = 4;
 // Every field of `fields` as an integer; false with `error` naming the line and the field.
 bool ParseInts(const std::vector<std::string_view>& fields, std::string_view fileName, int line,
                std::vector<int>& values, std::string& error) {
-    values.clear();
-    for (const std::string_view f : fields) {
-        int v = 0;
-        if (!ParseAuthoredInt(f, v)) {
-            error = AuthoredError(fileName, line, "not a number: " + QuoteField(f));
-            return false;
-        }
-        values.push_back(v);
-    }
-    return true;
+    return ParseAuthoredInts(fields, fileName, line, "not a number", values, error);
 }
 
 bool ParseHeader(std::string_view line, std::string_view fileName, ReplayFile& out,

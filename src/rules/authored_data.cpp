@@ -77,6 +77,21 @@ bool ParseAuthoredInt(std::string_view field, int& value) {
     return true;
 }
 
+bool ParseAuthoredInts(const std::vector<std::string_view>& fields, std::string_view fileName,
+                       int line, std::string_view what, std::vector<int>& values,
+                       std::string& error) {
+    values.clear();
+    for (const std::string_view f : fields) {
+        int v = 0;
+        if (!ParseAuthoredInt(f, v)) {
+            error = AuthoredError(fileName, line, std::string(what) + ": " + QuoteField(f));
+            return false;
+        }
+        values.push_back(v);
+    }
+    return true;
+}
+
 std::string QuoteField(std::string_view field) {
     return "'" + platform::EscapeForMessage(field) + "'";
 }

@@ -42,6 +42,12 @@ std::vector<AuthoredRecord> SplitAuthoredRecords(std::string_view text);
 // A whole decimal integer with an optional sign; false for anything else or outside int's range.
 bool ParseAuthoredInt(std::string_view field, int& value);
 
+// Every field as an integer; false with `error` = "FILE:LINE: what 'field'" naming the first
+// field that is not one.
+bool ParseAuthoredInts(const std::vector<std::string_view>& fields, std::string_view fileName,
+                       int line, std::string_view what, std::vector<int>& values,
+                       std::string& error);
+
 // A field as shown in messages: 'field', with every byte that does not print escaped (\x00).
 std::string QuoteField(std::string_view field);
 

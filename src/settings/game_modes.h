@@ -34,6 +34,23 @@ enum GAME_TYPE : int {
 // Why a game ended (REPETITION stands for every draw).
 enum GAME_ENDED : int { MATE = 0, REPETITION = 1, OUT_OF_TIME = 2, LEAVE = 3, CONCEDE = 4 };
 
+// The reason's name as the command-line tools print it.
+constexpr const char* GameEndedName(GAME_ENDED reason) {
+    switch (reason) {
+        case MATE:
+            return "MATE";
+        case REPETITION:
+            return "REPETITION";
+        case OUT_OF_TIME:
+            return "OUT_OF_TIME";
+        case LEAVE:
+            return "LEAVE";
+        case CONCEDE:
+            return "CONCEDE";
+    }
+    return "NONE";
+}
+
 // How a two-person game on one device is viewed.
 enum VIEW_TYPE : int { NORMAL = 0, SWITCH_PIECE = 1, MIRROR = 2, SWITCH_CAMERA = 3 };
 

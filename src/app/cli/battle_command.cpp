@@ -40,17 +40,6 @@ struct BattleArguments {
     int movetime = 1000;
 };
 
-// Accepts what BattlePlayer::Parse accepts.
-const CLI::Validator PLAYER_LEVEL(
-    [](const std::string& text) {
-        return BattlePlayer::Parse(text)
-                   ? std::string()
-                   : "'" + text +
-                         "' is not a player: use random, ai3, master, master:MS or a level 1 to " +
-                         std::to_string(BattlePlayer::MAX_LEVEL);
-    },
-    "random|ai3|master[:MS]|LEVEL");
-
 // A seed is a whole number from 0 to 2^64 - 1, written in decimal digits only: a sign, a
 // fraction or a number beyond 64 bits would silently become another seed.
 const CLI::Validator SEED(
@@ -176,9 +165,9 @@ void AddBattleCommand(CLI::App& app, int& status) {
         ->add_option("--white", args->white,
                      "side 0: random, ai3, master (master:MS with its own time) or a level "
                      "(default 3)")
-        ->check(PLAYER_LEVEL);
+        ->check(BattlePlayerValidator());
     battle->add_option("--black", args->black, "side 1: as --white (default 3)")
-        ->check(PLAYER_LEVEL);
+        ->check(BattlePlayerValidator());
     battle->add_option("--games", args->games, "number of games (default 1)")
         ->check(CLI::Range(1, 100000));
     battle
@@ -215,6 +204,20 @@ void AddBattleCommand(CLI::App& app, int& status) {
         }
         status = RunBattle(*args);
     });
+}
+
+const CLI::Validator& BattlePlayerValidator() {
+    static const CLI::Validator validator(
+        [](const std::string& text) {
+            return BattlePlayer::Parse(text)
+                       ? std::string()
+                       : "'" + text +
+                             "' is not a player: use random, ai3, master, master:MS or a level 1 "
+                             "to " +
+                             std::to_string(BattlePlayer::MAX_LEVEL);
+        },
+        "random|ai3|master[:MS]|LEVEL");
+    return validator;
 }
 
 }  // namespace stackmate::cli

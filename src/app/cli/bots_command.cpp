@@ -280,16 +280,6 @@ int RunBots(const BotsArguments& args) {
     return failed > 0 ? 1 : 0;
 }
 
-const CLI::Validator BOT_LEVEL(
-    [](const std::string& text) {
-        return BattlePlayer::Parse(text)
-                   ? std::string()
-                   : "'" + text +
-                         "' is not a player: use random, ai3, master, master:MS or a level 1 to " +
-                         std::to_string(BattlePlayer::MAX_LEVEL);
-    },
-    "random|ai3|master[:MS]|LEVEL");
-
 const CLI::Validator WS_URL(
     [](const std::string& text) {
         return text.rfind("ws://", 0) == 0 && text.size() > 5 ? std::string()
@@ -313,7 +303,7 @@ void AddBotsCommand(CLI::App& app, int& status) {
     bots->add_option("--level", args->level,
                      "both sides: random, ai3, master (master:MS with its time a move) or a level "
                      "(default 2)")
-        ->check(BOT_LEVEL);
+        ->check(BattlePlayerValidator());
     bots->add_option("--variant", args->variant, "rule variant: 0, 1 (8x8) or 2 (revised)")
         ->check(CLI::IsMember({0, 1, 2}));
     bots->add_flag("--private", args->privateRoom,

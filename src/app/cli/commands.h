@@ -20,6 +20,9 @@ inline constexpr int EXIT_BAD_INPUT = 2;
 // "stackmate-cli COMMAND: why" on standard error, when it is refused.
 std::optional<std::filesystem::path> CommandDataRoot(std::string_view command);
 
+// A computer player as BattlePlayer::Parse reads it: battle's --white and --black, bots' --level.
+const CLI::Validator& BattlePlayerValidator();
+
 void AddLegalCommand(CLI::App& app, int& status);
 void AddBattleCommand(CLI::App& app, int& status);
 void AddBotsCommand(CLI::App& app, int& status);

@@ -76,22 +76,6 @@ std::string BoardSignature(const GameManager& game) {
     return out.empty() ? "empty" : out;
 }
 
-const char* ReasonName(GAME_ENDED reason) {
-    switch (reason) {
-        case MATE:
-            return "MATE";
-        case REPETITION:
-            return "REPETITION";
-        case OUT_OF_TIME:
-            return "OUT_OF_TIME";
-        case LEAVE:
-            return "LEAVE";
-        case CONCEDE:
-            return "CONCEDE";
-    }
-    return "REPETITION";
-}
-
 int Winner(const GameManager& game) {
     const GAME_ENDED reason = game.EndReason().value_or(REPETITION);
     return reason == MATE || reason == OUT_OF_TIME ? OtherPlayer(game.Player()) : -1;
@@ -215,7 +199,7 @@ int RunOnlineBot(const BotRole& role, int out) {
             break;
         }
         if (game->State() == ENDED && !sending) {
-            Write(out, std::string("end ") + ReasonName(game->EndReason().value_or(REPETITION)) +
+            Write(out, std::string("end ") + GameEndedName(game->EndReason().value_or(REPETITION)) +
                            " " + std::to_string(Winner(*game)) + " " +
                            std::to_string(game->GetTotalMoves()) + " " + BoardSignature(*game));
             break;

@@ -43,17 +43,10 @@ struct CaseResult {
     bool solved = false;
 };
 
+// A puzzle ends by mate, a draw or the clock; anything else prints as no end.
 const char* EndName(GAME_ENDED reason) {
-    switch (reason) {
-        case MATE:
-            return "MATE";
-        case REPETITION:
-            return "REPETITION";
-        case OUT_OF_TIME:
-            return "OUT_OF_TIME";
-        default:
-            return "NONE";
-    }
+    return reason == MATE || reason == REPETITION || reason == OUT_OF_TIME ? GameEndedName(reason)
+                                                                           : "NONE";
 }
 
 // The scene of one run of the puzzle: the settings made for it and the script found.

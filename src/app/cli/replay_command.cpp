@@ -20,20 +20,7 @@ namespace stackmate::cli {
 namespace {
 
 const char* ReasonName(const std::optional<GAME_ENDED>& reason) {
-    if (!reason) return "NONE";
-    switch (*reason) {
-        case MATE:
-            return "MATE";
-        case REPETITION:
-            return "REPETITION";
-        case OUT_OF_TIME:
-            return "OUT_OF_TIME";
-        case LEAVE:
-            return "LEAVE";
-        case CONCEDE:
-            return "CONCEDE";
-    }
-    return "NONE";
+    return reason ? GameEndedName(*reason) : "NONE";
 }
 
 std::string TurnLine(int number, const PlayerTurns& turn) {
