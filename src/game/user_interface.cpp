@@ -1,12 +1,16 @@
 #include "game/user_interface.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <utility>
 
+#include "game/board_space.h"
 #include "game/coordinate_labels.h"
 #include "game/game_controller.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
@@ -28,10 +32,9 @@ void SetActive(Node* node, bool active) {
     if (node != nullptr) node->active = active;
 }
 
-float ScreenAspect() {
-    if (!Engine::HasCurrent() || !Engine::Get().device) return 540.0f / 960.0f;
-    const platform::Vec2 size = Engine::Get().device->ScreenSize();
-    return size.y > 0 ? size.x / size.y : 1.0f;
+platform::Vec2 ScreenSize() {
+    if (!Engine::HasCurrent() || !Engine::Get().device) return platform::PointerInput::kCanvasSize;
+    return Engine::Get().device->ScreenSize();
 }
 
 float BoardScale() {
@@ -64,13 +67,11 @@ std::string UserInterface::ClockText(int time) {
 void UserInterface::Start() {
     SetTimeScale(1);
     if (camera != nullptr) {
-        camera->orthographicSize =
-            std::max(camera->orthographicSize, 4.5f / ScreenAspect()) + BoardScale();
-        // Player 1's pose looks at the same board centre from the other side.
-        camPositions[0] = camera->position;
+        // Player 1's pose looks at the same board from the other side.
         camRotations[0] = camera->rotation;
-        camPositions[1] = camera->position;
         camRotations[1] = camera->rotation + 180.0f;
+        cameraSide_ = 0;
+        PlaceCamera();
     }
     if (Engine::HasCurrent() && Engine::Get().preferences)
         pieces = "piece/" + std::to_string(Engine::Get().preferences->GetInt("PieceSkin"));
@@ -232,20 +233,41 @@ void UserInterface::SetPlayerTurnSkin(const std::string& skin) {
 
 void UserInterface::ChangeCamera(int currentPlayer) {
     if (camera == nullptr || (currentPlayer != 0 && currentPlayer != 1)) return;
+    cameraSide_ = currentPlayer;
     camera->position = camPositions[currentPlayer];
     camera->rotation = camRotations[currentPlayer];
 }
 
 void UserInterface::AdjustCamera(float boardTiles) {
     if (boardTiles == 9 || camera == nullptr) return;
-    camera->orthographicSize =
-        std::max(camera->orthographicSize / 9 * boardTiles, boardTiles * 0.5f / ScreenAspect()) +
-        BoardScale();
-    // Both poses look at the centre of the smaller board.
-    const float shift = (boardTiles - 9) * 0.5f;
-    for (platform::Vec3& pose : camPositions)
-        pose = pose + platform::Vec3{shift, shift, 0};
-    camera->position = camPositions[0];
+    cameraTiles_ = static_cast<int>(boardTiles);
+    PlaceCamera();
+}
+
+void UserInterface::PlaceCamera() {
+    if (camera == nullptr || !(boardArea.width > 0) || !(boardArea.height > 0)) return;
+    const platform::Vec2 screen = ScreenSize();
+    const float pixelsPerUnit = platform::CanvasScale(screen);
+    if (!(pixelsPerUnit > 0)) return;
+    const float squares = static_cast<float>(cameraTiles_);
+    // Canvas units per board square when the board fills its area; "BoardScale" widens the
+    // view around the board's centre.
+    const float fitted = screen.y / (2 * pixelsPerUnit * boardArea.height / squares);
+    camera->orthographicSize = fitted + BoardScale();
+    const float unitsPerSquare = screen.y / (2 * pixelsPerUnit * camera->orthographicSize);
+    // The window's middle is the canvas's middle; the board's centre stands off it by the
+    // area's offset, turned with each pose.
+    const platform::Vec2 middle = platform::ScreenToCanvas({screen.x / 2, screen.y / 2}, screen);
+    const float dx = (middle.x - (boardArea.x + boardArea.width / 2)) / unitsPerSquare;
+    const float dy = (middle.y - (boardArea.y + boardArea.height / 2)) / unitsPerSquare;
+    const platform::Vec3 centre = BoardToWorld({squares / 2, squares / 2, 0});
+    for (int side = 0; side < 2; ++side) {
+        const float radians = camRotations[side] * std::numbers::pi_v<float> / 180.0f;
+        const float c = std::cos(radians), s = std::sin(radians);
+        camPositions[side] = centre + platform::Vec3{dx * c - dy * s, dx * s + dy * c, 0};
+    }
+    camera->position = camPositions[cameraSide_];
+    camera->rotation = camRotations[cameraSide_];
 }
 
 void UserInterface::AdjustGrid(Node* grid, int boardTiles) {

@@ -82,6 +82,9 @@ class UserInterface : public platform::Node::Attachment, public GameObserver {
     platform::Camera* camera = nullptr;
     GameController* controller = nullptr;
     int tiles = 9;
+    // Where the board is shown, in canvas units (the layout sets it for the window's shape);
+    // the camera is placed so that the board's squares fill it.
+    platform::Rect boardArea{0, 210, 540, 540};
 
     // ----- the name-entry dialog (saving replays, formations and built challenges) -----
     enum ID : int {
@@ -169,6 +172,9 @@ class UserInterface : public platform::Node::Attachment, public GameObserver {
     void SetPlayerTurnSkin(const std::string& skin);
     void ChangeCamera(int currentPlayer);
     void AdjustCamera(float boardTiles);
+    // Places both camera poses (and the camera in the current one) so that the board fills
+    // `boardArea` in a window of the screen's size, widened by the stored "BoardScale".
+    void PlaceCamera();
     // Hides the coordinate labels beyond the board and moves the far-edge ones to its edge.
     void AdjustGrid(platform::Node* grid, int boardTiles);
 
@@ -185,6 +191,10 @@ class UserInterface : public platform::Node::Attachment, public GameObserver {
 
     // The clock text: minutes, " : ", seconds with two digits.
     static std::string ClockText(int time);
+
+  private:
+    int cameraTiles_ = 9;  // the board size the camera fits (AdjustCamera)
+    int cameraSide_ = 0;   // the pose the camera stands in (ChangeCamera)
 };
 
 }  // namespace stackmate

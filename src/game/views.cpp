@@ -61,31 +61,50 @@ Node* Views::PlayerPanel(int side) const {
     return ui != nullptr ? ui->playerPanels[side] : nullptr;
 }
 
-void Views::FaceMenus(int currentPlayer) {
-    if (menus[0] == nullptr || menus[1] == nullptr || menus[0]->panel == nullptr ||
-        menus[1]->panel == nullptr)
-        return;
-    if (!menuHomesTaken_) {
-        for (int side = 0; side < 2; ++side) {
-            menuHomes_[side] = menus[side]->panel->localPosition;
-            menuColors_[side] = menus[side]->color;
-            if (Node* panel = PlayerPanel(side)) {
-                panelHomes_[side] = panel->localPosition;
-                panelTurns_[side] = panel->localRotation;
-            }
+void Views::TakeHomes() {
+    if (menuHomesTaken_) return;
+    for (int side = 0; side < 2; ++side) {
+        menuHomes_[side] = menus[side]->panel->localPosition;
+        menuColors_[side] = menus[side]->color;
+        if (Node* panel = PlayerPanel(side)) {
+            panelHomes_[side] = panel->localPosition;
+            panelTurns_[side] = panel->localRotation;
         }
-        menuHomesTaken_ = true;
     }
+    menuHomesTaken_ = true;
+}
+
+bool Views::HasMenus() const {
+    return menus[0] != nullptr && menus[1] != nullptr && menus[0]->panel != nullptr &&
+           menus[1]->panel != nullptr;
+}
+
+void Views::MoveSides(int currentPlayer, bool recolour) {
     // A player's name, clock and counter stay beside that player's reserve.
     for (int side = 0; side < 2; ++side) {
         const int home = (side + currentPlayer) % 2;
         menus[side]->panel->localPosition = menuHomes_[home];
-        menus[side]->SetColor(menuColors_[home]);
+        if (recolour) menus[side]->SetColor(menuColors_[home]);
         if (Node* panel = PlayerPanel(side)) {
             panel->localPosition = panelHomes_[home];
-            panel->localRotation = panelTurns_[home];
+            if (recolour) panel->localRotation = panelTurns_[home];
         }
     }
+}
+
+void Views::FaceMenus(int currentPlayer) {
+    if (!HasMenus()) return;
+    TakeHomes();
+    MoveSides(currentPlayer, true);
+}
+
+void Views::PlaceSides(const std::array<platform::Vec3, 2>& reserves,
+                       const std::array<platform::Vec3, 2>& panels) {
+    if (!HasMenus()) return;
+    TakeHomes();
+    menuHomes_ = reserves;
+    panelHomes_ = panels;
+    MoveSides(cameraSide_, false);
 }
 
 void Views::GRID_OnChangeView(int currentPlayer) {

@@ -45,10 +45,18 @@ class Views : public platform::Node::Attachment, public GameObserver {
     void GameCustomisations();
     // Takes the coordinate labels out of the scene (the coordinates are switched off).
     void RemoveGrid();
+    // The places of the reserves and name panels, [0] at the bottom (a new layout): both move
+    // there at once, each side's where the camera's side puts it.
+    void PlaceSides(const std::array<platform::Vec3, 2>& reserves,
+                    const std::array<platform::Vec3, 2>& panels);
 
   private:
     void TurnBoardPieces(int currentPlayer);
     void FaceMenus(int currentPlayer);
+    // Takes the menus' and panels' first places, colours and turns (once).
+    void TakeHomes();
+    bool HasMenus() const;
+    void MoveSides(int currentPlayer, bool recolour);
     int cameraSide_ = 0;
     platform::Node* PlayerPanel(int side) const;
     bool menuHomesTaken_ = false;

@@ -25,6 +25,7 @@
 #include "settings/sound_manager.h"
 #include "ui/dialog2_box.h"
 #include "ui/game_dialogs.h"
+#include "ui/game_scene_layout.h"
 #include "ui/game_scene_nodes.h"
 #include "ui/key_shortcuts.h"
 #include "ui/menu_scene.h"
@@ -112,6 +113,11 @@ GameManager* BuildGameScene(platform::Scene& scene,
     shortcuts.Bind(platform::KeyCommand::StepBack, "REPLAY_Panel/BUTTON_Back");
     shortcuts.Bind(platform::KeyCommand::StepForward, "REPLAY_Panel/BUTTON_Step");
     game.buildmode = BuildSaveButtons(parts.canvas, *ui);
+    GameSceneLayout& layout = parts.canvas->Attach<GameSceneLayout>();
+    layout.canvas = parts.canvas;
+    layout.ui = ui;
+    layout.views = parts.views;
+    layout.Start();
     if (beforeStart) beforeStart(game);
     for (const Piece* piece : game.Pieces(PieceContainer::UNPLACED))
         parts.pieceNodes->Add(piece);

@@ -91,7 +91,8 @@ void BuildMenu(Node* canvas, UserInterface& ui) {
     overlay->sortingOrder = kOverlayOrder;
     overlay->image.emplace();
     overlay->image->tint = {0, 0, 0, 0.5f};
-    overlay->image->size = {kCanvasWidth * 2, kCanvasHeight * 2};
+    // Wide enough for the widest window (the canvas is fitted by its height there).
+    overlay->image->size = {kCanvasWidth * 8, kCanvasHeight * 4};
     overlay->pointer.emplace();
     overlay->pointer->size = overlay->image->size;
     overlay->pointer->onEvent = [](const platform::PointerEvent&) {};

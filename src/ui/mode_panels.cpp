@@ -68,7 +68,7 @@ Puzzle& BuildPuzzlePanel(Node* canvas, GameManager& game) {
     blocker->sortingOrder = kOverlayOrder;
     blocker->image.emplace();
     blocker->image->tint = {0, 0, 0, 0.5f};
-    blocker->image->size = {kCanvasWidth * 2, kCanvasHeight * 2};
+    blocker->image->size = {kCanvasWidth * 8, kCanvasHeight * 4};
     blocker->pointer.emplace();
     blocker->pointer->size = blocker->image->size;
     blocker->active = false;

@@ -174,12 +174,14 @@ constexpr int BOARD_SQUARE_PIXELS = 64;
 void AddWoodGrain(Picture& board, int squares) {
     const int size = board.width;
     const int square = size / squares;
+    const float unit = static_cast<float>(BOARD_SQUARE_PIXELS) / square;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const int cx = x / square, cy = y / square;
             const bool across = (cx + cy) % 2 == 0;
-            const float along = static_cast<float>(across ? x : y);
-            const float against = static_cast<float>(across ? y : x);
+            // Measured in pixels of a 64-pixel square, so the grain is the same at every size.
+            const float along = static_cast<float>(across ? x : y) * unit;
+            const float against = static_cast<float>(across ? y : x) * unit;
             const float seed = static_cast<float>(cx * 7 + cy * 13);
             const float wobble = 3.0f * std::sin(along * 0.045f + seed);
             const float fibre = std::sin((against + wobble) * 0.55f + seed) * 0.5f +
@@ -259,15 +261,35 @@ int RegisteredPieceSets() {
     return registeredSets;
 }
 
+namespace {
+
+int renderedPieces = 0, renderedBoard = 0;
+
+void RegisterBoards(platform::Pictures& pictures, int tiles, int squarePixels) {
+    for (int look = 0; look < BOARD_LOOKS; ++look) {
+        Picture board = platform::MakeBoard(tiles, squarePixels, kBoardLooks[look].light,
+                                            kBoardLooks[look].dark);
+        if (kBoardLooks[look].wood) AddWoodGrain(board, tiles);
+        pictures.Register(BoardPictureId(look, tiles), std::move(board));
+    }
+}
+
+// The rendering size for squares of `squarePixels`: a multiple of the step, at least the
+// first rendering's size and at most a size that a 4K screen's board needs.
+int SquareStep(int squarePixels, int first) {
+    constexpr int STEP = 32, LARGEST = 512;
+    const int stepped = (std::max(squarePixels, 1) + STEP - 1) / STEP * STEP;
+    return std::clamp(stepped, first, LARGEST);
+}
+
+}  // namespace
+
 void RegisterGamePictures(platform::Pictures& pictures) {
     RegisterPieceSets(pictures, PIECE_PICTURE_SIZE);
-    for (int look = 0; look < BOARD_LOOKS; ++look)
-        for (int tiles : {2, 8, 9}) {
-            Picture board = platform::MakeBoard(tiles, BOARD_SQUARE_PIXELS, kBoardLooks[look].light,
-                                                kBoardLooks[look].dark);
-            if (kBoardLooks[look].wood) AddWoodGrain(board, tiles);
-            pictures.Register(BoardPictureId(look, tiles), std::move(board));
-        }
+    renderedPieces = PIECE_PICTURE_SIZE;
+    renderedBoard = BOARD_SQUARE_PIXELS;
+    for (int tiles : {2, 8, 9})
+        RegisterBoards(pictures, tiles, BOARD_SQUARE_PIXELS);
     for (const char* kind : MARKER_SHAPES)
         pictures.Register(std::string("marker/") + kind, MarkerPicture(kind));
     pictures.Register(PieceNodes::HEIGHT_BADGE_PICTURE,
@@ -275,6 +297,21 @@ void RegisterGamePictures(platform::Pictures& pictures) {
                                           Color{0.75f, 0.18f, 0.12f, 1}, Color{1, 1, 1, 1}, 3));
     pictures.Register("icon/play", PlayPauseIcon(48, false));
     pictures.Register("icon/pause", PlayPauseIcon(48, true));
+}
+
+bool RenderPicturesForSquares(int squarePixels, int tiles, platform::Pictures& pictures) {
+    const int pieces = SquareStep(squarePixels, PIECE_PICTURE_SIZE);
+    const int board = SquareStep(squarePixels, BOARD_SQUARE_PIXELS);
+    if (pieces == renderedPieces && board == renderedBoard) return false;
+    if (pieces != renderedPieces) RegisterPieceSets(pictures, pieces);
+    if (board != renderedBoard) RegisterBoards(pictures, tiles, board);
+    renderedPieces = pieces;
+    renderedBoard = board;
+    return true;
+}
+
+int RenderedSquarePixels() {
+    return renderedBoard;
 }
 
 }  // namespace stackmate

@@ -12,9 +12,17 @@ namespace stackmate {
 void RegisterGamePictures(platform::Pictures& pictures = platform::Pictures::Shared());
 // How many piece sets the last registration made (the listed ones, at least PIECE_SKINS).
 int RegisteredPieceSets();
-// The pixel size piece pictures are rendered at: sharp up to a square of 160 pixels (a board
-// 1440 pixels across), which the largest usual windows and high-density screens reach.
+// The pixel size piece pictures are first rendered at: sharp up to a square of 160 pixels (a
+// board 1440 pixels across); the game scene renders them again at the size it shows them.
 inline constexpr int PIECE_PICTURE_SIZE = 128;
+// Renders the pieces of every set and the boards of `tiles` squares again for squares of
+// `squarePixels` window pixels (rounded up to a step, so that resizing a window renders anew
+// only now and then, and never below the first rendering's size). False when the pictures
+// already had that size.
+bool RenderPicturesForSquares(int squarePixels, int tiles,
+                              platform::Pictures& pictures = platform::Pictures::Shared());
+// The pixel size of the pieces and board squares the last rendering made.
+int RenderedSquarePixels();
 
 // The marker pictures ("marker/" + shape), white and tinted by the marker's look.
 inline constexpr const char* MARKER_SHAPES[] = {

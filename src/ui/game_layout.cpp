@@ -1,0 +1,137 @@
+#include "ui/game_layout.h"
+
+#include <algorithm>
+
+#include "platform/input.h"
+
+namespace stackmate {
+
+using platform::Rect;
+using namespace layout;
+
+namespace {
+
+constexpr float CANVAS_W = platform::PointerInput::kCanvasSize.x;
+constexpr float CANVAS_H = platform::PointerInput::kCanvasSize.y;
+constexpr float MARGIN = 12;
+constexpr float GAP = 4;
+
+// Heights of the lines at the foot: the info line, the last-move line (room for the check
+// sign's larger text) and a side's name line.
+constexpr float INFO_HEIGHT = 22, LAST_MOVE_HEIGHT = 50;
+constexpr float TIP_BOX_WIDTH = 500, TIP_BOX_HEIGHT = 170, TIP_BOX_RISE = 120;
+constexpr float PUZZLE_WIDTH = 500, PUZZLE_HEIGHT = 58;
+constexpr float DIALOG_WIDTH = 440, DIALOG_HEIGHT = 480;
+
+Rect Centred(float cx, float bottom, float width, float height) {
+    return {cx - width / 2, bottom, width, height};
+}
+
+// The visible canvas: the window in canvas units.
+Rect ScreenRect(platform::Vec2 window) {
+    const platform::Vec2 topLeft = platform::ScreenToCanvas({0, 0}, window);
+    const platform::Vec2 bottomRight = platform::ScreenToCanvas(window, window);
+    return {topLeft.x, bottomRight.y, bottomRight.x - topLeft.x, topLeft.y - bottomRight.y};
+}
+
+// The foot of a column centred on `cx`, bottom up: info, last move, side 0's name line and
+// reserve, then side 0's captured pieces when `withCaptured`. Returns the top of what it placed.
+float LayOutFoot(GameLayout& l, float cx, float width, bool withCaptured) {
+    const float lineWidth = std::min(LINE_WIDTH, width);
+    l.info = Centred(cx, 2, lineWidth, INFO_HEIGHT);
+    l.lastMove = Centred(cx, Top(l.info), lineWidth, LAST_MOVE_HEIGHT);
+    l.player[0] = Centred(cx, Top(l.lastMove), std::min(PLAYER_WIDTH, width), 26);
+    l.reserve[0] = Centred(cx, 104, RESERVE_WIDTH, RESERVE_HEIGHT);
+    if (!withCaptured) return Top(l.reserve[0]);
+    l.captured[0] = Centred(cx, Top(l.reserve[0]) + GAP, width, CAPTURED_HEIGHT);
+    return Top(l.captured[0]);
+}
+
+GameLayout Portrait(const Rect& screen) {
+    GameLayout l;
+    l.shape = LayoutShape::Portrait;
+    l.screen = screen;
+    constexpr float cx = CANVAS_W / 2;
+    // The board spans the canvas's width around its middle (the camera looks at its centre).
+    l.board = {0, CANVAS_H / 2 - CANVAS_W / 2, CANVAS_W, CANVAS_W};
+    LayOutFoot(l, cx, CANVAS_W, false);
+    // The top mirrors the foot: side 1's reserve and name line, then the toolbar.
+    l.reserve[1] = Centred(cx, CANVAS_H - Top(l.reserve[0]), RESERVE_WIDTH, RESERVE_HEIGHT);
+    l.player[1] = Centred(cx, CANVAS_H - Top(l.player[0]), PLAYER_WIDTH, l.player[0].height);
+    l.toolbar = Centred(cx + 3, CANVAS_H - 8 - TOOLBAR_HEIGHT, TOOLBAR_WIDTH, TOOLBAR_HEIGHT);
+    l.puzzleInfo = Centred(cx, CANVAS_H - 128 - 43, PUZZLE_WIDTH, PUZZLE_HEIGHT);
+    return l;
+}
+
+GameLayout Wide(const Rect& screen) {
+    GameLayout l;
+    l.shape = LayoutShape::Wide;
+    l.screen = screen;
+    // The board at full height on the left, unless the column would be narrower than its least.
+    const float side =
+        std::min(screen.height - 2 * MARGIN, screen.width - 3 * MARGIN - COLUMN_MIN_WIDTH);
+    l.board = {Left(screen) + MARGIN, Bottom(screen) + (screen.height - side) / 2, side, side};
+    const float columnLeft = Right(l.board) + MARGIN;
+    const float columnWidth = Right(screen) - MARGIN - columnLeft;
+    const float cx = columnLeft + columnWidth / 2;
+    const float foot = LayOutFoot(l, cx, columnWidth, true);
+    const float top = Top(screen);
+    l.toolbar = Centred(cx, top - MARGIN - TOOLBAR_HEIGHT, TOOLBAR_WIDTH, TOOLBAR_HEIGHT);
+    l.player[1] = Centred(cx, Bottom(l.toolbar) - 10 - l.player[0].height, l.player[0].width,
+                          l.player[0].height);
+    l.reserve[1] =
+        Centred(cx, Bottom(l.player[1]) - GAP - RESERVE_HEIGHT, RESERVE_WIDTH, RESERVE_HEIGHT);
+    l.captured[1] =
+        Centred(cx, Bottom(l.reserve[1]) - GAP - CAPTURED_HEIGHT, columnWidth, CAPTURED_HEIGHT);
+    l.moveList = {columnLeft, foot + GAP, columnWidth, Bottom(l.captured[1]) - GAP - foot - GAP};
+    // A puzzle's name and mistakes stand where the move list begins.
+    l.puzzleInfo = Centred(cx, Top(l.moveList) - PUZZLE_HEIGHT, std::min(PUZZLE_WIDTH, columnWidth),
+                           PUZZLE_HEIGHT);
+    l.moveList.height -= PUZZLE_HEIGHT + GAP;
+    return l;
+}
+
+}  // namespace
+
+bool Contains(const Rect& outer, const Rect& inner) {
+    constexpr float EPS = 0.01f;
+    return Left(inner) >= Left(outer) - EPS && Right(inner) <= Right(outer) + EPS &&
+           Bottom(inner) >= Bottom(outer) - EPS && Top(inner) <= Top(outer) + EPS;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    constexpr float EPS = 0.01f;
+    return Left(a) < Right(b) - EPS && Left(b) < Right(a) - EPS && Bottom(a) < Top(b) - EPS &&
+           Bottom(b) < Top(a) - EPS;
+}
+
+std::vector<GameLayout::Named> GameLayout::Parts() const {
+    std::vector<Named> parts;
+    const auto add = [&parts](std::string name, const Rect& rect) {
+        if (!Empty(rect)) parts.push_back({std::move(name), rect});
+    };
+    add("board", board);
+    for (int side = 0; side < 2; ++side) {
+        const std::string s = std::to_string(side);
+        add("player" + s, player[side]);
+        add("reserve" + s, reserve[side]);
+        add("captured" + s, captured[side]);
+    }
+    add("moveList", moveList);
+    add("toolbar", toolbar);
+    add("lastMove", lastMove);
+    add("info", info);
+    return parts;
+}
+
+GameLayout LayOutGame(platform::Vec2 window) {
+    const Rect screen = ScreenRect(window);
+    GameLayout l = window.x > window.y ? Wide(screen) : Portrait(screen);
+    const platform::Vec3 middle = Centre(screen);
+    l.dialog = Centred(middle.x, middle.y - DIALOG_HEIGHT / 2, DIALOG_WIDTH, DIALOG_HEIGHT);
+    l.tipBox = Centred(Centre(l.board).x, Bottom(l.board) + TIP_BOX_RISE - TIP_BOX_HEIGHT / 2,
+                       TIP_BOX_WIDTH, TIP_BOX_HEIGHT);
+    return l;
+}
+
+}  // namespace stackmate

@@ -1,0 +1,94 @@
+#include "ui/game_scene_layout.h"
+
+#include <cmath>
+#include <string>
+
+#include "game/user_interface.h"
+#include "game/views.h"
+#include "platform/engine.h"
+#include "ui/piece_pictures.h"
+
+namespace stackmate {
+
+using platform::Node;
+using platform::Rect;
+using platform::Vec3;
+
+namespace {
+
+void MoveTo(Node* node, Vec3 at) {
+    if (node != nullptr) node->localPosition = at;
+}
+
+// A line label centred in its area, as wide as the area.
+void PlaceLine(Node* node, const Rect& area) {
+    if (node == nullptr) return;
+    node->localPosition = Centre(area);
+    if (node->label) node->label->size.x = area.width;
+}
+
+}  // namespace
+
+GameSceneLayout::~GameSceneLayout() {
+    if (platform::Engine::HasCurrent()) platform::Engine::Get().frames.RemoveAll(this);
+}
+
+void GameSceneLayout::Start() {
+    FollowScreen();
+    if (platform::Engine::HasCurrent())
+        platform::Engine::Get().frames.OnUpdate(this, [this](float) { FollowScreen(); });
+}
+
+void GameSceneLayout::FollowScreen() {
+    if (!platform::Engine::HasCurrent() || !platform::Engine::Get().device) return;
+    const platform::Vec2 screen = platform::Engine::Get().device->ScreenSize();
+    if (screen.x > 0 && screen.y > 0 && !(screen == applied_)) Apply(screen);
+}
+
+void GameSceneLayout::Apply(platform::Vec2 window) {
+    applied_ = window;
+    layout_ = LayOutGame(window);
+    const GameLayout& l = layout_;
+
+    if (ui != nullptr) {
+        ui->boardArea = l.board;
+        ui->PlaceCamera();
+        PlaceLine(ui->TEXT_LastMove, l.lastMove);
+        PlaceLine(ui->INFO, l.info);
+        MoveTo(ui->TUTORIAL_Box, Centre(l.tipBox));
+        for (int side = 0; side < 2; ++side)
+            for (Node* line : {ui->TEXT_PlayerName[side], ui->TEXT_PlayerTimer[side],
+                               ui->TEXT_ONLINE_PlayerTimer[side]})
+                if (line != nullptr && line->label) line->label->size.y = l.player[side].height;
+    }
+    if (views != nullptr)
+        views->PlaceSides({Centre(l.reserve[0]), Centre(l.reserve[1])},
+                          {Centre(l.player[0]), Centre(l.player[1])});
+
+    if (canvas != nullptr) {
+        const float row = Centre(l.toolbar).y;
+        const auto inRow = [&](const char* name, float at) {
+            MoveTo(canvas->Find(name), {Left(l.toolbar) + at, row, 0});
+        };
+        inRow("BUTTON_Menu", MENU_AT);
+        inRow("BUTTON_Undo", UNDO_AT);
+        inRow("BUTTON_Tips", TIPS_AT);
+        inRow("BUTTON_Hint", HINT_AT);
+        inRow("AIBattle", BATTLE_AT);
+        inRow("REPLAY_Panel", REPLAY_AT);
+        inRow("BUILDMODE", BUILD_AT);
+        // The puzzle's name line is the panel's centre; its mistakes line lies below it.
+        constexpr float NAME_HALF_HEIGHT = 15;
+        MoveTo(canvas->Find("PUZZLE_Panel"),
+               {Centre(l.puzzleInfo).x, Top(l.puzzleInfo) - NAME_HALF_HEIGHT, 0});
+    }
+
+    // The pieces and the board drawn at the size of a square on the screen.
+    if (ui != nullptr && ui->camera != nullptr && ui->camera->orthographicSize > 0) {
+        const float squarePixels = window.y / (2 * ui->camera->orthographicSize);
+        const int tiles = views != nullptr ? views->tiles : 9;
+        RenderPicturesForSquares(static_cast<int>(std::ceil(squarePixels)), tiles);
+    }
+}
+
+}  // namespace stackmate

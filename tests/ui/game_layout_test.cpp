@@ -1,0 +1,94 @@
+// The game scene's layout as a function of the window size: the phone layout in tall windows,
+// the board on the left and a column on the right in wide ones; every part inside the window
+// and none over another.
+#include "ui/game_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace stackmate {
+namespace {
+
+using platform::Rect;
+using platform::Vec2;
+
+std::string Describe(const Rect& r) {
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
+           " x " + std::to_string(r.height) + ")";
+}
+
+struct Window {
+    Vec2 size;
+    LayoutShape shape;
+};
+
+TEST(GameLayoutTest, EveryPartIsInsideTheWindowAndNoneOverlapsAnother) {
+    const Window windows[] = {
+        {{540, 960}, LayoutShape::Portrait}, {{1280, 720}, LayoutShape::Wide},
+        {{1920, 1080}, LayoutShape::Wide},   {{540, 1200}, LayoutShape::Portrait},
+        {{900, 960}, LayoutShape::Portrait}, {{1000, 960}, LayoutShape::Wide},
+        {{2560, 1080}, LayoutShape::Wide},   {{800, 600}, LayoutShape::Wide},
+        {{3840, 2160}, LayoutShape::Wide},   {{720, 1280}, LayoutShape::Portrait},
+    };
+    for (const Window& w : windows) {
+        const std::string at = std::to_string(static_cast<int>(w.size.x)) + "x" +
+                               std::to_string(static_cast<int>(w.size.y));
+        const GameLayout layout = LayOutGame(w.size);
+        EXPECT_EQ(layout.shape, w.shape) << at;
+        const auto parts = layout.Parts();
+        // The board, both sides' names and reserves, the toolbar and both lines at the least.
+        EXPECT_GE(parts.size(), 8u) << at;
+        for (const auto& part : parts)
+            EXPECT_TRUE(Contains(layout.screen, part.rect))
+                << at << ": " << part.name << " " << Describe(part.rect) << " outside "
+                << Describe(layout.screen);
+        for (size_t i = 0; i < parts.size(); ++i)
+            for (size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(Overlap(parts[i].rect, parts[j].rect))
+                    << at << ": " << parts[i].name << " " << Describe(parts[i].rect) << " over "
+                    << parts[j].name << " " << Describe(parts[j].rect);
+        for (const Rect& over : {layout.dialog, layout.tipBox})
+            EXPECT_TRUE(Contains(layout.screen, over)) << at << ": " << Describe(over);
+        EXPECT_FLOAT_EQ(layout.board.width, layout.board.height) << at;
+    }
+}
+
+TEST(GameLayoutTest, PortraitKeepsThePhoneLayout) {
+    // Tall or narrow, the board spans the reference canvas's width around its middle, with
+    // side 1 above it and side 0 below it.
+    for (Vec2 window : {Vec2{540, 960}, Vec2{540, 1200}, Vec2{270, 480}, Vec2{900, 960}}) {
+        const GameLayout layout = LayOutGame(window);
+        EXPECT_EQ(layout.board, (Rect{0, 210, 540, 540}));
+        EXPECT_GT(Bottom(layout.reserve[1]), Top(layout.board));
+        EXPECT_LT(Top(layout.reserve[0]), Bottom(layout.board));
+        EXPECT_GT(Bottom(layout.player[1]), Top(layout.reserve[1]));
+        EXPECT_LT(Top(layout.player[0]), Bottom(layout.reserve[0]));
+        EXPECT_GT(Bottom(layout.toolbar), Top(layout.player[1]));
+    }
+}
+
+TEST(GameLayoutTest, WideHasTheBoardAtFullHeightOnTheLeftAndTheSidesInAColumn) {
+    for (Vec2 window : {Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{2560, 1080}}) {
+        const GameLayout l = LayOutGame(window);
+        const std::string at = std::to_string(static_cast<int>(window.x));
+        // Full height, save the margins, at the window's left edge.
+        EXPECT_GT(l.board.height, l.screen.height * 0.95f) << at;
+        EXPECT_LT(Left(l.board) - Left(l.screen), 20) << at;
+        // Everything else stands right of the board, side 1 above side 0, the move list
+        // between them.
+        for (const auto& part : l.Parts())
+            if (part.name != "board")
+                EXPECT_GT(Left(part.rect), Right(l.board)) << at << ": " << part.name;
+        EXPECT_GT(Bottom(l.player[1]), Top(l.moveList)) << at;
+        EXPECT_LT(Top(l.player[0]), Bottom(l.moveList)) << at;
+        EXPECT_GT(l.moveList.height, 200) << at;
+    }
+    // A window barely wider than tall gives the column its least width and the board the rest.
+    const GameLayout squat = LayOutGame({1000, 960});
+    EXPECT_GE(Right(squat.screen) - Right(squat.board), layout::COLUMN_MIN_WIDTH);
+    EXPECT_GT(squat.board.width, 300);
+}
+
+}  // namespace
+}  // namespace stackmate
