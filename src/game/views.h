@@ -49,6 +49,8 @@ class Views : public platform::Node::Attachment, public GameObserver {
     // there at once, each side's where the camera's side puts it.
     void PlaceSides(const std::array<platform::Vec3, 2>& reserves,
                     const std::array<platform::Vec3, 2>& panels);
+    // The side whose reserve and name panel stand at the bottom.
+    int BottomSide() const { return cameraSide_; }
 
   private:
     void TurnBoardPieces(int currentPlayer);

@@ -48,8 +48,9 @@ void BuildGameDialogs(Node* canvas, UserInterface& ui) {
     ui.DIALOG_TITLE =
         style::Label(dialog, "title", "", {0, 105, 0}, {DIALOG_WIDTH - 40, 50}, style::HEADING);
     // Two lines: the refusals ("This name is already taken. …") are longer than the prompts.
-    ui.DIALOG_DESCRIPTION = style::Label(dialog, "description", "", {0, 57, 0},
-                                         {DIALOG_WIDTH - 40, 44}, style::SMALL, style::MUTED);
+    // Room for two lines also where a small window draws the font at a few pixels.
+    ui.DIALOG_DESCRIPTION = style::Label(dialog, "description", "", {0, 56, 0},
+                                         {DIALOG_WIDTH - 40, 48}, style::SMALL, style::MUTED);
     Node* field = style::Box(dialog, "field", {0, 0, 0}, {DIALOG_WIDTH - 60, 56}, style::ROW);
     Node* text = style::Label(field, "text", "", {}, {DIALOG_WIDTH - 80, 56}, style::BODY,
                               style::TEXT, platform::TextAlign::Left);

@@ -19,6 +19,8 @@ constexpr float GAP = 4;
 // Heights of the lines at the foot: the info line, the last-move line (room for the check
 // sign's larger text) and a side's name line.
 constexpr float INFO_HEIGHT = 22, LAST_MOVE_HEIGHT = 50;
+// The middle of the reserve at the foot, as the phone layout has it.
+constexpr float RESERVE_MIDDLE = 156;
 constexpr float TIP_BOX_WIDTH = 500, TIP_BOX_HEIGHT = 170, TIP_BOX_RISE = 120;
 constexpr float PUZZLE_WIDTH = 500, PUZZLE_HEIGHT = 58;
 constexpr float DIALOG_WIDTH = 440, DIALOG_HEIGHT = 480;
@@ -41,7 +43,7 @@ float LayOutFoot(GameLayout& l, float cx, float width, bool withCaptured) {
     l.info = Centred(cx, 2, lineWidth, INFO_HEIGHT);
     l.lastMove = Centred(cx, Top(l.info), lineWidth, LAST_MOVE_HEIGHT);
     l.player[0] = Centred(cx, Top(l.lastMove), std::min(PLAYER_WIDTH, width), 26);
-    l.reserve[0] = Centred(cx, 104, RESERVE_WIDTH, RESERVE_HEIGHT);
+    l.reserve[0] = Centred(cx, RESERVE_MIDDLE - RESERVE_HEIGHT / 2, RESERVE_WIDTH, RESERVE_HEIGHT);
     if (!withCaptured) return Top(l.reserve[0]);
     l.captured[0] = Centred(cx, Top(l.reserve[0]) + GAP, width, CAPTURED_HEIGHT);
     return Top(l.captured[0]);
@@ -129,8 +131,11 @@ GameLayout LayOutGame(platform::Vec2 window) {
     GameLayout l = window.x > window.y ? Wide(screen) : Portrait(screen);
     const platform::Vec3 middle = Centre(screen);
     l.dialog = Centred(middle.x, middle.y - DIALOG_HEIGHT / 2, DIALOG_WIDTH, DIALOG_HEIGHT);
-    l.tipBox = Centred(Centre(l.board).x, Bottom(l.board) + TIP_BOX_RISE - TIP_BOX_HEIGHT / 2,
-                       TIP_BOX_WIDTH, TIP_BOX_HEIGHT);
+    // Over the board's foot, kept inside the window where the board is narrower than the box.
+    const float tipLeft = std::clamp(Centre(l.board).x - TIP_BOX_WIDTH / 2, Left(screen),
+                                     std::max(Left(screen), Right(screen) - TIP_BOX_WIDTH));
+    l.tipBox = {tipLeft, Bottom(l.board) + TIP_BOX_RISE - TIP_BOX_HEIGHT / 2, TIP_BOX_WIDTH,
+                TIP_BOX_HEIGHT};
     return l;
 }
 

@@ -48,7 +48,8 @@ GameLayout LayOutGame(platform::Vec2 window);
 // The reference sizes both layouts are made of, in canvas units.
 namespace layout {
 inline constexpr float PLAYER_WIDTH = 512, PLAYER_HEIGHT = 32;
-inline constexpr float RESERVE_WIDTH = 360, RESERVE_HEIGHT = 104;
+// Two rows of six slots 62 apart, each slot's count reaching beyond its lower right corner.
+inline constexpr float RESERVE_WIDTH = 380, RESERVE_HEIGHT = 106;
 inline constexpr float TOOLBAR_WIDTH = 526, TOOLBAR_HEIGHT = 40;
 inline constexpr float LINE_WIDTH = 520;
 inline constexpr float CAPTURED_HEIGHT = 36;

@@ -20,11 +20,11 @@ void MoveTo(Node* node, Vec3 at) {
     if (node != nullptr) node->localPosition = at;
 }
 
-// A line label centred in its area, as wide as the area.
+// A line label filling its area.
 void PlaceLine(Node* node, const Rect& area) {
     if (node == nullptr) return;
     node->localPosition = Centre(area);
-    if (node->label) node->label->size.x = area.width;
+    if (node->label) node->label->size = {area.width, area.height};
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ Node* BuildReservePanel(Node* canvas, int side) {
         button->image->size = {RESERVE_BUTTON_SIZE, RESERVE_BUTTON_SIZE};
         button->pointer.emplace();
         button->pointer->size = {RESERVE_BUTTON_SIZE, RESERVE_BUTTON_SIZE};
-        Node* count = AddLabel(button, "count", {20, -18, 0}, {30, 20}, 16, kTextColor);
+        // Over the slot's lower right corner, within the reserve's area.
+        Node* count = AddLabel(button, "count", {20, -16.5f, 0}, {30, 19}, 16, kTextColor);
         count->sortingOrder = kHudOrder + 2;
         button->active = false;
     }

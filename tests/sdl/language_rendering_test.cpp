@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "label_fit.h"
 #include "language_screens.h"
 #include "platform/pictures.h"
 #include "platform/rich_text.h"
@@ -23,8 +24,6 @@ namespace {
 // At the canvas's own size one canvas unit is one pixel.
 constexpr int kCanvasWidth = 540, kCanvasHeight = 960;
 constexpr float kCanvasScale = 1.0f;
-// Glyph surfaces are whole pixels: an edge may round out by this much.
-constexpr float kRounding = 1.0f;
 
 // The code points of UTF-8 text; false at the first malformed sequence.
 bool DecodeUtf8(std::string_view text, std::set<char32_t>& out) {
@@ -80,57 +79,15 @@ class LanguageRenderingTest : public SdlTest {
         return missing.str();
     }
 
-    // The words of a label too wide for its box, which the layout breaks between letters.
-    std::string BrokenWords(const Label& label) {
-        TextStyle base;
-        base.size = label.fontSize;
-        const RichText text = ParseRichText(label.text, base, label.align);
-        const FontMeasurer measurer(fonts, kCanvasScale);
-        std::string broken;
-        for (const RichItem& item : text.items) {
-            if (item.kind != RichItem::Kind::Text) continue;
-            size_t start = 0;
-            while (start < item.text.size()) {
-                size_t end = item.text.find(' ', start);
-                if (end == std::string::npos) end = item.text.size();
-                // The pieces between the places a line may end inside the word.
-                const std::string whole = item.text.substr(start, end - start);
-                for (size_t from = 0; from < whole.size();) {
-                    size_t stop = from + 1;
-                    while (stop < whole.size() && !CanBreakAfter(whole, stop - 1))
-                        ++stop;
-                    const std::string word = whole.substr(from, stop - from);
-                    if (measurer.Width(word, item.style) > label.size.x + kRounding)
-                        broken += " \"" + word + "\"";
-                    from = stop;
-                }
-                start = end + 1;
-            }
-        }
-        return broken;
-    }
-
-    // Draws every visible label of the canvas and expects its text inside its box.
+    // Draws every visible label of the canvas and expects its text inside its box, every
+    // character with a glyph.
     void ExpectLabelsFit(Node& root, const std::string& where) {
-        LabelTextures textures(nullptr, fonts, Pictures::Shared());
         root.Visit([&](Node& node) {
-            if (!node.label || node.label->text.empty() || !node.ActiveInHierarchy() ||
-                node.EffectiveSpace() != Space::Screen)
-                return;
-            const Label& label = *node.label;
-            EXPECT_EQ(MissingGlyphs(label.text), "") << where << ", " << node.Name();
-            LabelTextures::Entry drawn;
-            if (!textures.Compose(label, kCanvasScale, drawn)) return;
-            EXPECT_EQ(BrokenWords(label), "")
-                << where << ", " << node.Name() << ": \"" << label.text << "\"";
-            const bool fits = drawn.left >= -kRounding && drawn.top >= -kRounding &&
-                              drawn.right <= label.size.x + kRounding &&
-                              drawn.bottom <= label.size.y + kRounding;
-            EXPECT_TRUE(fits) << where << ": label " << node.Name() << " (" << label.size.x << "x"
-                              << label.size.y << ") draws " << drawn.right - drawn.left << "x"
-                              << drawn.bottom - drawn.top << " from (" << drawn.left << ", "
-                              << drawn.top << "): \"" << label.text << "\"";
+            if (node.label && !node.label->text.empty() && node.ActiveInHierarchy() &&
+                node.EffectiveSpace() == Space::Screen)
+                EXPECT_EQ(MissingGlyphs(node.label->text), "") << where << ", " << node.Name();
         });
+        test::ExpectLabelsFit(fonts, root, kCanvasScale, where);
     }
 
     FontSet fonts;
