@@ -37,4 +37,20 @@ void BM_RenderOnePiece(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderOnePiece)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMicrosecond);
 
+// Rendering the shown piece set and board look again for a window whose squares are this many
+// pixels (a 1920x1080 wide window shows squares of 117 pixels, a 4K one of 234), as a resize does.
+void BM_RenderForSquares(benchmark::State& state) {
+    stackmate::platform::Pictures pictures;
+    stackmate::RegisterGamePictures(pictures);
+    const int square = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        // Back to the first rendering (not timed), then to the asked size.
+        state.PauseTiming();
+        stackmate::RegisterGamePictures(pictures);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(stackmate::RenderPicturesForSquares(square, 1, 0, 9, pictures));
+    }
+}
+BENCHMARK(BM_RenderForSquares)->Arg(117)->Arg(234)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -24,6 +24,7 @@ constexpr float RESERVE_MIDDLE = 156;
 constexpr float TIP_BOX_WIDTH = 500, TIP_BOX_HEIGHT = 170, TIP_BOX_RISE = 120;
 constexpr float PUZZLE_WIDTH = 500, PUZZLE_HEIGHT = 58;
 constexpr float DIALOG_WIDTH = 440, DIALOG_HEIGHT = 480;
+constexpr float MAX_SIDE_SCALE = 1.3f;
 
 Rect Centred(float cx, float bottom, float width, float height) {
     return {cx - width / 2, bottom, width, height};
@@ -37,14 +38,21 @@ Rect ScreenRect(platform::Vec2 window) {
 }
 
 // The foot of a column centred on `cx`, bottom up: info, last move, side 0's name line and
-// reserve, then side 0's captured pieces when `withCaptured`. Returns the top of what it placed.
-float LayOutFoot(GameLayout& l, float cx, float width, bool withCaptured) {
+// reserve (drawn `scale` times their size), then in the wide layout side 0's captured pieces.
+// Returns the top of what it placed.
+float LayOutFoot(GameLayout& l, float cx, float width, float scale) {
     const float lineWidth = std::min(LINE_WIDTH, width);
     l.info = Centred(cx, 2, lineWidth, INFO_HEIGHT);
     l.lastMove = Centred(cx, Top(l.info), lineWidth, LAST_MOVE_HEIGHT);
-    l.player[0] = Centred(cx, Top(l.lastMove), std::min(PLAYER_WIDTH, width), 26);
-    l.reserve[0] = Centred(cx, RESERVE_MIDDLE - RESERVE_HEIGHT / 2, RESERVE_WIDTH, RESERVE_HEIGHT);
-    if (!withCaptured) return Top(l.reserve[0]);
+    l.player[0] =
+        Centred(cx, Top(l.lastMove), std::min(PLAYER_WIDTH * scale, width), PLAYER_HEIGHT * scale);
+    if (l.shape == LayoutShape::Portrait) {
+        l.reserve[0] =
+            Centred(cx, RESERVE_MIDDLE - RESERVE_HEIGHT / 2, RESERVE_WIDTH, RESERVE_HEIGHT);
+        return Top(l.reserve[0]);
+    }
+    l.reserve[0] =
+        Centred(cx, Top(l.player[0]) + GAP, RESERVE_WIDTH * scale, RESERVE_HEIGHT * scale);
     l.captured[0] = Centred(cx, Top(l.reserve[0]) + GAP, width, CAPTURED_HEIGHT);
     return Top(l.captured[0]);
 }
@@ -56,7 +64,7 @@ GameLayout Portrait(const Rect& screen) {
     constexpr float cx = CANVAS_W / 2;
     // The board spans the canvas's width around its middle (the camera looks at its centre).
     l.board = {0, CANVAS_H / 2 - CANVAS_W / 2, CANVAS_W, CANVAS_W};
-    LayOutFoot(l, cx, CANVAS_W, false);
+    LayOutFoot(l, cx, CANVAS_W, 1);
     // The top mirrors the foot: side 1's reserve and name line, then the toolbar.
     l.reserve[1] = Centred(cx, CANVAS_H - Top(l.reserve[0]), RESERVE_WIDTH, RESERVE_HEIGHT);
     l.player[1] = Centred(cx, CANVAS_H - Top(l.player[0]), PLAYER_WIDTH, l.player[0].height);
@@ -76,13 +84,15 @@ GameLayout Wide(const Rect& screen) {
     const float columnLeft = Right(l.board) + MARGIN;
     const float columnWidth = Right(screen) - MARGIN - columnLeft;
     const float cx = columnLeft + columnWidth / 2;
-    const float foot = LayOutFoot(l, cx, columnWidth, true);
+    // The names and reserves grow with the column, up to a limit.
+    l.sideScale = std::clamp(columnWidth / COLUMN_MIN_WIDTH, 1.0f, MAX_SIDE_SCALE);
+    const float foot = LayOutFoot(l, cx, columnWidth, l.sideScale);
     const float top = Top(screen);
     l.toolbar = Centred(cx, top - MARGIN - TOOLBAR_HEIGHT, TOOLBAR_WIDTH, TOOLBAR_HEIGHT);
     l.player[1] = Centred(cx, Bottom(l.toolbar) - 10 - l.player[0].height, l.player[0].width,
                           l.player[0].height);
-    l.reserve[1] =
-        Centred(cx, Bottom(l.player[1]) - GAP - RESERVE_HEIGHT, RESERVE_WIDTH, RESERVE_HEIGHT);
+    l.reserve[1] = Centred(cx, Bottom(l.player[1]) - GAP - l.reserve[0].height, l.reserve[0].width,
+                           l.reserve[0].height);
     l.captured[1] =
         Centred(cx, Bottom(l.reserve[1]) - GAP - CAPTURED_HEIGHT, columnWidth, CAPTURED_HEIGHT);
     l.moveList = {columnLeft, foot + GAP, columnWidth, Bottom(l.captured[1]) - GAP - foot - GAP};

@@ -23,6 +23,8 @@ struct GameLayout {
     // Per side (0 = the side at the bottom): name, piece counter, clock and turn marker; the
     // reserve's two rows of slots; the captured pieces.
     std::array<platform::Rect, 2> player, reserve, captured;
+    // The name panels and reserves are drawn this many times their reference size.
+    float sideScale = 1;
     platform::Rect moveList;  // empty when the layout has no room for it
     // The row of the menu, undo, tips and hint buttons; a mode's own controls (battle, replay,
     // build mode) take the places of undo, tips and hint in it.
@@ -47,7 +49,7 @@ GameLayout LayOutGame(platform::Vec2 window);
 
 // The reference sizes both layouts are made of, in canvas units.
 namespace layout {
-inline constexpr float PLAYER_WIDTH = 512, PLAYER_HEIGHT = 32;
+inline constexpr float PLAYER_WIDTH = 512, PLAYER_HEIGHT = 26;
 // Two rows of six slots 62 apart, each slot's count reaching beyond its lower right corner.
 inline constexpr float RESERVE_WIDTH = 380, RESERVE_HEIGHT = 106;
 inline constexpr float TOOLBAR_WIDTH = 526, TOOLBAR_HEIGHT = 40;

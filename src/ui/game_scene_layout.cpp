@@ -59,7 +59,16 @@ void GameSceneLayout::Apply(platform::Vec2 window) {
         for (int side = 0; side < 2; ++side)
             for (Node* line : {ui->TEXT_PlayerName[side], ui->TEXT_PlayerTimer[side],
                                ui->TEXT_ONLINE_PlayerTimer[side]})
-                if (line != nullptr && line->label) line->label->size.y = l.player[side].height;
+                if (line != nullptr && line->label)
+                    line->label->size.y = l.player[side].height / l.sideScale;
+    }
+    const Vec3 sideScale{l.sideScale, l.sideScale, 1};
+    for (int side = 0; side < 2; ++side) {
+        if (ui != nullptr && ui->playerPanels[side] != nullptr)
+            ui->playerPanels[side]->localScale = sideScale;
+        if (canvas != nullptr)
+            if (Node* reserve = canvas->Find("MENU_Spawner" + std::to_string(side)))
+                reserve->localScale = sideScale;
     }
     if (views != nullptr)
         views->PlaceSides({Centre(l.reserve[0]), Centre(l.reserve[1])},
@@ -87,7 +96,11 @@ void GameSceneLayout::Apply(platform::Vec2 window) {
     if (ui != nullptr && ui->camera != nullptr && ui->camera->orthographicSize > 0) {
         const float squarePixels = window.y / (2 * ui->camera->orthographicSize);
         const int tiles = views != nullptr ? views->tiles : 9;
-        RenderPicturesForSquares(static_cast<int>(std::ceil(squarePixels)), tiles);
+        const platform::PreferenceStore* stored =
+            platform::Engine::HasCurrent() ? platform::Engine::Get().preferences.get() : nullptr;
+        const int skin = stored != nullptr ? stored->GetInt("PieceSkin", 1) : 1;
+        const int look = stored != nullptr ? stored->GetInt("TableMaterial", 0) : 0;
+        RenderPicturesForSquares(static_cast<int>(std::ceil(squarePixels)), skin, look, tiles);
     }
 }
 

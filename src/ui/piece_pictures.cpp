@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <utility>
 
 #include "game/looks.h"
 #include "game/piece_nodes.h"
@@ -225,9 +227,26 @@ std::filesystem::path DataRoot() {
                : platform::TextResources::DefaultRoot();
 }
 
-// Registers the pieces of every listed set (and at least the built-in number of sets), each
-// picture rendered from its SVG drawing at `size` pixels; a drawing that cannot be read is
-// logged and replaced by a lettered token.
+// Registers the pieces of one set, each picture rendered from its SVG drawing at `size` pixels;
+// a drawing that cannot be read is logged and replaced by a lettered token.
+void RegisterPieceSet(platform::Pictures& pictures, const std::filesystem::path& root,
+                      const std::vector<std::string>& sets, int skin, int size) {
+    PieceSetArt art;
+    std::string error;
+    bool readable = skin <= static_cast<int>(sets.size());
+    if (readable) readable = art.Open(root / PIECE_SETS_FOLDER / sets[skin - 1], error);
+    for (int owner = 0; owner < 2; ++owner)
+        for (int type = 0; type < GetPiecesTypes(); ++type) {
+            Picture picture;
+            if (readable && !art.Render(type, owner, size, picture, error)) readable = false;
+            if (!readable) picture = LetterToken(skin, type, owner);
+            pictures.Register(PiecePictureId(skin, type + GetPiecesTypes() * owner),
+                              std::move(picture));
+        }
+    if (!error.empty()) platform::LogError("piece set " + std::to_string(skin) + ": " + error);
+}
+
+// Registers the pieces of every listed set (and at least the built-in number of sets).
 void RegisterPieceSets(platform::Pictures& pictures, int size) {
     const std::filesystem::path root = DataRoot();
     std::string error;
@@ -235,19 +254,7 @@ void RegisterPieceSets(platform::Pictures& pictures, int size) {
     if (!error.empty()) platform::LogError("piece sets: " + error);
     registeredSets = std::max(static_cast<int>(sets.size()), PIECE_SKINS);
     for (int skin = 1; skin <= registeredSets; ++skin) {
-        PieceSetArt art;
-        bool readable = skin <= static_cast<int>(sets.size());
-        error.clear();
-        if (readable) readable = art.Open(root / PIECE_SETS_FOLDER / sets[skin - 1], error);
-        for (int owner = 0; owner < 2; ++owner)
-            for (int type = 0; type < GetPiecesTypes(); ++type) {
-                Picture picture;
-                if (readable && !art.Render(type, owner, size, picture, error)) readable = false;
-                if (!readable) picture = LetterToken(skin, type, owner);
-                pictures.Register(PiecePictureId(skin, type + GetPiecesTypes() * owner),
-                                  std::move(picture));
-            }
-        if (!error.empty()) platform::LogError("piece set " + std::to_string(skin) + ": " + error);
+        RegisterPieceSet(pictures, root, sets, skin, size);
         Picture turn =
             platform::MakeToken(32, platform::TokenShape::Circle, Color{0.95f, 0.75f, 0.1f, 1},
                                 Color{0.4f, 0.3f, 0, 1}, 2);
@@ -263,15 +270,15 @@ int RegisteredPieceSets() {
 
 namespace {
 
-int renderedPieces = 0, renderedBoard = 0;
+// The sizes the pictures were last rendered at: pieces by set, boards by look and size.
+std::map<int, int> renderedPieces;
+std::map<std::pair<int, int>, int> renderedBoards;
 
-void RegisterBoards(platform::Pictures& pictures, int tiles, int squarePixels) {
-    for (int look = 0; look < BOARD_LOOKS; ++look) {
-        Picture board = platform::MakeBoard(tiles, squarePixels, kBoardLooks[look].light,
-                                            kBoardLooks[look].dark);
-        if (kBoardLooks[look].wood) AddWoodGrain(board, tiles);
-        pictures.Register(BoardPictureId(look, tiles), std::move(board));
-    }
+Picture BoardOfLook(int look, int tiles, int squarePixels) {
+    Picture board =
+        platform::MakeBoard(tiles, squarePixels, kBoardLooks[look].light, kBoardLooks[look].dark);
+    if (kBoardLooks[look].wood) AddWoodGrain(board, tiles);
+    return board;
 }
 
 // The rendering size for squares of `squarePixels`: a multiple of the step, at least the
@@ -286,10 +293,12 @@ int SquareStep(int squarePixels, int first) {
 
 void RegisterGamePictures(platform::Pictures& pictures) {
     RegisterPieceSets(pictures, PIECE_PICTURE_SIZE);
-    renderedPieces = PIECE_PICTURE_SIZE;
-    renderedBoard = BOARD_SQUARE_PIXELS;
-    for (int tiles : {2, 8, 9})
-        RegisterBoards(pictures, tiles, BOARD_SQUARE_PIXELS);
+    renderedPieces.clear();
+    renderedBoards.clear();
+    for (int look = 0; look < BOARD_LOOKS; ++look)
+        for (int tiles : {2, 8, 9})
+            pictures.Register(BoardPictureId(look, tiles),
+                              BoardOfLook(look, tiles, BOARD_SQUARE_PIXELS));
     for (const char* kind : MARKER_SHAPES)
         pictures.Register(std::string("marker/") + kind, MarkerPicture(kind));
     pictures.Register(PieceNodes::HEIGHT_BADGE_PICTURE,
@@ -299,19 +308,32 @@ void RegisterGamePictures(platform::Pictures& pictures) {
     pictures.Register("icon/pause", PlayPauseIcon(48, true));
 }
 
-bool RenderPicturesForSquares(int squarePixels, int tiles, platform::Pictures& pictures) {
+bool RenderPicturesForSquares(int squarePixels, int skin, int look, int tiles,
+                              platform::Pictures& pictures) {
+    bool rendered = false;
     const int pieces = SquareStep(squarePixels, PIECE_PICTURE_SIZE);
+    const auto piecesNow = renderedPieces.try_emplace(skin, PIECE_PICTURE_SIZE).first;
+    if (skin >= 1 && skin <= registeredSets && pieces > piecesNow->second) {
+        std::string error;
+        const std::filesystem::path root = DataRoot();
+        const std::vector<std::string> sets = ReadPieceSetList(root, error);
+        RegisterPieceSet(pictures, root, sets, skin, pieces);
+        piecesNow->second = pieces;
+        rendered = true;
+    }
     const int board = SquareStep(squarePixels, BOARD_SQUARE_PIXELS);
-    if (pieces == renderedPieces && board == renderedBoard) return false;
-    if (pieces != renderedPieces) RegisterPieceSets(pictures, pieces);
-    if (board != renderedBoard) RegisterBoards(pictures, tiles, board);
-    renderedPieces = pieces;
-    renderedBoard = board;
-    return true;
+    const auto boardNow = renderedBoards.try_emplace({look, tiles}, BOARD_SQUARE_PIXELS).first;
+    if (look >= 0 && look < BOARD_LOOKS && tiles >= 1 && board > boardNow->second) {
+        pictures.Register(BoardPictureId(look, tiles), BoardOfLook(look, tiles, board));
+        boardNow->second = board;
+        rendered = true;
+    }
+    return rendered;
 }
 
-int RenderedSquarePixels() {
-    return renderedBoard;
+int RenderedPieceSize(int skin) {
+    const auto it = renderedPieces.find(skin);
+    return it != renderedPieces.end() ? it->second : PIECE_PICTURE_SIZE;
 }
 
 }  // namespace stackmate

@@ -1,0 +1,112 @@
+// The game scene follows the window: a resize (or full screen) lays it out again on the next
+// frame, with the camera over the new board area, the sides in their new places and the
+// pictures rendered again at the size the squares are shown.
+#include "ui/game_scene_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "game/board_space.h"
+#include "game/looks.h"
+#include "game/user_interface.h"
+#include "platform/input.h"
+#include "platform/pictures.h"
+#include "settings/game_settings.h"
+#include "settings/preferences.h"
+#include "support/headless_test.h"
+#include "ui/game_scene_builder.h"
+#include "ui/piece_pictures.h"
+
+namespace stackmate {
+namespace {
+
+using platform::Node;
+using platform::Rect;
+using platform::Vec2;
+
+class GameSceneLayoutTest : public test::HeadlessTest {
+  protected:
+    void SetUp() override {
+        Preferences::Init();
+        GameSettings& settings = GameSettings::Create();
+        settings.Reset();
+        settings.SetGameMode(VERSUS_PLAYER);
+        RegisterGameScene(engine.scenes);
+        engine.scenes.LoadSceneNow(GAME_SCENE);
+        scene = engine.scenes.Current();
+        layout = scene->root.Find("Canvas")->Get<GameSceneLayout>();
+        ASSERT_NE(layout, nullptr);
+    }
+    // Drawn pictures are shared by the process: the next test starts from the first sizes.
+    void TearDown() override { RegisterGamePictures(); }
+
+    void Resize(Vec2 size) {
+        engine.Device().SetScreenSize(size);
+        engine.Step();
+    }
+    // The board's squares on the canvas, as the camera shows them.
+    Rect ShownBoard() const {
+        const Vec2 window = engine.ScreenSize();
+        const Vec2 a = platform::ScreenToCanvas(
+            scene->camera.WorldToScreen(BoardToWorld({0, 0, 0}), window), window);
+        const Vec2 b = platform::ScreenToCanvas(
+            scene->camera.WorldToScreen(BoardToWorld({9, 9, 0}), window), window);
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+    void ExpectBoardIn(const Rect& area) const {
+        const Rect shown = ShownBoard();
+        EXPECT_NEAR(shown.x, area.x, 0.5f);
+        EXPECT_NEAR(shown.y, area.y, 0.5f);
+        EXPECT_NEAR(shown.width, area.width, 0.5f);
+        EXPECT_NEAR(shown.height, area.height, 0.5f);
+    }
+    platform::Vec3 At(const char* name) const { return scene->root.Find(name)->localPosition; }
+
+    platform::Scene* scene = nullptr;
+    GameSceneLayout* layout = nullptr;
+};
+
+TEST_F(GameSceneLayoutTest, AResizeLaysTheSceneOutAgainOnTheNextFrame) {
+    EXPECT_EQ(layout->Current().shape, LayoutShape::Portrait);
+    ExpectBoardIn(layout->Current().board);
+    const platform::Vec3 portraitReserve = At("MENU_Spawner0");
+
+    Resize({1920, 1080});
+    const GameLayout& wide = layout->Current();
+    ASSERT_EQ(wide.shape, LayoutShape::Wide);
+    ExpectBoardIn(wide.board);
+    EXPECT_EQ(At("MENU_Spawner0"), Centre(wide.reserve[0]));
+    EXPECT_EQ(At("PlayerPanel1"), Centre(wide.player[1]));
+    EXPECT_EQ(At("TEXT_LastMove"), Centre(wide.lastMove));
+    EXPECT_FLOAT_EQ(At("BUTTON_Menu").x, Left(wide.toolbar) + GameSceneLayout::MENU_AT);
+    // The board's picture now has squares as large as those shown (117 pixels, stepped up).
+    const platform::Picture* board = platform::Pictures::Shared().Find(BoardPictureId(0, 9));
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->width, 9 * 128);
+
+    // The player turns the board: the sides swap their places in the column, the camera keeps
+    // the board over its area.
+    scene->root.Find("UserInterface")->Get<UserInterface>()->ChangeCamera(1);
+    ExpectBoardIn(wide.board);
+
+    Resize({540, 960});
+    EXPECT_EQ(layout->Current().shape, LayoutShape::Portrait);
+    ExpectBoardIn(layout->Current().board);
+    EXPECT_EQ(At("MENU_Spawner0"), portraitReserve);
+}
+
+TEST_F(GameSceneLayoutTest, PiecesAreRenderedAgainForLargeSquaresOnly) {
+    const int skin = engine.preferences->GetInt("PieceSkin", 1);
+    Resize({1280, 720});  // 78-pixel squares: the first rendering serves
+    EXPECT_EQ(RenderedPieceSize(skin), PIECE_PICTURE_SIZE);
+    Resize({3840, 2160});  // 234-pixel squares
+    EXPECT_EQ(RenderedPieceSize(skin), 256);
+    const platform::Picture* king = platform::Pictures::Shared().Find(PiecePictureId(skin, 0));
+    ASSERT_NE(king, nullptr);
+    EXPECT_EQ(king->width, 256);
+    // A smaller window keeps the sharper pictures rather than render again.
+    Resize({3000, 2000});
+    EXPECT_EQ(RenderedPieceSize(skin), 256);
+}
+
+}  // namespace
+}  // namespace stackmate
