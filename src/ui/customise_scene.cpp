@@ -175,7 +175,8 @@ RadioButton& BuildOptionRow(Node* parent, Customise& c, int category) {
         option->image->size = {OPTION_SIZE, OPTION_SIZE};
         option->pointer.emplace();
         option->pointer->size = {OPTION_SIZE, OPTION_SIZE};
-        option->pointer->onEvent = [&c, n](const platform::PointerEvent& e) {
+        option->pointer->onEvent = [&c, &radio, n](const platform::PointerEvent& e) {
+            radio.ShowPointer(n, e);
             if (e.kind == platform::PointerEventKind::Click) c.CUSTOMISE_SetOption(n);
         };
         OptionThumbnail(option->AddChild("thumb"), category, n);

@@ -126,6 +126,7 @@ RadioButton& RadioRow(Node* panel, const std::string& name, int msgid, float y,
         option->pointer->size = {width - 8, 44};
         const int id = static_cast<int>(i);
         option->pointer->onEvent = [&radio, id](const platform::PointerEvent& e) {
+            radio.ShowPointer(id, e);
             if (e.kind == platform::PointerEventKind::Click) radio.SelectButton(id);
         };
         Text(option, options[i], "option", {}, {width - 12, 44}, style::SMALL, style::TEXT,

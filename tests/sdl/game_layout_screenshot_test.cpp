@@ -80,8 +80,8 @@ class GameLayoutScreenshotTest : public ::testing::Test {
         fonts = FontSet();
         engine.reset();
     }
-    // An off-screen engine of the window's size with the game against the computer loaded.
-    bool Open(const WindowCase& w) {
+    // An off-screen engine of the window's size with a game of `mode` loaded.
+    bool Open(const WindowCase& w, GAME_TYPE mode = VERSUS_AI) {
         fonts = FontSet();
         engine.reset();
         SdlEngineOptions options;
@@ -98,7 +98,7 @@ class GameLayoutScreenshotTest : public ::testing::Test {
         }
         EXPECT_TRUE(fonts.LoadDefault()) << "DejaVu Sans is not installed";
         Language::Create().LoadLanguage(0);
-        GameScreen(VERSUS_AI).load(*engine);
+        GameScreen(mode).load(*engine);
         engine->RunFrame(1.0 / 60);
         return true;
     }
@@ -201,6 +201,41 @@ TEST_F(GameLayoutScreenshotTest, BothLayoutsPlaceEveryPartInTheWindowAndShowTheB
             ExpectCanvasInsideWindow(*canvas, layout.screen, at + ", " + state);
             ExpectLabelsFit(fonts, *canvas, CanvasScale(window), at + ", " + state);
         });
+    }
+}
+
+// The modes with their own panels (the tutorial's tip box, the puzzle's line, the battle's
+// controls) in a wide window: each in the window, over nothing it should not cover, uncut.
+TEST_F(GameLayoutScreenshotTest, TheModesOwnPanelsFitTheWideLayout) {
+    const std::filesystem::path folder = std::filesystem::current_path() / "screenshots";
+    std::filesystem::create_directories(folder);
+    const WindowCase w = kWindows[1];
+    const Vec2 window{static_cast<float>(w.width), static_cast<float>(w.height)};
+    struct ModeCase {
+        GAME_TYPE mode;
+        const char* name;
+        const char* panel;  // the mode's own panel, in the layout's area `part`
+    };
+    for (const ModeCase& m :
+         {ModeCase{TUTORIAL, "tutorial", "TUTORIAL_Box"},
+          ModeCase{PUZZLE, "puzzle", "PUZZLE_Panel"}, ModeCase{AI_BATTLE, "battle", "AIBattle"}}) {
+        if (!Open(w, m.mode)) STACKMATE_SDL_UNAVAILABLE(unavailable);
+        Scene& scene = CurrentScene();
+        Node* canvas = scene.root.Find("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        const GameLayout& layout = canvas->Get<GameSceneLayout>()->Current();
+        ASSERT_EQ(layout.shape, LayoutShape::Wide);
+        const Rect area = m.mode == TUTORIAL ? layout.tipBox
+                          : m.mode == PUZZLE ? layout.puzzleInfo
+                                             : layout.toolbar;
+        ExpectDrawnInside(canvas->Find(m.panel), area, m.name);
+        ExpectCanvasInsideWindow(*canvas, layout.screen, m.name);
+        ExpectLabelsFit(fonts, *canvas, CanvasScale(window), m.name);
+        engine->RunFrame(1.0 / 60);
+        std::string error;
+        const std::filesystem::path file = folder / ("game-wide-" + std::string(m.name) + ".png");
+        ASSERT_TRUE(engine->SaveScreenshot(file, error)) << error;
+        std::cout << "screenshot: " << file.string() << "\n";
     }
 }
 

@@ -132,8 +132,11 @@ bool SdlEngine::Init(const SdlEngineOptions& options, std::string& error) {
             LogInfo("no graphics device: SDL's own renderer draws");
         }
         WindowPlace place = RememberedPlace(*preferences, options);
+        // On a high-density screen the renderer draws every physical pixel (the window's size
+        // stays in points; ToPixels converts the pointer's positions).
         window_.reset(SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width,
-                                       place.height, SDL_WINDOW_RESIZABLE));
+                                       place.height,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         rememberWindow_ = options.rememberWindow;
         if (!window_) {
             error = std::string("SDL cannot open a window: ") + SDL_GetError();

@@ -25,8 +25,7 @@ void RadioButton::Resize(float active, float inactive) {
         const bool selected = static_cast<int>(i) == optionid;
         const float s = selected ? active : inactive;
         child->localScale = {s, s, 1};
-        if (changeColor && child->image)
-            child->image->tint = selected ? activeColor : inactiveColor;
+        if (changeColor) Paint(static_cast<int>(i));
         if (changeSprite) {
             if (child->image) {
                 child->image->picture = selected ? activeSprite : inactiveSprite;
@@ -39,6 +38,41 @@ void RadioButton::Resize(float active, float inactive) {
                 }
         }
     }
+}
+
+void RadioButton::ShowPointer(int option, const platform::PointerEvent& e) {
+    using platform::PointerEventKind;
+    switch (e.kind) {
+        case PointerEventKind::Enter:
+            hovered_ = option;
+            break;
+        case PointerEventKind::Exit:
+            if (hovered_ == option) hovered_ = -1;
+            break;
+        case PointerEventKind::Down:
+            pressed_ = option;
+            break;
+        case PointerEventKind::Up:
+            pressed_ = -1;
+            break;
+        default:
+            return;
+    }
+    if (changeColor) Paint(option);
+}
+
+void RadioButton::Paint(int option) {
+    if (node == nullptr || option < 0 || option >= static_cast<int>(node->ChildCount())) return;
+    platform::Node* child = node->Child(static_cast<size_t>(option));
+    if (!child->image) return;
+    platform::Color c = option == optionid ? activeColor : inactiveColor;
+    // Towards white while hovered, towards black while held.
+    const float toward = option == pressed_ ? 0.0f : 1.0f;
+    const float amount = option == pressed_ ? 0.25f : option == hovered_ ? 0.15f : 0.0f;
+    c.r += (toward - c.r) * amount;
+    c.g += (toward - c.g) * amount;
+    c.b += (toward - c.b) * amount;
+    child->image->tint = c;
 }
 
 }  // namespace stackmate

@@ -24,6 +24,13 @@ class RadioButton : public platform::Node::Attachment {
     void NextOption(int step);
     int GetOption() const { return optionid; }
     void Resize(float active, float inactive);
+    // An option's pointer events: with changeColor its colour lightens while the pointer is
+    // over it and darkens while it is held (the click is the caller's).
+    void ShowPointer(int option, const platform::PointerEvent& e);
+
+  private:
+    void Paint(int option);
+    int hovered_ = -1, pressed_ = -1;
 };
 
 }  // namespace stackmate

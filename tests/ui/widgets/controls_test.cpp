@@ -81,6 +81,42 @@ TEST_F(ControlsTest, RadioButtonReportsOldAndNewScalesAndStopsAtTheEnds) {
     EXPECT_EQ(raised, (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 0}}));
 }
 
+// An option under the pointer lightens, a held one darkens, each from its own colour (the
+// selected option's or the others'), and returns to it when the pointer leaves.
+TEST_F(ControlsTest, RadioButtonOptionsShowHoverAndPress) {
+    Node* node = root.AddChild("radio");
+    for (int i = 0; i < 2; ++i)
+        node->AddChild("option")->image.emplace();
+    RadioButton& radio = node->Attach<RadioButton>();
+    radio.node = node;
+    radio.changeColor = true;
+    radio.activeColor = {0.8f, 0.6f, 0.2f, 1};
+    radio.inactiveColor = {0.2f, 0.2f, 0.3f, 1};
+    radio.SelectButton(0);
+    const auto luminance = [&](int option) {
+        const platform::Color c = node->Child(option)->image->tint;
+        return c.r + c.g + c.b;
+    };
+    using K = platform::PointerEventKind;
+    const auto send = [&](int option, K kind) { radio.ShowPointer(option, {kind, {}, {}, 0}); };
+    for (int option : {0, 1}) {
+        const float base = luminance(option);
+        send(option, K::Enter);
+        EXPECT_GT(luminance(option), base) << option;
+        send(option, K::Down);
+        EXPECT_LT(luminance(option), base) << option;
+        send(option, K::Up);
+        EXPECT_GT(luminance(option), base) << option;
+        send(option, K::Exit);
+        EXPECT_FLOAT_EQ(luminance(option), base) << option;
+    }
+    // Selecting the hovered option paints it as the selected one under the pointer.
+    send(1, K::Enter);
+    radio.SelectButton(1);
+    EXPECT_GT(luminance(1), radio.activeColor.r + radio.activeColor.g + radio.activeColor.b);
+    EXPECT_EQ(node->Child(0)->image->tint, radio.inactiveColor);
+}
+
 TEST_F(ControlsTest, SelectButtonWrapsOrStopsAndIsSilentWhileDisabled) {
     struct Case {
         bool norepeat;
