@@ -481,6 +481,11 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void HandOverFirstTurn();
     // The steps of the hand-over.
     void HandOver();
+    // The landing's sound waits for the hand-over, which tells whether the move gave check:
+    // a capture's or a plain landing's sound, or the check's in their place.
+    void QueueLandingSound();
+    void PlayLandingSound();
+    int landingSound_ = -1;
     // The side to move has no move: mate when it is in check, else a draw.
     void EndWithoutMoves();
     // Tells the scene the history of turns and who is to move (after every hand-over, undo,

@@ -207,7 +207,10 @@ void GameManager::OnRoundEnded(bool redo) {
     // Whichever way the hand-over ends, the scene hears of the turns and the side to move.
     struct Report {
         GameManager& game;
-        ~Report() { game.ReportProgress(); }
+        ~Report() {
+            game.ReportProgress();
+            game.PlayLandingSound();
+        }
     } report{*this};
     stateTransition = false;
     ShowPieceCounters();

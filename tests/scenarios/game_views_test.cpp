@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "scenarios/game_fixture.h"
 #include "settings/language.h"
+#include "settings/sound_manager.h"
 #include "ui/captured_pieces.h"
 #include "ui/check_marker.h"
 #include "ui/move_list.h"
@@ -150,6 +151,37 @@ TEST_F(GameViews, TheComputersSideIsMarkedAsToMoveNotAsThePersons) {
     engine.Advance(2.0);
     ASSERT_EQ(game->Player(), 1);
     EXPECT_EQ(parts.turnStatus[1]->Text(), Language::Message(Language::YOUR_MOVE));
+}
+
+TEST_F(GameViews, ACheckAndACaptureSoundTheirOwnInPlaceOfTheLanding) {
+    SoundManager& sound = SoundManager::Create();
+    // White's major general steps up to check Black's king, which takes it; then plain moves.
+    StartGame({.animate = false,
+               .formation = {{0, KING, {0, 0}},
+                             {0, MAJOR_GENERAL, {6, 4}},
+                             {0, PAWN, {2, 8}},
+                             {1, KING, {8, 4}},
+                             {1, PAWN, {6, 0}},
+                             {1, PAWN, {6, 1}}},
+               .hideReserves = true});
+    const platform::HeadlessAudio& audio = engine.Audio();
+    const auto last = [&audio] { return audio.Plays().empty() ? -1 : audio.Plays().back().clip; };
+    const struct {
+        Vec2i from, to;
+        SFX sfx;
+    } turns[] = {
+        {{6, 4}, {7, 4}, GIVE_CHECK},
+        {{8, 4}, {7, 4}, CAPTURE_PIECE},
+        {{0, 0}, {0, 1}, PLACE_PIECE},
+    };
+    for (const auto& t : turns) {
+        const size_t before = audio.Plays().size();
+        MoveByTouches(t.from, t.to);
+        EXPECT_EQ(audio.Plays().size(), before + 1) << "one sound for one landing";
+        EXPECT_EQ(last(), sound.sfx[t.sfx]) << t.from.x << "," << t.from.y;
+    }
+    game->Undo();
+    EXPECT_EQ(last(), sound.sfx[UNDO]);
 }
 
 TEST_F(GameViews, ADrawByRepetitionSaysSo) {
