@@ -89,6 +89,8 @@ void Views::MoveSides(int currentPlayer, bool recolour) {
             panel->localPosition = panelHomes_[home];
             if (recolour) panel->localRotation = panelTurns_[home];
         }
+        for (const SidePart& part : sideParts_)
+            if (part.nodes[side] != nullptr) part.nodes[side]->localPosition = part.homes[home];
     }
 }
 
@@ -99,11 +101,13 @@ void Views::FaceMenus(int currentPlayer) {
 }
 
 void Views::PlaceSides(const std::array<platform::Vec3, 2>& reserves,
-                       const std::array<platform::Vec3, 2>& panels) {
+                       const std::array<platform::Vec3, 2>& panels,
+                       const std::vector<SidePart>& others) {
     if (!HasMenus()) return;
     TakeHomes();
     menuHomes_ = reserves;
     panelHomes_ = panels;
+    sideParts_ = others;
     MoveSides(cameraSide_, false);
 }
 

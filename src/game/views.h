@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "game/game_observer.h"
 #include "platform/node.h"
@@ -45,10 +46,18 @@ class Views : public platform::Node::Attachment, public GameObserver {
     void GameCustomisations();
     // Takes the coordinate labels out of the scene (the coordinates are switched off).
     void RemoveGrid();
-    // The places of the reserves and name panels, [0] at the bottom (a new layout): both move
-    // there at once, each side's where the camera's side puts it.
+    // A side's part that stands by its reserve (its captures, its sign): each side's node and
+    // the two places, [0] at the bottom.
+    struct SidePart {
+        std::array<platform::Node*, 2> nodes{};
+        std::array<platform::Vec3, 2> homes{};
+    };
+    // The places of the reserves, name panels and other side parts, [0] at the bottom (a new
+    // layout): all move there at once, each side's where the camera's side puts it, and follow
+    // the camera when it turns.
     void PlaceSides(const std::array<platform::Vec3, 2>& reserves,
-                    const std::array<platform::Vec3, 2>& panels);
+                    const std::array<platform::Vec3, 2>& panels,
+                    const std::vector<SidePart>& others = {});
     // The side whose reserve and name panel stand at the bottom.
     int BottomSide() const { return cameraSide_; }
 
@@ -67,6 +76,7 @@ class Views : public platform::Node::Attachment, public GameObserver {
     // The name panels' places (position and turn), taken with the menus' homes.
     std::array<platform::Vec3, 2> panelHomes_{};
     std::array<float, 2> panelTurns_{};
+    std::vector<SidePart> sideParts_;
 };
 
 }  // namespace stackmate

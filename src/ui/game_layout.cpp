@@ -16,9 +16,9 @@ constexpr float CANVAS_H = platform::PointerInput::kCanvasSize.y;
 constexpr float MARGIN = 12;
 constexpr float GAP = 4;
 
-// Heights of the lines at the foot: the info line, the last-move line (room for the check
-// sign's larger text) and a side's name line.
-constexpr float INFO_HEIGHT = 22, LAST_MOVE_HEIGHT = 50;
+// Heights of the lines at the foot: the info line and, in the phone layout, the move list
+// in the last-move line's place (room for one row of turns).
+constexpr float INFO_HEIGHT = 22, FOOT_LIST_HEIGHT = 44, FOOT_LIST_WIDTH = 532;
 // The middle of the reserve at the foot, as the phone layout has it.
 constexpr float RESERVE_MIDDLE = 156;
 constexpr float TIP_BOX_WIDTH = 500, TIP_BOX_HEIGHT = 170, TIP_BOX_RISE = 120;
@@ -37,24 +37,44 @@ Rect ScreenRect(platform::Vec2 window) {
     return {topLeft.x, bottomRight.y, bottomRight.x - topLeft.x, topLeft.y - bottomRight.y};
 }
 
-// The foot of a column centred on `cx`, bottom up: info, last move, side 0's name line and
-// reserve (drawn `scale` times their size), then in the wide layout side 0's captured pieces.
-// Returns the top of what it placed.
+// The foot of a column centred on `cx`, bottom up: the info line, in the phone layout the move
+// list's row, side 0's name line and reserve (drawn `scale` times their size) with its sign and
+// captures. Returns the top of what it placed.
 float LayOutFoot(GameLayout& l, float cx, float width, float scale) {
-    const float lineWidth = std::min(LINE_WIDTH, width);
-    l.info = Centred(cx, 2, lineWidth, INFO_HEIGHT);
-    l.lastMove = Centred(cx, Top(l.info), lineWidth, LAST_MOVE_HEIGHT);
-    l.player[0] =
-        Centred(cx, Top(l.lastMove), std::min(PLAYER_WIDTH * scale, width), PLAYER_HEIGHT * scale);
+    l.info = Centred(cx, 2, std::min(LINE_WIDTH, width), INFO_HEIGHT);
+    float top = Top(l.info);
+    if (l.shape == LayoutShape::Portrait) {
+        l.moveList = Centred(cx, top + 2, FOOT_LIST_WIDTH, FOOT_LIST_HEIGHT);
+        top = Top(l.moveList) + 4;
+    }
+    l.player[0] = Centred(cx, top, std::min(PLAYER_WIDTH * scale, width), PLAYER_HEIGHT * scale);
     if (l.shape == LayoutShape::Portrait) {
         l.reserve[0] =
             Centred(cx, RESERVE_MIDDLE - RESERVE_HEIGHT / 2, RESERVE_WIDTH, RESERVE_HEIGHT);
+        l.captured[0] = Centred(BESIDE_WIDTH / 2 + 3, RESERVE_MIDDLE - CAPTURED_BESIDE_HEIGHT / 2,
+                                BESIDE_WIDTH, CAPTURED_BESIDE_HEIGHT);
+        l.turnSign[0] = Centred(CANVAS_W - BESIDE_WIDTH / 2 - 3, RESERVE_MIDDLE - SIGN_HEIGHT / 2,
+                                BESIDE_WIDTH, SIGN_HEIGHT);
         return Top(l.reserve[0]);
     }
     l.reserve[0] =
         Centred(cx, Top(l.player[0]) + GAP, RESERVE_WIDTH * scale, RESERVE_HEIGHT * scale);
+    const float signLeft = Right(l.reserve[0]) + GAP;
+    const float signWidth = std::min(SIGN_WIDTH, cx + width / 2 - signLeft);
+    l.turnSign[0] = {signLeft, Centre(l.reserve[0]).y - SIGN_HEIGHT / 2, signWidth, SIGN_HEIGHT};
     l.captured[0] = Centred(cx, Top(l.reserve[0]) + GAP, width, CAPTURED_HEIGHT);
     return Top(l.captured[0]);
+}
+
+// The top mirrors the foot's side parts across the middle of the rectangle `height` high.
+void MirrorSide(GameLayout& l, float height) {
+    const auto mirrored = [height](const Rect& r) {
+        return Rect{r.x, height - Top(r), r.width, r.height};
+    };
+    l.player[1] = mirrored(l.player[0]);
+    l.reserve[1] = mirrored(l.reserve[0]);
+    l.captured[1] = mirrored(l.captured[0]);
+    l.turnSign[1] = mirrored(l.turnSign[0]);
 }
 
 GameLayout Portrait(const Rect& screen) {
@@ -65,9 +85,7 @@ GameLayout Portrait(const Rect& screen) {
     // The board spans the canvas's width around its middle (the camera looks at its centre).
     l.board = {0, CANVAS_H / 2 - CANVAS_W / 2, CANVAS_W, CANVAS_W};
     LayOutFoot(l, cx, CANVAS_W, 1);
-    // The top mirrors the foot: side 1's reserve and name line, then the toolbar.
-    l.reserve[1] = Centred(cx, CANVAS_H - Top(l.reserve[0]), RESERVE_WIDTH, RESERVE_HEIGHT);
-    l.player[1] = Centred(cx, CANVAS_H - Top(l.player[0]), PLAYER_WIDTH, l.player[0].height);
+    MirrorSide(l, CANVAS_H);
     l.toolbar = Centred(cx + 3, CANVAS_H - 8 - TOOLBAR_HEIGHT, TOOLBAR_WIDTH, TOOLBAR_HEIGHT);
     l.puzzleInfo = Centred(cx, CANVAS_H - 128 - 43, PUZZLE_WIDTH, PUZZLE_HEIGHT);
     return l;
@@ -87,14 +105,9 @@ GameLayout Wide(const Rect& screen) {
     // The names and reserves grow with the column, up to a limit.
     l.sideScale = std::clamp(columnWidth / COLUMN_MIN_WIDTH, 1.0f, MAX_SIDE_SCALE);
     const float foot = LayOutFoot(l, cx, columnWidth, l.sideScale);
-    const float top = Top(screen);
-    l.toolbar = Centred(cx, top - MARGIN - TOOLBAR_HEIGHT, TOOLBAR_WIDTH, TOOLBAR_HEIGHT);
-    l.player[1] = Centred(cx, Bottom(l.toolbar) - 10 - l.player[0].height, l.player[0].width,
-                          l.player[0].height);
-    l.reserve[1] = Centred(cx, Bottom(l.player[1]) - GAP - l.reserve[0].height, l.reserve[0].width,
-                           l.reserve[0].height);
-    l.captured[1] =
-        Centred(cx, Bottom(l.reserve[1]) - GAP - CAPTURED_HEIGHT, columnWidth, CAPTURED_HEIGHT);
+    l.toolbar = Centred(cx, Top(screen) - MARGIN - TOOLBAR_HEIGHT, TOOLBAR_WIDTH, TOOLBAR_HEIGHT);
+    // Side 1's parts mirror side 0's below the toolbar.
+    MirrorSide(l, Bottom(l.toolbar) - 10 + Bottom(l.player[0]));
     l.moveList = {columnLeft, foot + GAP, columnWidth, Bottom(l.captured[1]) - GAP - foot - GAP};
     // A puzzle's name and mistakes stand where the move list begins.
     l.puzzleInfo = Centred(cx, Top(l.moveList) - PUZZLE_HEIGHT, std::min(PUZZLE_WIDTH, columnWidth),
@@ -128,10 +141,10 @@ std::vector<GameLayout::Named> GameLayout::Parts() const {
         add("player" + s, player[side]);
         add("reserve" + s, reserve[side]);
         add("captured" + s, captured[side]);
+        add("turnSign" + s, turnSign[side]);
     }
     add("moveList", moveList);
     add("toolbar", toolbar);
-    add("lastMove", lastMove);
     add("info", info);
     return parts;
 }

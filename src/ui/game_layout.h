@@ -21,15 +21,16 @@ struct GameLayout {
     platform::Rect screen;  // the whole window
     platform::Rect board;   // the squares (the coordinates are drawn inside them)
     // Per side (0 = the side at the bottom): name, piece counter, clock and turn marker; the
-    // reserve's two rows of slots; the captured pieces.
-    std::array<platform::Rect, 2> player, reserve, captured;
+    // reserve's two rows of slots; the captured pieces; the "your move" sign.
+    std::array<platform::Rect, 2> player, reserve, captured, turnSign;
     // The name panels and reserves are drawn this many times their reference size.
     float sideScale = 1;
-    platform::Rect moveList;  // empty when the layout has no room for it
+    // The turns, newest last (its newest row is the last move, where a last-move line stood).
+    platform::Rect moveList;
     // The row of the menu, undo, tips and hint buttons; a mode's own controls (battle, replay,
     // build mode) take the places of undo, tips and hint in it.
     platform::Rect toolbar;
-    platform::Rect lastMove, info;
+    platform::Rect info;
     // The puzzle's name and mistakes line, and the tutorial's tip box (over the board's foot).
     platform::Rect puzzleInfo, tipBox;
     // Menus and dialogs open over everything, centred here.
@@ -55,6 +56,9 @@ inline constexpr float RESERVE_WIDTH = 380, RESERVE_HEIGHT = 106;
 inline constexpr float TOOLBAR_WIDTH = 526, TOOLBAR_HEIGHT = 40;
 inline constexpr float LINE_WIDTH = 520;
 inline constexpr float CAPTURED_HEIGHT = 36;
+// Beside a reserve in the phone layout: the captures on its left, the sign on its right.
+inline constexpr float BESIDE_WIDTH = 76, CAPTURED_BESIDE_HEIGHT = 104, SIGN_HEIGHT = 60;
+inline constexpr float SIGN_WIDTH = 84;
 // The narrowest right-hand column of the wide layout: the toolbar's width and its margins.
 inline constexpr float COLUMN_MIN_WIDTH = 560;
 }  // namespace layout

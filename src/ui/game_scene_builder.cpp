@@ -89,6 +89,8 @@ GameManager* BuildGameScene(platform::Scene& scene,
     if (game.IsInert() || !LoadAuthoredData(game)) return nullptr;
 
     game.ConnectScene(parts.table, parts.menus, parts.ui, parts.views);
+    for (GameObserver* view : parts.GameViews())
+        game.AddObserver(*view);
     game.aiBattle = parts.aiBattle;
     game.MENU_GameEnded = parts.ui->MENU_GameEnded;
     game.grid = {parts.grid->Find("0"), parts.grid->Find("1")};

@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/user_interface.h"
 #include "game/views.h"
 #include "platform/engine.h"
+#include "ui/captured_pieces.h"
+#include "ui/move_list.h"
 #include "ui/piece_pictures.h"
+#include "ui/turn_status_view.h"
 
 namespace stackmate {
 
@@ -53,7 +57,6 @@ void GameSceneLayout::Apply(platform::Vec2 window) {
     if (ui != nullptr) {
         ui->boardArea = l.board;
         ui->PlaceCamera();
-        PlaceLine(ui->TEXT_LastMove, l.lastMove);
         PlaceLine(ui->INFO, l.info);
         MoveTo(ui->TUTORIAL_Box, Centre(l.tipBox));
         for (int side = 0; side < 2; ++side)
@@ -70,9 +73,38 @@ void GameSceneLayout::Apply(platform::Vec2 window) {
             if (Node* reserve = canvas->Find("MENU_Spawner" + std::to_string(side)))
                 reserve->localScale = sideScale;
     }
+    // The move list, and each side's captures and sign, drawn into their areas at the sides'
+    // scale (their text grows with the names').
+    const auto inArea = [&sideScale, &l](Node* node, const Rect& area) {
+        node->localScale = sideScale;
+        return platform::Vec2{area.width / l.sideScale, area.height / l.sideScale};
+    };
+    std::vector<Views::SidePart> sideParts;
+    if (canvas != nullptr) {
+        if (Node* list = canvas->Find("MoveList")) {
+            list->localPosition = Centre(l.moveList);
+            const platform::Vec2 size = inArea(list, l.moveList);
+            if (MoveList* moves = list->Get<MoveList>()) moves->Resize(size);
+        }
+        Views::SidePart captures, signs;
+        for (int side = 0; side < 2; ++side) {
+            const std::string s = std::to_string(side);
+            captures.homes[side] = Centre(l.captured[side]);
+            signs.homes[side] = Centre(l.turnSign[side]);
+            if (Node* node = captures.nodes[side] = canvas->Find("Captured" + s)) {
+                const platform::Vec2 size = inArea(node, l.captured[side]);
+                if (CapturedPieces* taken = node->Get<CapturedPieces>()) taken->Resize(size);
+            }
+            if (Node* node = signs.nodes[side] = canvas->Find("TurnStatus" + s)) {
+                const platform::Vec2 size = inArea(node, l.turnSign[side]);
+                if (TurnStatusView* sign = node->Get<TurnStatusView>()) sign->Resize(size);
+            }
+        }
+        sideParts = {captures, signs};
+    }
     if (views != nullptr)
         views->PlaceSides({Centre(l.reserve[0]), Centre(l.reserve[1])},
-                          {Centre(l.player[0]), Centre(l.player[1])});
+                          {Centre(l.player[0]), Centre(l.player[1])}, sideParts);
 
     if (canvas != nullptr) {
         const float row = Centre(l.toolbar).y;

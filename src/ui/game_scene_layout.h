@@ -11,8 +11,9 @@ class UserInterface;
 class Views;
 
 // Puts the game scene's parts where the layout of the window's size has them (game_layout.h):
-// the camera over the board's area, each side's name panel and reserve, the toolbar's buttons
-// and a mode's own controls, the lines at the foot, the puzzle's line and the tip box; then
+// the camera over the board's area, each side's name panel, reserve, captures and sign, the
+// move list, the toolbar's buttons and a mode's own controls, the info line, the puzzle's line
+// and the tip box; then
 // renders the pieces and the board at the pixel size they are shown at. It lays the scene out
 // when started and again on the first frame after the window's size changed (a resize, full
 // screen).

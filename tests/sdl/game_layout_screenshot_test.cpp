@@ -133,10 +133,12 @@ TEST_F(GameLayoutScreenshotTest, BothLayoutsPlaceEveryPartInTheWindowAndShowTheB
             const int home = (side + views->BottomSide()) % 2;
             ExpectDrawnInside(canvas->Find("PlayerPanel" + s), layout.player[home], at);
             ExpectDrawnInside(canvas->Find("MENU_Spawner" + s), layout.reserve[home], at);
+            ExpectDrawnInside(canvas->Find("Captured" + s), layout.captured[home], at);
+            ExpectDrawnInside(canvas->Find("TurnStatus" + s), layout.turnSign[home], at);
         }
         for (const char* button : {"BUTTON_Menu", "BUTTON_Undo", "BUTTON_Tips", "BUTTON_Hint"})
             ExpectDrawnInside(canvas->Find(button), layout.toolbar, at);
-        ExpectDrawnInside(canvas->Find("TEXT_LastMove"), layout.lastMove, at);
+        ExpectDrawnInside(canvas->Find("MoveList"), layout.moveList, at);
         ExpectDrawnInside(canvas->Find("INFO"), layout.info, at);
         // The camera shows the board's squares over the board's area (from either side).
         const int tiles = 9;

@@ -76,7 +76,8 @@ TEST_F(GameSceneLayoutTest, AResizeLaysTheSceneOutAgainOnTheNextFrame) {
     ExpectBoardIn(wide.board);
     EXPECT_EQ(At("MENU_Spawner0"), Centre(wide.reserve[0]));
     EXPECT_EQ(At("PlayerPanel1"), Centre(wide.player[1]));
-    EXPECT_EQ(At("TEXT_LastMove"), Centre(wide.lastMove));
+    EXPECT_EQ(At("MoveList"), Centre(wide.moveList));
+    EXPECT_EQ(At("Captured0"), Centre(wide.captured[0]));
     EXPECT_FLOAT_EQ(At("BUTTON_Menu").x, Left(wide.toolbar) + GameSceneLayout::MENU_AT);
     // The board's picture now has squares as large as those shown (117 pixels, stepped up).
     const platform::Picture* board = platform::Pictures::Shared().Find(BoardPictureId(0, 9));
