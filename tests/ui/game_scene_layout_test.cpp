@@ -7,7 +7,7 @@
 
 #include "game/board_space.h"
 #include "game/looks.h"
-#include "game/user_interface.h"
+#include "game/views.h"
 #include "platform/input.h"
 #include "platform/pictures.h"
 #include "settings/game_settings.h"
@@ -84,15 +84,24 @@ TEST_F(GameSceneLayoutTest, AResizeLaysTheSceneOutAgainOnTheNextFrame) {
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->width, 9 * 128);
 
-    // The player turns the board: the sides swap their places in the column, the camera keeps
-    // the board over its area.
-    scene->root.Find("UserInterface")->Get<UserInterface>()->ChangeCamera(1);
+    // The board turns to side 1: the sides swap their places in the column, the captures and
+    // signs with their reserves, and the camera keeps the board over its area.
+    Views* views = scene->root.Find("Views")->Get<Views>();
+    views->ChangeView(1, SWITCH_CAMERA);
+    EXPECT_EQ(At("MENU_Spawner0"), Centre(wide.reserve[1]));
+    EXPECT_EQ(At("PlayerPanel0"), Centre(wide.player[1]));
+    EXPECT_EQ(At("Captured0"), Centre(wide.captured[1]));
+    EXPECT_EQ(At("TurnStatus1"), Centre(wide.turnSign[0]));
     ExpectBoardIn(wide.board);
 
+    // Back to a tall window, still turned.
     Resize({540, 960});
-    EXPECT_EQ(layout->Current().shape, LayoutShape::Portrait);
-    ExpectBoardIn(layout->Current().board);
-    EXPECT_EQ(At("MENU_Spawner0"), portraitReserve);
+    const GameLayout& tall = layout->Current();
+    EXPECT_EQ(tall.shape, LayoutShape::Portrait);
+    ExpectBoardIn(tall.board);
+    EXPECT_EQ(At("MENU_Spawner0"), Centre(tall.reserve[1]));
+    EXPECT_EQ(At("MENU_Spawner1"), portraitReserve);
+    EXPECT_EQ(At("Captured1"), Centre(tall.captured[0]));
 }
 
 TEST_F(GameSceneLayoutTest, PiecesAreRenderedAgainForLargeSquaresOnly) {
