@@ -17,7 +17,7 @@ class CapturedPieces : public platform::Node::Attachment, public GameObserver {
   public:
     static constexpr float CELL_WIDTH = 28;
     static constexpr float CELL_HEIGHT = 26;
-    static constexpr float PICTURE_SIZE = 22;
+    static constexpr float PICTURE_SIZE = 25;
 
     // Builds the display of the captures made by `side` into `root`, a node at the centre of
     // a rectangle of `size` canvas units; `pictureSet` is the piece pictures' set.
