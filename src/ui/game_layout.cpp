@@ -151,7 +151,11 @@ std::vector<GameLayout::Named> GameLayout::Parts() const {
 
 GameLayout LayOutGame(platform::Vec2 window) {
     const Rect screen = ScreenRect(window);
-    GameLayout l = window.x > window.y ? Wide(screen) : Portrait(screen);
+    // Wider than tall, the board goes to the left, unless the column beside it would leave it
+    // smaller than the phone layout's (a window barely wider than tall).
+    const bool wide =
+        window.x > window.y && screen.width - 3 * MARGIN - COLUMN_MIN_WIDTH >= CANVAS_W;
+    GameLayout l = wide ? Wide(screen) : Portrait(screen);
     const platform::Vec3 middle = Centre(screen);
     l.dialog = Centred(middle.x, middle.y - DIALOG_HEIGHT / 2, DIALOG_WIDTH, DIALOG_HEIGHT);
     // Over the board's foot, kept inside the window where the board is narrower than the box.

@@ -13,7 +13,8 @@ namespace stackmate {
 // right of 0..540). A pure function of the window size: a tall window keeps the phone layout
 // (the board across the middle, each side's reserve and name above and below it); a window
 // wider than tall has the board on the left at full height and the players, clocks, reserves,
-// captured pieces and move list in a column on the right.
+// captured pieces and move list in a column on the right, unless it is so nearly square that
+// the board beside the column would be smaller than in the phone layout.
 enum class LayoutShape { Portrait, Wide };
 
 struct GameLayout {

@@ -27,7 +27,8 @@ TEST(GameLayoutTest, EveryPartIsInsideTheWindowAndNoneOverlapsAnother) {
     const Window windows[] = {
         {{540, 960}, LayoutShape::Portrait}, {{1280, 720}, LayoutShape::Wide},
         {{1920, 1080}, LayoutShape::Wide},   {{540, 1200}, LayoutShape::Portrait},
-        {{900, 960}, LayoutShape::Portrait}, {{1000, 960}, LayoutShape::Wide},
+        {{900, 960}, LayoutShape::Portrait}, {{1000, 960}, LayoutShape::Portrait},
+        {{1200, 960}, LayoutShape::Wide},    {{1024, 768}, LayoutShape::Wide},
         {{2560, 1080}, LayoutShape::Wide},   {{800, 600}, LayoutShape::Wide},
         {{3840, 2160}, LayoutShape::Wide},   {{720, 1280}, LayoutShape::Portrait},
     };
@@ -84,10 +85,13 @@ TEST(GameLayoutTest, WideHasTheBoardAtFullHeightOnTheLeftAndTheSidesInAColumn) {
         EXPECT_LT(Top(l.player[0]), Bottom(l.moveList)) << at;
         EXPECT_GT(l.moveList.height, 200) << at;
     }
-    // A window barely wider than tall gives the column its least width and the board the rest.
-    const GameLayout squat = LayOutGame({1000, 960});
+    // A window not much wider than tall gives the column its least width and the board the
+    // rest, never less than the phone layout's board; barely wider than tall, it keeps that.
+    const GameLayout squat = LayOutGame({1200, 960});
+    ASSERT_EQ(squat.shape, LayoutShape::Wide);
     EXPECT_GE(Right(squat.screen) - Right(squat.board), layout::COLUMN_MIN_WIDTH);
-    EXPECT_GT(squat.board.width, 300);
+    EXPECT_GE(squat.board.width, 540);
+    EXPECT_EQ(LayOutGame({1100, 960}).board, (Rect{0, 210, 540, 540}));
 }
 
 }  // namespace
