@@ -98,9 +98,11 @@ GameLayout Wide(const Rect& screen) {
     // The board at full height on the left, unless the column would be narrower than its least.
     const float side =
         std::min(screen.height - 2 * MARGIN, screen.width - 3 * MARGIN - COLUMN_MIN_WIDTH);
-    l.board = {Left(screen) + MARGIN, Bottom(screen) + (screen.height - side) / 2, side, side};
+    // In a very wide window the column stops growing and the two stand together in the middle.
+    const float columnWidth = std::min(screen.width - 3 * MARGIN - side, COLUMN_MAX_WIDTH);
+    const float left = Left(screen) + (screen.width - (side + MARGIN + columnWidth)) / 2;
+    l.board = {left, Bottom(screen) + (screen.height - side) / 2, side, side};
     const float columnLeft = Right(l.board) + MARGIN;
-    const float columnWidth = Right(screen) - MARGIN - columnLeft;
     const float cx = columnLeft + columnWidth / 2;
     // The names and reserves grow with the column, up to a limit.
     l.sideScale = std::clamp(columnWidth / COLUMN_MIN_WIDTH, 1.0f, MAX_SIDE_SCALE);

@@ -62,6 +62,8 @@ inline constexpr float BESIDE_WIDTH = 76, CAPTURED_BESIDE_HEIGHT = 104, SIGN_HEI
 inline constexpr float SIGN_WIDTH = 84;
 // The narrowest right-hand column of the wide layout: the toolbar's width and its margins.
 inline constexpr float COLUMN_MIN_WIDTH = 560;
+// The widest it grows: beyond it the board and the column stand together in the middle.
+inline constexpr float COLUMN_MAX_WIDTH = 800;
 }  // namespace layout
 
 inline float Left(const platform::Rect& r) {

@@ -73,9 +73,14 @@ TEST(GameLayoutTest, WideHasTheBoardAtFullHeightOnTheLeftAndTheSidesInAColumn) {
     for (Vec2 window : {Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{2560, 1080}}) {
         const GameLayout l = LayOutGame(window);
         const std::string at = std::to_string(static_cast<int>(window.x));
-        // Full height, save the margins, at the window's left edge.
+        // Full height, save the margins, at the window's left edge (16:9) or with the column
+        // in the middle of a wider window.
         EXPECT_GT(l.board.height, l.screen.height * 0.95f) << at;
-        EXPECT_LT(Left(l.board) - Left(l.screen), 20) << at;
+        const float room = Left(l.board) - Left(l.screen);
+        if (window.x / window.y < 1.8f)
+            EXPECT_LT(room, 20) << at;
+        else
+            EXPECT_NEAR(room, Right(l.screen) - Right(l.moveList), 1) << at;
         // Everything else stands right of the board, side 1 above side 0, the move list
         // between them.
         for (const auto& part : l.Parts())
