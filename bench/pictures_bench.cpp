@@ -37,8 +37,9 @@ void BM_RenderOnePiece(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderOnePiece)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMicrosecond);
 
-// Rendering the shown piece set and board look again for a window whose squares are this many
-// pixels (a 1920x1080 wide window shows squares of 117 pixels, a 4K one of 234), as a resize does.
+// Rendering the shown piece set, board look and the markers again for a window whose squares are
+// this many pixels (a 1920x1080 wide window shows squares of 117 pixels, a 4K one of 234), as a
+// resize does.
 void BM_RenderForSquares(benchmark::State& state) {
     stackmate::platform::Pictures pictures;
     stackmate::RegisterGamePictures(pictures);

@@ -113,17 +113,19 @@ bool InMarkerShape(const std::string& kind, float u, float v) {
 }
 
 // A white shape for markers (the marker's tint gives it its colour), edges smoothed by
-// sampling each pixel 4 x 4 times. "glow" is a soft disc fading towards the edge.
-Picture MarkerPicture(const std::string& kind) {
-    constexpr int SAMPLES = 4;
-    Picture p = Blank(kMarkerSize);
-    for (int y = 0; y < kMarkerSize; ++y)
-        for (int x = 0; x < kMarkerSize; ++x) {
+// sampling each pixel 4 x 4 times (2 x 2 above the first size). "glow" is a soft disc fading
+// towards the edge.
+Picture MarkerPicture(const std::string& kind, int size = kMarkerSize) {
+    // Larger pictures need fewer samples a pixel for the same smoothness on the screen.
+    const int SAMPLES = size > kMarkerSize ? 2 : 4;
+    Picture p = Blank(size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
             float coverage = 0;
             for (int sy = 0; sy < SAMPLES; ++sy)
                 for (int sx = 0; sx < SAMPLES; ++sx) {
-                    const float u = ((x + (sx + 0.5f) / SAMPLES) / kMarkerSize) * 2 - 1;
-                    const float v = ((y + (sy + 0.5f) / SAMPLES) / kMarkerSize) * 2 - 1;
+                    const float u = ((x + (sx + 0.5f) / SAMPLES) / size) * 2 - 1;
+                    const float v = ((y + (sy + 0.5f) / SAMPLES) / size) * 2 - 1;
                     if (kind == "glow")
                         coverage +=
                             std::clamp((1.05f - std::sqrt(u * u + v * v)) / 0.3f, 0.0f, 1.0f);
@@ -273,6 +275,7 @@ namespace {
 // The sizes the pictures were last rendered at: pieces by set, boards by look and size.
 std::map<int, int> renderedPieces;
 std::map<std::pair<int, int>, int> renderedBoards;
+int renderedMarkers = kMarkerSize;
 
 Picture BoardOfLook(int look, int tiles, int squarePixels) {
     Picture board =
@@ -295,6 +298,7 @@ void RegisterGamePictures(platform::Pictures& pictures) {
     RegisterPieceSets(pictures, PIECE_PICTURE_SIZE);
     renderedPieces.clear();
     renderedBoards.clear();
+    renderedMarkers = kMarkerSize;
     for (int look = 0; look < BOARD_LOOKS; ++look)
         for (int tiles : {2, 8, 9})
             pictures.Register(BoardPictureId(look, tiles),
@@ -326,6 +330,13 @@ bool RenderPicturesForSquares(int squarePixels, int skin, int look, int tiles,
     if (look >= 0 && look < BOARD_LOOKS && tiles >= 1 && board > boardNow->second) {
         pictures.Register(BoardPictureId(look, tiles), BoardOfLook(look, tiles, board));
         boardNow->second = board;
+        rendered = true;
+    }
+    const int markers = SquareStep(squarePixels, kMarkerSize);
+    if (markers > renderedMarkers) {
+        for (const char* kind : MARKER_SHAPES)
+            pictures.Register(std::string("marker/") + kind, MarkerPicture(kind, markers));
+        renderedMarkers = markers;
         rendered = true;
     }
     return rendered;

@@ -15,10 +15,10 @@ int RegisteredPieceSets();
 // The pixel size piece pictures are first rendered at: sharp up to a square of 160 pixels (a
 // board 1440 pixels across); the game scene renders them again at the size it shows them.
 inline constexpr int PIECE_PICTURE_SIZE = 128;
-// Renders the pieces of set `skin` and the board of look `look` and `tiles` squares again for
-// squares of `squarePixels` window pixels (rounded up to a step, so that resizing a window
-// renders anew only now and then). Only larger pictures are rendered: smaller squares draw the
-// sharper ones scaled down. False when they were large enough.
+// Renders the pieces of set `skin`, the board of look `look` and `tiles` squares and the
+// markers again for squares of `squarePixels` window pixels (rounded up to a step, so that
+// resizing a window renders anew only now and then). Only larger pictures are rendered:
+// smaller squares draw the sharper ones scaled down. False when they were large enough.
 bool RenderPicturesForSquares(int squarePixels, int skin, int look, int tiles,
                               platform::Pictures& pictures = platform::Pictures::Shared());
 // The pixel size the pieces of a set were last rendered at.

@@ -113,6 +113,9 @@ TEST_F(GameSceneLayoutTest, PiecesAreRenderedAgainForLargeSquaresOnly) {
     const platform::Picture* king = platform::Pictures::Shared().Find(PiecePictureId(skin, 0));
     ASSERT_NE(king, nullptr);
     EXPECT_EQ(king->width, 256);
+    const platform::Picture* dot = platform::Pictures::Shared().Find("marker/dot");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->width, 256);
     // A smaller window keeps the sharper pictures rather than render again.
     Resize({3000, 2000});
     EXPECT_EQ(RenderedPieceSize(skin), 256);
