@@ -60,8 +60,9 @@ float LayOutFoot(GameLayout& l, float cx, float width, float scale) {
     l.reserve[0] =
         Centred(cx, Top(l.player[0]) + GAP, RESERVE_WIDTH * scale, RESERVE_HEIGHT * scale);
     const float signLeft = Right(l.reserve[0]) + GAP;
-    const float signWidth = std::min(SIGN_WIDTH, cx + width / 2 - signLeft);
-    l.turnSign[0] = {signLeft, Centre(l.reserve[0]).y - SIGN_HEIGHT / 2, signWidth, SIGN_HEIGHT};
+    const float signWidth = std::min(SIGN_WIDTH * scale, cx + width / 2 - signLeft);
+    const float signHeight = SIGN_HEIGHT * scale;
+    l.turnSign[0] = {signLeft, Centre(l.reserve[0]).y - signHeight / 2, signWidth, signHeight};
     l.captured[0] = Centred(cx, Top(l.reserve[0]) + GAP, width, CAPTURED_HEIGHT);
     return Top(l.captured[0]);
 }

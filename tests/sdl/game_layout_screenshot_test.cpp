@@ -80,8 +80,8 @@ class GameLayoutScreenshotTest : public ::testing::Test {
         fonts = FontSet();
         engine.reset();
     }
-    // An off-screen engine of the window's size with a game of `mode` loaded.
-    bool Open(const WindowCase& w, GAME_TYPE mode = VERSUS_AI) {
+    // An off-screen engine of the window's size with a game of `mode` loaded in a language.
+    bool Open(const WindowCase& w, GAME_TYPE mode = VERSUS_AI, int language = 0) {
         fonts = FontSet();
         engine.reset();
         SdlEngineOptions options;
@@ -97,7 +97,7 @@ class GameLayoutScreenshotTest : public ::testing::Test {
             return false;
         }
         EXPECT_TRUE(fonts.LoadDefault()) << "DejaVu Sans is not installed";
-        Language::Create().LoadLanguage(0);
+        Language::Create().LoadLanguage(language);
         GameScreen(mode).load(*engine);
         engine->RunFrame(1.0 / 60);
         return true;
@@ -238,6 +238,24 @@ TEST_F(GameLayoutScreenshotTest, TheModesOwnPanelsFitTheWideLayout) {
         const std::filesystem::path file = folder / ("game-wide-" + std::string(m.name) + ".png");
         ASSERT_TRUE(engine->SaveScreenshot(file, error)) << error;
         std::cout << "screenshot: " << file.string() << "\n";
+    }
+}
+
+// Every language's texts fit the wide layout's boxes, drawn at their scale, in every state.
+TEST_F(GameLayoutScreenshotTest, EveryLanguageFitsTheWideLayout) {
+    const WindowCase w = kWindows[2];
+    const Vec2 window{static_cast<float>(w.width), static_cast<float>(w.height)};
+    for (int language = 0; language < Language::LANGUAGES; ++language) {
+        if (!Open(w, VERSUS_AI, language)) STACKMATE_SDL_UNAVAILABLE(unavailable);
+        Scene& scene = CurrentScene();
+        Node* canvas = scene.root.Find("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        const Rect screen = canvas->Get<GameSceneLayout>()->Current().screen;
+        const std::string where = std::string(Language::language_prefix[language]);
+        GameScreen(VERSUS_AI).walk(scene, [&](const std::string& state) {
+            ExpectCanvasInsideWindow(*canvas, screen, where + ", " + state);
+            ExpectLabelsFit(fonts, *canvas, CanvasScale(window), where + ", " + state);
+        });
     }
 }
 
