@@ -16,6 +16,7 @@ constexpr platform::Color kListColor{0.08f, 0.08f, 0.1f, 0.75f};
 constexpr platform::Color kCurrentColor{0.95f, 0.78f, 0.25f, 0.35f};
 constexpr platform::Color kBarColor{0.8f, 0.8f, 0.85f, 0.6f};
 constexpr float kMargin = 4;
+constexpr float kUndoneAlpha = 0.45f;
 }  // namespace
 
 MoveList::MoveList() {
@@ -105,16 +106,29 @@ void MoveList::OnTurns(const std::vector<PlayerTurns>& turns) {
             break;
         ++same;
     }
-    sources_.resize(same);
-    entries_.resize(same);
-    for (size_t i = same; i < turns.size(); ++i) {
-        const PlayerTurns& t = turns[i];
-        sources_.push_back({t.type, t.piece, t.originalPos, t.destinationPos, t.otherPiece});
-        entries_.push_back(std::to_string(i + 1) + ". " + t.Move2String());
+    current_ = turns.size();
+    if (!(keepUndoneTurns && same == turns.size())) {
+        sources_.resize(same);
+        entries_.resize(same);
+        for (size_t i = same; i < turns.size(); ++i) {
+            const PlayerTurns& t = turns[i];
+            sources_.push_back({t.type, t.piece, t.originalPos, t.destinationPos, t.otherPiece});
+            entries_.push_back(std::to_string(i + 1) + ". " + t.Move2String());
+        }
     }
-    // The newest turn comes into view.
-    firstRow_ = LastFirstRow();
+    ScrollToCurrent();
     Show();
+}
+
+void MoveList::ScrollToCurrent() {
+    if (current_ == entries_.size()) {
+        firstRow_ = LastFirstRow();
+        return;
+    }
+    const int row = current_ == 0 ? 0 : static_cast<int>(current_ - 1) / columns_;
+    if (row < firstRow_) firstRow_ = row;
+    if (row >= firstRow_ + rows_) firstRow_ = row - rows_ + 1;
+    firstRow_ = std::clamp(firstRow_, 0, LastFirstRow());
 }
 
 void MoveList::Scroll(int rows) {
@@ -140,7 +154,7 @@ std::string MoveList::CellText(int row, int column) const {
 
 bool MoveList::CellHighlighted(int row, int column) const {
     const size_t entry = static_cast<size_t>((firstRow_ + row) * columns_ + column);
-    return !entries_.empty() && entry == entries_.size() - 1;
+    return current_ > 0 && entry == current_ - 1;
 }
 
 void MoveList::Show() {
@@ -149,7 +163,11 @@ void MoveList::Show() {
         for (int column = 0; column < columns_; ++column) {
             Node* cell = cells_[static_cast<size_t>(row * columns_ + column)];
             cell->image->tint.a = CellHighlighted(row, column) ? kCurrentColor.a : 0;
-            cell->Find("text")->label->text = CellText(row, column);
+            platform::Label& text = *cell->Find("text")->label;
+            text.text = CellText(row, column);
+            // A turn stepped back over is dimmed.
+            const auto entry = static_cast<size_t>((firstRow_ + row) * columns_ + column);
+            text.color.a = entry < current_ ? 1.0f : kUndoneAlpha;
         }
     // The bar beside the arrows shows which part of the list is in view.
     const int total = TotalRows();

@@ -9,9 +9,10 @@
 namespace stackmate {
 
 // The game's turns, numbered, in the notation of the move log, laid out in rows of one or more
-// columns that fill the rectangle it is given; the newest turn is highlighted and scrolled into
-// view whenever a turn is made or taken back. Up and Down scroll a row, Page Up and Page Down a
-// page (and the two small buttons at its right edge do the same for a pointer).
+// columns that fill the rectangle it is given; the current (newest) turn is highlighted and
+// scrolled into view whenever a turn is made or taken back. Watching a replay, the turns
+// stepped back over stay listed, dimmed, after the current one. Up and Down scroll a row, Page Up
+// and Page Down a page (and the two small buttons at its right edge do the same for a pointer).
 class MoveList : public platform::Node::Attachment, public GameObserver {
   public:
     static constexpr float FONT_SIZE = 15;
@@ -32,12 +33,18 @@ class MoveList : public platform::Node::Attachment, public GameObserver {
 
     void OnTurns(const std::vector<PlayerTurns>& turns) override;
 
+    // Turns taken back stay listed while the history is a beginning of the list (a replay
+    // stepping back and forth); another turn in their place replaces them.
+    bool keepUndoneTurns = false;
+
     // Scrolls by rows (negative: towards the first turn), kept within the list.
     void Scroll(int rows);
     void ScrollPage(int pages) { Scroll(pages * rows_); }
 
-    // "12. <sprite=7> B3/2-B4/1" for each turn, oldest first.
+    // "12. <sprite=7> B3/2-B4/1" for each turn, oldest first (the kept undone ones included).
     const std::vector<std::string>& Entries() const { return entries_; }
+    // How many of the entries are the game's history (the rest were taken back).
+    size_t Current() const { return current_; }
     int FirstRow() const { return firstRow_; }
     int Rows() const { return rows_; }
     int Columns() const { return columns_; }
@@ -57,6 +64,7 @@ class MoveList : public platform::Node::Attachment, public GameObserver {
     };
     int TotalRows() const;
     int LastFirstRow() const;
+    void ScrollToCurrent();
     void Show();
     void ReadKeys();
 
@@ -73,6 +81,7 @@ class MoveList : public platform::Node::Attachment, public GameObserver {
     int rows_ = 1;
     int columns_ = 1;
     int firstRow_ = 0;
+    size_t current_ = 0;
 };
 
 }  // namespace stackmate

@@ -67,5 +67,34 @@ TEST_F(MoveListTest, FillsItsRectangleWithRowsAndColumnsAndScrollsWithinTheList)
     EXPECT_FALSE(list.CellHighlighted(0, 0));
 }
 
+TEST_F(MoveListTest, AReplayKeepsTheTurnsSteppedBackOverUntilAnotherTurnTakesTheirPlace) {
+    list.keepUndoneTurns = true;
+    list.Build(&root, {532, 44}, "piece/1");  // two rows of two
+    std::vector<PlayerTurns> game = Turns(9);
+    list.OnTurns(game);
+    const std::vector<std::string> all = list.Entries();
+    // Back to the second turn: every turn stays, the second is current and in view.
+    list.OnTurns({game.begin(), game.begin() + 2});
+    EXPECT_EQ(list.Entries(), all);
+    EXPECT_EQ(list.Current(), 2u);
+    EXPECT_EQ(list.FirstRow(), 0);
+    EXPECT_TRUE(list.CellHighlighted(0, 1));
+    // Forward again over the same turn keeps the rest.
+    list.OnTurns({game.begin(), game.begin() + 3});
+    EXPECT_EQ(list.Entries(), all);
+    EXPECT_TRUE(list.CellHighlighted(1, 0));
+    // Another third turn drops the stored ones after it.
+    std::vector<PlayerTurns> other(game.begin(), game.begin() + 2);
+    other.emplace_back(MOVE, &pawn, Vec3i{5, 5, 0}, Vec3i{6, 5, 0}, nullptr, nullptr);
+    list.OnTurns(other);
+    ASSERT_EQ(list.Entries().size(), 3u);
+    EXPECT_EQ(list.Entries().back(), "3. <sprite=1> F6/1-F7/1");
+
+    // Without the option, a turn taken back leaves the list.
+    list.keepUndoneTurns = false;
+    list.OnTurns({other.begin(), other.begin() + 2});
+    EXPECT_EQ(list.Entries().size(), 2u);
+}
+
 }  // namespace
 }  // namespace stackmate
