@@ -70,6 +70,16 @@ void ExpectCanvasInsideWindow(Node& canvas, const Rect& screen, const std::strin
     });
 }
 
+// Where the screenshots are kept: screenshots/ in the test's folder, or the temporary folder
+// where that cannot be made.
+std::filesystem::path ScreenshotFolder() {
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::current_path(error) / "screenshots";
+    if (error || (std::filesystem::create_directories(folder, error), error))
+        folder = std::filesystem::temp_directory_path();
+    return folder;
+}
+
 int Luminance(Rgba p) {
     return (p.r * 3 + p.g * 6 + p.b) / 10;
 }
@@ -111,8 +121,7 @@ class GameLayoutScreenshotTest : public ::testing::Test {
 };
 
 TEST_F(GameLayoutScreenshotTest, BothLayoutsPlaceEveryPartInTheWindowAndShowTheBoard) {
-    const std::filesystem::path folder = std::filesystem::current_path() / "screenshots";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = ScreenshotFolder();
     for (const WindowCase& w : kWindows) {
         const std::string at = std::to_string(w.width) + "x" + std::to_string(w.height);
         if (!Open(w)) STACKMATE_SDL_UNAVAILABLE(unavailable);
@@ -209,8 +218,7 @@ TEST_F(GameLayoutScreenshotTest, BothLayoutsPlaceEveryPartInTheWindowAndShowTheB
 // The modes with their own panels (the tutorial's tip box, the puzzle's line, the battle's
 // controls) in a wide window: each in the window, over nothing it should not cover, uncut.
 TEST_F(GameLayoutScreenshotTest, TheModesOwnPanelsFitTheWideLayout) {
-    const std::filesystem::path folder = std::filesystem::current_path() / "screenshots";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = ScreenshotFolder();
     const WindowCase w = kWindows[1];
     const Vec2 window{static_cast<float>(w.width), static_cast<float>(w.height)};
     struct ModeCase {
