@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "game/user_interface.h"
 #include "game/views.h"
@@ -52,88 +51,94 @@ void GameSceneLayout::FollowScreen() {
 void GameSceneLayout::Apply(platform::Vec2 window) {
     applied_ = window;
     layout_ = LayOutGame(window);
-    const GameLayout& l = layout_;
+    PlaceHud();
+    PlaceSides();
+    PlaceToolbar();
+    RenderForSquares(window);
+}
 
-    if (ui != nullptr) {
-        ui->boardArea = l.board;
-        ui->PlaceCamera();
-        PlaceLine(ui->INFO, l.info);
-        MoveTo(ui->TUTORIAL_Box, Centre(l.tipBox));
-        for (int side = 0; side < 2; ++side)
-            for (Node* line : {ui->TEXT_PlayerName[side], ui->TEXT_PlayerTimer[side],
-                               ui->TEXT_ONLINE_PlayerTimer[side]})
-                if (line != nullptr && line->label)
-                    line->label->size.y = l.player[side].height / l.sideScale;
-    }
-    const Vec3 sideScale{l.sideScale, l.sideScale, 1};
+void GameSceneLayout::PlaceHud() {
+    if (ui == nullptr) return;
+    const GameLayout& l = layout_;
+    ui->boardArea = l.board;
+    ui->PlaceCamera();
+    PlaceLine(ui->INFO, l.info);
+    MoveTo(ui->TUTORIAL_Box, Centre(l.tipBox));
+    const Vec3 scale{l.sideScale, l.sideScale, 1};
     for (int side = 0; side < 2; ++side) {
-        if (ui != nullptr && ui->playerPanels[side] != nullptr)
-            ui->playerPanels[side]->localScale = sideScale;
-        if (canvas != nullptr)
-            if (Node* reserve = canvas->Find("MENU_Spawner" + std::to_string(side)))
-                reserve->localScale = sideScale;
+        if (ui->playerPanels[side] != nullptr) ui->playerPanels[side]->localScale = scale;
+        for (Node* line : {ui->TEXT_PlayerName[side], ui->TEXT_PlayerTimer[side],
+                           ui->TEXT_ONLINE_PlayerTimer[side]})
+            if (line != nullptr && line->label)
+                line->label->size.y = l.player[side].height / l.sideScale;
     }
-    // The move list, and each side's captures and sign, drawn into their areas at the sides'
-    // scale (their text grows with the names').
-    const auto inArea = [&sideScale, &l](Node* node, const Rect& area) {
-        node->localScale = sideScale;
+}
+
+void GameSceneLayout::PlaceSides() {
+    if (canvas == nullptr) return;
+    const GameLayout& l = layout_;
+    // The reserves, the move list and each side's captures and sign at the sides' scale (their
+    // text grows with the names'), the widgets drawn into their areas.
+    const Vec3 scale{l.sideScale, l.sideScale, 1};
+    const auto inArea = [&scale, &l](Node* node, const Rect& area) {
+        node->localScale = scale;
         return platform::Vec2{area.width / l.sideScale, area.height / l.sideScale};
     };
-    std::vector<Views::SidePart> sideParts;
-    if (canvas != nullptr) {
-        if (Node* list = canvas->Find("MoveList")) {
-            list->localPosition = Centre(l.moveList);
-            const platform::Vec2 size = inArea(list, l.moveList);
-            if (MoveList* moves = list->Get<MoveList>()) moves->Resize(size);
+    if (Node* list = canvas->Find("MoveList")) {
+        list->localPosition = Centre(l.moveList);
+        const platform::Vec2 size = inArea(list, l.moveList);
+        if (MoveList* moves = list->Get<MoveList>()) moves->Resize(size);
+    }
+    Views::SidePart captures, signs;
+    for (int side = 0; side < 2; ++side) {
+        const std::string s = std::to_string(side);
+        if (Node* reserve = canvas->Find("MENU_Spawner" + s)) reserve->localScale = scale;
+        captures.homes[side] = Centre(l.captured[side]);
+        signs.homes[side] = Centre(l.turnSign[side]);
+        if (Node* node = captures.nodes[side] = canvas->Find("Captured" + s)) {
+            const platform::Vec2 size = inArea(node, l.captured[side]);
+            if (CapturedPieces* taken = node->Get<CapturedPieces>()) taken->Resize(size);
         }
-        Views::SidePart captures, signs;
-        for (int side = 0; side < 2; ++side) {
-            const std::string s = std::to_string(side);
-            captures.homes[side] = Centre(l.captured[side]);
-            signs.homes[side] = Centre(l.turnSign[side]);
-            if (Node* node = captures.nodes[side] = canvas->Find("Captured" + s)) {
-                const platform::Vec2 size = inArea(node, l.captured[side]);
-                if (CapturedPieces* taken = node->Get<CapturedPieces>()) taken->Resize(size);
-            }
-            if (Node* node = signs.nodes[side] = canvas->Find("TurnStatus" + s)) {
-                const platform::Vec2 size = inArea(node, l.turnSign[side]);
-                if (TurnStatusView* sign = node->Get<TurnStatusView>()) sign->Resize(size);
-            }
+        if (Node* node = signs.nodes[side] = canvas->Find("TurnStatus" + s)) {
+            const platform::Vec2 size = inArea(node, l.turnSign[side]);
+            if (TurnStatusView* sign = node->Get<TurnStatusView>()) sign->Resize(size);
         }
-        sideParts = {captures, signs};
     }
     if (views != nullptr)
         views->PlaceSides({Centre(l.reserve[0]), Centre(l.reserve[1])},
-                          {Centre(l.player[0]), Centre(l.player[1])}, sideParts);
+                          {Centre(l.player[0]), Centre(l.player[1])}, {captures, signs});
+}
 
-    if (canvas != nullptr) {
-        const float row = Centre(l.toolbar).y;
-        const auto inRow = [&](const char* name, float at) {
-            MoveTo(canvas->Find(name), {Left(l.toolbar) + at, row, 0});
-        };
-        inRow("BUTTON_Menu", MENU_AT);
-        inRow("BUTTON_Undo", UNDO_AT);
-        inRow("BUTTON_Tips", TIPS_AT);
-        inRow("BUTTON_Hint", HINT_AT);
-        inRow("AIBattle", BATTLE_AT);
-        inRow("REPLAY_Panel", REPLAY_AT);
-        inRow("BUILDMODE", BUILD_AT);
-        // The puzzle's name line is the panel's centre; its mistakes line lies below it.
-        constexpr float NAME_HALF_HEIGHT = 15;
-        MoveTo(canvas->Find("PUZZLE_Panel"),
-               {Centre(l.puzzleInfo).x, Top(l.puzzleInfo) - NAME_HALF_HEIGHT, 0});
-    }
+void GameSceneLayout::PlaceToolbar() {
+    if (canvas == nullptr) return;
+    const GameLayout& l = layout_;
+    const float row = Centre(l.toolbar).y;
+    const auto inRow = [&](const char* name, float at) {
+        MoveTo(canvas->Find(name), {Left(l.toolbar) + at, row, 0});
+    };
+    inRow("BUTTON_Menu", MENU_AT);
+    inRow("BUTTON_Undo", UNDO_AT);
+    inRow("BUTTON_Tips", TIPS_AT);
+    inRow("BUTTON_Hint", HINT_AT);
+    inRow("AIBattle", BATTLE_AT);
+    inRow("REPLAY_Panel", REPLAY_AT);
+    inRow("BUILDMODE", BUILD_AT);
+    // The puzzle's name line is the panel's centre; its mistakes line lies below it.
+    constexpr float NAME_HALF_HEIGHT = 15;
+    MoveTo(canvas->Find("PUZZLE_Panel"),
+           {Centre(l.puzzleInfo).x, Top(l.puzzleInfo) - NAME_HALF_HEIGHT, 0});
+}
 
-    // The pieces and the board drawn at the size of a square on the screen.
-    if (ui != nullptr && ui->camera != nullptr && ui->camera->orthographicSize > 0) {
-        const float squarePixels = window.y / (2 * ui->camera->orthographicSize);
-        const int tiles = views != nullptr ? views->tiles : 9;
-        const platform::PreferenceStore* stored =
-            platform::Engine::HasCurrent() ? platform::Engine::Get().preferences.get() : nullptr;
-        const int skin = stored != nullptr ? stored->GetInt("PieceSkin", 1) : 1;
-        const int look = stored != nullptr ? stored->GetInt("TableMaterial", 0) : 0;
-        RenderPicturesForSquares(static_cast<int>(std::ceil(squarePixels)), skin, look, tiles);
-    }
+void GameSceneLayout::RenderForSquares(platform::Vec2 window) {
+    // The pieces, the board and the markers drawn at the size of a square on the screen.
+    if (ui == nullptr || ui->camera == nullptr || !(ui->camera->orthographicSize > 0)) return;
+    const float squarePixels = window.y / (2 * ui->camera->orthographicSize);
+    const int tiles = views != nullptr ? views->tiles : 9;
+    const platform::PreferenceStore* stored =
+        platform::Engine::HasCurrent() ? platform::Engine::Get().preferences.get() : nullptr;
+    const int skin = stored != nullptr ? stored->GetInt("PieceSkin", 1) : 1;
+    const int look = stored != nullptr ? stored->GetInt("TableMaterial", 0) : 0;
+    RenderPicturesForSquares(static_cast<int>(std::ceil(squarePixels)), skin, look, tiles);
 }
 
 }  // namespace stackmate

@@ -40,6 +40,10 @@ class GameSceneLayout : public platform::Node::Attachment {
 
   private:
     void FollowScreen();
+    void PlaceHud();
+    void PlaceSides();
+    void PlaceToolbar();
+    void RenderForSquares(platform::Vec2 window);
     GameLayout layout_;
     platform::Vec2 applied_{};
 };
