@@ -108,7 +108,9 @@ GameLayout Wide(const Rect& screen) {
     // The names and reserves grow with the column, up to a limit.
     l.sideScale = std::clamp(columnWidth / COLUMN_MIN_WIDTH, 1.0f, MAX_SIDE_SCALE);
     const float foot = LayOutFoot(l, cx, columnWidth, l.sideScale);
-    l.toolbar = Centred(cx, Top(screen) - MARGIN - TOOLBAR_HEIGHT, TOOLBAR_WIDTH, TOOLBAR_HEIGHT);
+    const float toolbarHeight = TOOLBAR_HEIGHT * l.sideScale;
+    l.toolbar = Centred(cx, Top(screen) - MARGIN - toolbarHeight, TOOLBAR_WIDTH * l.sideScale,
+                        toolbarHeight);
     // Side 1's parts mirror side 0's below the toolbar.
     MirrorSide(l, Bottom(l.toolbar) - 10 + Bottom(l.player[0]));
     l.moveList = {columnLeft, foot + GAP, columnWidth, Bottom(l.captured[1]) - GAP - foot - GAP};

@@ -24,7 +24,8 @@ struct GameLayout {
     // Per side (0 = the side at the bottom): name, piece counter, clock and turn marker; the
     // reserve's two rows of slots; the captured pieces; the "your move" sign.
     std::array<platform::Rect, 2> player, reserve, captured, turnSign;
-    // The name panels and reserves are drawn this many times their reference size.
+    // The toolbar, name panels, reserves, captures, signs and move list are drawn this many
+    // times their reference size.
     float sideScale = 1;
     // The turns, newest last (its newest row is the last move, where a last-move line stood).
     platform::Rect moveList;

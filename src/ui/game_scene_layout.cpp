@@ -114,7 +114,10 @@ void GameSceneLayout::PlaceToolbar() {
     const GameLayout& l = layout_;
     const float row = Centre(l.toolbar).y;
     const auto inRow = [&](const char* name, float at) {
-        MoveTo(canvas->Find(name), {Left(l.toolbar) + at, row, 0});
+        if (Node* node = canvas->Find(name)) {
+            node->localPosition = {Left(l.toolbar) + at * l.sideScale, row, 0};
+            node->localScale = {l.sideScale, l.sideScale, 1};
+        }
     };
     inRow("BUTTON_Menu", MENU_AT);
     inRow("BUTTON_Undo", UNDO_AT);

@@ -34,7 +34,8 @@ class GameSceneLayout : public platform::Node::Attachment {
     void Apply(platform::Vec2 window);
     const GameLayout& Current() const { return layout_; }
 
-    // Where the toolbar's buttons stand, from the toolbar's left edge (canvas units).
+    // Where the toolbar's buttons stand, from the toolbar's left edge (canvas units at the
+    // reference size).
     static constexpr float MENU_AT = 24, UNDO_AT = 118, TIPS_AT = 250, HINT_AT = 382;
     static constexpr float BATTLE_AT = 440, REPLAY_AT = 250, BUILD_AT = 450;
 

@@ -78,7 +78,8 @@ TEST_F(GameSceneLayoutTest, AResizeLaysTheSceneOutAgainOnTheNextFrame) {
     EXPECT_EQ(At("PlayerPanel1"), Centre(wide.player[1]));
     EXPECT_EQ(At("MoveList"), Centre(wide.moveList));
     EXPECT_EQ(At("Captured0"), Centre(wide.captured[0]));
-    EXPECT_FLOAT_EQ(At("BUTTON_Menu").x, Left(wide.toolbar) + GameSceneLayout::MENU_AT);
+    EXPECT_FLOAT_EQ(At("BUTTON_Menu").x,
+                    Left(wide.toolbar) + GameSceneLayout::MENU_AT * wide.sideScale);
     // The board's picture now has squares as large as those shown (117 pixels, stepped up).
     const platform::Picture* board = platform::Pictures::Shared().Find(BoardPictureId(0, 9));
     ASSERT_NE(board, nullptr);
