@@ -7,6 +7,7 @@
 
 #include "game/board_space.h"
 #include "game/looks.h"
+#include "game/user_interface.h"
 #include "game/views.h"
 #include "platform/input.h"
 #include "platform/pictures.h"
@@ -44,16 +45,16 @@ class GameSceneLayoutTest : public test::HeadlessTest {
         engine.Step();
     }
     // The board's squares on the canvas, as the camera shows them.
-    Rect ShownBoard() const {
+    Rect ShownBoard(float tiles = 9) const {
         const Vec2 window = engine.ScreenSize();
         const Vec2 a = platform::ScreenToCanvas(
             scene->camera.WorldToScreen(BoardToWorld({0, 0, 0}), window), window);
         const Vec2 b = platform::ScreenToCanvas(
-            scene->camera.WorldToScreen(BoardToWorld({9, 9, 0}), window), window);
+            scene->camera.WorldToScreen(BoardToWorld({tiles, tiles, 0}), window), window);
         return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
     }
-    void ExpectBoardIn(const Rect& area) const {
-        const Rect shown = ShownBoard();
+    void ExpectBoardIn(const Rect& area, float tiles = 9) const {
+        const Rect shown = ShownBoard(tiles);
         EXPECT_NEAR(shown.x, area.x, 0.5f);
         EXPECT_NEAR(shown.y, area.y, 0.5f);
         EXPECT_NEAR(shown.width, area.width, 0.5f);
@@ -95,11 +96,18 @@ TEST_F(GameSceneLayoutTest, AResizeLaysTheSceneOutAgainOnTheNextFrame) {
     EXPECT_EQ(At("TurnStatus1"), Centre(wide.turnSign[0]));
     ExpectBoardIn(wide.board);
 
-    // Back to a tall window, still turned.
+    // A board of 8 squares (the 8 by 8 variant) fills the same area.
+    UserInterface* ui = scene->root.Find("UserInterface")->Get<UserInterface>();
+    ui->AdjustCamera(8);
+    ExpectBoardIn(wide.board, 8);
+    ui->AdjustCamera(9);  // (does nothing: the camera stays on the 8 squares)
+    ExpectBoardIn(wide.board, 8);
+
+    // Back to a tall window, still turned and on 8 squares.
     Resize({540, 960});
     const GameLayout& tall = layout->Current();
     EXPECT_EQ(tall.shape, LayoutShape::Portrait);
-    ExpectBoardIn(tall.board);
+    ExpectBoardIn(tall.board, 8);
     EXPECT_EQ(At("MENU_Spawner0"), Centre(tall.reserve[1]));
     EXPECT_EQ(At("MENU_Spawner1"), portraitReserve);
     EXPECT_EQ(At("Captured1"), Centre(tall.captured[0]));
