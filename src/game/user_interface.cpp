@@ -250,8 +250,8 @@ void UserInterface::PlaceCamera() {
     const float pixelsPerUnit = platform::CanvasScale(screen);
     if (!(pixelsPerUnit > 0)) return;
     const float squares = static_cast<float>(cameraTiles_);
-    // Canvas units per board square when the board fills its area; "BoardScale" widens the
-    // view around the board's centre.
+    // The view's half height (board squares) at which the squares fill the area; the stored
+    // "BoardScale" widens it around the board's centre.
     const float fitted = screen.y / (2 * pixelsPerUnit * boardArea.height / squares);
     camera->orthographicSize = fitted + BoardScale();
     const float unitsPerSquare = screen.y / (2 * pixelsPerUnit * camera->orthographicSize);

@@ -79,15 +79,15 @@ bool Views::HasMenus() const {
            menus[1]->panel != nullptr;
 }
 
-void Views::MoveSides(int currentPlayer, bool recolour) {
+void Views::MoveSides(int currentPlayer, bool restyle) {
     // A player's name, clock and counter stay beside that player's reserve.
     for (int side = 0; side < 2; ++side) {
         const int home = (side + currentPlayer) % 2;
         menus[side]->panel->localPosition = menuHomes_[home];
-        if (recolour) menus[side]->SetColor(menuColors_[home]);
+        if (restyle) menus[side]->SetColor(menuColors_[home]);
         if (Node* panel = PlayerPanel(side)) {
             panel->localPosition = panelHomes_[home];
-            if (recolour) panel->localRotation = panelTurns_[home];
+            if (restyle) panel->localRotation = panelTurns_[home];
         }
         for (const SidePart& part : sideParts_)
             if (part.nodes[side] != nullptr) part.nodes[side]->localPosition = part.homes[home];

@@ -67,7 +67,9 @@ class Views : public platform::Node::Attachment, public GameObserver {
     // Takes the menus' and panels' first places, colours and turns (once).
     void TakeHomes();
     bool HasMenus() const;
-    void MoveSides(int currentPlayer, bool recolour);
+    // Puts each side's parts where `currentPlayer` at the bottom has them; `restyle` also gives
+    // the menus the colours and the panels the turns of their places.
+    void MoveSides(int currentPlayer, bool restyle);
     int cameraSide_ = 0;
     platform::Node* PlayerPanel(int side) const;
     bool menuHomesTaken_ = false;
