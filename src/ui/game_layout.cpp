@@ -86,6 +86,7 @@ GameLayout Portrait(const Rect& screen) {
     // The board spans the canvas's width around its middle (the camera looks at its centre).
     l.board = {0, CANVAS_H / 2 - CANVAS_W / 2, CANVAS_W, CANVAS_W};
     LayOutFoot(l, cx, CANVAS_W, 1);
+    l.moveListAlone = l.moveList;
     MirrorSide(l, CANVAS_H);
     l.toolbar = Centred(cx + 3, CANVAS_H - 8 - TOOLBAR_HEIGHT, TOOLBAR_WIDTH, TOOLBAR_HEIGHT);
     l.puzzleInfo = Centred(cx, CANVAS_H - 128 - 43, PUZZLE_WIDTH, PUZZLE_HEIGHT);
@@ -117,6 +118,7 @@ GameLayout Wide(const Rect& screen) {
     // A puzzle's name and mistakes stand where the move list begins.
     l.puzzleInfo = Centred(cx, Top(l.moveList) - PUZZLE_HEIGHT, std::min(PUZZLE_WIDTH, columnWidth),
                            PUZZLE_HEIGHT);
+    l.moveListAlone = l.moveList;
     l.moveList.height -= PUZZLE_HEIGHT + GAP;
     return l;
 }

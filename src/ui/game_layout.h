@@ -27,8 +27,9 @@ struct GameLayout {
     // The toolbar, name panels, reserves, captures, signs and move list are drawn this many
     // times their reference size.
     float sideScale = 1;
-    // The turns, newest last (its newest row is the last move, where a last-move line stood).
-    platform::Rect moveList;
+    // The turns, newest last (its newest row is the last move, where a last-move line stood);
+    // `moveListAlone` is its area in a game without a puzzle's line (the two together).
+    platform::Rect moveList, moveListAlone;
     // The row of the menu, undo, tips and hint buttons; a mode's own controls (battle, replay,
     // build mode) take the places of undo, tips and hint in it.
     platform::Rect toolbar;

@@ -85,8 +85,9 @@ void GameSceneLayout::PlaceSides() {
         return platform::Vec2{area.width / l.sideScale, area.height / l.sideScale};
     };
     if (Node* list = canvas->Find("MoveList")) {
-        list->localPosition = Centre(l.moveList);
-        const platform::Vec2 size = inArea(list, l.moveList);
+        const Rect& area = canvas->Find("PUZZLE_Panel") != nullptr ? l.moveList : l.moveListAlone;
+        list->localPosition = Centre(area);
+        const platform::Vec2 size = inArea(list, area);
         if (MoveList* moves = list->Get<MoveList>()) moves->Resize(size);
     }
     Views::SidePart captures, signs;

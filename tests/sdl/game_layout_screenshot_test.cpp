@@ -147,7 +147,7 @@ TEST_F(GameLayoutScreenshotTest, BothLayoutsPlaceEveryPartInTheWindowAndShowTheB
         }
         for (const char* button : {"BUTTON_Menu", "BUTTON_Undo", "BUTTON_Tips", "BUTTON_Hint"})
             ExpectDrawnInside(canvas->Find(button), layout.toolbar, at);
-        ExpectDrawnInside(canvas->Find("MoveList"), layout.moveList, at);
+        ExpectDrawnInside(canvas->Find("MoveList"), layout.moveListAlone, at);
         ExpectDrawnInside(canvas->Find("INFO"), layout.info, at);
         // The camera shows the board's squares over the board's area (from either side).
         const int tiles = 9;
@@ -239,6 +239,8 @@ TEST_F(GameLayoutScreenshotTest, TheModesOwnPanelsFitTheWideLayout) {
                           : m.mode == PUZZLE ? layout.puzzleInfo
                                              : layout.toolbar;
         ExpectDrawnInside(canvas->Find(m.panel), area, m.name);
+        // The move list leaves the puzzle's line its place.
+        if (m.mode == PUZZLE) ExpectDrawnInside(canvas->Find("MoveList"), layout.moveList, m.name);
         ExpectCanvasInsideWindow(*canvas, layout.screen, m.name);
         ExpectLabelsFit(fonts, *canvas, CanvasScale(window), m.name);
         engine->RunFrame(1.0 / 60);

@@ -49,6 +49,11 @@ TEST(GameLayoutTest, EveryPartIsInsideTheWindowAndNoneOverlapsAnother) {
                 EXPECT_FALSE(Overlap(parts[i].rect, parts[j].rect))
                     << at << ": " << parts[i].name << " " << Describe(parts[i].rect) << " over "
                     << parts[j].name << " " << Describe(parts[j].rect);
+        // Without a puzzle's line the move list takes its place too, over nothing else.
+        for (const auto& part : parts)
+            if (part.name != "moveList")
+                EXPECT_FALSE(Overlap(layout.moveListAlone, part.rect)) << at << ": " << part.name;
+        EXPECT_TRUE(Contains(layout.moveListAlone, layout.moveList)) << at;
         for (const Rect& over : {layout.dialog, layout.tipBox})
             EXPECT_TRUE(Contains(layout.screen, over)) << at << ": " << Describe(over);
         EXPECT_FLOAT_EQ(layout.board.width, layout.board.height) << at;

@@ -77,7 +77,7 @@ TEST_F(GameSceneLayoutTest, AResizeLaysTheSceneOutAgainOnTheNextFrame) {
     ExpectBoardIn(wide.board);
     EXPECT_EQ(At("MENU_Spawner0"), Centre(wide.reserve[0]));
     EXPECT_EQ(At("PlayerPanel1"), Centre(wide.player[1]));
-    EXPECT_EQ(At("MoveList"), Centre(wide.moveList));
+    EXPECT_EQ(At("MoveList"), Centre(wide.moveListAlone));  // no puzzle: the list takes its line
     EXPECT_EQ(At("Captured0"), Centre(wide.captured[0]));
     EXPECT_FLOAT_EQ(At("BUTTON_Menu").x,
                     Left(wide.toolbar) + GameSceneLayout::MENU_AT * wide.sideScale);
