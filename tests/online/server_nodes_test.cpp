@@ -2,6 +2,7 @@
 // games whose players sit on different nodes, a watcher and reconnects across the nodes, a
 // node that stops, and the options that are refused.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -185,6 +186,28 @@ TEST_F(ServerNodes, ThePublicRefereesVerdictReachesTheOtherNodeAndItsStopGivesTh
     WireClient& bob = *stopped.seat[1 - stopped.annSeat];
     EXPECT_EQ(bob.Receive(3s), "2");
     EXPECT_TRUE(bob.ClosedByServer(3s));
+}
+
+TEST_F(ServerNodes, ANodeThatDiesWithoutAWordIsLetGoOfByTheOthers) {
+    auto a = Node("a");
+    auto b = Node("b");
+    ASSERT_TRUE(a->Started() && b->Started());
+    Match match = Pair(*a, *b, "1 0");
+    ASSERT_FALSE(match.roomid.empty());
+    auto queued = Player(*b, "Cid");
+    queued->Send("1 1");
+    std::this_thread::sleep_for(200ms);
+    ::kill(b->Pid(), SIGKILL);
+    // Once the dead node's liveness key has expired, its player leaves the game on node a,
+    // and its queued player is passed over.
+    EXPECT_EQ(match.seat[match.annSeat]->Receive(15s), "2");
+    auto dan = Player(*a, "Dan");
+    dan->Send("1 1");
+    std::this_thread::sleep_for(100ms);
+    auto eve = Player(*a, "Eve");
+    eve->Send("1 1");
+    EXPECT_EQ(Fields(dan->Receive().value_or("")).at(2), "Eve");
+    EXPECT_EQ(Fields(eve->Receive().value_or("")).at(2), "Dan");
 }
 
 // The server's exit status and what it wrote, for options refused before it listens.
