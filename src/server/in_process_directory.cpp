@@ -49,9 +49,8 @@ void InProcessDirectory::FindWatchable(const std::string& secret,
     done(std::nullopt);
 }
 
-void InProcessDirectory::FindRoom(const std::string&,
-                                  std::function<void(std::optional<RoomHome>)> done) {
-    done(std::nullopt);
+void InProcessDirectory::FindRoom(const std::string&, FoundRoom done) {
+    done(std::nullopt, std::nullopt);
 }
 
 }  // namespace stackmate::server

@@ -85,6 +85,7 @@ void Lobby::OnClosed(uint64_t connection) {
 
 void Lobby::CloseAll() {
     nodeCheck_.cancel();
+    if (bus_ != nullptr) HandOverRooms();
     // This node's own connections first: the players of other nodes in its public rooms are
     // then told that their opponent left before they are let go.
     std::vector<uint64_t> ids;
@@ -309,9 +310,16 @@ void Lobby::Reconnect(Client& client, const ClientMessage& m, std::string_view t
     client.stage = Stage::PENDING;
     const uint64_t self = client.peer->Id();
     directory_->FindRoom(
-        m.roomid, [this, self, text = std::string(text)](std::optional<RoomHome> home) {
+        m.roomid, [this, self, text = std::string(text)](std::optional<RoomHome> home,
+                                                         std::optional<HandedRoom> handed) {
             Client* c = Find(self);
+            const bool adopted = handed && Adopt(*handed);
             if (c == nullptr || c->stage != Stage::PENDING) return;
+            if (adopted || (home && IsHere(home->node) && rooms_.count(home->roomId) != 0)) {
+                // The room is this node's now: the reconnect is answered here.
+                c->stage = Stage::NEW;
+                return OnMessage(self, text);
+            }
             if (home && !IsHere(home->node))
                 return Forward(*c, *home, {NodeFrame::OPEN, NodeName(), self, 0, text});
             RefuseNoRoom(*c, "no seat to retake");

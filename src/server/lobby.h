@@ -138,6 +138,11 @@ class Lobby {
     uint64_t RemoteId(const NodeFrame& frame) const;
     // Ends what this node holds with nodes that stopped without a word.
     void CheckNodes();
+    // The node stops: its running private games go to the directory for another node.
+    void HandOverRooms();
+    // Referees on a game another node handed over, both seats held; false when its turns do
+    // not replay.
+    bool Adopt(const HandedRoom& handed);
 
     boost::asio::any_io_executor executor_;
     const RulesData& rules_;

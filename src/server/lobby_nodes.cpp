@@ -4,6 +4,7 @@
 
 #include <boost/asio/post.hpp>
 
+#include "game/turn_payload.h"
 #include "server/lobby.h"
 #include "server/remote_peer.h"
 
@@ -167,6 +168,39 @@ void Lobby::CheckNodes() {
     nodeCheck_.async_wait([this](const boost::system::error_code& error) {
         if (!error) CheckNodes();
     });
+}
+
+void Lobby::HandOverRooms() {
+    for (const auto& [id, room] : rooms_) {
+        if (!room->isPrivate || !room->started) continue;
+        HandedRoom handed{room->id,    room->variant, room->secret,
+                          room->names, room->moves,   room->movers};
+        if (directory_->HandOver(handed))
+            spdlog::info("room {} handed over for its players to resume elsewhere", room->LogId());
+    }
+}
+
+bool Lobby::Adopt(const HandedRoom& handed) {
+    auto room = OpenRoom(true, handed.variant, handed.secret, handed.id);
+    room->names = handed.names;
+    room->started = true;
+    room->referee = CreateLiveReferee(rules_, room->variant);
+    room->referee->NewGame(false);
+    for (size_t i = 0; i < handed.moves.size(); ++i) {
+        const auto turn = ParseTurnPayload(handed.moves[i]);
+        if (!turn || !room->referee->Play(handed.movers[i], *turn).accepted) {
+            spdlog::error("room {}: a handed-over turn does not replay; the room is closed",
+                          room->LogId());
+            CloseRoom(*room, false);
+            return false;
+        }
+    }
+    room->moves = handed.moves;
+    room->movers = handed.movers;
+    for (int seat = 0; seat < 2; ++seat)
+        HoldSeat(room, seat);
+    spdlog::info("room {} taken over with {} turns", room->LogId(), room->moves.size());
+    return true;
 }
 
 }  // namespace stackmate::server

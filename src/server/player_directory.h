@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace stackmate::server {
 
@@ -27,6 +29,17 @@ struct PrivateClaim {
     RoomHome home;
 };
 
+// A private game that a stopping node hands over: the node its players come back through
+// referees it on from its turns.
+struct HandedRoom {
+    std::string id;
+    int variant = 0;
+    std::string secret;
+    std::array<std::string, 2> names;
+    std::vector<std::string> moves;  // relay payloads, in order
+    std::vector<int> movers;         // the seat that played each
+};
+
 // The matchmaking state that every node of the server shares: the quick-match queues, the
 // private rooms by name and where each room is refereed. A single server keeps it in its
 // own memory; several nodes keep it in Redis. Each operation is atomic, so that no player is
@@ -46,9 +59,13 @@ class PlayerDirectory {
     // The running private game named `secret`, in any variant.
     virtual void FindWatchable(const std::string& secret,
                                std::function<void(std::optional<RoomHome>)> done) = 0;
-    // Where the room `roomId` is refereed, if anywhere.
-    virtual void FindRoom(const std::string& roomId,
-                          std::function<void(std::optional<RoomHome>)> done) = 0;
+    // Where the room `roomId` is refereed, if anywhere; or the room itself, handed over by a
+    // node that stopped, which this node now referees.
+    using FoundRoom = std::function<void(std::optional<RoomHome>, std::optional<HandedRoom>)>;
+    virtual void FindRoom(const std::string& roomId, FoundRoom done) = 0;
+    // The node stops: its running private game goes on where a player comes back. False when
+    // there is no other node to take it.
+    virtual bool HandOver(const HandedRoom& room) = 0;
     virtual void RoomOpened(const std::string& roomId) = 0;
     virtual void RoomClosed(const std::string& roomId) = 0;
 };

@@ -21,8 +21,8 @@ using namespace std::chrono_literals;
 // As in the single server's tests: player 1 opens the placement with these turns.
 constexpr int FIRST = 1;
 constexpr int SECOND = 0;
-const std::array<std::string, 6> OPENING = {"0 0 7 4", "0 0 1 4", "0 1 7 0",
-                                            "0 1 1 0", "0 1 7 1", "0 1 1 1"};
+const std::array<std::string, 7> OPENING = {"0 0 7 4", "0 0 1 4", "0 1 7 0", "0 1 1 0",
+                                            "0 1 7 1", "0 1 1 1", "0 1 7 2"};
 
 std::vector<std::string> Fields(const std::string& text) {
     std::vector<std::string> out;
@@ -165,6 +165,23 @@ TEST_F(ServerNodes, APrivateGameGoesOnThroughReconnectsToTheOtherNodeAndANodeTha
     m.seat[onB] = std::make_unique<WireClient>(a->Port());
     m.seat[onB]->Send("4 " + m.roomid + " across 5");
     Play(m, SECOND, OPENING[5]);
+
+    // The referee itself stops: it hands the game over, and the node the players come back
+    // through referees on from the same position, for a watcher too.
+    auto c = Node("c");
+    ASSERT_TRUE(c->Started());
+    EXPECT_EQ(a->Stop(), 0);
+    for (int seat : {SECOND, FIRST}) {
+        EXPECT_TRUE(m.seat[seat]->ClosedByServer(3s));
+        m.seat[seat] = std::make_unique<WireClient>(c->Port());
+        m.seat[seat]->Send("4 " + m.roomid + " across 6");
+        std::this_thread::sleep_for(200ms);
+    }
+    Play(m, FIRST, OPENING[6]);
+    watcher = std::make_unique<WireClient>(c->Port());
+    watcher->Send("5 across");
+    const std::string resumed = watcher->Receive().value_or("");
+    EXPECT_NE(resumed.find(OPENING[5] + "\n" + OPENING[6]), std::string::npos) << resumed;
 }
 
 TEST_F(ServerNodes, ThePublicRefereesVerdictReachesTheOtherNodeAndItsStopGivesTheOpponentTwo) {

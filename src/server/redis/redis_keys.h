@@ -20,6 +20,10 @@ inline std::string PrivateKey(int variant, const std::string& secret) {
 inline std::string RoomKey(const std::string& roomId) {
     return KEY_PREFIX + "room:" + roomId;
 }
+// A private game handed over by a node that stopped.
+inline std::string HandedKey(const std::string& roomId) {
+    return KEY_PREFIX + "handed:" + roomId;
+}
 // Frames to the referee of a room, and to a node holding one of the room's connections.
 inline std::string UpChannel(const std::string& node, const std::string& roomId) {
     return KEY_PREFIX + "up:" + node + ":" + roomId;
