@@ -205,14 +205,21 @@ void Lobby::JoinPrivate(Client& client, int variant, const std::string& secret) 
     client.joinText = EncodeJoinPrivate(variant, secret);
     const uint64_t self = client.peer->Id();
     const std::string newRoom = NewRoomId();
-    directory_->ClaimPrivate(variant, secret, newRoom,
-                             [this, self, variant, secret, newRoom](PrivateClaim claim) {
-                                 Client* c = Find(self);
-                                 if (c != nullptr && c->stage == Stage::PENDING)
-                                     Claimed(*c, claim, variant, secret, newRoom);
-                                 else if (claim.kind == PrivateClaim::OPENED)
-                                     directory_->ForgetPrivate(variant, secret, newRoom);
-                             });
+    if (bus_ != nullptr) claimsInFlight_[newRoom];
+    directory_->ClaimPrivate(
+        variant, secret, newRoom, [this, self, variant, secret, newRoom](PrivateClaim claim) {
+            std::optional<NodeFrame> earlyJoin;
+            if (auto it = claimsInFlight_.find(newRoom); it != claimsInFlight_.end()) {
+                earlyJoin = std::move(it->second);
+                claimsInFlight_.erase(it);
+            }
+            Client* c = Find(self);
+            if (c != nullptr && c->stage == Stage::PENDING)
+                Claimed(*c, claim, variant, secret, newRoom);
+            else if (claim.kind == PrivateClaim::OPENED)
+                directory_->ForgetPrivate(variant, secret, newRoom);
+            if (earlyJoin) FromPlayerNode(newRoom, *earlyJoin);
+        });
 }
 
 void Lobby::Claimed(Client& client, const PrivateClaim& claim, int variant,

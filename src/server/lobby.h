@@ -154,6 +154,9 @@ class Lobby {
     PlayerDirectory* directory_ = &ownDirectory_;
     NodeBus* bus_ = nullptr;
     std::unordered_map<std::string, uint64_t> remoteIds_;
+    // Private rooms this node claimed and has not heard back of yet, and the joins of other
+    // nodes that came for them first (the claim's answer and a join come on two connections).
+    std::unordered_map<std::string, std::optional<NodeFrame>> claimsInFlight_;
     uint64_t nextRemoteId_ = uint64_t{1} << 62;  // far from the connections' own ids
     boost::asio::steady_timer nodeCheck_;
     std::mt19937_64 random_;

@@ -83,16 +83,24 @@ void Lobby::FromPlayerNode(const std::string& roomId, const NodeFrame& frame) {
         case NodeFrame::PAIR: {
             const size_t lineEnd = frame.body.find('\n');
             const auto variant = ParseInt(std::string_view(frame.body).substr(0, lineEnd));
+            // The partner may not have heard yet that it was queued: the queue's answer and
+            // this frame come on two connections.
             const Client* partner = Find(frame.partner);
-            if (lineEnd == std::string::npos || !variant || partner == nullptr ||
-                partner->stage != Stage::QUEUED || partner->variant != *variant)
-                return retry();
+            const bool waiting = partner != nullptr && variant && partner->variant == *variant &&
+                                 (partner->stage == Stage::QUEUED ||
+                                  (partner->stage == Stage::PENDING &&
+                                   partner->joinText == EncodeJoinPublic(*variant)));
+            if (lineEnd == std::string::npos || !waiting) return retry();
             const uint64_t id =
                 AddRemote(roomId, frame, Stage::READY, frame.body.substr(lineEnd + 1));
             auto room = OpenRoom(false, *variant, "", roomId);
             return StartRoom(*room, frame.partner, id);
         }
         case NodeFrame::JOIN: {
+            if (auto claim = claimsInFlight_.find(roomId); claim != claimsInFlight_.end()) {
+                claim->second = frame;  // taken when the claim's answer comes
+                return;
+            }
             auto it = rooms_.find(roomId);
             if (it == rooms_.end() || !it->second->isPrivate || it->second->started ||
                 it->second->seats[0] == 0)
