@@ -52,6 +52,10 @@ std::unique_ptr<RedisConnection> RedisConnection::Open(boost::asio::io_context& 
 }
 
 RedisConnection::~RedisConnection() {
+    Close();
+}
+
+void RedisConnection::Close() {
     if (context_ == nullptr) return;
     closing_ = true;
     redisAsyncContext* context = context_;
@@ -129,7 +133,9 @@ void RedisConnection::Published(redisAsyncContext*, void* reply, void* data) {
     if (r->type != REDIS_REPLY_ARRAY || r->elements < 3) return;
     const std::string_view kind = Text(r->element[0]);
     if (kind == "psubscribe") {
-        if (subscription->ready) subscription->ready();
+        // Said once: what it refers to may be gone later.
+        if (auto ready = std::move(subscription->ready)) ready();
+        subscription->ready = nullptr;
     } else if (kind == "pmessage" && r->elements == 4) {
         subscription->message(Text(r->element[2]), Text(r->element[3]));
     }

@@ -26,6 +26,9 @@ class RedisConnection {
                                                  const std::string& host, uint16_t port,
                                                  std::string& error);
     ~RedisConnection();
+    // Frees the connection; commands still waiting are answered with nothing, and commands
+    // sent from then on too.
+    void Close();
     RedisConnection(const RedisConnection&) = delete;
     RedisConnection& operator=(const RedisConnection&) = delete;
 

@@ -46,19 +46,27 @@ std::optional<RedisAddress> ParseRedisUrl(const std::string& url, std::string& e
 RedisNodes::RedisNodes(boost::asio::io_context& loop, std::string node)
     : node_(std::move(node)), heartbeat_(loop) {}
 
-RedisNodes::~RedisNodes() = default;
+RedisNodes::~RedisNodes() {
+    // The answers still waiting reach the lobby, which may ask the directory and the bus
+    // again: both stay whole until the connections are closed.
+    if (commands_) commands_->Close();
+    if (subscriber_) subscriber_->Close();
+}
 
 std::unique_ptr<RedisNodes> RedisNodes::Join(boost::asio::io_context& loop,
                                              const RedisAddress& address, const std::string& node,
                                              std::string& error) {
+    // What the answers fill in: declared first, so that a connection closed on the way out
+    // (answering what waits with nothing) still finds them.
+    enum { WAITING, CLAIMED, TAKEN, FAILED } claim = WAITING;
+    std::string why;
+    bool subscribed = false;
     std::unique_ptr<RedisNodes> nodes(new RedisNodes(loop, node));
     nodes->commands_ = RedisConnection::Open(loop, address.host, address.port, error);
     if (nodes->commands_)
         nodes->subscriber_ = RedisConnection::Open(loop, address.host, address.port, error);
     if (!nodes->subscriber_) return nullptr;
     // The node id is claimed only when no running node holds it.
-    enum { WAITING, CLAIMED, TAKEN, FAILED } claim = WAITING;
-    std::string why;
     nodes->commands_->Command(
         {"SET", NodeKey(node), "1", "NX", "EX", std::to_string(NODE_KEY_SECONDS)},
         [&](const redisReply* r) {
@@ -73,7 +81,6 @@ std::unique_ptr<RedisNodes> RedisNodes::Join(boost::asio::io_context& loop,
                 if (r->type == REDIS_REPLY_ERROR) why = std::string(r->str, r->len);
             }
         });
-    bool subscribed = false;
     RedisNodes* self = nodes.get();
     for (const char* direction : {"up:", "down:"})
         nodes->subscriber_->Subscribe(
