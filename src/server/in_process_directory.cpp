@@ -49,7 +49,7 @@ void InProcessDirectory::FindWatchable(const std::string& secret,
     done(std::nullopt);
 }
 
-void InProcessDirectory::FindRoom(const std::string&, FoundRoom done) {
+void InProcessDirectory::FindRoom(const std::string&, const std::string&, FoundRoom done) {
     done(std::nullopt, std::nullopt);
 }
 

@@ -21,7 +21,7 @@ class InProcessDirectory : public PlayerDirectory {
     void FindWatchable(const std::string& secret,
                        std::function<void(std::optional<RoomHome>)> done) override;
     // A room of this server is found in the lobby itself; here there are no others.
-    void FindRoom(const std::string& roomId, FoundRoom done) override;
+    void FindRoom(const std::string& roomId, const std::string& secret, FoundRoom done) override;
     // A server alone has no one to hand its games to.
     bool HandOver(const HandedRoom&) override { return false; }
     void RoomOpened(const std::string&) override {}

@@ -317,8 +317,9 @@ void Lobby::Reconnect(Client& client, const ClientMessage& m, std::string_view t
     client.stage = Stage::PENDING;
     const uint64_t self = client.peer->Id();
     directory_->FindRoom(
-        m.roomid, [this, self, text = std::string(text)](std::optional<RoomHome> home,
-                                                         std::optional<HandedRoom> handed) {
+        m.roomid, m.secret,
+        [this, self, text = std::string(text)](std::optional<RoomHome> home,
+                                               std::optional<HandedRoom> handed) {
             Client* c = Find(self);
             const bool adopted = handed && Adopt(*handed);
             if (c == nullptr || c->stage != Stage::PENDING) return;

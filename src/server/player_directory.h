@@ -60,9 +60,9 @@ class PlayerDirectory {
     virtual void FindWatchable(const std::string& secret,
                                std::function<void(std::optional<RoomHome>)> done) = 0;
     // Where the room `roomId` is refereed, if anywhere; or the room itself, handed over by a
-    // node that stopped, which this node now referees.
+    // node that stopped, which this node now referees (only for the room's `secret`).
     using FoundRoom = std::function<void(std::optional<RoomHome>, std::optional<HandedRoom>)>;
-    virtual void FindRoom(const std::string& roomId, FoundRoom done) = 0;
+    virtual void FindRoom(const std::string& roomId, const std::string& secret, FoundRoom done) = 0;
     // The node stops: its running private game goes on where a player comes back. False when
     // there is no other node to take it.
     virtual bool HandOver(const HandedRoom& room) = 0;

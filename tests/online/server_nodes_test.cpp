@@ -171,6 +171,10 @@ TEST_F(ServerNodes, APrivateGameGoesOnThroughReconnectsToTheOtherNodeAndANodeTha
     auto c = Node("c");
     ASSERT_TRUE(c->Started());
     EXPECT_EQ(a->Stop(), 0);
+    WireClient wrongSecret(c->Port());
+    wrongSecret.Send("4 " + m.roomid + " guess 6");
+    EXPECT_EQ(wrongSecret.Receive(), "5")
+        << "a handed-over game is not retaken with a wrong secret";
     for (int seat : {SECOND, FIRST}) {
         EXPECT_TRUE(m.seat[seat]->ClosedByServer(3s));
         m.seat[seat] = std::make_unique<WireClient>(c->Port());

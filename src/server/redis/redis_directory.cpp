@@ -63,11 +63,14 @@ return false
 )";
 
 // KEYS[1] the room's key, KEYS[2] its handed-over game's; ARGV[1] the node key prefix,
-// ARGV[2] this node, ARGV[3] the lifetime, ARGV[4] the room name key's prefix. A handed-over
-// game becomes this node's (once: the record goes), with its name; else the room's live node.
+// ARGV[2] this node, ARGV[3] the lifetime, ARGV[4] the room name key's prefix, ARGV[5] the
+// digest of the secret the player gave. A handed-over game of that secret becomes this
+// node's (once: the record goes), with its name; else the room's live node.
 const std::string FIND_SCRIPT = R"(
 local handed = redis.call('HGETALL', KEYS[2])
-if #handed > 0 then
+local secret = nil
+for i = 1, #handed, 2 do if handed[i] == 'secret' then secret = handed[i + 1] end end
+if #handed > 0 and secret == ARGV[5] then
   redis.call('DEL', KEYS[2])
   redis.call('SET', KEYS[1], ARGV[2], 'EX', ARGV[3])
   local game = {}
@@ -75,8 +78,8 @@ if #handed > 0 then
   local name = ARGV[4] .. game['variant'] .. ':' .. game['secret']
   redis.call('HSET', name, 'node', ARGV[2], 'room', game['id'], 'started', '1')
   redis.call('EXPIRE', name, ARGV[3])
-  return {'handed', game['id'], game['variant'], game['secret'], game['name0'], game['name1'],
-          game['moves'], game['movers']}
+  return {'handed', game['id'], game['variant'], game['name0'], game['name1'], game['moves'],
+          game['movers']}
 end
 local node = redis.call('GET', KEYS[1])
 if node and redis.call('EXISTS', ARGV[1] .. node) == 1 then return {'home', node} end
@@ -117,21 +120,22 @@ std::optional<Seeker> ParseEntry(const std::string& entry) {
     return s;
 }
 
-// {"handed", id, variant, secret, name0, name1, moves, movers}
-std::optional<HandedRoom> ParseHanded(const std::vector<std::string>& a) {
+// {"handed", id, variant, name0, name1, moves, movers}, of the room named `secret`
+std::optional<HandedRoom> ParseHanded(const std::vector<std::string>& a,
+                                      const std::string& secret) {
     HandedRoom room;
     room.id = a[1];
     const auto variant = online::ParseInt(a[2]);
     if (!variant || *variant < 0 || *variant >= online::VARIANTS) return std::nullopt;
     room.variant = *variant;
-    room.secret = a[3];
-    room.names = {a[4], a[5]};
-    for (size_t start = 0; start < a[6].size();) {
-        const size_t end = std::min(a[6].find('\n', start), a[6].size());
-        room.moves.push_back(a[6].substr(start, end - start));
+    room.secret = secret;
+    room.names = {a[3], a[4]};
+    for (size_t start = 0; start < a[5].size();) {
+        const size_t end = std::min(a[5].find('\n', start), a[5].size());
+        room.moves.push_back(a[5].substr(start, end - start));
         start = end + 1;
     }
-    for (char c : a[7]) {
+    for (char c : a[6]) {
         if (c != '0' && c != '1') return std::nullopt;
         room.movers.push_back(c - '0');
     }
@@ -214,23 +218,24 @@ void RedisDirectory::FindWatchable(const std::string& secret,
     });
 }
 
-void RedisDirectory::FindRoom(const std::string& roomId, FoundRoom done) {
-    redis_.Command({"EVAL", FIND_SCRIPT, "2", RoomKey(roomId), HandedKey(roomId), NodeKey(""),
-                    node_, std::to_string(ROOM_KEY_SECONDS), KEY_PREFIX + "private:"},
-                   [this, roomId, done = std::move(done)](const redisReply* r) {
-                       LogError(r, "a room's node");
-                       const auto answer = Texts(r);
-                       if (answer.size() == 2 && answer[0] == "home")
-                           return done(RoomHome{answer[1], roomId}, std::nullopt);
-                       std::optional<HandedRoom> handed;
-                       if (answer.size() == 8 && answer[0] == "handed")
-                           handed = ParseHanded(answer);
-                       if (handed) {
-                           rooms_.insert(roomId);
-                           names_.insert(PrivateKey(handed->variant, handed->secret));
-                       }
-                       done(std::nullopt, std::move(handed));
-                   });
+void RedisDirectory::FindRoom(const std::string& roomId, const std::string& secret,
+                              FoundRoom done) {
+    redis_.Command(
+        {"EVAL", FIND_SCRIPT, "2", RoomKey(roomId), HandedKey(roomId), NodeKey(""), node_,
+         std::to_string(ROOM_KEY_SECONDS), KEY_PREFIX + "private:", SecretDigest(secret)},
+        [this, roomId, secret, done = std::move(done)](const redisReply* r) {
+            LogError(r, "a room's node");
+            const auto answer = Texts(r);
+            if (answer.size() == 2 && answer[0] == "home")
+                return done(RoomHome{answer[1], roomId}, std::nullopt);
+            std::optional<HandedRoom> handed;
+            if (answer.size() == 7 && answer[0] == "handed") handed = ParseHanded(answer, secret);
+            if (handed) {
+                rooms_.insert(roomId);
+                names_.insert(PrivateKey(handed->variant, handed->secret));
+            }
+            done(std::nullopt, std::move(handed));
+        });
 }
 
 bool RedisDirectory::HandOver(const HandedRoom& room) {
@@ -241,8 +246,8 @@ bool RedisDirectory::HandOver(const HandedRoom& room) {
     }
     const std::string key = HandedKey(room.id);
     redis_.Command({"HSET", key, "id", room.id, "variant", std::to_string(room.variant), "secret",
-                    room.secret, "name0", room.names[0], "name1", room.names[1], "moves", moves,
-                    "movers", movers});
+                    SecretDigest(room.secret), "name0", room.names[0], "name1", room.names[1],
+                    "moves", moves, "movers", movers});
     redis_.Command({"EXPIRE", key, std::to_string(ROOM_KEY_SECONDS)});
     return true;
 }

@@ -26,7 +26,7 @@ class RedisDirectory : public PlayerDirectory {
     void ForgetPrivate(int variant, const std::string& secret, const std::string& room) override;
     void FindWatchable(const std::string& secret,
                        std::function<void(std::optional<RoomHome>)> done) override;
-    void FindRoom(const std::string& roomId, FoundRoom done) override;
+    void FindRoom(const std::string& roomId, const std::string& secret, FoundRoom done) override;
     bool HandOver(const HandedRoom& room) override;
     void RoomOpened(const std::string& roomId) override;
     void RoomClosed(const std::string& roomId) override;

@@ -14,8 +14,10 @@ inline std::string NodeKey(const std::string& node) {
 inline std::string QueueKey(int variant) {
     return KEY_PREFIX + "queue:" + std::to_string(variant);
 }
+// A private room's name is kept only as a digest: Redis never holds a player's secret.
+std::string SecretDigest(const std::string& secret);
 inline std::string PrivateKey(int variant, const std::string& secret) {
-    return KEY_PREFIX + "private:" + std::to_string(variant) + ":" + secret;
+    return KEY_PREFIX + "private:" + std::to_string(variant) + ":" + SecretDigest(secret);
 }
 inline std::string RoomKey(const std::string& roomId) {
     return KEY_PREFIX + "room:" + roomId;
