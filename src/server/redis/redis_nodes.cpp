@@ -159,7 +159,8 @@ void RedisNodes::OnChannel(std::string_view channel, std::string_view message) {
     const std::string roomId(channel.substr(isUp ? up.size() : down.size()));
     const auto frame = DecodeNodeFrame(message);
     if (!frame) {
-        spdlog::warn("a malformed frame on {}", channel);
+        // The channel names a room: it is not logged whole.
+        spdlog::warn("a malformed frame on a {} channel", isUp ? "referee" : "player");
         return;
     }
     if (handler_) handler_(isUp, roomId, *frame);
