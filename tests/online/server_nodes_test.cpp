@@ -231,6 +231,15 @@ TEST_F(ServerNodes, ANodeThatDiesWithoutAWordIsLetGoOfByTheOthers) {
     EXPECT_EQ(Fields(eve->Receive().value_or("")).at(2), "Dan");
 }
 
+TEST_F(ServerNodes, ANodeThatLosesRedisClosesItsConnectionsAndExitsWithOne) {
+    auto a = Node("a");
+    ASSERT_TRUE(a->Started());
+    auto ann = Player(*a, "Ann");
+    redis_->Stop();
+    EXPECT_TRUE(ann->ClosedByServer(5s));
+    EXPECT_EQ(a->Stop(), 1);
+}
+
 // The server's exit status and what it wrote, for options refused before it listens.
 struct Exit {
     int status = -1;

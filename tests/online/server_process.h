@@ -49,6 +49,8 @@ class RedisProcess {
     // True once it answers on its port.
     bool Started() const { return started_; }
     std::string Url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+    // Stops it now (SIGTERM, waited for).
+    void Stop();
 
   private:
     pid_t pid_ = -1;
