@@ -39,6 +39,12 @@ void InProcessDirectory::ForgetPrivate(int variant, const std::string& secret,
     if (it != privateRooms_.end() && it->second.roomId == room) privateRooms_.erase(it);
 }
 
+void InProcessDirectory::ReleaseSeat(int variant, const std::string& secret,
+                                     const std::string& room) {
+    auto it = privateRooms_.find({variant, secret});
+    if (it != privateRooms_.end() && it->second.roomId == room) it->second.started = false;
+}
+
 void InProcessDirectory::FindWatchable(const std::string& secret,
                                        std::function<void(std::optional<RoomHome>)> done) {
     for (int variant = 0; variant < online::VARIANTS; ++variant) {

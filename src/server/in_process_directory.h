@@ -18,6 +18,7 @@ class InProcessDirectory : public PlayerDirectory {
     void ClaimPrivate(int variant, const std::string& secret, const std::string& newRoom,
                       std::function<void(PrivateClaim)> done) override;
     void ForgetPrivate(int variant, const std::string& secret, const std::string& room) override;
+    void ReleaseSeat(int variant, const std::string& secret, const std::string& room) override;
     void FindWatchable(const std::string& secret,
                        std::function<void(std::optional<RoomHome>)> done) override;
     // A room of this server is found in the lobby itself; here there are no others.

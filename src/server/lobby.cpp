@@ -218,6 +218,8 @@ void Lobby::JoinPrivate(Client& client, int variant, const std::string& secret) 
                 Claimed(*c, claim, variant, secret, newRoom);
             else if (claim.kind == PrivateClaim::OPENED)
                 directory_->ForgetPrivate(variant, secret, newRoom);
+            else if (claim.kind == PrivateClaim::JOINED)
+                directory_->ReleaseSeat(variant, secret, claim.home.roomId);
             if (earlyJoin) FromPlayerNode(newRoom, *earlyJoin);
         });
 }

@@ -56,6 +56,8 @@ class PlayerDirectory {
                               std::function<void(PrivateClaim)> done) = 0;
     // The name is free again if it still names `room`.
     virtual void ForgetPrivate(int variant, const std::string& secret, const std::string& room) = 0;
+    // A player who joined `room` left before it sat down: the seat is free again.
+    virtual void ReleaseSeat(int variant, const std::string& secret, const std::string& room) = 0;
     // The running private game named `secret`, in any variant.
     virtual void FindWatchable(const std::string& secret,
                                std::function<void(std::optional<RoomHome>)> done) = 0;

@@ -50,6 +50,12 @@ if redis.call('HGET', KEYS[1], 'room') == ARGV[1] then redis.call('DEL', KEYS[1]
 return 0
 )";
 
+// KEYS[1] the room name's key; ARGV[1] the room whose seat is free again.
+const std::string RELEASE_SCRIPT = R"(
+if redis.call('HGET', KEYS[1], 'room') == ARGV[1] then redis.call('HSET', KEYS[1], 'started', '0') end
+return 0
+)";
+
 // KEYS the room name's key in each variant; ARGV[1] the node key prefix. The first running
 // game of a live node.
 const std::string WATCH_SCRIPT = R"(
@@ -202,6 +208,10 @@ void RedisDirectory::ForgetPrivate(int variant, const std::string& secret,
                                    const std::string& room) {
     names_.erase(PrivateKey(variant, secret));
     redis_.Command({"EVAL", FORGET_SCRIPT, "1", PrivateKey(variant, secret), room});
+}
+
+void RedisDirectory::ReleaseSeat(int variant, const std::string& secret, const std::string& room) {
+    redis_.Command({"EVAL", RELEASE_SCRIPT, "1", PrivateKey(variant, secret), room});
 }
 
 void RedisDirectory::FindWatchable(const std::string& secret,

@@ -24,6 +24,7 @@ class RedisDirectory : public PlayerDirectory {
     void ClaimPrivate(int variant, const std::string& secret, const std::string& newRoom,
                       std::function<void(PrivateClaim)> done) override;
     void ForgetPrivate(int variant, const std::string& secret, const std::string& room) override;
+    void ReleaseSeat(int variant, const std::string& secret, const std::string& room) override;
     void FindWatchable(const std::string& secret,
                        std::function<void(std::optional<RoomHome>)> done) override;
     void FindRoom(const std::string& roomId, const std::string& secret, FoundRoom done) override;
