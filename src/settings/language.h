@@ -184,9 +184,11 @@ class Language : public platform::Node::Attachment {
     static constexpr int MARKER_LAST_MOVE = 288;
     static constexpr int MARKER_MOVES = 289;
     static constexpr int MARKER_DANGER = 290;
+    // A move entered during the other side's animation that was no longer legal when its turn came.
+    static constexpr int KEPT_MOVE_REFUSED = 291;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 291;
+    static constexpr int MESSAGE_COUNT = 292;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).
