@@ -145,7 +145,10 @@ void PieceNodes::Sync() {
             continue;
         }
         node->active = std::find(onBoard.begin(), onBoard.end(), e.piece) != onBoard.end();
-        if (!node->active) continue;
+        if (!node->active) {
+            e.settling = false;  // a reserve piece put back comes in afresh
+            continue;
+        }
         Follow(e, travel, view2);
         node->localPosition = BoardToWorld(e.drawn);
         node->localRotation = controller->PieceRotation(e.piece);

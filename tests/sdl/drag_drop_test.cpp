@@ -59,8 +59,20 @@ class DragDropTest : public SdlTest {
         return CanvasToScreen({c.x, c.y}, engine->ScreenSize());
     }
 
-    static void Push(Uint32 type, Vec2 at) {
+    // A mouse event, or with `finger` the finger event of the same kind (window pixels).
+    void Push(Uint32 type, Vec2 at, bool finger = false) {
         SDL_Event e{};
+        if (finger) {
+            e.type = type == SDL_MOUSEMOTION       ? SDL_FINGERMOTION
+                     : type == SDL_MOUSEBUTTONDOWN ? SDL_FINGERDOWN
+                                                   : SDL_FINGERUP;
+            const Vec2 size = engine->ScreenSize();
+            e.tfinger.fingerId = 1;
+            e.tfinger.x = at.x / size.x;
+            e.tfinger.y = at.y / size.y;
+            SDL_PushEvent(&e);
+            return;
+        }
         e.type = type;
         const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
         if (type == SDL_MOUSEMOTION) {
@@ -75,26 +87,27 @@ class DragDropTest : public SdlTest {
     }
     void Frame() { engine->RunFrame(kFrame); }
 
-    // Presses at `from` and moves to `to` in a few steps, a frame after each; the button is
-    // still held.
-    void PressAndMove(Vec2 from, Vec2 to) {
-        Push(SDL_MOUSEMOTION, from);
-        Push(SDL_MOUSEBUTTONDOWN, from);
+    // Presses at `from` and moves to `to` in a few steps, a frame after each; the button (or
+    // finger) is still down.
+    void PressAndMove(Vec2 from, Vec2 to, bool finger = false) {
+        if (!finger) Push(SDL_MOUSEMOTION, from);
+        Push(SDL_MOUSEBUTTONDOWN, from, finger);
         Frame();
         constexpr int steps = 4;
         for (int i = 1; i <= steps; ++i) {
             const float t = static_cast<float>(i) / steps;
-            Push(SDL_MOUSEMOTION, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+            Push(SDL_MOUSEMOTION, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t},
+                 finger);
             Frame();
         }
     }
-    void Release(Vec2 at) {
-        Push(SDL_MOUSEBUTTONUP, at);
+    void Release(Vec2 at, bool finger = false) {
+        Push(SDL_MOUSEBUTTONUP, at, finger);
         Frame();
     }
-    void DragAndDrop(Vec2 from, Vec2 to) {
-        PressAndMove(from, to);
-        Release(to);
+    void DragAndDrop(Vec2 from, Vec2 to, bool finger = false) {
+        PressAndMove(from, to, finger);
+        Release(to, finger);
     }
     void Tap(Vec2 at) {
         Push(SDL_MOUSEMOTION, at);
@@ -204,8 +217,8 @@ TEST_F(DragDropTest, ABoardPieceIsDraggedToATargetOrBackToItsPlace) {
         EXPECT_EQ(SquareOf(back), from) << "the picture is back on its square";
     }
 
-    // Dropped on a target: the move is played as a tap on it would.
-    DragAndDrop(ScreenOf(from), ScreenOf(move.to));
+    // Dropped on a target (by a finger this time): the move is played as a tap on it would.
+    DragAndDrop(ScreenOf(from), ScreenOf(move.to), true);
     EXPECT_EQ(game.Turns().size(), turns + 1);
     EXPECT_EQ(game.Live().SquareOf(move.piece), move.to);
     EXPECT_EQ(table.selected, nullptr);
