@@ -102,15 +102,24 @@ void PieceNodes::Hold(const Piece* piece, platform::Vec3 world) {
     heldAt_ = world;
 }
 
-void PieceNodes::Release() {
+void PieceNodes::Release(bool park) {
     Entry* e = Find(held_);
     held_ = nullptr;
     if (e == nullptr) return;
     // From the point where it was let go, lifted as a travelling piece is.
     const platform::Vec3 board = WorldToBoard(heldAt_);
     e->drawn = {board.x, board.y, TRAVEL_LIFT};
-    e->settling = true;
+    e->settling = !park;
+    e->parked = park;
     e->travelStep = -1;
+}
+
+void PieceNodes::Unpark() {
+    for (Entry& e : entries_)
+        if (e.parked) {
+            e.parked = false;
+            e.settling = true;
+        }
 }
 
 void PieceNodes::ShowHeld(Entry& e) {
@@ -142,6 +151,13 @@ void PieceNodes::Sync() {
         Node* node = e.node;
         if (e.piece == held_) {
             ShowHeld(e);
+            continue;
+        }
+        if (e.parked) {
+            node->active = true;
+            node->localPosition = BoardToWorld(e.drawn);
+            node->sortingOrder = 20 + static_cast<int>(std::lround(e.drawn.z * 10));
+            node->localScale = {1, 1, 1};
             continue;
         }
         node->active = std::find(onBoard.begin(), onBoard.end(), e.piece) != onBoard.end();

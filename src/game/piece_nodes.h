@@ -34,8 +34,11 @@ class PieceNodes : public platform::Node::Attachment {
 
     // A piece a person drags is drawn at a world point, above the board and the HUD, until it
     // is released: then it eases from where it was let go to its cell (or along its move).
+    // Released with `park` (its move is kept for the end of the animation), it stays where it
+    // was let go until Unpark, then eases on.
     void Hold(const Piece* piece, platform::Vec3 world);
-    void Release();
+    void Release(bool park = false);
+    void Unpark();
     const Piece* Held() const { return held_; }
     // How much larger a held piece is drawn, and what share of the way to its cell a released
     // piece covers each frame.
@@ -63,6 +66,7 @@ class PieceNodes : public platform::Node::Attachment {
         platform::Vec3 drawn{};
         int travelStep = -1;    // the animation frame last applied; -1 when not travelling
         bool settling = false;  // released from a drag: eased to its cell from where it was
+        bool parked = false;    // released with a kept move: stays where it was let go
     };
     // Draws the held piece at the pointer.
     void ShowHeld(Entry& e);

@@ -40,7 +40,7 @@ void MENU_PieceSpawner::SetEvent(Node* button, int i) {
                 DragFrom(i, event.screen);
                 break;
             case PointerEventKind::Up:
-                if (dragged_ && table != nullptr) table->Drop(event.screen);
+                if (dragged_ && table != nullptr) table->EndDrag(event.screen);
                 break;
             case PointerEventKind::Click:
                 if (dragged_) break;

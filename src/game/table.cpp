@@ -5,6 +5,7 @@
 #include "game/board_space.h"
 #include "game/game_controller.h"
 #include "game/looks.h"
+#include "game/piece_nodes.h"
 #include "game/user_interface.h"
 #include "platform/engine.h"
 #include "settings/format.h"
@@ -102,9 +103,10 @@ bool Table::Choose(Vec2i square) {
 }
 
 bool Table::KeepPreviewMove(Vec2i square) {
-    if (movesPreview == nullptr || !IsChoosable(square) ||
-        !controller->QueueMove(movesPreview, square))
-        return false;
+    if (movesPreview == nullptr || !IsChoosable(square)) return false;
+    // One move is kept: the piece of one kept before goes back to its place.
+    if (pieceNodes != nullptr) pieceNodes->Unpark();
+    if (!controller->QueueMove(movesPreview, square)) return false;
     HideMoves();
     ShowSelectMarker(square);
     movesPreview = nullptr;
@@ -156,6 +158,8 @@ bool Table::SpawnPiece(int player, int element) {
 }
 
 bool Table::Deselect() {
+    // The hand-over (or an undo) settles the kept move: its waiting piece moves on.
+    if (pieceNodes != nullptr) pieceNodes->Unpark();
     if (controller != nullptr && !controller->CanDeselect(selected)) return false;
     HideSelectMarker();
     HideMoves();

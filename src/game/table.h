@@ -92,7 +92,7 @@ class Table : public platform::Node::Attachment, public GameObserver {
     // A drag begun on a reserve slot, of the reserve piece the table now holds.
     void BeginDrag(Piece* piece, platform::Vec2 pressScreen);
     void DragTo(platform::Vec2 screen);
-    void Drop(platform::Vec2 screen);
+    void EndDrag(platform::Vec2 screen);
     bool IsDragging() const { return drag_.moving; }
     // How far (canvas pixels) a press moves before it drags.
     static constexpr float DRAG_THRESHOLD = 10;

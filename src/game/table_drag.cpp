@@ -54,7 +54,7 @@ void Table::OnPointer(const platform::PointerEvent& event) {
             DragTo(event.screen);
             return;
         case PointerEventKind::Up:
-            Drop(event.screen);
+            EndDrag(event.screen);
             return;
         default:
             return;
@@ -86,20 +86,23 @@ void Table::DragTo(platform::Vec2 screen) {
         pieceNodes->Hold(drag_.piece, cam->ScreenToWorld(screen, ScreenSize()));
 }
 
-void Table::Drop(platform::Vec2 screen) {
+void Table::EndDrag(platform::Vec2 screen) {
     const Drag drag = std::exchange(drag_, {});
     if (drag.piece == nullptr) return;
     if (!drag.moving) {
         if (drag.releaseDeselects && drag.piece == selected) Deselect();
         return;
     }
-    if (pieceNodes != nullptr) pieceNodes->Release();
     const Vec2i square = CoordCalculator(screen, ScreenSize());
     // A drop on a target is the tap on it; anywhere else the piece goes back to its place
-    // and stays selected (or previewed), as after a tap on it.
+    // and stays selected (or previewed), as after a tap on it. A kept move's piece waits where
+    // it was let go.
+    const bool kept = drag.piece == movesPreview && KeepPreviewMove(square);
+    if (pieceNodes != nullptr) pieceNodes->Release(kept);
+    if (kept) return;
     if (drag.piece == selected) {
         Choose(square);
-    } else if (drag.piece == movesPreview && !KeepPreviewMove(square)) {
+    } else if (drag.piece == movesPreview) {
         PlayPreviewMove(square);
     }
 }

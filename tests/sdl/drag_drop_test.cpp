@@ -109,10 +109,14 @@ class DragDropTest : public SdlTest {
         PressAndMove(from, to, finger);
         Release(to, finger);
     }
+    // A press and release with a jitter below the drag threshold between them.
     void Tap(Vec2 at) {
         Push(SDL_MOUSEMOTION, at);
         Push(SDL_MOUSEBUTTONDOWN, at);
-        Push(SDL_MOUSEBUTTONUP, at);
+        Frame();
+        Push(SDL_MOUSEMOTION, {at.x + 3, at.y - 2});
+        Frame();
+        Push(SDL_MOUSEBUTTONUP, {at.x + 3, at.y - 2});
         Frame();
     }
     void Frames(double seconds) {
@@ -224,12 +228,19 @@ TEST_F(DragDropTest, ABoardPieceIsDraggedToATargetOrBackToItsPlace) {
     EXPECT_EQ(table.selected, nullptr);
     EXPECT_NE(game.Player(), move.piece->owner);
 
-    // A press and release without movement stays a tap: tap-tap moves the other side.
+    // A press and release without a drag stays a tap: the piece is selected, a second tap
+    // deselects it, and tap-tap moves the other side.
     const Move answer = AMove(game, game.Player());
     ASSERT_NE(answer.piece, nullptr);
-    Tap(ScreenOf(game.Live().SquareOf(answer.piece)));
+    const Vec2 answerAt = ScreenOf(game.Live().SquareOf(answer.piece));
+    Tap(answerAt);
     EXPECT_EQ(table.selected, answer.piece);
     EXPECT_FALSE(table.IsDragging());
+    Tap(answerAt);
+    EXPECT_EQ(table.selected, nullptr);
+    EXPECT_EQ(UsedMarkers(table), 0u);
+    Tap(answerAt);
+    EXPECT_EQ(table.selected, answer.piece);
     Tap(ScreenOf(answer.to));
     EXPECT_EQ(game.Turns().size(), turns + 2);
     EXPECT_EQ(game.Live().SquareOf(answer.piece), answer.to);
@@ -280,8 +291,12 @@ TEST_F(DragDropTest, ADragDuringTheAnimationIsKeptAndPlayedWhenItEnds) {
     const struct {
         const char* name;
         bool fromReserve;
+        bool byTaps;  // entered by two taps instead of a drag
         bool pieceLost;
-    } cases[] = {{"board move", false, false}, {"drop", true, false}, {"lost", false, true}};
+    } cases[] = {{"board move", false, false, false},
+                 {"drop", true, false, false},
+                 {"drop by taps", true, true, false},
+                 {"lost", false, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GameManager& game = StartGame(true);
@@ -310,10 +325,17 @@ TEST_F(DragDropTest, ADragDuringTheAnimationIsKeptAndPlayedWhenItEnds) {
             to = ScreenOf(answer.to);
             kept = answer.piece;
         }
-        PressAndMove(from, to);
-        EXPECT_TRUE(GameTable().IsDragging());
-        EXPECT_EQ(Pictures().Held(), kept);
-        Release(to);
+        if (c.byTaps) {
+            Tap(from);
+            EXPECT_EQ(GameTable().movesPreview, kept) << "its drop squares are shown";
+            EXPECT_GT(UsedMarkers(GameTable()), 0u);
+            Tap(to);
+        } else {
+            PressAndMove(from, to);
+            EXPECT_TRUE(GameTable().IsDragging());
+            EXPECT_EQ(Pictures().Held(), kept);
+            Release(to);
+        }
         ASSERT_NE(game.ANIM_movePiece, 0u) << "still animating";
         EXPECT_EQ(game.queuedMove.piece, kept);
         EXPECT_EQ(game.queuedMove.drop, c.fromReserve);
