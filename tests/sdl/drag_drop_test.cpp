@@ -310,21 +310,23 @@ TEST_F(DragDropTest, ADragDuringTheAnimationIsKeptAndPlayedWhenItEnds) {
         Tap(ScreenOf(first.to));
         ASSERT_NE(game.ANIM_movePiece, 0u) << "the first move is being animated";
 
-        Vec2 from, to;
+        Vec2 from;
+        Vec2i target;
         Piece* kept = nullptr;
         if (c.fromReserve) {
             const Drop drop = ADrop(game, next);
             ASSERT_NE(drop.button, nullptr);
             from = ScreenOf(drop.button);
-            to = ScreenOf(drop.to);
+            target = drop.to;
             kept = game.PeekReservePiece(next, drop.type);
         } else {
             const Move answer = AMove(game, next);
             ASSERT_NE(answer.piece, nullptr);
             from = ScreenOf(game.Live().SquareOf(answer.piece));
-            to = ScreenOf(answer.to);
+            target = answer.to;
             kept = answer.piece;
         }
+        const Vec2 to = ScreenOf(target);
         if (c.byTaps) {
             Tap(from);
             EXPECT_EQ(GameTable().movesPreview, kept) << "its drop squares are shown";
@@ -335,6 +337,11 @@ TEST_F(DragDropTest, ADragDuringTheAnimationIsKeptAndPlayedWhenItEnds) {
             EXPECT_TRUE(GameTable().IsDragging());
             EXPECT_EQ(Pictures().Held(), kept);
             Release(to);
+            // The dragged piece waits on its target until its move is played.
+            const Node* picture = Pictures().NodeOf(kept);
+            ASSERT_NE(picture, nullptr);
+            EXPECT_TRUE(picture->active);
+            EXPECT_EQ(SquareOf(WorldToBoard(picture->WorldPosition())), target);
         }
         ASSERT_NE(game.ANIM_movePiece, 0u) << "still animating";
         EXPECT_EQ(game.queuedMove.piece, kept);
