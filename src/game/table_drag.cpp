@@ -5,6 +5,7 @@
 #include "game/game_controller.h"
 #include "game/piece_nodes.h"
 #include "game/table.h"
+#include "game/user_interface.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 
@@ -91,6 +92,11 @@ void Table::EndDrag(platform::Vec2 screen) {
     if (drag.piece == nullptr) return;
     if (!drag.moving) {
         if (drag.releaseDeselects && drag.piece == selected) Deselect();
+        return;
+    }
+    // A menu or dialog opened over the board while the piece was held: nothing is played.
+    if (ui != nullptr && ui->coll != nullptr && ui->coll->ActiveInHierarchy()) {
+        if (pieceNodes != nullptr) pieceNodes->Release();
         return;
     }
     const Vec2i square = CoordCalculator(screen, ScreenSize());

@@ -221,6 +221,16 @@ TEST_F(DragDropTest, ABoardPieceIsDraggedToATargetOrBackToItsPlace) {
         EXPECT_EQ(SquareOf(back), from) << "the picture is back on its square";
     }
 
+    // The menu opened while the piece is held: the release on a target plays nothing under it.
+    PressAndMove(ScreenOf(from), ScreenOf(move.to));
+    game.ShowMenu(true);
+    Release(ScreenOf(move.to));
+    EXPECT_EQ(game.Turns().size(), turns);
+    EXPECT_EQ(game.Live().SquareOf(move.piece), from);
+    EXPECT_EQ(Pictures().Held(), nullptr);
+    game.ShowMenu(false);
+    Frame();
+
     // Dropped on a target (by a finger this time): the move is played as a tap on it would.
     DragAndDrop(ScreenOf(from), ScreenOf(move.to), true);
     EXPECT_EQ(game.Turns().size(), turns + 1);
