@@ -303,10 +303,12 @@ TEST_F(DragDropTest, ADragDuringTheAnimationIsKeptAndPlayedWhenItEnds) {
         bool fromReserve;
         bool byTaps;  // entered by two taps instead of a drag
         bool pieceLost;
-    } cases[] = {{"board move", false, false, false},
-                 {"drop", true, false, false},
-                 {"drop by taps", true, true, false},
-                 {"lost", false, false, true}};
+        bool heldPastTheEnd;  // the drag is released after the animation has ended
+    } cases[] = {{"board move", false, false, false, false},
+                 {"drop", true, false, false, false},
+                 {"drop by taps", true, true, false, false},
+                 {"lost", false, false, true, false},
+                 {"held past the end", false, false, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GameManager& game = StartGame(true);
@@ -346,6 +348,16 @@ TEST_F(DragDropTest, ADragDuringTheAnimationIsKeptAndPlayedWhenItEnds) {
             PressAndMove(from, to);
             EXPECT_TRUE(GameTable().IsDragging());
             EXPECT_EQ(Pictures().Held(), kept);
+            if (c.heldPastTheEnd) {
+                // Released after the hand-over: the move is played at once.
+                Frames(4);
+                ASSERT_EQ(game.ANIM_movePiece, 0u);
+                EXPECT_EQ(game.Player(), next);
+                Release(to);
+                ASSERT_EQ(game.Turns().size(), turns + 2);
+                EXPECT_EQ(game.Turns().back().piece, kept);
+                continue;
+            }
             Release(to);
             // The dragged piece waits on its target until its move is played.
             const Node* picture = Pictures().NodeOf(kept);
