@@ -110,6 +110,8 @@ class Table : public platform::Node::Attachment, public GameObserver {
         // The selected piece was pressed again: released without a drag, it is deselected.
         bool releaseDeselects = false;
     } drag_;
+    // Forgets a drag whose release never came; its piece goes back.
+    void CancelDrag();
     // The piece a press on the board may drag: the one it selected, or previewed for a kept move.
     bool CanDrag(const Piece* piece) const;
     // The choice of a square for the selected piece (a tap or a drop); false when it is not

@@ -32,7 +32,7 @@ void Table::OnPointer(const platform::PointerEvent& event) {
     if (controller == nullptr) return;
     switch (event.kind) {
         case PointerEventKind::Down: {
-            drag_ = {};
+            CancelDrag();
             const platform::Vec3 boardPoint = WorldToBoard(event.world);
             if (controller->Mode() == REPLAY) {
                 REPLAY_OnMouseDown(boardPoint);
@@ -67,8 +67,14 @@ bool Table::CanDrag(const Piece* piece) const {
     return piece == selected || (piece == movesPreview && controller->CanQueueMove(piece));
 }
 
-void Table::BeginDrag(Piece* piece, platform::Vec2 pressScreen) {
+void Table::CancelDrag() {
+    // A release that never came (the pointer let go outside the window) puts the piece back.
+    if (drag_.moving && pieceNodes != nullptr) pieceNodes->Release();
     drag_ = {};
+}
+
+void Table::BeginDrag(Piece* piece, platform::Vec2 pressScreen) {
+    CancelDrag();
     if (CanDrag(piece)) drag_ = {piece, pressScreen};
 }
 

@@ -221,6 +221,16 @@ TEST_F(DragDropTest, ABoardPieceIsDraggedToATargetOrBackToItsPlace) {
         EXPECT_EQ(SquareOf(back), from) << "the picture is back on its square";
     }
 
+    // A release that never came (let go outside the window): the next press puts the piece
+    // back; released without moving on the selected piece, that press deselects it.
+    PressAndMove(ScreenOf(from), ScreenOf(elsewhere));
+    Push(SDL_MOUSEBUTTONDOWN, ScreenOf(from));
+    Frame();
+    EXPECT_EQ(Pictures().Held(), nullptr);
+    Release(ScreenOf(from));
+    EXPECT_EQ(table.selected, nullptr);
+    EXPECT_EQ(game.Turns().size(), turns);
+
     // The menu opened while the piece is held: the release on a target plays nothing under it.
     PressAndMove(ScreenOf(from), ScreenOf(move.to));
     game.ShowMenu(true);
