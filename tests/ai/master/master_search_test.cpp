@@ -179,6 +179,49 @@ TEST(MasterSearch, RepetitionIsSeenThroughTheGamesRecentTurns) {
     EXPECT_NE(master::FormatTurn(result.best), master::FormatTurn(back));
 }
 
+// A turn that brings back the position of four turns before is seen across the game's recent
+// turns: the last four turns plain moves, the last two taking back the two before them.
+TEST(MasterSearch, APositionBroughtBackIsSeenAcrossTheGamesRecentTurns) {
+    MasterPosition position({{KING, 0, 0, 4, 0}, {KING, 1, 8, 3, 0}, {PAWN, 1, 7, 6, 0}},
+                            {{0, PAWN, 3}, {1, PAWN, 3}});
+    Piece* white = position.view.table.GetPiece(0, 4);
+    Piece* black = position.view.table.GetPiece(8, 3);
+    Piece* pawn = position.view.table.GetPiece(7, 6);
+    const PlayerTurns drop(NEW_PIECE, pawn, {7, 6, 0}, {}, nullptr, nullptr);
+    auto turn = [](Piece* p, Vec3i from, Vec3i to) {
+        return PlayerTurns(MOVE, p, from, to, nullptr, nullptr);
+    };
+    const PlayerTurns whiteOut = turn(white, {0, 4, 0}, {0, 3, 0});
+    const PlayerTurns blackOut = turn(black, {8, 4, 0}, {8, 3, 0});
+    const PlayerTurns whiteBack = turn(white, {0, 3, 0}, {0, 4, 0});
+    struct Case {
+        const char* name;
+        std::vector<PlayerTurns> recent;
+        int toY;  // black's king from (8, 3) to (8, toY)
+        bool repeats;
+    };
+    const std::vector<Case> cases = {
+        {"both take back", {whiteOut, blackOut, whiteBack}, 4, true},
+        {"black goes elsewhere", {whiteOut, blackOut, whiteBack}, 2, false},
+        {"a drop among the four", {drop, blackOut, whiteBack}, 4, false},
+        {"too few turns", {blackOut, whiteBack}, 4, false},
+    };
+    for (const Case& c : cases) {
+        SearchBoard board;
+        board.Reset(position.view, 1, false, c.recent);
+        MoveList list;
+        board.GenerateMoves(list);
+        Move king;
+        for (const Move& m : list)
+            if (!m.IsDrop() && m.fromX == 8 && m.fromY == 3 && m.toX == 8 && m.toY == c.toY)
+                king = m;
+        ASSERT_FALSE(king.IsNone()) << c.name;
+        ASSERT_TRUE(board.Make(king)) << c.name;
+        EXPECT_EQ(board.RepeatsPosition(), c.repeats) << c.name;
+        EXPECT_FALSE(board.IsRepetition()) << c.name;  // the game's own rule needs eight turns
+    }
+}
+
 TEST(MasterSearch, IncrementalHashEqualsHashFromScratchThroughMovesAndUndo) {
     const master::Zobrist& keys = master::Zobrist::Keys();
     for (int format = 0; format < 3; ++format) {
