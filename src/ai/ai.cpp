@@ -75,9 +75,9 @@ bool AI::IsMovePending() const {
 }
 
 std::string AI::TipFor(const PlannedMove& move) const {
-    const int onTarget = static_cast<int>(host_->GetStack(move.position).size());
+    const int landing = TipLandingTier(host_->GetStack(move.position), *move.piece, move.moveType);
     return TipText(*move.piece, move.moveType, host_->SquareOf(move.piece),
-                   host_->TierOf(move.piece), move.position, onTarget);
+                   host_->TierOf(move.piece), move.position, landing);
 }
 
 void AI::LogTiming(int level, int candidates) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "rules/piece.h"
 #include "rules/vec.h"
@@ -36,13 +37,18 @@ struct PlannedMove {
     PlannedMove(Piece* _piece, Vec2i _origin, Vec2i _pos, int _score)
         : piece(_piece), position(_pos), origin(_origin), score(_score) {}
 
-    // The tutor's text. `piecesOnTarget` is the number of pieces in the tower on `position`,
+    // The tutor's text. `landingTier` is the tier the piece ends on (TipLandingTier),
     // `pieceTier` the tier the moving piece stands on.
-    std::string ToTipString(int piecesOnTarget, int pieceTier) const;
+    std::string ToTipString(int landingTier, int pieceTier) const;
 };
 
-// The tip text for a candidate, shared by the record and the first generation's inline tip.
+// The tip text for a candidate, shared by the record and the first generation's inline tip,
+// in the notation of the move log.
 std::string TipText(const Piece& piece, int moveType, Vec2i from, int fromTier, Vec2i to,
-                    int piecesOnTarget);
+                    int landingTier);
+
+// The tier a tip's piece ends on over `target` (the tower on its destination, from the ground
+// up): a drop and a stack land on top, a capture takes the enemy top's tier.
+int TipLandingTier(const std::vector<Piece*>& target, const Piece& piece, int moveType);
 
 }  // namespace stackmate

@@ -213,7 +213,7 @@ void GameManager::PlaceLandingPiece() {
 }
 
 void GameManager::FinishMoveAtOnce(bool sound) {
-    if (sound) PlaySound(PLACE_PIECE);
+    if (sound) QueueLandingSound();
     PlaceLandingPiece();
     OnRoundEnded(false);
 }
@@ -250,7 +250,7 @@ void GameManager::AnimateMove() {
     const PlayerTurns& turn = playerTurns.back();
     if (turn.type == NEW_PIECE) {
         PlaceLandingPiece();
-        PlaySound(PLACE_PIECE);
+        QueueLandingSound();
         OnRoundEnded(false);
         return;
     }
@@ -273,12 +273,27 @@ void GameManager::AnimateMove() {
         travel_ = {};
         PlaceLandingPiece();
         ReleaseFrameRate();
-        PlaySound(PLACE_PIECE);
+        QueueLandingSound();
         ANIM_movePiece = 0;
         OnRoundEnded(false);
         ApplyQueuedMove();
         return false;
     });
+}
+
+void GameManager::QueueLandingSound() {
+    landingSound_ =
+        !playerTurns.empty() && playerTurns.back().type == CAPTURE ? CAPTURE_PIECE : PLACE_PIECE;
+}
+
+void GameManager::PlayLandingSound() {
+    const int sound = std::exchange(landingSound_, -1);
+    if (sound < 0) return;
+    // A move that checks (or mates) sounds the check; the one channel has room for one sound.
+    const bool check = game_state == FREE_MOVES || game_state == ENDED
+                           ? live.KingSquare(player).x >= 0 && live.KingAttacks(player) > 0
+                           : false;
+    PlaySound(check ? GIVE_CHECK : sound);
 }
 
 void GameManager::ReleaseFrameRate() {

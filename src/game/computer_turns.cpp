@@ -19,9 +19,9 @@ void GameManager::CPU_OnRoundEnded(ComputerPlayer* cpu) {
     }
     const bool placing = game_state == PLACE_KINGS || game_state == PLACE_PIECES;
     if (cpu->MakeMove(player, placing, false, CPU_difficulty[player] + 1)) {
-        if (CheckStallmate()) OnGameEnded(REPETITION);
+        if (CheckStallmate()) OnGameEnded(REPETITION, DrawCause::BareMaterial);
     } else {
-        OnGameEnded(live.KingAttacks(player) > 0 ? MATE : REPETITION);
+        EndWithoutMoves();
     }
 }
 

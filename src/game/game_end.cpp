@@ -8,6 +8,20 @@
 
 namespace stackmate {
 
+namespace {
+int DrawCauseMessage(DrawCause cause) {
+    switch (cause) {
+        case DrawCause::Repetition:
+            return Language::DRAW_BY_REPETITION;
+        case DrawCause::NoMoves:
+            return Language::DRAW_BY_NO_MOVES;
+        case DrawCause::BareMaterial:
+            return Language::DRAW_BY_BARE_MATERIAL;
+    }
+    return Language::GAME_CONCLUDED2;
+}
+}  // namespace
+
 bool GameManager::CheckRepetition() const {
     if (playerTurns.size() <= 7) return false;
     auto newest = [this](int k) -> const PlayerTurns& {
@@ -32,8 +46,9 @@ bool GameManager::CheckStallmate() const {
     return GetPlayerPieces(0) <= 2 && GetPlayerPieces(1) <= 2;
 }
 
-void GameManager::OnGameEnded(GAME_ENDED game_ended) {
+void GameManager::OnGameEnded(GAME_ENDED game_ended, std::optional<DrawCause> cause) {
     gameEndedReason = game_ended;
+    state_.drawCause = game_ended == REPETITION ? cause : std::nullopt;
     game_state = ENDED;
     // The local side's ending turn still waits for its send: it goes now, or the opponent
     // and the server would never see the game end.
@@ -41,6 +56,7 @@ void GameManager::OnGameEnded(GAME_ENDED game_ended) {
         platform::Engine::Get().timers.IsPending(this, ONLINE_SEND_TIMER))
         MULTIPLAYER_MakeMove();
     CancelPendingTimers();
+    ReportProgress();
     // A slot this game was saved into holds a game that is over now.
     if (savedToSlot_) DeleteSaveSlot(game_type);
     if (game_type == PUZZLE && puzzle != nullptr && !puzzle->IsCustom()) {
@@ -62,6 +78,8 @@ void GameManager::MENU_OnGameEnded(GAME_ENDED game_ended) {
             break;
         case REPETITION:
             text = Language::Message(Language::GAME_CONCLUDED2);
+            if (state_.drawCause)
+                text += "\n" + Language::Message(DrawCauseMessage(*state_.drawCause));
             break;
         case OUT_OF_TIME:
             title = Language::TIMER_ENDED;

@@ -152,6 +152,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     float Clock(int side) const { return state_.clocks[side]; }
     const std::vector<Piece*>& MovablePieces() const { return state_.movable; }
     std::optional<GAME_ENDED> EndReason() const { return state_.endReason; }
+    std::optional<DrawCause> EndDrawCause() const { return state_.drawCause; }
     bool HadEnded() const { return state_.hadEnded; }
     const LivePosition& Live() const { return state_.live; }
     int Format() const { return state_.live.formatType; }
@@ -246,7 +247,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool CheckRepetition() const;
     std::vector<PlayerTurns> GetLastMoves() const;
     bool CheckStallmate() const;
-    void OnGameEnded(GAME_ENDED game_ended);
+    // `cause`: what drew the game, when the rules drew it.
+    void OnGameEnded(GAME_ENDED game_ended, std::optional<DrawCause> cause = std::nullopt);
     void MENU_OnGameEnded(GAME_ENDED game_ended);
     std::string GetWinner() const;
     bool IsGameEnded() const { return game_state == ENDED; }
@@ -479,6 +481,16 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void HandOverFirstTurn();
     // The steps of the hand-over.
     void HandOver();
+    // The landing's sound waits for the hand-over, which tells whether the move gave check:
+    // a capture's or a plain landing's sound, or the check's in their place.
+    void QueueLandingSound();
+    void PlayLandingSound();
+    int landingSound_ = -1;
+    // The side to move has no move: mate when it is in check, else a draw.
+    void EndWithoutMoves();
+    // Tells the scene the history of turns and who is to move (after every hand-over, undo,
+    // restart and end).
+    void ReportProgress();
     // Kings' placement, then pieces' placement, then free moves.
     void AdvancePhase();
     // Selects the reserve kind the side placed last, while it has one left.

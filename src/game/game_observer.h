@@ -4,10 +4,20 @@
 #include <vector>
 
 #include "rules/piece.h"
+#include "rules/player_turns.h"
 #include "rules/vec.h"
 #include "settings/game_modes.h"
 
 namespace stackmate {
+
+// Who is to move and whether that side is in check, as the scene shows it.
+struct TurnStatus {
+    int side = -1;       // the side to move; -1 before the first turn
+    bool local = false;  // a person at this device plays that side
+    bool check = false;  // that side's king stands attacked (a mate included)
+    Vec2i king{-1, -1};  // that side's king's square
+    bool ended = false;  // the game is over: nobody is to move
+};
 
 // What the game controller tells the scene while a game runs. The HUD, the table, the reserve
 // menus and the views each hear every change and act on the ones that concern them; a
@@ -26,6 +36,10 @@ class GameObserver {
     // The text of the newest turn ("" before the first).
     virtual void OnMoveLogged(const std::string& text) { (void)text; }
     virtual void OnInfo(const std::string& text) { (void)text; }
+    // The history of turns, oldest first, after every turn, undo and restart.
+    virtual void OnTurns(const std::vector<PlayerTurns>& turns) { (void)turns; }
+    // The side to move and its check, after every turn, undo, restart and end.
+    virtual void OnTurnStatus(const TurnStatus& status) { (void)status; }
     virtual void OnTutorButtons(bool enabled) { (void)enabled; }
     // The side to move is in check (the info line says so when it is next shown).
     virtual void OnCheck(bool check) { (void)check; }

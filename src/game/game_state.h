@@ -32,6 +32,8 @@ struct GameState {
     bool placementEnded = false;
     // Why the game ended; set first thing at the end, none while the game runs.
     std::optional<GAME_ENDED> endReason;
+    // The cause of a draw the rules found (none for another end, or a draw the server declared).
+    std::optional<DrawCause> drawCause;
     bool hadEnded = false;  // this game has ended once (an undo may have reopened it)
 };
 

@@ -184,7 +184,7 @@ void GameManager::PUZZLE_OnRoundEnded() {
         // The computer answers: it refutes a wrong move, or plays the free game. A side
         // with nothing to play has lost (or drawn) as in any game.
         if (!SideCanPlay()) {
-            OnGameEnded(live.KingAttacks(player) > 0 ? MATE : REPETITION);
+            EndWithoutMoves();
             return;
         }
         CPU_OnRoundEnded(CPU[player]);

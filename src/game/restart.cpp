@@ -47,6 +47,7 @@ void GameManager::Restart(bool keepFormations) {
 
 void GameManager::OnGameRestarted(bool keepFormations) {
     gameEndedReason.reset();
+    state_.drawCause.reset();
     game_state = PLACE_KINGS;
     HideLastMoveMarkers();
     DeselectTable();
@@ -99,6 +100,7 @@ void GameManager::OnGameRestarted(bool keepFormations) {
     Notify(&GameObserver::OnInfo, std::string());
     Notify(&GameObserver::OnMoveLogged, std::string());
     Notify(&GameObserver::OnCheck, false);
+    ReportProgress();
     OnGameStarted(keep);
     if (handPlacedKept) stateTransition = true;
 }

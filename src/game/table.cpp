@@ -7,6 +7,7 @@
 #include "game/looks.h"
 #include "game/user_interface.h"
 #include "platform/engine.h"
+#include "rules/player_turns.h"
 #include "settings/format.h"
 
 namespace stackmate {
@@ -268,11 +269,13 @@ std::string Table::StackText(Vec2i coords) const {
     if (controller == nullptr || !IsOnBoard(coords, controller->Tiles())) return "";
     const std::vector<Piece*> stack = controller->GetStack(coords);
     if (stack.empty()) return "";
-    std::string text = Format("{0}-{1}-", {static_cast<long long>(coords.x + 1),
-                                           std::string(1, static_cast<char>(65 + coords.y))});
-    for (size_t i = 0; i < stack.size(); ++i)
-        text = Format("{0}{1} <sprite={2}> ", {text, static_cast<long long>(i + 1),
-                                               static_cast<long long>(stack[i]->PictureIndex())});
+    // Each piece as the notation writes a piece on its square and tier, from the ground up.
+    std::string text;
+    for (size_t i = 0; i < stack.size(); ++i) {
+        if (i > 0) text += "  ";
+        text += Format("<sprite={0}> {1}/{2}", {static_cast<long long>(stack[i]->PictureIndex()),
+                                                SquareName(coords), static_cast<long long>(i + 1)});
+    }
     return text;
 }
 

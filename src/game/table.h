@@ -78,7 +78,8 @@ class Table : public platform::Node::Attachment, public GameObserver {
     // How a target marker of `mover` on `square` is drawn: empty, a stack or a capture.
     MarkerTarget TargetOf(const Piece* mover, Vec2i square) const;
 
-    // The tower text of a square ("5-C-1 <sprite=1> ..."), empty for an empty square.
+    // The tower of a square, its pieces from the ground up ("<sprite=1> C5/1  <sprite=15> C5/2"),
+    // empty for an empty square.
     std::string StackText(Vec2i coords) const;
 
   private:

@@ -204,11 +204,19 @@ void GameManager::RecomputePosition() {
 }
 
 void GameManager::OnRoundEnded(bool redo) {
+    // Whichever way the hand-over ends, the scene hears of the turns and the side to move.
+    struct Report {
+        GameManager& game;
+        ~Report() {
+            game.ReportProgress();
+            game.PlayLandingSound();
+        }
+    } report{*this};
     stateTransition = false;
     ShowPieceCounters();
     if (tutor != nullptr) tutor->ResetTip();
     if (CheckRepetition() && game_type != PRACTICE && game_type != BUILDMODE) {
-        OnGameEnded(REPETITION);
+        OnGameEnded(REPETITION, DrawCause::Repetition);
         return;
     }
     tutorReady = false;
@@ -234,6 +242,18 @@ void GameManager::HandOver() {
     DeselectTable();
     Notify(&GameObserver::OnMoveLogged,
            playerTurns.empty() ? std::string() : playerTurns.back().Move2String());
+}
+
+void GameManager::ReportProgress() {
+    Notify(&GameObserver::OnTurns, playerTurns);
+    TurnStatus status;
+    status.side = player;
+    status.local = !HasComputer(player) && game_type != REPLAY &&
+                   (game_type != ONLINE || player == MULTIPLAYER_id);
+    status.king = live.KingSquare(player);
+    status.check = game_state != PLACE_KINGS && status.king.x >= 0 && live.KingAttacks(player) > 0;
+    status.ended = game_state == ENDED;
+    Notify(&GameObserver::OnTurnStatus, status);
 }
 
 void GameManager::AdvancePhase() {
@@ -305,7 +325,7 @@ bool GameManager::GiveTurnToPlayerOrScript(bool redo) {
 void GameManager::DetectEnd() {
     if (!movablePieces.empty()) {
         if (CheckStallmate()) {
-            OnGameEnded(REPETITION);
+            OnGameEnded(REPETITION, DrawCause::BareMaterial);
             return;
         }
         AwaitMove();
@@ -319,7 +339,14 @@ void GameManager::DetectEnd() {
         AwaitMove();
         return;
     }
-    OnGameEnded(live.KingAttacks(player) > 0 ? MATE : REPETITION);
+    EndWithoutMoves();
+}
+
+void GameManager::EndWithoutMoves() {
+    if (live.KingAttacks(player) > 0)
+        OnGameEnded(MATE);
+    else
+        OnGameEnded(REPETITION, DrawCause::NoMoves);
 }
 
 void GameManager::AwaitMove() {

@@ -117,6 +117,7 @@ void GameManager::ReopenPhase(int side) {
         // no square left) goes back to it by the rules of an undo in the free moves.
         game_state = FREE_MOVES;
         gameEndedReason.reset();
+        state_.drawCause.reset();
         Notify(&GameObserver::OnMenu, false);
     }
     if (game_state == FREE_MOVES) {

@@ -6,8 +6,20 @@
 namespace stackmate::platform {
 
 // The keyboard's shortcuts as the game sees them, without a key code: a backend maps its keys
-// (Ctrl+Z, H, the arrows, Enter) to these, and tests press them directly.
-enum class KeyCommand { Undo, Hint, StepBack, StepForward, Confirm, Count };
+// (Ctrl+Z, H, the arrows, Enter) to these, and tests press them directly. The List commands
+// scroll the move list (Up, Down, Page Up, Page Down, and the mouse wheel).
+enum class KeyCommand {
+    Undo,
+    Hint,
+    StepBack,
+    StepForward,
+    Confirm,
+    ListUp,
+    ListDown,
+    ListPageUp,
+    ListPageDown,
+    Count
+};
 
 // The commands pressed in this frame; they read as pressed until the frame ends.
 class KeyCommands {

@@ -52,6 +52,15 @@ struct PlayerTurns {
     std::string Move2String() const;
 };
 
+// The notation of a turn of `type` by the piece of picture index `picture` (kind + 14 x owner)
+// from `from` (a drop's square) to `to`, taking the piece of `capturedPicture` in a capture.
+// A plain move's text ends without the blank that message 100 receives in place of a capture.
+std::string TurnNotation(TURN_TYPE type, long long picture, Vec3i from, Vec3i to,
+                         long long capturedPicture);
+
+// A square as the notation writes it: the file letter and the rank number ("B3" is x 2, y 1).
+std::string SquareName(Vec2i square);
+
 // The turn `back` turns before the newest of a history kept newest at the back (0: the newest).
 inline const PlayerTurns& Recent(const std::vector<PlayerTurns>& turns, size_t back) {
     return turns[turns.size() - 1 - back];

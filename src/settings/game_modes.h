@@ -34,6 +34,10 @@ enum GAME_TYPE : int {
 // Why a game ended (REPETITION stands for every draw).
 enum GAME_ENDED : int { MATE = 0, REPETITION = 1, OUT_OF_TIME = 2, LEAVE = 3, CONCEDE = 4 };
 
+// The finer cause of a draw (a REPETITION end): the same moves repeated, no legal move without
+// being in check, or too little material on both sides to mate.
+enum class DrawCause { Repetition, NoMoves, BareMaterial };
+
 // The reason's name as the command-line tools print it.
 constexpr const char* GameEndedName(GAME_ENDED reason) {
     switch (reason) {

@@ -184,9 +184,16 @@ class Language : public platform::Node::Attachment {
     static constexpr int MARKER_LAST_MOVE = 288;
     static constexpr int MARKER_MOVES = 289;
     static constexpr int MARKER_DANGER = 290;
+    // The side to move, its check and the finer causes of a draw.
+    static constexpr int YOUR_MOVE = 291;
+    static constexpr int TO_MOVE = 292;
+    static constexpr int CHECK_LINE = 293;
+    static constexpr int DRAW_BY_REPETITION = 294;
+    static constexpr int DRAW_BY_NO_MOVES = 295;
+    static constexpr int DRAW_BY_BARE_MATERIAL = 296;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 291;
+    static constexpr int MESSAGE_COUNT = 297;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -35,9 +35,11 @@ SoundManager& SoundManager::Create() {
 void SoundManager::LoadClips() {
     platform::AudioDevice* audio = CurrentAudio();
     if (!audio) return;
-    sfx.assign(2, -1);
+    sfx.assign(SFX_COUNT, -1);
     sfx[PLACE_PIECE] = audio->LoadClip(SynthesizeKnock());
     sfx[UNDO] = audio->LoadClip(SynthesizeSwish());
+    sfx[CAPTURE_PIECE] = audio->LoadClip(SynthesizeCapture());
+    sfx[GIVE_CHECK] = audio->LoadClip(SynthesizeCheck());
 }
 
 void SoundManager::PlaySFX(int soundid) {

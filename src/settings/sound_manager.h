@@ -7,7 +7,8 @@
 namespace stackmate {
 
 // The game's sound effects, indexed by value.
-enum SFX : int { PLACE_PIECE = 0, UNDO = 1 };
+// A capture and a check each have their own sound in place of the landing's.
+enum SFX : int { PLACE_PIECE = 0, UNDO = 1, CAPTURE_PIECE = 2, GIVE_CHECK = 3, SFX_COUNT = 4 };
 
 // Plays the sound effects on the engine's one effects channel with a slight random pitch, and
 // sets the effects level of the mixer.

@@ -29,6 +29,7 @@
 #include "ui/key_shortcuts.h"
 #include "ui/menu_scene.h"
 #include "ui/mode_panels.h"
+#include "ui/move_list.h"
 #include "ui/piece_pictures.h"
 
 namespace stackmate {
@@ -88,6 +89,8 @@ GameManager* BuildGameScene(platform::Scene& scene,
     if (game.IsInert() || !LoadAuthoredData(game)) return nullptr;
 
     game.ConnectScene(parts.table, parts.menus, parts.ui, parts.views);
+    for (GameObserver* view : parts.GameViews())
+        game.AddObserver(*view);
     game.aiBattle = parts.aiBattle;
     game.MENU_GameEnded = parts.ui->MENU_GameEnded;
     game.grid = {parts.grid->Find("0"), parts.grid->Find("1")};
@@ -101,7 +104,12 @@ GameManager* BuildGameScene(platform::Scene& scene,
     ConnectGameController(parts, &game, [&game] { game.TutorTips(); });
     // The modes' own pieces: only the mode being started gets its object.
     const int startMode = settings != nullptr ? settings->gamemode : VERSUS_PLAYER;
-    if (startMode == REPLAY) game.replay = &BuildReplayPanel(parts.canvas, game);
+    if (startMode == REPLAY) {
+        game.replay = &BuildReplayPanel(parts.canvas, game);
+        // Stepping back through a stored game keeps its later turns in view (a resumed game
+        // is played on from its newest turn as any game).
+        parts.moveList->keepUndoneTurns = !settings->resumed;
+    }
     if (startMode == PUZZLE || startMode == TUTORIAL)
         game.puzzle = &BuildPuzzlePanel(parts.canvas, game);
     BuildTipBox(parts.canvas, *ui, game);

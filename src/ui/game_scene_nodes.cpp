@@ -16,8 +16,12 @@
 #include "game/views.h"
 #include "platform/engine.h"
 #include "settings/language.h"
+#include "ui/captured_pieces.h"
+#include "ui/check_marker.h"
 #include "ui/game_dialogs.h"
 #include "ui/hud_widgets.h"
+#include "ui/move_list.h"
+#include "ui/turn_status_view.h"
 #include "ui/widgets/clickable.h"
 #include "ui/widgets/fps_manager.h"
 #include "ui/widgets/style.h"
@@ -85,6 +89,35 @@ void BuildPlayerPanel(Node* canvas, UserInterface& ui, int side) {
     ui.PlayerTurn[side] = turn;
 }
 
+// The portrait places of the move list (where the last-move line stood: the list's newest row
+// is the last move), each side's captures (beside its reserve) and its "your move" sign
+// (on the other side of its reserve).
+void BuildGameViews(GameSceneParts& parts, UserInterface& ui) {
+    // The stored piece skin, as the HUD's lines use it.
+    const platform::Engine* engine =
+        platform::Engine::HasCurrent() ? &platform::Engine::Get() : nullptr;
+    const std::string pictureSet = PieceSetId(
+        engine != nullptr && engine->preferences ? engine->preferences->GetInt("PieceSkin") : 1);
+    Node* list = parts.canvas->AddChild("MoveList");
+    list->localPosition = {kCanvasWidth / 2, 48, 0};
+    parts.moveList = &list->Attach<MoveList>();
+    parts.moveList->Build(list, {kCanvasWidth - 8, 44}, pictureSet);
+    ui.TEXT_LastMove->active = false;
+    for (int side = 0; side < 2; ++side) {
+        Node* taken = parts.canvas->AddChild("Captured" + std::to_string(side));
+        taken->localPosition = {45, side == 0 ? 156.0f : kCanvasHeight - 156.0f, 0};
+        parts.captured[side] = &taken->Attach<CapturedPieces>();
+        parts.captured[side]->Build(taken, {84, 104}, side, pictureSet);
+        Node* sign = parts.canvas->AddChild("TurnStatus" + std::to_string(side));
+        sign->localPosition = {kCanvasWidth - 45, taken->localPosition.y, 0};
+        parts.turnStatus[side] = &sign->Attach<TurnStatusView>();
+        parts.turnStatus[side]->Build(sign, {84, 60}, side);
+    }
+    Node* check = parts.world->AddChild("CheckMarker");
+    parts.checkMarker = &check->Attach<CheckMarker>();
+    parts.checkMarker->Build(check);
+}
+
 void BuildMenu(Node* canvas, UserInterface& ui) {
     Node* overlay = canvas->AddChild("coll");
     overlay->localPosition = {kCanvasWidth / 2, kCanvasHeight / 2, 0};
@@ -107,7 +140,7 @@ void BuildMenu(Node* canvas, UserInterface& ui) {
     menu->active = false;
     ui.MENU_GameEnded = menu;
     ui.TEXT_MenuTitle = AddLabel(menu, "title", {0, 150, 0}, {420, 44}, 30, kTextColor);
-    ui.TEXT_MenuDescription = AddLabel(menu, "description", {0, 95, 0}, {420, 60}, 20, kTextColor);
+    ui.TEXT_MenuDescription = AddLabel(menu, "description", {0, 88, 0}, {420, 96}, 20, kTextColor);
     ui.TEXT_Interact = AddLabel(menu, "interact", {0, 45, 0}, {420, 36}, 20, kTextColor);
     for (Node* n : {ui.TEXT_MenuTitle, ui.TEXT_MenuDescription, ui.TEXT_Interact})
         n->sortingOrder = kMenuOrder + 1;
@@ -198,6 +231,7 @@ GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
     ui.TEXT_LastMove = AddLabel(parts.canvas, "TEXT_LastMove", {kCanvasWidth / 2, 48, 0}, {520, 50},
                                 20, kTextColor);
     ui.INFO = AddLabel(parts.canvas, "INFO", {kCanvasWidth / 2, 16, 0}, {520, 28}, 18, kTextColor);
+    BuildGameViews(parts, ui);
     BuildMenu(parts.canvas, ui);
     BuildGameDialogs(parts.canvas, ui);
     parts.ui = &ui;
@@ -231,6 +265,10 @@ GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
     views.tiles = tiles;
     parts.views = &views;
     return parts;
+}
+
+std::array<GameObserver*, 6> GameSceneParts::GameViews() const {
+    return {moveList, captured[0], captured[1], turnStatus[0], turnStatus[1], checkMarker};
 }
 
 void ConnectGameController(GameSceneParts& parts, GameController* controller,

@@ -10,7 +10,12 @@
 namespace stackmate {
 
 class AIBattle;
+class CapturedPieces;
+class CheckMarker;
 class GameController;
+class GameObserver;
+class MoveList;
+class TurnStatusView;
 class MENU_PieceSpawner;
 class PieceNodes;
 class Table;
@@ -31,6 +36,14 @@ struct GameSceneParts {
     Views* views = nullptr;
     AIBattle* aiBattle = nullptr;
     PieceNodes* pieceNodes = nullptr;
+    // What the game shows beside the board: the turns, each side's captures, the side to move
+    // and a king in check. Each is drawn into the rectangle of its node and observes the game.
+    MoveList* moveList = nullptr;
+    std::array<CapturedPieces*, 2> captured{};
+    std::array<TurnStatusView*, 2> turnStatus{};
+    CheckMarker* checkMarker = nullptr;
+    // Those observers, for the controller to tell.
+    std::array<GameObserver*, 6> GameViews() const;
 };
 
 // Builds the nodes for a board of `tiles` squares (the coordinate labels are made for 9 and

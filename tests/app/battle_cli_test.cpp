@@ -78,7 +78,7 @@ TEST_F(CliBattle, SameSeedSameGamesAndGameNIsPlayedWithSeedPlusNMinusOne) {
     EXPECT_EQ(games[1] - 1, static_cast<size_t>(std::stoi(m[1])));
     // Each turn in plain text: the piece as KIND:OWNER, no markup.
     const std::regex turn(
-        R"(  [A-Z_]+:[01] (in [A-I]\d/[1-3]|[A-I]\d/[1-3] - [A-I]\d/[1-3]( x [A-Z_]+:[01])?))");
+        R"(  [A-Z_]+:[01] (\*[A-I]\d/[1-3]|[A-I]\d/[1-3]-[A-I]\d/[1-3]( x[A-Z_]+:[01])?))");
     for (size_t i = 1; i < games[1]; ++i)
         EXPECT_TRUE(std::regex_match(first.lines[i], turn)) << first.lines[i];
 

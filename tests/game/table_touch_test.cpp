@@ -245,10 +245,10 @@ TEST_F(TableTouchTest, MovablePiecesTipTogglesAndATouchHidesIt) {
 TEST_F(TableTouchTest, TowerTextListsTheTowerFromTheBottom) {
     game.Put(PAWN, 0, {4, 2});
     game.Put(PAWN, 1, {4, 2});
-    EXPECT_EQ(table.StackText({4, 2}), "5-C-1 <sprite=1> 2 <sprite=15> ");
+    EXPECT_EQ(table.StackText({4, 2}), "<sprite=1> C5/1  <sprite=15> C5/2");
     EXPECT_EQ(table.StackText({0, 0}), "");
     game.Put(KING, 1, {8, 8});
-    EXPECT_EQ(table.StackText({8, 8}), "9-I-1 <sprite=14> ");
+    EXPECT_EQ(table.StackText({8, 8}), "<sprite=14> I9/1");
 }
 
 TEST_F(TableTouchTest, LastMoveMarkers) {

@@ -184,10 +184,10 @@ TEST_F(SeededBattle, HandPlacementPlacesBothSidesThroughTheControllerAndPlaysOn)
     const BattleResult result = Play(options, 3);
     EXPECT_EQ(result.end, BattleEnd::MAXPLIES);
     ASSERT_EQ(result.plies, 60);
-    // 26 drops a side (written "<piece> in <square>"), then free moves.
+    // 26 drops a side (written "<piece> *<square>"), then free moves.
     const auto drops =
         std::count_if(result.turns.begin(), result.turns.begin() + 52,
-                      [](const std::string& t) { return t.find(" in ") != std::string::npos; });
+                      [](const std::string& t) { return t.find(" *") != std::string::npos; });
     EXPECT_EQ(drops, 52);
 }
 

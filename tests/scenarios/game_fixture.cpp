@@ -55,6 +55,8 @@ void GameFixture::StartGame(const Options& options) {
     game->REVISED_pieceType = revised;
     game->CreatePieceSets(set);
     game->ConnectScene(parts.table, parts.menus, parts.ui, parts.views);
+    for (GameObserver* view : parts.GameViews())
+        game->AddObserver(*view);
     game->aiBattle = parts.aiBattle;
     ConnectGameController(parts, game);
     if (options.mode == VERSUS_AI && options.computer) {

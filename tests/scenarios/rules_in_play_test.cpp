@@ -203,6 +203,7 @@ TEST_F(RulesInPlay, DrawsByStalemateAndBareMaterial) {
         bool hideReserves;
         Vec2i from, to;  // player 0's knight
         bool draw;
+        int cause = Language::DRAW_BY_BARE_MATERIAL;  // the dialog's line under a draw
     };
     const std::vector<Case> cases = {
         // The king (6, 1) and the knight on (6, 2) cover (7, 0), (7, 1) and (8, 1) but not
@@ -212,7 +213,8 @@ TEST_F(RulesInPlay, DrawsByStalemateAndBareMaterial) {
          true,
          {4, 1},
          {6, 2},
-         true},
+         true,
+         Language::DRAW_BY_NO_MOVES},
         // The knight takes the pawn on (4, 3): player 1 is left with two pieces.
         {"two pieces against two",
          {{0, KING, {0, 0}},
@@ -256,7 +258,8 @@ TEST_F(RulesInPlay, DrawsByStalemateAndBareMaterial) {
         EXPECT_EQ(game->State() == ENDED, c.draw);
         EXPECT_EQ(MenuTitle(), c.draw ? Language::Message(Language::DRAW) : "");
         if (c.draw) {
-            EXPECT_EQ(MenuText(), Language::Message(Language::GAME_CONCLUDED2));
+            EXPECT_EQ(MenuText(), Language::Message(Language::GAME_CONCLUDED2) + "\n" +
+                                      Language::Message(c.cause));
         }
         ExpectConsistent();
     }

@@ -18,7 +18,7 @@ class SoundManagerTest : public test::HeadlessTest {
 };
 
 TEST_F(SoundManagerTest, EffectsPlayOneAtATimeWithASlightPitch) {
-    ASSERT_EQ(sound.sfx.size(), 2u);
+    ASSERT_EQ(sound.sfx.size(), static_cast<size_t>(SFX_COUNT));
     sound.PlaySFX(PLACE_PIECE);
     sound.PlaySFX(UNDO);
     ASSERT_EQ(audio.Plays().size(), 2u);
@@ -38,7 +38,7 @@ TEST_F(SoundManagerTest, NothingPlaysWhenSwitchedOffOrForAnUnknownEffect) {
     EXPECT_TRUE(audio.Plays().empty());
 
     sound.EnableSFX(true);
-    sound.PlaySFX(2);
+    sound.PlaySFX(SFX_COUNT);
     sound.PlaySFX(-1);
     EXPECT_TRUE(audio.Plays().empty());
     EXPECT_EQ(audio.StopCount(), 0);
@@ -56,7 +56,9 @@ TEST(SfxSynthTest, ClipsAreAudibleBoundedAndOfTheirLength) {
         platform::SoundClip clip;
         double minSeconds, maxSeconds;
     };
-    for (const Case& c : {Case{SynthesizeKnock(), 0.08, 0.2}, Case{SynthesizeSwish(), 0.2, 0.35}}) {
+    for (const Case& c :
+         {Case{SynthesizeKnock(), 0.08, 0.2}, Case{SynthesizeSwish(), 0.2, 0.35},
+          Case{SynthesizeCapture(), 0.1, 0.25}, Case{SynthesizeCheck(), 0.2, 0.5}}) {
         SCOPED_TRACE(c.clip.name);
         EXPECT_EQ(c.clip.sampleRate, 44100);
         const double seconds = static_cast<double>(c.clip.samples.size()) / c.clip.sampleRate;

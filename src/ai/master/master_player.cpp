@@ -10,6 +10,8 @@
 #include "platform/log.h"
 #include "rules/board_view.h"
 #include "rules/live/live_position.h"
+#include "rules/player_turns.h"
+#include "rules/rules_constants.h"
 #include "rules/square_list.h"
 
 namespace stackmate::master {
@@ -132,15 +134,32 @@ bool MasterPlayer::Conclude(const SearchResult& result, double thinkSeconds) {
     return ScheduleMove(planned, decision_.side, std::max(0.0, MOVE_DELAY - thinkSeconds));
 }
 
+namespace {
+// A searched turn of `side` in the move log's notation.
+std::string LineNotation(const Move& m, int side) {
+    const long long picture = (m.IsDrop() ? m.dropKind : m.mover) + GetPiecesTypes() * side;
+    const Vec3i to{m.toX, m.toY, m.landingTier};
+    if (m.IsDrop()) return TurnNotation(NEW_PIECE, picture, to, {}, -1);
+    const long long taken = m.IsCapture() ? m.captured + GetPiecesTypes() * OtherPlayer(side) : -1;
+    return TurnNotation(m.IsCapture() ? CAPTURE : MOVE, picture, {m.fromX, m.fromY, m.fromTier}, to,
+                        taken);
+}
+}  // namespace
+
 std::string MasterPlayer::TipWithLine(const PlannedMove& move, int fromTier,
                                       const SearchInfo& info) const {
-    const int onTarget = static_cast<int>(host_->GetStack(move.position).size());
-    std::string text = move.ToTipString(onTarget, fromTier);
+    const int landing = move.piece != nullptr ? TipLandingTier(host_->GetStack(move.position),
+                                                               *move.piece, move.moveType)
+                                              : 0;
+    std::string text = move.ToTipString(landing, fromTier);
     if (info.pv.size() > 1) {
+        // The line the search expects, in the move log's notation; the sides take turns.
         text += " (";
+        int side = decision_.side;
         for (size_t i = 0; i < info.pv.size(); ++i) {
-            if (i > 0) text += ' ';
-            text += FormatTurn(info.pv[i]);
+            if (i > 0) text += ", ";
+            text += LineNotation(info.pv[i], side);
+            side = OtherPlayer(side);
         }
         text += ")";
     }

@@ -264,6 +264,13 @@ void SdlEngine::HandleEvent(const SDL_Event& e) {
                 e.window.event == SDL_WINDOWEVENT_MOVED)
                 RememberWindow();
             break;
+        // The wheel scrolls the move list, a row a notch.
+        case SDL_MOUSEWHEEL: {
+            const int notches =
+                e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            if (notches != 0) keys.Press(notches > 0 ? KeyCommand::ListUp : KeyCommand::ListDown);
+            break;
+        }
         // Touches arrive as finger events; the mouse events SDL makes from them are skipped.
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -312,6 +319,18 @@ void SdlEngine::HandleShortcutKey(const SDL_KeyboardEvent& key) {
             return;
         case SDLK_RIGHT:
             if (plain) keys.Press(KeyCommand::StepForward);
+            return;
+        case SDLK_UP:
+            if (plain) keys.Press(KeyCommand::ListUp);
+            return;
+        case SDLK_DOWN:
+            if (plain) keys.Press(KeyCommand::ListDown);
+            return;
+        case SDLK_PAGEUP:
+            if (plain) keys.Press(KeyCommand::ListPageUp);
+            return;
+        case SDLK_PAGEDOWN:
+            if (plain) keys.Press(KeyCommand::ListPageDown);
             return;
         default:
             break;

@@ -1,0 +1,100 @@
+// The move list laid out in the rectangles the portrait and a side column give it.
+#include "ui/move_list.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/language.h"
+#include "support/headless_test.h"
+
+namespace stackmate {
+namespace {
+
+class MoveListTest : public test::HeadlessTest {
+  protected:
+    MoveListTest() {
+        Language::Create().LoadLanguage(0);
+        pawn.type = PAWN;
+    }
+    // `count` plain pawn moves.
+    std::vector<PlayerTurns> Turns(int count) {
+        std::vector<PlayerTurns> turns;
+        for (int i = 0; i < count; ++i)
+            turns.emplace_back(MOVE, &pawn, Vec3i{i % 8, 0, 0}, Vec3i{i % 8 + 1, 0, 0}, nullptr,
+                               nullptr);
+        return turns;
+    }
+    Piece pawn;
+    platform::Node root{"MoveList"};
+    MoveList list;
+};
+
+TEST_F(MoveListTest, FillsItsRectangleWithRowsAndColumnsAndScrollsWithinTheList) {
+    const struct {
+        const char* what;
+        platform::Vec2 size;
+        int rows, columns;
+    } cases[] = {
+        {"the portrait strip", {532, 44}, 2, 2},
+        {"a side column", {300, 404}, 20, 1},
+        {"smaller than a row", {100, 10}, 1, 1},
+    };
+    list.Build(&root, {532, 44}, "piece/1");
+    list.OnTurns(Turns(45));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.Resize(c.size);
+        EXPECT_EQ(list.Rows(), c.rows);
+        EXPECT_EQ(list.Columns(), c.columns);
+        // The newest turn stays in view after a new layout and after a turn.
+        list.OnTurns(Turns(46));
+        const int totalRows = (46 + c.columns - 1) / c.columns;
+        EXPECT_EQ(list.FirstRow(), std::max(0, totalRows - c.rows));
+        list.Scroll(-1000);
+        EXPECT_EQ(list.FirstRow(), 0);
+        EXPECT_EQ(list.CellText(0, 0), "1. <sprite=1> A1/1-A2/1");
+        list.Scroll(1000);
+        EXPECT_EQ(list.FirstRow(), std::max(0, totalRows - c.rows));
+        list.OnTurns(Turns(45));
+    }
+    // Fewer turns than cells: nothing to scroll, the empty cells are blank.
+    list.Resize({300, 404});
+    list.OnTurns(Turns(3));
+    list.Scroll(5);
+    EXPECT_EQ(list.FirstRow(), 0);
+    EXPECT_TRUE(list.CellHighlighted(2, 0));
+    EXPECT_EQ(list.CellText(3, 0), "");
+    list.OnTurns({});
+    EXPECT_FALSE(list.CellHighlighted(0, 0));
+}
+
+TEST_F(MoveListTest, AReplayKeepsTheTurnsSteppedBackOverUntilAnotherTurnTakesTheirPlace) {
+    list.keepUndoneTurns = true;
+    list.Build(&root, {532, 44}, "piece/1");  // two rows of two
+    std::vector<PlayerTurns> game = Turns(9);
+    list.OnTurns(game);
+    const std::vector<std::string> all = list.Entries();
+    // Back to the second turn: every turn stays, the second is current and in view.
+    list.OnTurns({game.begin(), game.begin() + 2});
+    EXPECT_EQ(list.Entries(), all);
+    EXPECT_EQ(list.Current(), 2u);
+    EXPECT_EQ(list.FirstRow(), 0);
+    EXPECT_TRUE(list.CellHighlighted(0, 1));
+    // Forward again over the same turn keeps the rest.
+    list.OnTurns({game.begin(), game.begin() + 3});
+    EXPECT_EQ(list.Entries(), all);
+    EXPECT_TRUE(list.CellHighlighted(1, 0));
+    // Another third turn drops the stored ones after it.
+    std::vector<PlayerTurns> other(game.begin(), game.begin() + 2);
+    other.emplace_back(MOVE, &pawn, Vec3i{5, 5, 0}, Vec3i{6, 5, 0}, nullptr, nullptr);
+    list.OnTurns(other);
+    ASSERT_EQ(list.Entries().size(), 3u);
+    EXPECT_EQ(list.Entries().back(), "3. <sprite=1> F6/1-F7/1");
+
+    // Without the option, a turn taken back leaves the list.
+    list.keepUndoneTurns = false;
+    list.OnTurns({other.begin(), other.begin() + 2});
+    EXPECT_EQ(list.Entries().size(), 2u);
+}
+
+}  // namespace
+}  // namespace stackmate
