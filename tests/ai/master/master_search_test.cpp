@@ -222,6 +222,39 @@ TEST(MasterSearch, APositionBroughtBackIsSeenAcrossTheGamesRecentTurns) {
     }
 }
 
+// Ahead, the side the search plays for does not take back its last move when the opponent has
+// just taken back its own: that brings back the position of four turns before, worth no more
+// than the draw to it, while any other turn keeps its lead. Without the game's recent turns the
+// same turn is its best.
+TEST(MasterSearch, AheadItLeavesAShuffleFourTurnsBeforeTheRuleWould) {
+    MasterPosition position({{KING, 0, 0, 4, 0},
+                             {PAWN, 0, 2, 1, 0},
+                             {KING, 1, 8, 3, 0},
+                             {GENERAL, 1, 7, 4, 0},
+                             {PAWN, 1, 6, 5, 0},
+                             {PAWN, 1, 6, 2, 0}},
+                            {});
+    SearchBoard fresh;
+    fresh.Reset(position.view, 1, false, {});
+    const master::SearchResult best = SearchToDepth(fresh, position, 3);
+    ASSERT_TRUE(best.found);
+    // The General stacking onto its pawn (7,4 to 6,5) is the best turn of this position.
+    ASSERT_EQ(master::FormatTurn(best.best), "move:7,4,0-6,5,1");
+
+    Piece* white = position.view.table.GetPiece(0, 4);
+    Piece* general = position.view.table.GetPiece(7, 4);
+    const std::vector<PlayerTurns> recent = {
+        PlayerTurns(MOVE, white, {0, 4, 0}, {0, 3, 0}, nullptr, nullptr),
+        PlayerTurns(MOVE, general, {6, 5, 1}, {7, 4, 0}, nullptr, nullptr),
+        PlayerTurns(MOVE, white, {0, 3, 0}, {0, 4, 0}, nullptr, nullptr)};
+    SearchBoard board;
+    board.Reset(position.view, 1, false, recent);
+    const master::SearchResult result = SearchToDepth(board, position, 3);
+    ASSERT_TRUE(result.found);
+    EXPECT_NE(master::FormatTurn(result.best), "move:7,4,0-6,5,1");
+    EXPECT_GT(result.info.score, 0) << "another turn keeps the lead";
+}
+
 TEST(MasterSearch, IncrementalHashEqualsHashFromScratchThroughMovesAndUndo) {
     const master::Zobrist& keys = master::Zobrist::Keys();
     for (int format = 0; format < 3; ++format) {
