@@ -45,7 +45,9 @@ int Search::DrawScore() const {
 
 int Search::CapRepeat(int score, int mover) const {
     // Either side may repeat once more and let the game's rule end it: the side the search plays
-    // for can expect no more than the draw from it, the other side no less.
+    // for can expect no more than the draw from it, the other side no less. A forced mate found
+    // beyond it is kept: the replies that repeat were searched on the way to it.
+    if (score > MATE_BOUND || score < -MATE_BOUND) return score;
     return mover == rootSide_ ? std::min(score, -DRAW_CONTEMPT) : std::max(score, DRAW_CONTEMPT);
 }
 

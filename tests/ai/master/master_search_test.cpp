@@ -255,6 +255,32 @@ TEST(MasterSearch, AheadItLeavesAShuffleFourTurnsBeforeTheRuleWould) {
     EXPECT_GT(result.info.score, 0) << "another turn keeps the lead";
 }
 
+// A mate stays a mate when its turn brings back the position of four turns before: the knight
+// that left 6,1 comes back to it and mates the boxed king.
+TEST(MasterSearch, AMateThatBringsBackAPositionIsStillAMate) {
+    MasterPosition position({{KING, 0, 0, 4, 0},
+                             {KNIGHT, 0, 4, 2, 0},
+                             {KING, 1, 8, 0, 0},
+                             {MAJOR_GENERAL, 1, 7, 0, 0},
+                             {LIEUTENANT_GENERAL, 1, 7, 1, 0},
+                             {MAJOR_GENERAL, 1, 8, 1, 0}},
+                            {});
+    Piece* knight = position.view.table.GetPiece(4, 2);
+    Piece* general = position.view.table.GetPiece(8, 1);
+    const std::vector<PlayerTurns> recent = {
+        PlayerTurns(MOVE, general, {8, 1, 0}, {8, 2, 0}, nullptr, nullptr),
+        PlayerTurns(MOVE, knight, {6, 1, 0}, {4, 2, 0}, nullptr, nullptr),
+        PlayerTurns(MOVE, general, {8, 2, 0}, {8, 1, 0}, nullptr, nullptr)};
+    SearchBoard board;
+    board.Reset(position.view, 0, false, recent);
+    const master::SearchResult result = SearchToDepth(board, position, 2);
+    ASSERT_TRUE(result.found);
+    EXPECT_EQ(master::FormatTurn(result.best), "move:4,2,0-6,1,0");
+    int turns = 0;
+    ASSERT_TRUE(master::MateDistance(result.info.score, turns)) << result.info.score;
+    EXPECT_EQ(turns, 1);
+}
+
 TEST(MasterSearch, IncrementalHashEqualsHashFromScratchThroughMovesAndUndo) {
     const master::Zobrist& keys = master::Zobrist::Keys();
     for (int format = 0; format < 3; ++format) {
