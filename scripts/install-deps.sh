@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running Stackmate needs (clang, its
 # libFuzzer and sanitizer runtimes and llvm's symbolizer for `make fuzz`; nodejs and node-ws for
-# the minimal relay that bench/server measures the server beside).
+# the minimal relay that bench/server measures the server beside; redis-server and hiredis for
+# several server nodes sharing players, whose tests start a redis-server of their own).
 # Idempotent: does nothing when all packages are present; runs `apt-get update` only
 # when something must be installed.
 set -euo pipefail
@@ -16,6 +17,7 @@ PACKAGES=(
   clang-format
   clang libclang-rt-14-dev llvm
   nodejs node-ws
+  redis-server libhiredis-dev
 )
 
 missing=()
@@ -45,4 +47,16 @@ fi
 
 echo "Installing: ${missing[*]}"
 "${SUDO[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+# Packages with a daemon (redis-server) are installed without starting it: the tests start
+# their own on a free port, and nothing should listen on the default one unasked.
+policy=/usr/sbin/policy-rc.d
+made_policy=false
+if [[ ! -e $policy ]]; then
+  printf '#!/bin/sh\nexit 101\n' | "${SUDO[@]}" tee "$policy" >/dev/null
+  "${SUDO[@]}" chmod +x "$policy"
+  made_policy=true
+fi
+status=0
+DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y --no-install-recommends "${missing[@]}" || status=$?
+if $made_policy; then "${SUDO[@]}" rm -f "$policy"; fi
+exit $status

@@ -4,12 +4,16 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "platform/headless/headless_engine.h"
 #include "platform/open_file_limit.h"
 #include "platform/text_resources.h"
 #include "server/game_server.h"
 #include "server/live_referee.h"
+#include "server/node_bus.h"
+#include "server/redis/redis_nodes.h"
 #include "settings/game_settings.h"
 
 int main(int argc, char** argv) {
@@ -43,10 +47,33 @@ int main(int argc, char** argv) {
                    "Messages a second one connection may send before it is closed (default 20; "
                    "raised only for benchmarks)")
         ->check(CLI::PositiveNumber);
+    std::string redisUrl, nodeId;
+    app.add_option("--redis", redisUrl,
+                   "Share players with other nodes through Redis at redis://HOST:PORT");
+    app.add_option("--node-id", nodeId,
+                   "This node's name among the nodes (with --redis; up to 32 of A-Z a-z 0-9 _ -)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;
+    }
+    std::optional<server::redis::RedisAddress> redisAddress;
+    if (!redisUrl.empty() || !nodeId.empty()) {
+        std::string error;
+        if (redisUrl.empty() || nodeId.empty()) {
+            std::cerr << "stackmate-server: --redis and --node-id go together\n";
+            return 2;
+        }
+        redisAddress = server::redis::ParseRedisUrl(redisUrl, error);
+        if (!redisAddress) {
+            std::cerr << "stackmate-server: --redis: " << error << "\n";
+            return 2;
+        }
+        if (!server::IsValidNodeId(nodeId)) {
+            std::cerr << "stackmate-server: --node-id: '" << nodeId
+                      << "' is not 1 to 32 of A-Z a-z 0-9 _ -\n";
+            return 2;
+        }
     }
     options.seatHold = std::chrono::seconds(seatHold);
     options.moveLimit = std::chrono::seconds(moveLimit);
@@ -73,6 +100,24 @@ int main(int argc, char** argv) {
             "(ulimit -Hn, LimitNOFILE) to hold them all",
             openFiles, options.maxConnections);
     server::GameServer gameServer(options, *rules);
+    // Declared after the server: gone before the server's event loop is.
+    std::unique_ptr<server::redis::RedisNodes> nodes;
+    bool redisLost = false;
+    if (redisAddress) {
+        nodes = server::redis::RedisNodes::Join(gameServer.Loop(), *redisAddress, nodeId, error);
+        if (!nodes) {
+            std::cerr << "stackmate-server: " << error << "\n";
+            return 1;
+        }
+        nodes->OnLost([&] {
+            redisLost = true;
+            gameServer.Stop();
+        });
+        auto* joined = nodes.get();
+        gameServer.JoinNodes(
+            nodes->Directory(), *nodes, [joined] { joined->Leave(); },
+            [joined] { return joined->Flushed(); });
+    }
     if (!gameServer.Listen(error)) {
         std::cerr << "stackmate-server: " << error << "\n";
         return 1;
@@ -81,5 +126,5 @@ int main(int argc, char** argv) {
               << std::endl;
     gameServer.Run();
     spdlog::info("stopped");
-    return 0;
+    return redisLost ? 1 : 0;
 }

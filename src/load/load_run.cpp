@@ -55,17 +55,19 @@ struct Loop {
     const LoadOptions* options = nullptr;
     const std::vector<RecordedGame>* games = nullptr;
     Totals* totals = nullptr;
-    asio::ip::tcp::endpoint endpoint;
-    std::string hostHeader;
+    std::vector<asio::ip::tcp::endpoint> endpoints;
+    std::vector<std::string> hostHeaders;
     std::string nonce;  // makes this run's room names its own
     bool stopping = false;
     std::vector<double> latenciesMs;
     std::mt19937_64 random;
 
-    std::shared_ptr<LoadConnection> Connect(ConnectionOwner& owner, int tag) {
+    // Connects to the target `index` (modulo their number).
+    std::shared_ptr<LoadConnection> Connect(ConnectionOwner& owner, int tag, size_t index) {
         auto connection = std::make_shared<LoadConnection>(ioc, owner, tag);
         totals->live.fetch_add(1);
-        connection->Start(endpoint, hostHeader, options->target.path);
+        index %= endpoints.size();
+        connection->Start(endpoints[index], hostHeaders[index], options->targets[index].path);
         return connection;
     }
 };
@@ -81,7 +83,7 @@ class IdleClient : public ConnectionOwner {
 
     void Start(std::function<void()> settled) {
         settled_ = std::move(settled);
-        connection_ = loop_.Connect(*this, 0);
+        connection_ = loop_.Connect(*this, 0, static_cast<size_t>(number_));
     }
     void Stop() {
         if (connection_) connection_->Close();
@@ -158,7 +160,7 @@ class GameSlot : public ConnectionOwner {
         inFlight_ = false;
         finishing_ = false;
         for (int tag = 0; tag < 2; ++tag)
-            players_[tag] = loop_.Connect(*this, tag);
+            players_[tag] = loop_.Connect(*this, tag, static_cast<size_t>(tag));
     }
 
     void Stop() {
@@ -343,17 +345,21 @@ LoadReport RunLoad(const LoadOptions& options, const std::vector<RecordedGame>& 
     const int loops = std::max(1, options.threads);
     std::vector<std::unique_ptr<LoopShare>> shares;
     const std::string nonce = RandomNonce();
-    const auto address = asio::ip::make_address(options.target.host);
-    const std::string hostHeader =
-        (address.is_v6() ? "[" + options.target.host + "]" : options.target.host) + ":" +
-        std::to_string(options.target.port);
+    std::vector<asio::ip::tcp::endpoint> endpoints;
+    std::vector<std::string> hostHeaders;
+    for (const LoadTarget& target : options.targets) {
+        const auto address = asio::ip::make_address(target.host);
+        endpoints.emplace_back(address, target.port);
+        hostHeaders.push_back((address.is_v6() ? "[" + target.host + "]" : target.host) + ":" +
+                              std::to_string(target.port));
+    }
     for (int i = 0; i < loops; ++i) {
         auto share = std::make_unique<LoopShare>();
         share->loop.options = &options;
         share->loop.games = &games;
         share->loop.totals = &totals;
-        share->loop.endpoint = {address, options.target.port};
-        share->loop.hostHeader = hostHeader;
+        share->loop.endpoints = endpoints;
+        share->loop.hostHeaders = hostHeaders;
         share->loop.nonce = nonce + "l" + std::to_string(i);
         share->loop.random.seed(options.seed + static_cast<uint64_t>(i));
         shares.push_back(std::move(share));

@@ -17,7 +17,9 @@ struct RecordedGame {
 };
 
 struct LoadOptions {
-    LoadTarget target;
+    // With several targets (nodes of one server), a game's two players connect to the first
+    // two, and the idle connections to each in turn.
+    std::vector<LoadTarget> targets;
     int connections = 100;  // idle connections, each waiting in a private room of its own
     int games = 10;         // games relaying at once
     double durationSeconds = 10;

@@ -158,12 +158,15 @@ void GameServer::Stop() {
     acceptor_.close(ignored);
     signals_.cancel(ignored);
     lobby_.CloseAll();
+    if (leaving_) leaving_();
     WaitForClosed(std::chrono::steady_clock::now() + std::chrono::seconds(2));
 }
 
 void GameServer::WaitForClosed(std::chrono::steady_clock::time_point deadline) {
     // The close handshakes get a moment; a peer that does not answer is not waited for.
-    if (lobby_.ConnectionCount() == 0 || std::chrono::steady_clock::now() >= deadline) {
+    const bool flushed = !flushed_ || flushed_();
+    if ((lobby_.ConnectionCount() == 0 && flushed) ||
+        std::chrono::steady_clock::now() >= deadline) {
         ioc_.stop();
         return;
     }
@@ -171,6 +174,13 @@ void GameServer::WaitForClosed(std::chrono::steady_clock::time_point deadline) {
     stopDeadline_.async_wait([this, deadline](const boost::system::error_code& e) {
         if (!e) WaitForClosed(deadline);
     });
+}
+
+void GameServer::JoinNodes(PlayerDirectory& directory, NodeBus& bus, std::function<void()> leaving,
+                           std::function<bool()> flushed) {
+    lobby_.JoinNodes(directory, bus);
+    leaving_ = std::move(leaving);
+    flushed_ = std::move(flushed);
 }
 
 void GameServer::Run() {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -31,6 +32,13 @@ class GameServer {
     // Runs the event loop until a stop signal has closed everything.
     void Run();
     void Stop();
+    // As one node of several: the lobby shares its players through `directory` and `bus`;
+    // when the server stops, `leaving` runs after every connection was told, and the loop
+    // ends only once `flushed` says that all of it went out.
+    void JoinNodes(PlayerDirectory& directory, NodeBus& bus, std::function<void()> leaving,
+                   std::function<bool()> flushed);
+    // The event loop of the lobby, for what works beside it.
+    boost::asio::io_context& Loop() { return ioc_; }
 
   private:
     class HttpSession;
@@ -50,6 +58,8 @@ class GameServer {
     Lobby lobby_;
     uint64_t nextId_ = 1;
     bool stopping_ = false;
+    std::function<void()> leaving_;
+    std::function<bool()> flushed_;
 };
 
 }  // namespace stackmate::server

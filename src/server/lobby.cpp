@@ -32,6 +32,7 @@ Lobby::Lobby(boost::asio::any_io_executor executor, const RulesData& rules,
     : executor_(std::move(executor)),
       rules_(rules),
       options_(options),
+      nodeCheck_(executor_),
       random_(std::random_device{}()) {}
 
 Lobby::~Lobby() = default;
@@ -49,7 +50,7 @@ void Lobby::Send(uint64_t connection, const std::string& text) {
 void Lobby::OnOpen(std::shared_ptr<Peer> peer) {
     const uint64_t id = peer->Id();
     clients_[id].peer = std::move(peer);
-    connectionCount_ = clients_.size();
+    connectionCount_ = clients_.size() - remoteIds_.size();
     spdlog::info("connection {} opened", id);
 }
 
@@ -77,14 +78,21 @@ void Lobby::OnClosed(uint64_t connection) {
     if (client == nullptr) return;
     Leave(*client);
     spdlog::info("connection {} closed", connection);
+    if (!client->remoteKey.empty()) remoteIds_.erase(client->remoteKey);
     clients_.erase(connection);
-    connectionCount_ = clients_.size();
+    connectionCount_ = clients_.size() - remoteIds_.size();
 }
 
 void Lobby::CloseAll() {
+    nodeCheck_.cancel();
+    if (bus_ != nullptr) HandOverRooms();
+    // This node's own connections first: the players of other nodes in its public rooms are
+    // then told that their opponent left before they are let go.
     std::vector<uint64_t> ids;
     for (const auto& [id, client] : clients_)
-        ids.push_back(id);
+        if (client.remoteKey.empty()) ids.push_back(id);
+    for (const auto& [id, client] : clients_)
+        if (!client.remoteKey.empty()) ids.push_back(id);
     for (uint64_t id : ids)
         if (Client* client = Find(id)) CloseClient(*client);
 }
@@ -93,6 +101,10 @@ void Lobby::OnMessage(uint64_t connection, std::string_view text) {
     Client* found = Find(connection);
     if (found == nullptr || found->stage == Stage::CLOSING) return;
     Client& client = *found;
+    if (client.stage == Stage::FORWARDED) {
+        bus_->Up(client.home, {NodeFrame::MESSAGE, NodeName(), connection, 0, std::string(text)});
+        return;
+    }
     const auto message = DecodeClientMessage(text);
     if (!message) {
         Refuse(client, "malformed message");
@@ -102,8 +114,8 @@ void Lobby::OnMessage(uint64_t connection, std::string_view text) {
     switch (client.stage) {
         case Stage::NEW:
             if (m.id == SM_NAME) return Hello(client, m);
-            if (m.id == SM_RECONNECT) return Reconnect(client, m);
-            if (m.id == SM_SPECTATE) return Spectate(client, m.secret);
+            if (m.id == SM_RECONNECT) return Reconnect(client, m, text);
+            if (m.id == SM_SPECTATE) return Spectate(client, m.secret, text);
             break;
         case Stage::READY:
             if (m.id == SM_JOIN_PUBLIC) return JoinPublic(client, m.variant);
@@ -139,46 +151,115 @@ void Lobby::Hello(Client& client, const ClientMessage& m) {
 }
 
 void Lobby::JoinPublic(Client& client, int variant) {
-    auto& queue = queues_[variant];
-    const uint64_t self = client.peer->Id();
-    if (!queue.empty()) {
-        const uint64_t other = queue.front();
-        queue.pop_front();
-        auto room = OpenRoom(false, variant, "");
-        StartRoom(*room, other, self);
-    } else {
-        client.stage = Stage::QUEUED;
-        client.variant = variant;
-        queue.push_back(self);
+    client.stage = Stage::PENDING;
+    client.variant = variant;
+    client.joinText = EncodeJoinPublic(variant);
+    const Seeker self{NodeName(), client.peer->Id(), client.name};
+    directory_->Queue(variant, self, [this, self, variant](std::optional<Seeker> partner) {
+        Client* c = Find(self.connection);
+        const bool waiting = c != nullptr && c->stage == Stage::PENDING;
+        if (!partner) {
+            if (waiting)
+                c->stage = Stage::QUEUED;
+            else
+                directory_->Unqueue(variant, self);
+        } else if (!waiting) {
+            Requeue(*partner, variant);
+        } else {
+            Paired(*c, *partner, variant);
+        }
+    });
+}
+
+void Lobby::Paired(Client& client, const Seeker& partner, int variant) {
+    if (!IsHere(partner.node)) {
+        // The partner was queued first: its node referees.
+        Forward(client, {partner.node, NewRoomId()},
+                {NodeFrame::PAIR, NodeName(), client.peer->Id(), partner.connection,
+                 std::to_string(variant) + "\n" + client.name});
+        return;
     }
+    const Client* other = Find(partner.connection);
+    if (other == nullptr || other->stage != Stage::QUEUED || other->variant != variant) {
+        // It left as it was taken: look again.
+        return JoinPublic(client, variant);
+    }
+    auto room = OpenRoom(false, variant, "", NewRoomId());
+    StartRoom(*room, partner.connection, client.peer->Id());
+}
+
+void Lobby::Requeue(const Seeker& partner, int variant) {
+    if (!IsHere(partner.node)) {
+        bus_->Up({partner.node, NewRoomId()},
+                 {NodeFrame::REQUEUE, NodeName(), 0, partner.connection, {}});
+        return;
+    }
+    Client* other = Find(partner.connection);
+    if (other != nullptr && other->stage == Stage::QUEUED && other->variant == variant)
+        JoinPublic(*other, variant);
 }
 
 void Lobby::JoinPrivate(Client& client, int variant, const std::string& secret) {
+    client.stage = Stage::PENDING;
+    client.variant = variant;
+    client.joinText = EncodeJoinPrivate(variant, secret);
     const uint64_t self = client.peer->Id();
-    auto it = privateRooms_.find({variant, secret});
-    if (it == privateRooms_.end()) {
-        auto room = OpenRoom(true, variant, secret);
-        privateRooms_[{variant, secret}] = room;
-        room->seats[0] = self;
-        room->names[0] = client.name;
-        client.stage = Stage::WAITING;
-        client.room = room;
-        return;
-    }
-    Room& room = *it->second;
-    if (room.started) {
+    const std::string newRoom = NewRoomId();
+    if (bus_ != nullptr) claimsInFlight_[newRoom];
+    directory_->ClaimPrivate(
+        variant, secret, newRoom, [this, self, variant, secret, newRoom](PrivateClaim claim) {
+            std::optional<NodeFrame> earlyJoin;
+            if (auto it = claimsInFlight_.find(newRoom); it != claimsInFlight_.end()) {
+                earlyJoin = std::move(it->second);
+                claimsInFlight_.erase(it);
+            }
+            Client* c = Find(self);
+            if (c != nullptr && c->stage == Stage::PENDING)
+                Claimed(*c, claim, variant, secret, newRoom);
+            else if (claim.kind == PrivateClaim::OPENED)
+                directory_->ForgetPrivate(variant, secret, newRoom);
+            else if (claim.kind == PrivateClaim::JOINED)
+                directory_->ReleaseSeat(variant, secret, claim.home.roomId);
+            if (earlyJoin) FromPlayerNode(newRoom, *earlyJoin);
+        });
+}
+
+void Lobby::Claimed(Client& client, const PrivateClaim& claim, int variant,
+                    const std::string& secret, const std::string& newRoom) {
+    const uint64_t self = client.peer->Id();
+    if (claim.kind == PrivateClaim::FULL) {
         spdlog::info("connection {} refused: private room full", self);
         ++metrics_.rejectedMessages;
         client.peer->Send(EncodeNoRoom());
         CloseClient(client);
         return;
     }
-    StartRoom(room, room.seats[0], self);
+    if (claim.kind == PrivateClaim::OPENED) {
+        auto room = OpenRoom(true, variant, secret, newRoom);
+        room->seats[0] = self;
+        room->names[0] = client.name;
+        client.stage = Stage::WAITING;
+        client.room = room;
+        return;
+    }
+    if (!IsHere(claim.home.node)) {
+        Forward(client, claim.home, {NodeFrame::JOIN, NodeName(), self, 0, client.name});
+        return;
+    }
+    auto it = rooms_.find(claim.home.roomId);
+    if (it == rooms_.end() || it->second->started) {
+        // The room closed as it was joined: its name is free again.
+        return JoinPrivate(client, variant, secret);
+    }
+    StartRoom(*it->second, it->second->seats[0], self);
 }
 
-std::shared_ptr<Room> Lobby::OpenRoom(bool isPrivate, int variant, const std::string& secret) {
-    auto room = std::make_shared<Room>(executor_, NewRoomId(), isPrivate, variant, secret);
+std::shared_ptr<Room> Lobby::OpenRoom(bool isPrivate, int variant, const std::string& secret,
+                                      const std::string& id) {
+    auto room = std::make_shared<Room>(executor_, rooms_.count(id) ? NewRoomId() : id, isPrivate,
+                                       variant, secret);
     rooms_[room->id] = room;
+    directory_->RoomOpened(room->id);
     spdlog::info("room {} opened ({} match, variant {})", room->LogId(),
                  isPrivate ? "private" : "public", variant);
     return room;
@@ -218,31 +299,56 @@ void Lobby::StartRoom(Room& room, uint64_t first, uint64_t second) {
 
 // ----- reconnect and spectators -----
 
-void Lobby::Reconnect(Client& client, const ClientMessage& m) {
+void Lobby::RefuseNoRoom(Client& client, const char* reason) {
+    spdlog::info("connection {} refused: {}", client.peer->Id(), reason);
+    ++metrics_.rejectedMessages;
+    client.peer->Send(EncodeNoRoom());
+    CloseClient(client);
+}
+
+void Lobby::Reconnect(Client& client, const ClientMessage& m, std::string_view text) {
     auto it = rooms_.find(m.roomid);
-    Room* room = it == rooms_.end() ? nullptr : it->second.get();
-    const int seat = room != nullptr && room->isPrivate && room->secret == m.secret
-                         ? SeatToRetake(*room, m.count)
-                         : -1;
-    if (seat < 0) {
-        spdlog::info("connection {} refused: no seat to retake", client.peer->Id());
-        ++metrics_.rejectedMessages;
-        client.peer->Send(EncodeNoRoom());
-        CloseClient(client);
-        return;
+    if (it != rooms_.end()) {
+        Room& room = *it->second;
+        const int seat =
+            room.isPrivate && room.secret == m.secret ? SeatToRetake(room, m.count) : -1;
+        if (seat < 0) return RefuseNoRoom(client, "no seat to retake");
+        return RetakeSeat(client, room, seat, m.count);
     }
-    room->holdTimers[seat].cancel();
-    room->held[seat] = false;
-    room->seats[seat] = client.peer->Id();
+    // Not a room of this node: perhaps another's.
+    client.stage = Stage::PENDING;
+    const uint64_t self = client.peer->Id();
+    directory_->FindRoom(
+        m.roomid, m.secret,
+        [this, self, text = std::string(text)](std::optional<RoomHome> home,
+                                               std::optional<HandedRoom> handed) {
+            Client* c = Find(self);
+            const bool adopted = handed && Adopt(*handed);
+            if (c == nullptr || c->stage != Stage::PENDING) return;
+            if (adopted || (home && IsHere(home->node) && rooms_.count(home->roomId) != 0)) {
+                // The room is this node's now: the reconnect is answered here.
+                c->stage = Stage::NEW;
+                return OnMessage(self, text);
+            }
+            if (home && !IsHere(home->node))
+                return Forward(*c, *home, {NodeFrame::OPEN, NodeName(), self, 0, text});
+            RefuseNoRoom(*c, "no seat to retake");
+        });
+}
+
+void Lobby::RetakeSeat(Client& client, Room& room, int seat, int turns) {
+    room.holdTimers[seat].cancel();
+    room.held[seat] = false;
+    room.seats[seat] = client.peer->Id();
     client.stage = Stage::PLAYING;
-    client.room = it->second;
-    client.name = room->names[seat];
-    spdlog::info("room {}: connection {} retook seat {}", room->LogId(), client.peer->Id(), seat);
-    const int recorded = static_cast<int>(room->moves.size());
-    if (m.count < recorded) {
-        for (int i = m.count; i < recorded; ++i)
-            client.peer->Send(EncodeRelayed(room->moves[i]));
-    } else if (m.count > recorded) {
+    client.room = rooms_.at(room.id);
+    client.name = room.names[seat];
+    spdlog::info("room {}: connection {} retook seat {}", room.LogId(), client.peer->Id(), seat);
+    const int recorded = static_cast<int>(room.moves.size());
+    if (turns < recorded) {
+        for (int i = turns; i < recorded; ++i)
+            client.peer->Send(EncodeRelayed(room.moves[i]));
+    } else if (turns > recorded) {
         client.peer->Send(EncodeSendNewest());
     }
 }
@@ -259,19 +365,23 @@ int Lobby::SeatToRetake(const Room& room, int turns) const {
     return 0;
 }
 
-void Lobby::Spectate(Client& client, const std::string& secret) {
-    std::shared_ptr<Room> room;
-    for (int variant = 0; variant < VARIANTS && room == nullptr; ++variant) {
-        auto it = privateRooms_.find({variant, secret});
-        if (it != privateRooms_.end() && it->second->started) room = it->second;
-    }
-    if (room == nullptr) {
-        spdlog::info("connection {} refused: no room to watch", client.peer->Id());
-        ++metrics_.rejectedMessages;
-        client.peer->Send(EncodeNoRoom());
-        CloseClient(client);
-        return;
-    }
+void Lobby::Spectate(Client& client, const std::string& secret, std::string_view text) {
+    client.stage = Stage::PENDING;
+    const uint64_t self = client.peer->Id();
+    directory_->FindWatchable(
+        secret, [this, self, text = std::string(text)](std::optional<RoomHome> home) {
+            Client* c = Find(self);
+            if (c == nullptr || c->stage != Stage::PENDING) return;
+            if (home && !IsHere(home->node))
+                return Forward(*c, *home, {NodeFrame::OPEN, NodeName(), self, 0, text});
+            auto it = home ? rooms_.find(home->roomId) : rooms_.end();
+            if (it == rooms_.end() || !it->second->started)
+                return RefuseNoRoom(*c, "no room to watch");
+            Watch(*c, it->second);
+        });
+}
+
+void Lobby::Watch(Client& client, const std::shared_ptr<Room>& room) {
     client.stage = Stage::SPECTATING;
     client.room = room;
     client.spectatorLive = false;
@@ -390,10 +500,9 @@ void Lobby::OnMoveClock(const std::shared_ptr<Room>& room) {
 
 void Lobby::Leave(Client& client) {
     const uint64_t self = client.peer->Id();
-    if (client.stage == Stage::QUEUED) {
-        auto& queue = queues_[client.variant];
-        queue.erase(std::remove(queue.begin(), queue.end(), self), queue.end());
-    }
+    if (client.stage == Stage::QUEUED) directory_->Unqueue(client.variant, {NodeName(), self, {}});
+    if (client.stage == Stage::FORWARDED && !client.endedByReferee)
+        bus_->Up(client.home, {NodeFrame::GONE, NodeName(), self, 0, {}});
     std::shared_ptr<Room> room = std::move(client.room);
     const Stage stage = client.stage;
     client.stage = stage == Stage::CLOSING ? Stage::CLOSING : Stage::READY;
@@ -450,10 +559,8 @@ void Lobby::CloseRoom(Room& room, bool closePlayers) {
     for (auto& timer : room.holdTimers)
         timer.cancel();
     rooms_.erase(room.id);
-    if (room.isPrivate) {
-        auto it = privateRooms_.find({room.variant, room.secret});
-        if (it != privateRooms_.end() && it->second.get() == &room) privateRooms_.erase(it);
-    }
+    directory_->RoomClosed(room.id);
+    if (room.isPrivate) directory_->ForgetPrivate(room.variant, room.secret, room.id);
     // The watchers of a room that is gone have nothing left to see.
     std::vector<uint64_t> watchers = room.spectators;
     room.spectators.clear();
@@ -474,11 +581,14 @@ void Lobby::CloseRoom(Room& room, bool closePlayers) {
 }
 
 std::string Lobby::MetricsText() {
-    metrics_.connections = static_cast<int64_t>(clients_.size());
-    int64_t queued = 0;
-    for (const auto& q : queues_)
-        queued += static_cast<int64_t>(q.size());
-    metrics_.queuedPlayers = queued;
+    metrics_.connections = static_cast<int64_t>(clients_.size() - remoteIds_.size());
+    metrics_.queuedPlayers = 0;
+    metrics_.forwardedPlayers = 0;
+    for (const auto& [id, client] : clients_) {
+        metrics_.queuedPlayers += client.stage == Stage::QUEUED;
+        metrics_.forwardedPlayers += client.stage == Stage::FORWARDED;
+    }
+    metrics_.remotePlayers = static_cast<int64_t>(remoteIds_.size());
     metrics_.rooms = static_cast<int64_t>(rooms_.size());
     int64_t watching = 0;
     for (const auto& [id, room] : rooms_)

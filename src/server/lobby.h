@@ -11,10 +11,13 @@
 #include <unordered_map>
 
 #include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include "online/protocol.h"
+#include "server/in_process_directory.h"
 #include "server/live_referee.h"
 #include "server/metrics.h"
+#include "server/node_bus.h"
 #include "server/peer.h"
 #include "server/room.h"
 #include "server/server_options.h"
@@ -22,8 +25,11 @@
 namespace stackmate::server {
 
 // Everything the server knows of its players: the connections and where each one stands,
-// the quick-match queues, the rooms, the referee of each game. It runs on the server's one
-// event loop; the sessions hand it every opened connection, every message and every end.
+// the rooms, the referee of each game; the quick-match queues and the private rooms' names
+// are in its directory. It runs on the server's one event loop; the sessions hand it every
+// opened connection, every message and every end. As one node of several it also takes the
+// players of other nodes into its rooms, and forwards its own players' frames to the node
+// that referees their room.
 class Lobby {
   public:
     Lobby(boost::asio::any_io_executor executor, const RulesData& rules,
@@ -40,6 +46,9 @@ class Lobby {
     void RefuseFrame(uint64_t connection, const char* reason);
     // Closes every connection (the server stops).
     void CloseAll();
+    // Shares the queues and the rooms with other nodes (before the first connection); both
+    // outlive the lobby's work.
+    void JoinNodes(PlayerDirectory& directory, NodeBus& bus);
 
     Metrics& metrics() { return metrics_; }
     // The counters and the gauges, counted now (a walk over the rooms: only when asked for).
@@ -49,16 +58,31 @@ class Lobby {
     const boost::asio::any_io_executor& executor() const { return executor_; }
 
   private:
-    enum class Stage { NEW, READY, QUEUED, WAITING, PLAYING, SPECTATING, CLOSING };
+    // PENDING: waiting for the directory's answer. FORWARDED: the room is refereed on
+    // another node, which gets every frame.
+    enum class Stage {
+        NEW,
+        READY,
+        PENDING,
+        QUEUED,
+        WAITING,
+        PLAYING,
+        SPECTATING,
+        FORWARDED,
+        CLOSING
+    };
     struct Client {
         std::shared_ptr<Peer> peer;
         Stage stage = Stage::NEW;
         std::string name;
         int variant = 0;
         std::shared_ptr<Room> room;
-        bool spectatorLive = false;  // has caught up and gets live relays
+        bool spectatorLive = false;   // has caught up and gets live relays
+        std::string joinText;         // the quick-match or private-room message, for a retry
+        RoomHome home;                // FORWARDED: where the room is
+        bool endedByReferee = false;  // FORWARDED: the referee closed it, and knows
+        std::string remoteKey;        // a player of another node: "NODE CONNECTION"
     };
-    using RoomKey = std::pair<int, std::string>;  // variant, secret
 
     Client* Find(uint64_t connection);
     void Send(uint64_t connection, const std::string& text);
@@ -68,17 +92,25 @@ class Lobby {
 
     void Hello(Client& client, const online::ClientMessage& m);
     void JoinPublic(Client& client, int variant);
+    void Paired(Client& client, const Seeker& partner, int variant);
+    void Requeue(const Seeker& partner, int variant);
     void JoinPrivate(Client& client, int variant, const std::string& secret);
-    void Reconnect(Client& client, const online::ClientMessage& m);
+    void Claimed(Client& client, const PrivateClaim& claim, int variant, const std::string& secret,
+                 const std::string& newRoom);
+    void Reconnect(Client& client, const online::ClientMessage& m, std::string_view text);
+    void RetakeSeat(Client& client, Room& room, int seat, int turns);
+    void RefuseNoRoom(Client& client, const char* reason);
     // The held seat a reconnecting client with `turns` recorded turns takes; -1 for none.
     int SeatToRetake(const Room& room, int turns) const;
-    void Spectate(Client& client, const std::string& secret);
+    void Spectate(Client& client, const std::string& secret, std::string_view text);
+    void Watch(Client& client, const std::shared_ptr<Room>& room);
     void SpectatorProgress(Client& client, int count);
     void Relay(Client& client, const std::string& payload);
     void Vote(Client& client, Room& room, int seat);
     void Rematch(Client& client);
 
-    std::shared_ptr<Room> OpenRoom(bool isPrivate, int variant, const std::string& secret);
+    std::shared_ptr<Room> OpenRoom(bool isPrivate, int variant, const std::string& secret,
+                                   const std::string& id);
     void StartRoom(Room& room, uint64_t first, uint64_t second);
     void SendToWatchers(Room& room, const std::string& text);
     void SendSnapshot(Room& room, uint64_t spectator);
@@ -91,16 +123,44 @@ class Lobby {
     void Leave(Client& client);
     void CloseRoom(Room& room, bool closePlayers);
     std::string NewRoomId();
+    std::string NodeName() const { return bus_ != nullptr ? bus_->Node() : std::string(); }
+    bool IsHere(const std::string& node) const { return node.empty() || node == NodeName(); }
+
+    // ----- with other nodes (lobby_nodes.cpp) -----
+    // The client's room is on `home`: its frames go there from now on.
+    void Forward(Client& client, const RoomHome& home, NodeFrame first);
+    void OnNodeFrame(bool up, const std::string& roomId, const NodeFrame& frame);
+    void FromPlayerNode(const std::string& roomId, const NodeFrame& frame);
+    void FromRefereeNode(const NodeFrame& frame);
+    // Takes another node's player in as a client of this lobby; its id here.
+    uint64_t AddRemote(const std::string& roomId, const NodeFrame& frame, Stage stage,
+                       std::string name);
+    uint64_t RemoteId(const NodeFrame& frame) const;
+    // Ends what this node holds with nodes that stopped without a word.
+    void CheckNodes();
+    // The node stops: its running private games go to the directory for another node.
+    void HandOverRooms();
+    // Referees on a game another node handed over, both seats held; false when its turns do
+    // not replay.
+    bool Adopt(const HandedRoom& handed);
 
     boost::asio::any_io_executor executor_;
     const RulesData& rules_;
     ServerOptions options_;
     Metrics metrics_;
     std::unordered_map<uint64_t, Client> clients_;
-    std::array<std::deque<uint64_t>, online::VARIANTS> queues_;
     std::unordered_map<std::string, std::shared_ptr<Room>> rooms_;
-    std::map<RoomKey, std::shared_ptr<Room>> privateRooms_;
+    InProcessDirectory ownDirectory_;
+    PlayerDirectory* directory_ = &ownDirectory_;
+    NodeBus* bus_ = nullptr;
+    std::unordered_map<std::string, uint64_t> remoteIds_;
+    // Private rooms this node claimed and has not heard back of yet, and the joins of other
+    // nodes that came for them first (the claim's answer and a join come on two connections).
+    std::unordered_map<std::string, std::optional<NodeFrame>> claimsInFlight_;
+    uint64_t nextRemoteId_ = uint64_t{1} << 62;  // far from the connections' own ids
+    boost::asio::steady_timer nodeCheck_;
     std::mt19937_64 random_;
+    // The connections of this node (players of other nodes are not counted).
     std::atomic<size_t> connectionCount_{0};
 };
 

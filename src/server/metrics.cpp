@@ -22,6 +22,10 @@ std::string Metrics::Prometheus() const {
         queuedPlayers);
     Add(out, "stackmate_rooms", "gauge", "Rooms open (public and private).", rooms);
     Add(out, "stackmate_spectators", "gauge", "Spectators watching a room.", spectators);
+    Add(out, "stackmate_forwarded_players", "gauge",
+        "Players of this node whose room another node referees (with --redis).", forwardedPlayers);
+    Add(out, "stackmate_remote_players", "gauge",
+        "Players of other nodes in the rooms this node referees (with --redis).", remotePlayers);
     Add(out, "stackmate_relays_total", "counter", "Moves and votes relayed between players.",
         static_cast<long long>(relays));
     Add(out, "stackmate_rejected_messages_total", "counter",

@@ -13,6 +13,8 @@ struct Metrics {
     int64_t queuedPlayers = 0;
     int64_t rooms = 0;
     int64_t spectators = 0;
+    int64_t forwardedPlayers = 0;  // this node's players whose room another node referees
+    int64_t remotePlayers = 0;     // other nodes' players in this node's rooms
     // counters
     uint64_t relays = 0;
     // Also counted by the connections' own event loops.

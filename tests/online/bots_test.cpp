@@ -1,9 +1,7 @@
 // `stackmate-cli bots` against a stackmate-server process: whole games by computer players
 // through the real client, placement included, and the report's format.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -12,24 +10,6 @@
 
 namespace stackmate::test {
 namespace {
-
-struct BotsRun {
-    int status = -1;
-    std::string out;
-};
-
-BotsRun Bots(const std::string& arguments) {
-    BotsRun run;
-    const std::string command = std::string(STACKMATE_CLI) + " bots " + arguments + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        run.out += buffer;
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
 
 const std::regex GAME_LINE(
     R"(game \d+ winner (white|black|draw) reason (MATE|REPETITION|OUT_OF_TIME|LEAVE|CONCEDE|MAXPLIES) plies \d+ relay_ms_p50 \d+\.\d\d relay_ms_p99 \d+\.\d\d)");
@@ -46,7 +26,7 @@ TEST(Bots, PublicAndPrivateGamesWithWatchersEndWithEqualBoards) {
         {"--games 1 --private --spectators 2 --level 1 --variant 1 --max-plies 60", 1},
     };
     for (const Case& c : cases) {
-        const BotsRun run = Bots("--server " + server.Url() + " --send-delay 0 " + c.arguments);
+        const BotsRun run = RunBots("--server " + server.Url() + " --send-delay 0 " + c.arguments);
         EXPECT_EQ(run.status, 0) << c.arguments << "\n" << run.out;
         std::istringstream lines(run.out);
         std::string line;
@@ -64,11 +44,11 @@ TEST(Bots, PublicAndPrivateGamesWithWatchersEndWithEqualBoards) {
 }
 
 TEST(Bots, BadArgumentsAndALostServerAreReported) {
-    EXPECT_EQ(Bots("--server http://x").status, 2);
-    EXPECT_EQ(Bots("--server ws://127.0.0.1:1 --level nine").status, 2);
-    EXPECT_EQ(Bots("--server ws://127.0.0.1:1 --spectators 1").status, 2);
+    EXPECT_EQ(RunBots("--server http://x").status, 2);
+    EXPECT_EQ(RunBots("--server ws://127.0.0.1:1 --level nine").status, 2);
+    EXPECT_EQ(RunBots("--server ws://127.0.0.1:1 --spectators 1").status, 2);
     // No server: the game fails, and the summary says so.
-    const BotsRun lost = Bots("--server ws://127.0.0.1:1 --send-delay 0");
+    const BotsRun lost = RunBots("--server ws://127.0.0.1:1 --send-delay 0");
     EXPECT_EQ(lost.status, 1);
     EXPECT_NE(lost.out.find("summary games 1 finished 0 failed 1"), std::string::npos) << lost.out;
 }

@@ -1,13 +1,18 @@
 #include "online/server_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 #include <boost/asio/connect.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
@@ -59,6 +64,87 @@ int ServerProcess::Stop() {
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+namespace {
+
+const char* const REDIS_SERVER = "/usr/bin/redis-server";
+
+unsigned short FreePort() {
+    asio::io_context ioc;
+    tcp::acceptor acceptor(ioc, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    return acceptor.local_endpoint().port();
+}
+
+bool Answers(unsigned short port) {
+    try {
+        asio::io_context ioc;
+        tcp::socket socket(ioc);
+        socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+        asio::write(socket, asio::buffer(std::string("PING\r\n")));
+        char reply[7] = {};
+        asio::read(socket, asio::buffer(reply, 7));
+        return std::string(reply, 7) == "+PONG\r\n";
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool RedisProcess::Available() {
+    return ::access(REDIS_SERVER, X_OK) == 0;
+}
+
+RedisProcess::RedisProcess() {
+    if (!Available()) return;
+    char folder[] = "/tmp/stackmate-redis-XXXXXX";
+    if (::mkdtemp(folder) == nullptr) return;
+    folder_ = folder;
+    port_ = FreePort();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        const std::string port = std::to_string(port_);
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, STDOUT_FILENO);
+        ::execl(REDIS_SERVER, REDIS_SERVER, "--port", port.c_str(), "--bind", "127.0.0.1", "--save",
+                "", "--appendonly", "no", "--dir", folder_.c_str(), "--daemonize", "no",
+                static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    // Ready when it answers a PING; a busy machine may take a moment.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (pid_ > 0 && !started_ && std::chrono::steady_clock::now() < end) {
+        started_ = Answers(port_);
+        if (!started_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void RedisProcess::Stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+}
+
+RedisProcess::~RedisProcess() {
+    Stop();
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+}
+
+BotsRun RunBots(const std::string& arguments) {
+    BotsRun run;
+    const std::string command = std::string(STACKMATE_CLI) + " bots " + arguments + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        run.out += buffer;
+    const int raw = ::pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
 }
 
 std::string HttpGet(unsigned short port, const std::string& target) {

@@ -35,6 +35,37 @@ class ServerProcess {
     unsigned short port_ = 0;
 };
 
+// A redis-server child process for the tests alone: a free loopback port, a temporary folder,
+// nothing saved; stopped by its id when the object goes. Not started when redis-server is not
+// installed (Available() says so).
+class RedisProcess {
+  public:
+    RedisProcess();
+    ~RedisProcess();
+    RedisProcess(const RedisProcess&) = delete;
+    RedisProcess& operator=(const RedisProcess&) = delete;
+
+    static bool Available();
+    // True once it answers on its port.
+    bool Started() const { return started_; }
+    std::string Url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+    // Stops it now (SIGTERM, waited for).
+    void Stop();
+
+  private:
+    pid_t pid_ = -1;
+    unsigned short port_ = 0;
+    std::string folder_;
+    bool started_ = false;
+};
+
+// `stackmate-cli bots ARGUMENTS`: its exit status and standard output.
+struct BotsRun {
+    int status = -1;
+    std::string out;
+};
+BotsRun RunBots(const std::string& arguments);
+
 // A plain HTTP GET of `target` on the loopback port: the response body ("" on failure).
 std::string HttpGet(unsigned short port, const std::string& target);
 

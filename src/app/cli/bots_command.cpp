@@ -24,7 +24,8 @@ namespace stackmate::cli {
 namespace {
 
 struct BotsArguments {
-    std::string server;
+    // Several servers (nodes of one) take the clients of each game in turn.
+    std::vector<std::string> servers;
     int games = 1;
     int concurrency = 1;
     std::string level = "2";
@@ -212,7 +213,6 @@ int RunBots(const BotsArguments& args) {
         for (int slot = 0; slot < batch; ++slot) {
             const int game = first + slot + 1;
             BotRole role;
-            role.server = args.server;
             role.privateRoom = args.privateRoom;
             role.secret = "bots" + std::to_string(args.seed) + "g" + std::to_string(game) + "p" +
                           std::to_string(::getpid());
@@ -221,7 +221,9 @@ int RunBots(const BotsArguments& args) {
             role.sendDelay = args.sendDelay;
             role.maxPlies = args.maxPlies;
             role.timeoutSeconds = timeout;
+            size_t client = 0;
             for (int seat = 0; seat < 2; ++seat) {
+                role.server = args.servers[client++ % args.servers.size()];
                 role.name = "bot-" + std::to_string(game) + "-" + std::to_string(seat);
                 role.seed = args.seed * 1000 + static_cast<uint64_t>(game) * 2 + seat;
                 children.push_back(Spawn(role, slot));
@@ -229,6 +231,7 @@ int RunBots(const BotsArguments& args) {
             if (args.privateRoom)
                 for (int s = 0; s < args.spectators; ++s) {
                     role.spectator = true;
+                    role.server = args.servers[client++ % args.servers.size()];
                     role.name = "watcher-" + std::to_string(game) + "-" + std::to_string(s);
                     children.push_back(Spawn(role, slot));
                     role.spectator = false;
@@ -293,7 +296,9 @@ void AddBotsCommand(CLI::App& app, int& status) {
     auto args = std::make_shared<BotsArguments>();
     CLI::App* bots = app.add_subcommand(
         "bots", "Play online games between computer players through a game server");
-    bots->add_option("--server", args->server, "the game server, ws://HOST:PORT")
+    bots->add_option("--server", args->servers,
+                     "the game server, ws://HOST:PORT; given again, each game's players and "
+                     "watchers connect to the servers in turn")
         ->required()
         ->check(WS_URL);
     bots->add_option("--games", args->games, "number of games (default 1)")

@@ -24,7 +24,7 @@ namespace stackmate::cli {
 namespace {
 
 struct LoadArguments {
-    std::string server;
+    std::vector<std::string> servers;
     load::LoadOptions options;
 };
 
@@ -81,12 +81,14 @@ std::vector<load::RecordedGame> RecordGames(int variant, uint64_t seed, std::str
 
 int RunLoadCommand(LoadArguments& args) {
     std::string error;
-    const auto target = load::ParseLoopbackUrl(args.server, error);
-    if (!target) {
-        std::cerr << "stackmate-cli load: " << error << "\n";
-        return EXIT_BAD_INPUT;
+    for (const std::string& server : args.servers) {
+        const auto target = load::ParseLoopbackUrl(server, error);
+        if (!target) {
+            std::cerr << "stackmate-cli load: " << error << "\n";
+            return EXIT_BAD_INPUT;
+        }
+        args.options.targets.push_back(*target);
     }
-    args.options.target = *target;
     std::vector<load::RecordedGame> games;
     if (args.options.games > 0) {
         games = RecordGames(args.options.variant, args.options.seed, error);
@@ -119,7 +121,9 @@ void AddLoadCommand(CLI::App& app, int& status) {
     load::LoadOptions& o = args->options;
     CLI::App* load = app.add_subcommand(
         "load", "Load a game server on this machine: idle connections and relaying games");
-    load->add_option("--server", args->server, "the server, ws://127.0.0.1:PORT (loopback only)")
+    load->add_option("--server", args->servers,
+                     "the server, ws://127.0.0.1:PORT (loopback only); given again, a game's "
+                     "two players connect to two nodes of one server")
         ->required();
     load->add_option("--connections", o.connections,
                      "idle connections, each waiting in a private room (default 100)")

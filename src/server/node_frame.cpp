@@ -1,0 +1,72 @@
+#include <array>
+#include <charconv>
+
+#include "server/node_bus.h"
+
+namespace stackmate::server {
+
+namespace {
+
+constexpr std::array<std::string_view, 9> KIND_NAMES = {"pair",    "join", "open",  "msg",  "gone",
+                                                        "requeue", "send", "close", "retry"};
+
+std::optional<uint64_t> Number(std::string_view field) {
+    uint64_t value = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (error != std::errc() || end != field.data() + field.size() || field.empty())
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+bool IsValidNodeId(std::string_view id) {
+    if (id.empty() || id.size() > 32) return false;
+    for (char c : id)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_' || c == '-'))
+            return false;
+    return true;
+}
+
+std::string EncodeNodeFrame(const NodeFrame& frame) {
+    std::string text(KIND_NAMES[frame.kind]);
+    text += ' ';
+    text += frame.node;
+    text += ' ';
+    text += std::to_string(frame.connection);
+    text += ' ';
+    text += std::to_string(frame.partner);
+    text += '\n';
+    text += frame.body;
+    return text;
+}
+
+std::optional<NodeFrame> DecodeNodeFrame(std::string_view text) {
+    const size_t lineEnd = text.find('\n');
+    if (lineEnd == std::string_view::npos) return std::nullopt;
+    std::array<std::string_view, 4> fields;
+    std::string_view head = text.substr(0, lineEnd);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const size_t blank = head.find(' ');
+        if ((blank == std::string_view::npos) != (i == fields.size() - 1)) return std::nullopt;
+        fields[i] = head.substr(0, blank);
+        head = blank == std::string_view::npos ? std::string_view() : head.substr(blank + 1);
+    }
+    NodeFrame frame;
+    size_t kind = 0;
+    while (kind < KIND_NAMES.size() && KIND_NAMES[kind] != fields[0])
+        ++kind;
+    const auto connection = Number(fields[2]);
+    const auto partner = Number(fields[3]);
+    if (kind == KIND_NAMES.size() || !IsValidNodeId(fields[1]) || !connection || !partner)
+        return std::nullopt;
+    frame.kind = static_cast<NodeFrame::Kind>(kind);
+    frame.node = fields[1];
+    frame.connection = *connection;
+    frame.partner = *partner;
+    frame.body = text.substr(lineEnd + 1);
+    return frame;
+}
+
+}  // namespace stackmate::server

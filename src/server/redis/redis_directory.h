@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <unordered_set>
+
+#include <boost/asio/steady_timer.hpp>
+
+#include "server/player_directory.h"
+#include "server/redis/redis_connection.h"
+
+namespace stackmate::server::redis {
+
+// The directory of several nodes, in Redis. Each check-and-change is one Lua script, which
+// Redis runs alone, so two nodes never take the same queued player or the same free seat.
+// Queue entries, room names and room homes of a node whose liveness key has expired are
+// skipped at once and expire themselves later.
+class RedisDirectory : public PlayerDirectory {
+  public:
+    RedisDirectory(boost::asio::io_context& loop, RedisConnection& redis, std::string node);
+
+    void Queue(int variant, const Seeker& self,
+               std::function<void(std::optional<Seeker>)> done) override;
+    void Unqueue(int variant, const Seeker& self) override;
+    void ClaimPrivate(int variant, const std::string& secret, const std::string& newRoom,
+                      std::function<void(PrivateClaim)> done) override;
+    void ForgetPrivate(int variant, const std::string& secret, const std::string& room) override;
+    void ReleaseSeat(int variant, const std::string& secret, const std::string& room) override;
+    void FindWatchable(const std::string& secret,
+                       std::function<void(std::optional<RoomHome>)> done) override;
+    void FindRoom(const std::string& roomId, const std::string& secret, FoundRoom done) override;
+    bool HandOver(const HandedRoom& room) override;
+    void RoomOpened(const std::string& roomId) override;
+    void RoomClosed(const std::string& roomId) override;
+
+  private:
+    void RefreshRooms();
+
+    RedisConnection& redis_;
+    std::string node_;
+    // This node's rooms, whose keys are kept from expiring while they last.
+    std::unordered_set<std::string> rooms_;
+    std::unordered_set<std::string> names_;  // this node's private room keys
+    boost::asio::steady_timer refresh_;
+};
+
+}  // namespace stackmate::server::redis

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace stackmate::server::redis {
+
+// The names everything of the game server keeps in Redis goes by.
+inline const std::string KEY_PREFIX = "stackmate:";
+// A node's liveness key; while it lasts, the node's queue entries and rooms count.
+inline std::string NodeKey(const std::string& node) {
+    return KEY_PREFIX + "node:" + node;
+}
+inline std::string QueueKey(int variant) {
+    return KEY_PREFIX + "queue:" + std::to_string(variant);
+}
+// A private room's name is kept only as a digest: Redis never holds a player's secret.
+std::string SecretDigest(const std::string& secret);
+inline std::string PrivateKey(int variant, const std::string& secret) {
+    return KEY_PREFIX + "private:" + std::to_string(variant) + ":" + SecretDigest(secret);
+}
+inline std::string RoomKey(const std::string& roomId) {
+    return KEY_PREFIX + "room:" + roomId;
+}
+// A private game handed over by a node that stopped.
+inline std::string HandedKey(const std::string& roomId) {
+    return KEY_PREFIX + "handed:" + roomId;
+}
+// Frames to the referee of a room, and to a node holding one of the room's connections.
+inline std::string UpChannel(const std::string& node, const std::string& roomId) {
+    return KEY_PREFIX + "up:" + node + ":" + roomId;
+}
+inline std::string DownChannel(const std::string& node, const std::string& roomId) {
+    return KEY_PREFIX + "down:" + node + ":" + roomId;
+}
+
+// A node renews its liveness key every beat; a node silent for a whole lifetime is gone.
+inline constexpr std::chrono::seconds HEARTBEAT{2};
+inline constexpr int NODE_KEY_SECONDS = 6;
+// Rooms, names and queues last this long unless renewed (a crashed node's go away).
+inline constexpr int ROOM_KEY_SECONDS = 600;
+inline constexpr std::chrono::seconds ROOM_REFRESH{120};
+
+}  // namespace stackmate::server::redis

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include "server/node_bus.h"
+#include "server/redis/redis_connection.h"
+#include "server/redis/redis_directory.h"
+
+namespace stackmate::server::redis {
+
+// Where Redis is: from a URL of the form redis://HOST:PORT and nothing else.
+struct RedisAddress {
+    std::string host;
+    uint16_t port = 0;
+};
+// The address, or nothing with the reason in `error`.
+std::optional<RedisAddress> ParseRedisUrl(const std::string& url, std::string& error);
+
+// This server as one node of several sharing their players through Redis: the directory,
+// the channels between the nodes (Redis pub/sub) and the node's liveness key, renewed every
+// heartbeat and deleted when the node stops.
+class RedisNodes : public NodeBus {
+  public:
+    // Connects, claims the node id (refused while a running node has it) and subscribes to
+    // this node's channels; nullptr with the reason in `error`. Runs `loop` until ready.
+    static std::unique_ptr<RedisNodes> Join(boost::asio::io_context& loop,
+                                            const RedisAddress& address, const std::string& node,
+                                            std::string& error);
+    ~RedisNodes() override;
+
+    PlayerDirectory& Directory() { return *directory_; }
+    // The node stops: its liveness key goes at once, so that no node sends it players.
+    void Leave();
+    // True once every command sent has been answered (or the connection is gone).
+    bool Flushed() const { return commands_->Pending() == 0; }
+    // Called when Redis is lost: the node cannot go on alone.
+    void OnLost(std::function<void()> lost);
+
+    const std::string& Node() const override { return node_; }
+    void Up(const RoomHome& home, const NodeFrame& frame) override;
+    void Down(const std::string& node, const std::string& roomId, const NodeFrame& frame) override;
+    void Listen(Handler handler) override { handler_ = std::move(handler); }
+    void IsAlive(const std::string& node, std::function<void(bool)> done) override;
+
+  private:
+    RedisNodes(boost::asio::io_context& loop, std::string node);
+    void Heartbeat();
+    void OnChannel(std::string_view channel, std::string_view message);
+
+    std::string node_;
+    std::unique_ptr<RedisConnection> commands_;
+    std::unique_ptr<RedisConnection> subscriber_;
+    std::unique_ptr<RedisDirectory> directory_;
+    boost::asio::steady_timer heartbeat_;
+    Handler handler_;
+    bool left_ = false;
+};
+
+}  // namespace stackmate::server::redis
