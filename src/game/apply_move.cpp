@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "platform/log.h"
 #include "rules/rules_constants.h"
 #include "settings/game_settings.h"
+#include "settings/language.h"
 #include "settings/sound_manager.h"
 #include "ui/widgets/fps_manager.h"
 
@@ -27,7 +29,17 @@ bool GameManager::MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) {
     return ApplyMove(piece, newPos, skipAnim);
 }
 
-bool GameManager::QueueMove(Piece* piece, Vec2i newPos) {
+bool GameManager::CanEnterMoveFor(const Piece* piece) const {
+    if (piece == nullptr) return false;
+    const PieceContainer container = ContainerOf(piece);
+    if (container == PieceContainer::BOARD) return true;
+    if (container != PieceContainer::UNPLACED || piece->type < PAWN || piece->type >= RESERVE_KINDS)
+        return false;
+    const auto& queue = unassignedPieces[piece->owner].unassigned[piece->type];
+    return std::find(queue.begin(), queue.end(), piece) != queue.end();
+}
+
+bool GameManager::CanQueueMove(const Piece* piece) const {
     if (ANIM_movePiece == 0 || piece == nullptr || game_type == REPLAY || game_state != FREE_MOVES)
         return false;
     // Only the side that moves next, and only a person at this device.
@@ -35,19 +47,41 @@ bool GameManager::QueueMove(Piece* piece, Vec2i newPos) {
     if (piece->owner != next || HasComputer(next) ||
         (game_type == ONLINE && next != MULTIPLAYER_id))
         return false;
-    queuedMove = {piece, newPos};
+    return CanEnterMoveFor(piece);
+}
+
+bool GameManager::QueueMove(Piece* piece, Vec2i newPos) {
+    if (piece == nullptr) return false;
+    // Just after the animation, the side that may move now has its move played at once.
+    const bool playNow = ANIM_movePiece == 0 && game_type != REPLAY && game_state == FREE_MOVES &&
+                         CanMakeMove(piece->owner) && CanEnterMoveFor(piece);
+    if (!playNow && !CanQueueMove(piece)) return false;
+    queuedMove = {piece, newPos, ContainerOf(piece) != PieceContainer::BOARD};
+    if (playNow) ApplyQueuedMove();
     return true;
+}
+
+Piece* GameManager::PeekReservePiece(int side, int type) const {
+    if (side < 0 || side > 1 || type < PAWN || type >= RESERVE_KINDS) return nullptr;
+    const auto& queue = unassignedPieces[side].unassigned[type];
+    return queue.empty() ? nullptr : queue.front();
 }
 
 void GameManager::ApplyQueuedMove() {
     const QueuedMove move = std::exchange(queuedMove, {});
     if (move.piece == nullptr) return;
-    if (game_state == FREE_MOVES && CanMakeMove(move.piece->owner) && CanMovePiece(move.piece) &&
-        IsMoveAllowed(move.piece, move.square, ContainerOf(move.piece) == PieceContainer::BOARD) &&
-        MovePiece(move.piece, move.square, false))
+    // A drop takes a piece of its kind out of the reserve now (the table may hold one already).
+    Piece* piece = move.drop ? ReservePiece(move.piece->owner, move.piece->type) : move.piece;
+    if (piece != nullptr && (move.drop || ContainerOf(piece) == PieceContainer::BOARD) &&
+        game_state == FREE_MOVES && CanMakeMove(piece->owner) && IsLegalNow(piece, move.square) &&
+        MovePiece(piece, move.square, false))
         return;
+    if (move.drop) CancelSpawn(piece);
     platform::LogInfo("the move entered during the animation is no longer legal");
     DeselectTable();
+    // The person is told, unless the game has ended (its dialog says why).
+    if (game_state != ENDED)
+        Notify(&GameObserver::OnInfo, Language::Message(Language::KEPT_MOVE_REFUSED));
 }
 
 bool GameManager::PieceTurnedForDevice() const {

@@ -57,7 +57,13 @@ class GameController {
     // A move a person entered for a piece that is not the side to move's: while the other
     // side's move is animated and the piece's side moves next, it is kept and applied when the
     // animation ends, if still legal. False when it is not kept (nothing changes then).
+    // Covers drops too: a reserve piece (left in its reserve) is taken out when it is applied.
+    // Entered just after the animation ended (a drag that outlasted it), it is applied at once.
     virtual bool QueueMove(Piece* piece, Vec2i newPos) = 0;
+    // A kept move may be entered for the piece now (QueueMove would keep one of its moves).
+    virtual bool CanQueueMove(const Piece* piece) const = 0;
+    // The first reserve piece of a kind (PAWN .. GENERAL), left in the reserve; null when none.
+    virtual Piece* PeekReservePiece(int side, int type) const = 0;
     // The side to move's pieces that have a legal move.
     virtual std::vector<Piece*> GetMoves() const = 0;
     // Every piece in the board container and in the unplaced container.

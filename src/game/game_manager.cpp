@@ -385,6 +385,15 @@ std::vector<Vec2i> GameManager::CalculateMoves(const Piece* piece, Vec3i pos) co
 }
 
 std::vector<Vec2i> GameManager::CalculateSpawnPositions(Piece* piece) {
+    // The live rules answer for the side to move. The next side's drops, shown while the other
+    // side's move is animated (for a kept move), are read from a board copy of the table as it
+    // stands, which is recomputed for both sides; the kept drop is checked again when it is due.
+    if (piece != nullptr && piece->owner != player && CanQueueMove(piece)) {
+        BoardView copy(tiles, formatType, &patterns);
+        copy.UpdateBoard(table, {live.KingSquare(0), live.KingSquare(1)}, piecesCount,
+                         unassignedPieces, playerTurns);
+        return copy.CalculateSpawnPositions(piece, false);
+    }
     return live.CalculateSpawnPositions(piece);
 }
 

@@ -99,10 +99,12 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // The timer that sends the local side's newest turn after the send delay.
     static constexpr const char* ONLINE_SEND_TIMER = "MULTIPLAYER_MakeMove";
     platform::FrameCallbacks::RoutineId ANIM_movePiece = 0;
-    // The one move entered while a move is animated (piece null when none).
+    // The one move entered while a move is animated (piece null when none); a drop names a
+    // piece of its kind that is still in the reserve.
     struct QueuedMove {
         Piece* piece = nullptr;
         Vec2i square{-1, -1};
+        bool drop = false;
     } queuedMove;
     bool useAnim = false;
     bool rememberLastSpawn = true;
@@ -233,6 +235,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // ----- applying a move -----
     bool MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) override;
     bool QueueMove(Piece* piece, Vec2i newPos) override;
+    bool CanQueueMove(const Piece* piece) const override;
+    Piece* PeekReservePiece(int side, int type) const override;
     // The kept move, if still legal, once the animation has handed the turn over.
     void ApplyQueuedMove();
     // A replay's turn: the mover's clock is set to the stored time and the move applied (at
@@ -547,6 +551,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void UseAnimationRequest(bool on);
     void StopAnimation();
     bool PieceTurnedForDevice() const;
+    // A move may be entered for the piece: it is on the board, or still in its reserve.
+    bool CanEnterMoveFor(const Piece* piece) const;
     // The AI battle runs by itself (its controls' play state).
     bool BattleAutoPlay() const;
     bool HasComputer(int side) const { return side >= 0 && side < 2 && CPU[side] != nullptr; }

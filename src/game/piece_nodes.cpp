@@ -17,6 +17,8 @@ namespace {
 
 // How many tiers a travelling piece is drawn above its origin.
 constexpr float TRAVEL_LIFT = 3;
+// A settling piece this close to its cell (board units) is put on it.
+constexpr float SETTLED = 0.02f;
 
 }  // namespace
 
@@ -62,9 +64,13 @@ void PieceNodes::Follow(Entry& e, const PieceTravel* travel, bool view2) const {
     if (travel != nullptr && travel->piece == e.piece) {
         // Lifted above the other pieces, then eased towards the landing cell: each frame
         // covers the travel's progress of what is left.
+        // A piece let go from a drag starts where it was dropped.
         if (e.travelStep < 0) {
-            e.drawn = DrawnPosition({travel->from.x, travel->from.y}, travel->from.z, view2);
-            e.drawn.z += TRAVEL_LIFT;
+            if (!e.settling) {
+                e.drawn = DrawnPosition({travel->from.x, travel->from.y}, travel->from.z, view2);
+                e.drawn.z += TRAVEL_LIFT;
+            }
+            e.settling = false;
             e.travelStep = 0;
         }
         if (travel->step != e.travelStep) {
@@ -76,8 +82,54 @@ void PieceNodes::Follow(Entry& e, const PieceTravel* travel, bool view2) const {
         return;
     }
     e.travelStep = -1;
-    if (const std::optional<Vec3i> cell = controller->CellOf(e.piece))
-        e.drawn = DrawnPosition({cell->x, cell->y}, cell->z, view2);
+    const std::optional<Vec3i> cell = controller->CellOf(e.piece);
+    if (!cell) return;
+    const platform::Vec3 target = DrawnPosition({cell->x, cell->y}, cell->z, view2);
+    if (e.settling) {
+        e.drawn = platform::Lerp(e.drawn, target, SETTLE_STEP);
+        const platform::Vec3 d{target.x - e.drawn.x, target.y - e.drawn.y, target.z - e.drawn.z};
+        e.settling = std::abs(d.x) + std::abs(d.y) + std::abs(d.z) > SETTLED;
+        if (e.settling) return;
+    }
+    e.drawn = target;
+}
+
+void PieceNodes::Hold(const Piece* piece, platform::Vec3 world) {
+    if (piece == nullptr) return;
+    if (held_ != piece) Release();
+    if (Find(piece) == nullptr && Add(piece) == nullptr) return;
+    held_ = piece;
+    heldAt_ = world;
+}
+
+void PieceNodes::Release(bool park) {
+    Entry* e = Find(held_);
+    held_ = nullptr;
+    if (e == nullptr) return;
+    // From the point where it was let go, lifted as a travelling piece is.
+    const platform::Vec3 board = WorldToBoard(heldAt_);
+    e->drawn = {board.x, board.y, TRAVEL_LIFT};
+    e->settling = !park;
+    e->parked = park;
+    e->travelStep = -1;
+}
+
+void PieceNodes::Unpark() {
+    for (Entry& e : entries_)
+        if (e.parked) {
+            e.parked = false;
+            e.settling = true;
+        }
+}
+
+void PieceNodes::ShowHeld(Entry& e) {
+    Node* node = e.node;
+    node->active = true;
+    node->localPosition = {heldAt_.x, heldAt_.y, 0};
+    node->localRotation = controller->PieceRotation(e.piece);
+    node->sortingOrder = HELD_ORDER;
+    node->localScale = {HELD_SCALE, HELD_SCALE, 1};
+    ShowHeight(node, 0);
 }
 
 void PieceNodes::Sync() {
@@ -97,8 +149,22 @@ void PieceNodes::Sync() {
         }
     for (Entry& e : entries_) {
         Node* node = e.node;
+        if (e.piece == held_) {
+            ShowHeld(e);
+            continue;
+        }
+        if (e.parked) {
+            node->active = true;
+            node->localPosition = BoardToWorld(e.drawn);
+            node->sortingOrder = 20 + static_cast<int>(std::lround(e.drawn.z * 10));
+            node->localScale = {1, 1, 1};
+            continue;
+        }
         node->active = std::find(onBoard.begin(), onBoard.end(), e.piece) != onBoard.end();
-        if (!node->active) continue;
+        if (!node->active) {
+            e.settling = false;  // a reserve piece put back comes in afresh
+            continue;
+        }
         Follow(e, travel, view2);
         node->localPosition = BoardToWorld(e.drawn);
         node->localRotation = controller->PieceRotation(e.piece);

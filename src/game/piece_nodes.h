@@ -32,6 +32,22 @@ class PieceNodes : public platform::Node::Attachment {
     void ApplySkin(const Piece* piece);
     void Sync();
 
+    // A piece a person drags is drawn at a world point, above the board and the HUD, until it
+    // is released: then it eases from where it was let go to its cell (or along its move).
+    // Released with `park` (its move is kept for the end of the animation), it stays where it
+    // was let go until Unpark, then eases on.
+    void Hold(const Piece* piece, platform::Vec3 world);
+    void Release(bool park = false);
+    void Unpark();
+    const Piece* Held() const { return held_; }
+    // How much larger a held piece is drawn, and what share of the way to its cell a released
+    // piece covers each frame.
+    static constexpr float HELD_SCALE = 1.2f;
+    static constexpr float SETTLE_STEP = 0.4f;
+    // The held piece's draw order: above the pieces and the HUD with its reserves, below the
+    // overlay and the menus (the scene builder checks it against the HUD's orders).
+    static constexpr int HELD_ORDER = 150;
+
     // The badge on a tower's top piece: its height, drawn by code.
     static constexpr const char* HEIGHT_BADGE_PICTURE = "icon/height";
 
@@ -48,14 +64,20 @@ class PieceNodes : public platform::Node::Attachment {
         // Where the picture stands in board coordinates (x, y the square plus the tier's
         // offset, z the tier; lifted by TRAVEL_LIFT while it travels).
         platform::Vec3 drawn{};
-        int travelStep = -1;  // the animation frame last applied; -1 when not travelling
+        int travelStep = -1;    // the animation frame last applied; -1 when not travelling
+        bool settling = false;  // released from a drag: eased to its cell from where it was
+        bool parked = false;    // released with a kept move: stays where it was let go
     };
+    // Draws the held piece at the pointer.
+    void ShowHeld(Entry& e);
     // Moves the entry's picture: along the travel when its piece is the one travelling, to its
     // cell otherwise (a piece with no cell keeps its last place).
     void Follow(Entry& e, const PieceTravel* travel, bool view2) const;
     Entry* Find(const Piece* piece);
     const Entry* Find(const Piece* piece) const;
     std::vector<Entry> entries_;
+    const Piece* held_ = nullptr;
+    platform::Vec3 heldAt_{};  // world point
 };
 
 }  // namespace stackmate

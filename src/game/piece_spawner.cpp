@@ -29,10 +29,58 @@ void MENU_PieceSpawner::SetEvent(Node* button, int i) {
     if (button == nullptr) return;
     if (!button->pointer) button->pointer.emplace();
     button->pointer->onEvent = [this, i, button](const platform::PointerEvent& event) {
+        using platform::PointerEventKind;
         ShowPointer(button, event);
-        if (event.kind != platform::PointerEventKind::Click) return;
-        if (const int element = ElementOfButton(i); element > 0) ClickEvt(element);
+        switch (event.kind) {
+            case PointerEventKind::Down:
+                pressScreen_ = event.screen;
+                dragged_ = false;
+                break;
+            case PointerEventKind::Drag:
+                DragFrom(i, event.screen);
+                break;
+            case PointerEventKind::Up:
+                if (dragged_ && table != nullptr) table->EndDrag(event.screen);
+                break;
+            case PointerEventKind::Click:
+                if (dragged_) break;
+                if (const int element = ElementOfButton(i); element > 0) ClickEvt(element);
+                break;
+            default:
+                break;
+        }
     };
+}
+
+void MENU_PieceSpawner::DragFrom(int button, platform::Vec2 screen) {
+    if (table == nullptr || controller == nullptr) return;
+    if (dragged_) {
+        fps_.ExtendFpsDuration();
+        table->DragTo(screen);
+        return;
+    }
+    if (ElementOfButton(button) <= 0 || !Table::PastDragThreshold(pressScreen_, screen)) return;
+    dragged_ = true;
+    if (Piece* piece = PickForDrag(button)) {
+        table->BeginDrag(piece, pressScreen_);
+        table->DragTo(screen);
+    }
+}
+
+Piece* MENU_PieceSpawner::PickForDrag(int button) {
+    const int type = button;  // button k stands for type k
+    // Already picked by a tap (or previewed) before this press.
+    Piece* held = table->selected != nullptr ? table->selected : table->movesPreview;
+    if (held != nullptr && held->owner == player && held->type == type &&
+        !controller->IsOnBoard(held))
+        return held;
+    if (controller->CanQueueMove(controller->PeekReservePiece(player, type)))
+        return table->PreviewReserve(player, type) ? table->movesPreview : nullptr;
+    // Another reserve piece in hand goes back first (a second reserve press would only do that).
+    if (table->selectedFromReserve) table->Deselect();
+    ClickEvt(ElementOfButton(button));
+    held = table->selected;
+    return held != nullptr && table->selectedFromReserve && held->owner == player ? held : nullptr;
 }
 
 void MENU_PieceSpawner::ShowPointer(Node* button, const platform::PointerEvent& event) {
@@ -60,7 +108,14 @@ void MENU_PieceSpawner::ShowPointer(Node* button, const platform::PointerEvent& 
 }
 
 void MENU_PieceSpawner::ClickEvt(int i) {
-    if (controller == nullptr || table == nullptr || !controller->CanSelect()) return;
+    if (controller == nullptr || table == nullptr) return;
+    // While the other side's move is animated, the kind's drop squares are shown for a kept move.
+    const int type = ButtonOfElement(i);  // button k stands for type k
+    if (controller->CanQueueMove(controller->PeekReservePiece(player, type))) {
+        table->PreviewReserve(player, type);
+        return;
+    }
+    if (!controller->CanSelect()) return;
     if (table->SpawnPiece(player, i))
         MarkSelected(i);
     else

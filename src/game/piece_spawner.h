@@ -6,6 +6,7 @@
 
 #include "game/game_observer.h"
 #include "platform/node.h"
+#include "rules/piece.h"
 #include "ui/widgets/fps_manager.h"
 
 namespace stackmate {
@@ -68,6 +69,13 @@ class MENU_PieceSpawner : public platform::Node::Attachment, public GameObserver
 
   private:
     void ShowPointer(platform::Node* button, const platform::PointerEvent& event);
+    // A press on a button moved past the drag threshold: its piece is picked up (selected as a
+    // tap would, or previewed for a move kept during the other side's animation) and dragged.
+    void DragFrom(int button, platform::Vec2 screen);
+    // Makes the table hold the button's kind for a drag; the piece, or null.
+    Piece* PickForDrag(int button);
+    platform::Vec2 pressScreen_;
+    bool dragged_ = false;     // the press became a drag: its release is not a tap
     FPSButton fps_;            // the rate stays up while the pointer is over the reserve
     std::vector<int> counts_;  // the last counts shown, types PAWN .. GENERAL
 };

@@ -5,6 +5,7 @@
 #include "game/board_space.h"
 #include "game/game_controller.h"
 #include "game/looks.h"
+#include "game/piece_nodes.h"
 #include "game/user_interface.h"
 #include "platform/engine.h"
 #include "rules/player_turns.h"
@@ -48,13 +49,7 @@ void Table::HandleTouch(Vec2i square) {
     if (selected == nullptr) {
         // A target of the previewed piece, entered while the other side's move is animated,
         // is kept for when the turn comes.
-        if (movesPreview != nullptr && Contains(square) && !Contains(kExcluded) &&
-            controller->QueueMove(movesPreview, square)) {
-            HideMoves();
-            ShowSelectMarker(square);
-            movesPreview = nullptr;
-            return;
-        }
+        if (KeepPreviewMove(square)) return;
         if (piece != nullptr) {
             if (!controller->CanMakeMove(piece->owner)) {
                 if (piece == movesPreview) {
@@ -84,13 +79,39 @@ void Table::HandleTouch(Vec2i square) {
         Deselect();
         return;
     }
-    const bool target = Contains(square);
-    const bool exclusion = Contains(kExcluded);
-    if (target != exclusion) {
-        controller->MovePiece(selected, square, false);
-    } else if (!target && !exclusion) {
-        if (Deselect()) HandleTouch(square);
+    if (Choose(square)) return;
+    // An excluded square does nothing; any other square drops the selection and is touched
+    // again (another piece is selected or previewed).
+    if (!Contains(square) && !Contains(kExcluded) && Deselect()) HandleTouch(square);
+}
+
+bool Table::IsChoosable(Vec2i square) const {
+    return controller != nullptr && IsOnBoard(square, controller->Tiles()) &&
+           Contains(square) != Contains(kExcluded);
+}
+
+bool Table::Choose(Vec2i square) {
+    if (selected == nullptr || !IsChoosable(square)) return false;
+    if (!controller->MovePiece(selected, square, false)) return false;
+    // An animated move hands the turn over when it lands; until then nothing stays selected,
+    // so that the next side's touches preview (and may keep) its own moves.
+    if (selected != nullptr && controller->Travel() != nullptr) {
+        HideMoves();
+        HideSelectMarker();
+        SelectNothing();
     }
+    return true;
+}
+
+bool Table::KeepPreviewMove(Vec2i square) {
+    if (movesPreview == nullptr || !IsChoosable(square)) return false;
+    // One move is kept: the piece of one kept before goes back to its place.
+    if (pieceNodes != nullptr) pieceNodes->Unpark();
+    if (!controller->QueueMove(movesPreview, square)) return false;
+    HideMoves();
+    ShowSelectMarker(square);
+    movesPreview = nullptr;
+    return true;
 }
 
 void Table::REPLAY_OnMouseDown(const platform::Vec3& boardPoint) {
@@ -138,6 +159,8 @@ bool Table::SpawnPiece(int player, int element) {
 }
 
 bool Table::Deselect() {
+    // The hand-over (or an undo) settles the kept move: its waiting piece moves on.
+    if (pieceNodes != nullptr) pieceNodes->Unpark();
     if (controller != nullptr && !controller->CanDeselect(selected)) return false;
     HideSelectMarker();
     HideMoves();

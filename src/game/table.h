@@ -14,6 +14,7 @@
 namespace stackmate {
 
 class GameController;
+class PieceNodes;
 class UserInterface;
 
 // The board's input and markers: turns a touch into a square, keeps the selection (a piece
@@ -49,6 +50,8 @@ class Table : public platform::Node::Attachment, public GameObserver {
 
     GameController* controller = nullptr;
     UserInterface* ui = nullptr;
+    // Draws a dragged piece under the pointer.
+    PieceNodes* pieceNodes = nullptr;
 
     // A touch on the board at a board point (the board's pointer area reports it).
     void OnTouch(const platform::Vec3& boardPoint);
@@ -82,7 +85,45 @@ class Table : public platform::Node::Attachment, public GameObserver {
     // empty for an empty square.
     std::string StackText(Vec2i coords) const;
 
+    // ----- dragging pieces (table_drag.cpp) -----
+    // The board's pointer: a press is a touch and may pick up the piece it selects (or the
+    // piece previewed for a kept move); moving past DRAG_THRESHOLD drags it under the pointer;
+    // the release makes the move on a target, or puts the piece back, still selected.
+    void OnPointer(const platform::PointerEvent& event);
+    // A drag begun on a reserve slot, of the reserve piece the table now holds.
+    void BeginDrag(Piece* piece, platform::Vec2 pressScreen);
+    void DragTo(platform::Vec2 screen);
+    void EndDrag(platform::Vec2 screen);
+    bool IsDragging() const { return drag_.moving; }
+    // How far (canvas pixels) a press moves before it drags.
+    static constexpr float DRAG_THRESHOLD = 10;
+    static bool PastDragThreshold(platform::Vec2 from, platform::Vec2 to);
+    // Shows the drop squares of a reserve kind whose side moves next, for a move kept during
+    // the other side's animation (again: hides them); false when no move can be kept for it.
+    bool PreviewReserve(int side, int type);
+
   private:
+    // The press that may become a drag; `moving` once it has.
+    struct Drag {
+        Piece* piece = nullptr;
+        platform::Vec2 pressScreen;
+        bool moving = false;
+        // The selected piece was pressed again: released without a drag, it is deselected.
+        bool releaseDeselects = false;
+    } drag_;
+    // Forgets a drag whose release never came; its piece goes back.
+    void CancelDrag();
+    // The piece a press on the board may drag: the one it selected, or previewed for a kept move.
+    bool CanDrag(const Piece* piece) const;
+    // The choice of a square for the selected piece (a tap or a drop); false when it is not
+    // one of its targets or the move was refused.
+    bool Choose(Vec2i square);
+    // Keeps the previewed piece's move to `square` for the end of the animation.
+    bool KeepPreviewMove(Vec2i square);
+    // The previewed piece dropped after the animation ended: its move is played now, if legal.
+    void PlayPreviewMove(Vec2i square);
+    // Whether the square may be chosen for the held piece's targets.
+    bool IsChoosable(Vec2i square) const;
     // The squares the pieces stand on (pieces not on the table are left out).
     std::vector<Vec2i> SquaresOf(const std::vector<Piece*>& pieces) const;
     void HandleTouch(Vec2i square);

@@ -35,6 +35,9 @@ using platform::Vec3;
 
 namespace {
 
+static_assert(PieceNodes::HELD_ORDER > kHudOrder && PieceNodes::HELD_ORDER < kOverlayOrder,
+              "a dragged piece is drawn over the reserves and under the menus");
+
 // The board's frame-rate request.
 struct TouchRate : platform::Node::Attachment {
     FPSButton fps;
@@ -200,14 +203,15 @@ GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
     table.MARKER_attacked = Markers(attackedPool, {}, kUnderMarkerOrder + 1);
     StyleMarkerRoles(table);
     parts.table = &table;
-    // A touch on the board raises the frame rate for a second: the markers and the picked
-    // piece follow at once.
+    // A touch on the board raises the frame rate for a second (and a drag while it lasts): the
+    // markers and the picked piece follow at once.
     FPSButton& touchRate = board->Attach<TouchRate>().fps;
     touchRate.Init("FPS_Button_Board");
     board->pointer->onEvent = [&table, &touchRate](const platform::PointerEvent& e) {
-        if (e.kind != platform::PointerEventKind::Down) return;
-        touchRate.ExtendFpsDuration();
-        table.OnTouch(WorldToBoard(e.world));
+        if (e.kind == platform::PointerEventKind::Down ||
+            e.kind == platform::PointerEventKind::Drag)
+            touchRate.ExtendFpsDuration();
+        table.OnPointer(e);
     };
 
     parts.grid = parts.world->AddChild("grid");
@@ -218,6 +222,7 @@ GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
     PieceNodes& pieceNodes = pieces->Attach<PieceNodes>();
     pieceNodes.parent = pieces;
     parts.pieceNodes = &pieceNodes;
+    table.pieceNodes = &pieceNodes;
 
     parts.canvas = root.AddChild("Canvas");
     parts.canvas->space = platform::Space::Screen;

@@ -130,6 +130,8 @@ class TableTestController : public GameController {
     bool IsAutoPlay() const override { return autoPlay; }
     bool IsPieceMoving() const override { return false; }
     bool QueueMove(Piece*, Vec2i) override { return false; }
+    bool CanQueueMove(const Piece*) const override { return false; }
+    Piece* PeekReservePiece(int, int) const override { return nullptr; }
     bool CanPause() const override { return true; }
     void AIBATTLE_MakeMove() override {}
     void UndoButton() override {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "game/game_manager.h"
 
 namespace stackmate {
@@ -13,6 +15,15 @@ struct GameManagerTestAccess {
         game.live.SetCell(cell, piece);
         game.piecesCount[piece->owner] += 1;
         if (piece->type == KING) game.kings[piece->owner] = piece;
+    }
+    // A single piece (no tower) leaves the table as if captured: out of its cell and its
+    // owner's count, into the captured container.
+    static void TakeOffTable(GameManager& game, Piece* piece) {
+        const std::optional<Vec3i> cell = game.live.Find(piece);
+        if (!cell) return;
+        game.live.SetCell(*cell, nullptr);
+        game.MoveToContainer(piece, PieceContainer::CAPTURED);
+        game.piecesCount[piece->owner] -= 1;
     }
     static void SetPlayer(GameManager& game, int side) { game.player = side; }
     static void SetPieceMoving(GameManager& game, bool moving) { game.isPieceMoving = moving; }

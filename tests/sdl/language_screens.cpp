@@ -88,7 +88,8 @@ void WalkGameScene(Scene& scene, const CheckState& check) {
         hud.ShowMessage(text);
         check("info line, " + name);
     };
-    for (int id : {Language::RIGHT_MOVE, Language::WRONG_MOVE, Language::TIP1})
+    for (int id :
+         {Language::RIGHT_MOVE, Language::WRONG_MOVE, Language::TIP1, Language::KEPT_MOVE_REFUSED})
         info("message " + std::to_string(id), Language::Message(id));
     info("drop tip", TipText(*LastPiece(), PlannedMove::RESERVE, {8, 8}, 0, {8, 8}, 2));
     info("move tip", TipText(*LastPiece(), PlannedMove::PLAIN, {8, 8}, 2, {7, 8}, 2));
