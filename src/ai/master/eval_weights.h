@@ -5,7 +5,7 @@
 namespace stackmate::master {
 
 // Every weight of the Master evaluation, in hundredths of a pawn. The values committed in
-// MASTER_WEIGHTS are the tuned ones (docs/master-tuning.md says how they were found).
+// MASTER_WEIGHTS are the tuned ones (docs/master.md says how they were found).
 struct EvalWeights {
     // Value of a top piece by kind (KING .. PROMOTED_PAWN) and the tier it stands on.
     std::array<std::array<int, 3>, 14> pieceOnTier;

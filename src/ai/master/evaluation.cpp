@@ -6,13 +6,6 @@ namespace stackmate::master {
 
 namespace {
 
-struct SideTerms {
-    int material = 0;
-    int mobility = 0;
-    int king = 0;
-    int hanging = 0;  // the most valuable own top piece attacked more than defended
-};
-
 // Attacks of `side` on the squares around `king`, the king's escape squares and the boxed term.
 int KingSafety(const BoardView& view, int side, const EvalWeights& w) {
     const Board& board = view.table;
@@ -54,55 +47,74 @@ int RanksToPromotion(int x, int owner, int tiles) {
 
 }  // namespace
 
-int Evaluate(const BoardView& view, int side, const EvalWeights& w) {
-    const Board& board = view.table;
-    const int tiles = board.tiles;
-    std::array<SideTerms, 2> t{};
-
-    for (int x = 0; x < tiles; ++x)
-        for (int y = 0; y < tiles; ++y) {
-            const Tower& tower = board.table[x][y];
-            const int top = TopTier(tower);
-            if (top < 0) continue;
-            for (int tier = 0; tier < top; ++tier) {
-                const Piece* p = tower[tier];
-                t[p->owner].material += w.pieceOnTier[p->type][0] * w.coveredPercent / 100;
-            }
-            const Piece* p = tower[top];
-            const int owner = p->owner;
-            const int value = w.pieceOnTier[p->type][top];
-            t[owner].material += value;
-            if (top >= 1 && tower[top - 1]->owner != owner) t[owner].material += w.lockedEnemy;
-            // Mobility counts the squares a top piece reaches.
-            t[owner].mobility += static_cast<int>(view.piecesAttacks.At({x, y}).size());
-            if (p->type == KING) continue;
-            const int attackers = view.attacks[OtherPlayer(owner)][x][y].attacks;
-            const int defenders = view.attacks[owner][x][y].attacks;
-            if (attackers > defenders && value > t[owner].hanging) t[owner].hanging = value;
-            if (tiles == 8 && p->type == PAWN) {
-                const int left = RanksToPromotion(x, owner, tiles);
-                if (left >= 1 && left <= 3) t[owner].material += w.promotionThreat[left - 1];
-            }
-        }
-
-    for (int s = 0; s < 2; ++s) {
-        // Reserve pieces keep their worth while a side has its full count on the board: each
-        // capture opens a drop again.
-        const UnassignedPieces& reserve = view.spawnablePieces[s];
-        for (int kind = PAWN; kind < RESERVE_KINDS; ++kind)
-            t[s].material += static_cast<int>(reserve.unassigned[kind].size()) *
-                             w.pieceOnTier[kind][0] * w.reservePercent / 100;
-        t[s].mobility *= w.mobility;
-        t[s].king = KingSafety(view, s, w) + KingPressure(view, s, w);
+TowerTerms TermsOfTower(const Tower& tower, int x, int tiles, const EvalWeights& w) {
+    TowerTerms terms;
+    const int top = TopTier(tower);
+    if (top < 0) return terms;
+    for (int tier = 0; tier < top; ++tier) {
+        const Piece* p = tower[tier];
+        terms.material[p->owner] += w.pieceOnTier[p->type][0] * w.coveredPercent / 100;
     }
+    const Piece* p = tower[top];
+    const int owner = p->owner;
+    const int value = w.pieceOnTier[p->type][top];
+    terms.topOwner = owner;
+    terms.topValue = p->type == KING ? 0 : value;
+    terms.material[owner] += value;
+    if (top >= 1 && tower[top - 1]->owner != owner) terms.material[owner] += w.lockedEnemy;
+    if (tiles == 8 && p->type == PAWN) {
+        const int left = RanksToPromotion(x, owner, tiles);
+        if (left >= 1 && left <= 3) terms.material[owner] += w.promotionThreat[left - 1];
+    }
+    return terms;
+}
 
+int ReserveValue(const UnassignedPieces& reserve, const EvalWeights& w) {
+    // Reserve pieces keep their worth while a side has its full count on the board: each
+    // capture opens a drop again.
+    int value = 0;
+    for (int kind = PAWN; kind < RESERVE_KINDS; ++kind)
+        value += static_cast<int>(reserve.unassigned[kind].size()) * w.pieceOnTier[kind][0] *
+                 w.reservePercent / 100;
+    return value;
+}
+
+int CombineTerms(const BoardView& view, int side, const EvalWeights& w,
+                 const std::array<int, 2>& material, const std::array<int, 2>& reach, int hanging) {
+    std::array<int, 2> total{};
+    for (int s = 0; s < 2; ++s)
+        total[s] =
+            material[s] + reach[s] * w.mobility + KingSafety(view, s, w) + KingPressure(view, s, w);
+    const Board& board = view.table;
     const int enemy = OtherPlayer(side);
-    int score = (t[side].material - t[enemy].material) + (t[side].mobility - t[enemy].mobility) +
-                (t[side].king - t[enemy].king) - t[side].hanging * w.hangingPercent / 100 + w.tempo;
+    int score = total[side] - total[enemy] - hanging * w.hangingPercent / 100 + w.tempo;
     const Vec2i king = board.kingPos[side];
     if (board.ValidatePos(king) && view.attacks[enemy][king.x][king.y].attacks > 0)
         score -= w.inCheck;
     return score;
+}
+
+int Evaluate(const BoardView& view, int side, const EvalWeights& w) {
+    const Board& board = view.table;
+    const int tiles = board.tiles;
+    const int enemy = OtherPlayer(side);
+    std::array<int, 2> material{}, reach{};
+    int hanging = 0;
+    for (int x = 0; x < tiles; ++x)
+        for (int y = 0; y < tiles; ++y) {
+            const TowerTerms terms = TermsOfTower(board.table[x][y], x, tiles, w);
+            if (terms.topOwner < 0) continue;
+            material[0] += terms.material[0];
+            material[1] += terms.material[1];
+            // Mobility counts the squares a top piece reaches.
+            reach[terms.topOwner] += static_cast<int>(view.piecesAttacks.At({x, y}).size());
+            if (terms.topOwner == side && terms.topValue > hanging &&
+                view.attacks[enemy][x][y].attacks > view.attacks[side][x][y].attacks)
+                hanging = terms.topValue;
+        }
+    for (int s = 0; s < 2; ++s)
+        material[s] += ReserveValue(view.spawnablePieces[s], w);
+    return CombineTerms(view, side, w, material, reach, hanging);
 }
 
 }  // namespace stackmate::master

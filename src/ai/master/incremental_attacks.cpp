@@ -40,10 +40,14 @@ void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
     share.tier = -1;
     share.path.reset();
     share.cells.clear();
+    share.reach = 0;
     share.checkLines.clear();
     share.generalRecords.clear();
     const Board& board = view.table;
     const auto [piece, tier] = board.GetPieceWithTier(square.x, square.y);
+    const size_t index = Index(square);
+    occupied_.set(index, piece != nullptr);
+    withLines_.reset(index);
     if (piece == nullptr) {
         Watch(square, oldPath, share.path);
         return;
@@ -59,6 +63,7 @@ void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
 
     std::vector<Vec2i>& reach = view.piecesAttacks.Stage(square);
     scratch_.AddAttacks(piece, piece->type, square.x, square.y, tier, &reach);
+    share.reach = static_cast<int>(reach.size());
     Position::AttackLayer& layer = scratch_.attacks[owner];
     for (const Vec2i n : reach) {
         Attack& cell = layer[n.x][n.y];
@@ -71,6 +76,7 @@ void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
     scratch_.chessZones[enemy].clear();
     share.generalRecords.swap(scratch_.GeneralBugs[enemy]);
     scratch_.GeneralBugs[enemy].clear();
+    if (!share.checkLines.empty() || !share.generalRecords.empty()) withLines_.set(index);
 }
 
 void IncrementalAttacks::Watch(Vec2i square, const Mask& oldPath, const Mask& newPath) {
@@ -82,6 +88,7 @@ void IncrementalAttacks::Watch(Vec2i square, const Mask& oldPath, const Mask& ne
 
 void IncrementalAttacks::Apply(BoardView& view, const Share& share, int sign) {
     const int owner = share.piece->owner;
+    reachTotals_[owner] += sign * share.reach;
     for (const CellShare& c : share.cells) {
         Attack& cell = view.attacks[owner][c.square.x][c.square.y];
         cell.attacks += sign * c.attacks;
@@ -108,6 +115,9 @@ void IncrementalAttacks::Rebuild(BoardView& view) {
     pathKnown_.assign(count, false);
     view.ResetAttacks();
     directionCounts_ = {};
+    reachTotals_ = {};
+    occupied_.reset();
+    withLines_.reset();
     watchers_ = {};
     for (auto& rank : shares_)
         for (Share& share : rank)
@@ -163,21 +173,18 @@ void IncrementalAttacks::Publish(BoardView& view) {
     }
     view.piecesAttacks.Clear();
     view.piecesMoves.Clear();
-    const int tiles = view.table.tiles;
-    for (int x = 0; x < tiles; ++x)
-        for (int y = 0; y < tiles; ++y) {
-            const Share& share = shares_[x][y];
-            if (share.piece == nullptr) continue;
-            const int enemy = OtherPlayer(share.piece->owner);
-            if (!share.checkLines.empty())
-                view.chessZones[enemy].insert(view.chessZones[enemy].end(),
-                                              share.checkLines.begin(), share.checkLines.end());
-            if (!share.generalRecords.empty())
-                view.GeneralBugs[enemy].insert(view.GeneralBugs[enemy].end(),
-                                               share.generalRecords.begin(),
-                                               share.generalRecords.end());
-            view.piecesAttacks.Commit({x, y});
-        }
+    // Square by square in the board copy's order (the index runs rank by rank).
+    for (size_t b = withLines_._Find_first(); b < withLines_.size(); b = withLines_._Find_next(b)) {
+        const Share& share = shares_[b / MAX_TILES][b % MAX_TILES];
+        const int enemy = OtherPlayer(share.piece->owner);
+        view.chessZones[enemy].insert(view.chessZones[enemy].end(), share.checkLines.begin(),
+                                      share.checkLines.end());
+        view.GeneralBugs[enemy].insert(view.GeneralBugs[enemy].end(), share.generalRecords.begin(),
+                                       share.generalRecords.end());
+    }
+    for (size_t b = occupied_._Find_first(); b < occupied_.size(); b = occupied_._Find_next(b))
+        view.piecesAttacks.Commit(
+            {static_cast<int>(b / MAX_TILES), static_cast<int>(b % MAX_TILES)});
 }
 
 }  // namespace stackmate::master

@@ -37,6 +37,9 @@ class IncrementalAttacks {
     // square in the board copy's own order; the stored moves and cell piece lists emptied.
     // Nothing to do when nothing changed since the last one.
     void Publish(BoardView& view);
+    // Per player, the squares its top pieces reach, summed over their reach lists (as of the
+    // last Update).
+    const std::array<int, 2>& ReachTotals() const { return reachTotals_; }
 
   private:
     using Mask = std::bitset<MAX_TILES * MAX_TILES>;
@@ -51,6 +54,7 @@ class IncrementalAttacks {
         int tier = -1;
         Mask path;  // every square its walk could read
         std::vector<CellShare> cells;
+        int reach = 0;                                         // the length of its reach list
         std::vector<Restrictions> checkLines, generalRecords;  // against the enemy
         // Its reach is kept in the board copy's reach list of its square.
     };
@@ -73,6 +77,9 @@ class IncrementalAttacks {
     // Rebuild.
     std::vector<Mask> paths_;
     std::vector<bool> pathKnown_;
+    std::array<int, 2> reachTotals_{};
+    Mask occupied_;   // the squares whose share has a piece
+    Mask withLines_;  // the squares whose share has check lines or General records
     Mask pending_;
     bool published_ = false;
     // Per square: the squares of the shares whose path crosses it.

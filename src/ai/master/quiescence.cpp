@@ -15,7 +15,7 @@ constexpr int DELTA_MARGIN = 200;
 int Search::Quiescence(int alpha, int beta, int ply, int qdepth) {
     if (TimeUp()) return 0;
     const bool inCheck = board_->InCheck(board_->Side());
-    const int standPat = Evaluate(board_->AttackCounts(), board_->Side(), weights_);
+    const int standPat = board_->Evaluate(weights_);
     if (!inCheck) {
         if (standPat >= beta) return standPat;
         alpha = std::max(alpha, standPat);
@@ -34,9 +34,8 @@ int Search::Quiescence(int alpha, int beta, int ply, int qdepth) {
             continue;  // even the piece taken would not lift the score to alpha
         if (!MakeLegal(m)) continue;
         any = true;
-        const int score = (board_->IsRepetition() || board_->IsBareMaterial())
-                              ? -DrawScore()
-                              : -Quiescence(-beta, -alpha, ply + 1, qdepth + 1);
+        const int score =
+            board_->IsDraw() ? -DrawScore() : -Quiescence(-beta, -alpha, ply + 1, qdepth + 1);
         board_->Unmake();
         if (time_.Stopped()) return 0;
         if (score > best) best = score;

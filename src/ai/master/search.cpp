@@ -43,6 +43,14 @@ int Search::DrawScore() const {
     return board_->Side() == rootSide_ ? -DRAW_CONTEMPT : DRAW_CONTEMPT;
 }
 
+int Search::CapRepeat(int score, int mover) const {
+    // Either side may repeat once more and let the game's rule end it: the side the search plays
+    // for can expect no more than the draw from it, the other side no less. A forced mate found
+    // beyond it is kept: the replies that repeat were searched on the way to it.
+    if (score > MATE_BOUND || score < -MATE_BOUND) return score;
+    return mover == rootSide_ ? std::min(score, -DRAW_CONTEMPT) : std::max(score, DRAW_CONTEMPT);
+}
+
 bool Search::TimeUp() {
     if ((nodes_ & 1023) == 0) time_.ShouldStop();
     return time_.Stopped();
@@ -109,7 +117,8 @@ SearchResult Search::Run(SearchBoard& board, const SearchLimits& limits, const M
             const Move m = order[i].first;
             if (!MakeLegal(m)) continue;
             int score;
-            if (board.IsRepetition() || board.IsBareMaterial()) {
+            const bool repeats = board.RepeatsPosition();
+            if (board.IsDraw()) {
                 score = -DrawScore();
             } else if (i == 0) {
                 score = -Negamax(depth - 1, -beta, -alpha, 1, true);
@@ -119,6 +128,7 @@ SearchResult Search::Run(SearchBoard& board, const SearchLimits& limits, const M
                     score = -Negamax(depth - 1, -beta, -alpha, 1, true);
             }
             board.Unmake();
+            if (repeats) score = CapRepeat(score, rootSide_);
             if (time_.Stopped()) {
                 interrupted = true;
                 break;
@@ -176,7 +186,7 @@ int Search::Negamax(int depth, int alpha, int beta, int ply, bool allowNull) {
 
     // The static score only where the null move or futility reads it.
     const bool pruning = selective_ && !pvNode && !inCheck && (depth >= 3 || depth == 1);
-    const int staticEval = pruning ? Evaluate(board_->AttackCounts(), board_->Side(), weights_) : 0;
+    const int staticEval = pruning ? board_->Evaluate(weights_) : 0;
     const bool placement = board_->Placement();
     // Null move: passing and still holding beta means the position is good enough.
     if (selective_ && allowNull && !pvNode && !inCheck && !placement && depth >= 3 &&
@@ -211,7 +221,8 @@ int Search::Negamax(int depth, int alpha, int beta, int ply, bool allowNull) {
         }
         if (!MakeLegal(m)) continue;
         int score;
-        if (board_->IsRepetition() || board_->IsBareMaterial()) {
+        const bool repeats = board_->RepeatsPosition();
+        if (board_->IsDraw()) {
             score = -DrawScore();
         } else if (searched == 0) {
             score = -Negamax(depth - 1, -beta, -alpha, ply + 1, true);
@@ -226,6 +237,7 @@ int Search::Negamax(int depth, int alpha, int beta, int ply, bool allowNull) {
                 score = -Negamax(depth - 1, -beta, -alpha, ply + 1, true);
         }
         board_->Unmake();
+        if (repeats) score = CapRepeat(score, side);
         ++searched;
         if (time_.Stopped()) return 0;
         if (score > best) {
@@ -244,7 +256,7 @@ int Search::Negamax(int depth, int alpha, int beta, int ply, bool allowNull) {
     if (searched == 0) {
         // No turn at all: mate when in check, else a draw; in the placement phase a side
         // without a placement just waits.
-        if (placement) return Evaluate(board_->AttackCounts(), board_->Side(), weights_);
+        if (placement) return board_->Evaluate(weights_);
         return inCheck ? -MATE_SCORE + ply : DrawScore();
     }
     if (best == -INF) return alpha;  // every move pruned

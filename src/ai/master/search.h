@@ -68,6 +68,9 @@ class Search {
     int Negamax(int depth, int alpha, int beta, int ply, bool allowNull);
     int Quiescence(int alpha, int beta, int ply, int qdepth);
     int DrawScore() const;
+    // The score, from `mover`'s view, of a turn that brought back the position of four turns
+    // before, given the score its search found.
+    int CapRepeat(int score, int mover) const;
     // Makes the move and refuses it (unmade again) when it leaves the mover's own king attacked.
     bool MakeLegal(const Move& move);
     bool TimeUp();

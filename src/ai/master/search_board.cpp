@@ -11,6 +11,7 @@ void SearchBoard::Reset(const BoardView& source, int sideToMove, bool placement,
                         const std::vector<PlayerTurns>& recent) {
     source.CloneInto(view_);
     attacks_.Rebuild(view_);
+    evaluation_.Forget();  // read again at the first evaluation, with the search's weights
     derived_ = Derived::ATTACKS;
     side_ = sideToMove;
     placement_ = placement;
@@ -29,6 +30,12 @@ const BoardView& SearchBoard::AttackCounts() {
         derived_ = Derived::COUNTS;
     }
     return view_;
+}
+
+int SearchBoard::Evaluate(const EvalWeights& weights) {
+    if (evaluation_.Weights() != &weights) evaluation_.Rebuild(view_, weights);
+    AttackCounts();
+    return evaluation_.Score(view_, side_, attacks_.ReachTotals());
 }
 
 const BoardView& SearchBoard::Attacks() {
@@ -192,6 +199,7 @@ bool SearchBoard::Make(const Move& move) {
         hash ^= keys.Reserve(side_, move.dropKind, count) ^
                 keys.Reserve(side_, move.dropKind, count - 1) ^ keys.Cell(to.x, to.y, tier, piece);
         record.dropped = piece;
+        evaluation_.TouchReserves();
         record.kind = move.dropKind;
         record.from = record.to = to;
         turn = {NEW_PIECE, {to.x, to.y, tier}, {0, 0, 0}};
@@ -213,6 +221,8 @@ bool SearchBoard::Make(const Move& move) {
     }
     attacks_.Touch(record.from);
     attacks_.Touch(record.to);
+    evaluation_.Touch(record.from);
+    evaluation_.Touch(record.to);
     derived_ = Derived::NONE;
     hash_ = hash;
     undo_.push_back(record);
@@ -228,8 +238,12 @@ void SearchBoard::Unmake() {
     view_.Undo();
     attacks_.Touch(record.from);
     attacks_.Touch(record.to);
-    if (record.dropped != nullptr)
+    evaluation_.Touch(record.from);
+    evaluation_.Touch(record.to);
+    if (record.dropped != nullptr) {
         view_.spawnablePieces[record.side].unassigned[record.kind].push_back(record.dropped);
+        evaluation_.TouchReserves();
+    }
     hash_ = record.hash;
     side_ = record.side;
     placement_ = record.placement;
@@ -266,6 +280,18 @@ bool SearchBoard::IsRepetition() const {
         if (!(newest(k).from == newest(k + 4).from) || !(newest(k).to == newest(k + 4).to))
             return false;
     return true;
+}
+
+bool SearchBoard::RepeatsPosition() const {
+    const size_t n = turns_.size();
+    if (n < 4) return false;
+    auto newest = [&](size_t k) -> const Turn& { return turns_[n - 1 - k]; };
+    for (size_t k = 0; k < 4; ++k)
+        if (newest(k).type != MOVE) return false;
+    auto takesBack = [](const Turn& later, const Turn& earlier) {
+        return later.from == earlier.to && later.to == earlier.from;
+    };
+    return takesBack(newest(0), newest(2)) && takesBack(newest(1), newest(3));
 }
 
 bool SearchBoard::IsBareMaterial() const {

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/master/eval_weights.h"
 #include "ai/master/incremental_attacks.h"
+#include "ai/master/incremental_evaluation.h"
 #include "ai/master/move.h"
 #include "rules/board_view.h"
 #include "rules/player_turns.h"
@@ -39,6 +41,10 @@ class SearchBoard {
     // evaluation and the check test read.
     const BoardView& AttackCounts();
 
+    // The Master evaluation of the position from the side to move's view (Evaluate of the board
+    // copy, kept by turns).
+    int Evaluate(const EvalWeights& weights);
+
     // Every turn of the side to move; with `capturesOnly`, the moves that take an enemy top.
     void GenerateMoves(MoveList& out, bool capturesOnly = false);
     // Applies a turn; false (nothing changed) when the board copy refuses it.
@@ -54,6 +60,12 @@ class SearchBoard {
     // The game ends drawn by its repetition rule after the last turn (the last eight turns are
     // plain moves, each equal to the one four turns before it).
     bool IsRepetition() const;
+    // The last turn brought back the position of four turns before: the last four turns are
+    // plain moves and the last two take back the two before them (the first half of the game's
+    // repetition rule).
+    bool RepeatsPosition() const;
+    // The game ends drawn after the last turn: its repetition rule or bare material.
+    bool IsDraw() const { return IsRepetition() || IsBareMaterial(); }
     // Both sides are down to two pieces (board and reserve together).
     bool IsBareMaterial() const;
     Vec2i KingSquare(int side) const { return view_.table.kingPos[side]; }
@@ -89,6 +101,7 @@ class SearchBoard {
 
     BoardView view_;
     IncrementalAttacks attacks_;
+    IncrementalEvaluation evaluation_;
     Derived derived_ = Derived::NONE;
     int movesSide_ = 0;               // whose moves SIDE_MOVES holds
     bool movesCapturesOnly_ = false;  // SIDE_MOVES holds only that side's captures

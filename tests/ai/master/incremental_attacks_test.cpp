@@ -1,10 +1,12 @@
 // The search board's attack matrix, kept by walking again only the pieces a turn affects, is the
-// board copy's own full recomputation after any sequence of turns and take-backs.
+// board copy's own full recomputation after any sequence of turns and take-backs; so is its
+// evaluation, kept tower by tower.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
+#include "ai/master/evaluation.h"
 #include "ai/master/master_fixture.h"
 #include "ai/master/search_board.h"
 
@@ -42,7 +44,7 @@ std::string Difference(const BoardView& got, const BoardView& want, bool moves) 
     return "";
 }
 
-TEST(IncrementalAttacks, EqualTheFullRecomputationThroughTurnsAndTakeBacks) {
+TEST(IncrementalAttacks, AttacksAndEvaluationEqualTheFullRecomputationThroughTurnsAndTakeBacks) {
     for (int format = 0; format < 3; ++format) {
         MasterPosition position(format);
         SearchBoard board;
@@ -67,6 +69,10 @@ TEST(IncrementalAttacks, EqualTheFullRecomputationThroughTurnsAndTakeBacks) {
                 want.UpdateBoardStats();
             const std::string difference = Difference(got, want, step % 5 != 0);
             ASSERT_EQ(difference, "") << "format " << format << " step " << step;
+            // The evaluation kept by turns is the one read from scratch.
+            ASSERT_EQ(board.Evaluate(master::MASTER_WEIGHTS),
+                      master::Evaluate(want, board.Side(), master::MASTER_WEIGHTS))
+                << "format " << format << " step " << step;
             ++checked;
         }
         EXPECT_GT(checked, 200) << "format " << format;

@@ -179,6 +179,108 @@ TEST(MasterSearch, RepetitionIsSeenThroughTheGamesRecentTurns) {
     EXPECT_NE(master::FormatTurn(result.best), master::FormatTurn(back));
 }
 
+// A turn that brings back the position of four turns before is seen across the game's recent
+// turns: the last four turns plain moves, the last two taking back the two before them.
+TEST(MasterSearch, APositionBroughtBackIsSeenAcrossTheGamesRecentTurns) {
+    MasterPosition position({{KING, 0, 0, 4, 0}, {KING, 1, 8, 3, 0}, {PAWN, 1, 7, 6, 0}},
+                            {{0, PAWN, 3}, {1, PAWN, 3}});
+    Piece* white = position.view.table.GetPiece(0, 4);
+    Piece* black = position.view.table.GetPiece(8, 3);
+    Piece* pawn = position.view.table.GetPiece(7, 6);
+    const PlayerTurns drop(NEW_PIECE, pawn, {7, 6, 0}, {}, nullptr, nullptr);
+    auto turn = [](Piece* p, Vec3i from, Vec3i to) {
+        return PlayerTurns(MOVE, p, from, to, nullptr, nullptr);
+    };
+    const PlayerTurns whiteOut = turn(white, {0, 4, 0}, {0, 3, 0});
+    const PlayerTurns blackOut = turn(black, {8, 4, 0}, {8, 3, 0});
+    const PlayerTurns whiteBack = turn(white, {0, 3, 0}, {0, 4, 0});
+    struct Case {
+        const char* name;
+        std::vector<PlayerTurns> recent;
+        int toY;  // black's king from (8, 3) to (8, toY)
+        bool repeats;
+    };
+    const std::vector<Case> cases = {
+        {"both take back", {whiteOut, blackOut, whiteBack}, 4, true},
+        {"black goes elsewhere", {whiteOut, blackOut, whiteBack}, 2, false},
+        {"a drop among the four", {drop, blackOut, whiteBack}, 4, false},
+        {"too few turns", {blackOut, whiteBack}, 4, false},
+    };
+    for (const Case& c : cases) {
+        SearchBoard board;
+        board.Reset(position.view, 1, false, c.recent);
+        MoveList list;
+        board.GenerateMoves(list);
+        Move king;
+        for (const Move& m : list)
+            if (!m.IsDrop() && m.fromX == 8 && m.fromY == 3 && m.toX == 8 && m.toY == c.toY)
+                king = m;
+        ASSERT_FALSE(king.IsNone()) << c.name;
+        ASSERT_TRUE(board.Make(king)) << c.name;
+        EXPECT_EQ(board.RepeatsPosition(), c.repeats) << c.name;
+        EXPECT_FALSE(board.IsRepetition()) << c.name;  // the game's own rule needs eight turns
+    }
+}
+
+// Ahead, the side the search plays for does not take back its last move when the opponent has
+// just taken back its own: that brings back the position of four turns before, worth no more
+// than the draw to it, while any other turn keeps its lead. Without the game's recent turns the
+// same turn is its best.
+TEST(MasterSearch, AheadItLeavesAShuffleFourTurnsBeforeTheRuleWould) {
+    MasterPosition position({{KING, 0, 0, 4, 0},
+                             {PAWN, 0, 2, 1, 0},
+                             {KING, 1, 8, 3, 0},
+                             {GENERAL, 1, 7, 4, 0},
+                             {PAWN, 1, 6, 5, 0},
+                             {PAWN, 1, 6, 2, 0}},
+                            {});
+    SearchBoard fresh;
+    fresh.Reset(position.view, 1, false, {});
+    const master::SearchResult best = SearchToDepth(fresh, position, 3);
+    ASSERT_TRUE(best.found);
+    // The General stacking onto its pawn (7,4 to 6,5) is the best turn of this position.
+    ASSERT_EQ(master::FormatTurn(best.best), "move:7,4,0-6,5,1");
+
+    Piece* white = position.view.table.GetPiece(0, 4);
+    Piece* general = position.view.table.GetPiece(7, 4);
+    const std::vector<PlayerTurns> recent = {
+        PlayerTurns(MOVE, white, {0, 4, 0}, {0, 3, 0}, nullptr, nullptr),
+        PlayerTurns(MOVE, general, {6, 5, 1}, {7, 4, 0}, nullptr, nullptr),
+        PlayerTurns(MOVE, white, {0, 3, 0}, {0, 4, 0}, nullptr, nullptr)};
+    SearchBoard board;
+    board.Reset(position.view, 1, false, recent);
+    const master::SearchResult result = SearchToDepth(board, position, 3);
+    ASSERT_TRUE(result.found);
+    EXPECT_NE(master::FormatTurn(result.best), "move:7,4,0-6,5,1");
+    EXPECT_GT(result.info.score, 0) << "another turn keeps the lead";
+}
+
+// A mate stays a mate when its turn brings back the position of four turns before: the knight
+// that left 6,1 comes back to it and mates the boxed king.
+TEST(MasterSearch, AMateThatBringsBackAPositionIsStillAMate) {
+    MasterPosition position({{KING, 0, 0, 4, 0},
+                             {KNIGHT, 0, 4, 2, 0},
+                             {KING, 1, 8, 0, 0},
+                             {MAJOR_GENERAL, 1, 7, 0, 0},
+                             {LIEUTENANT_GENERAL, 1, 7, 1, 0},
+                             {MAJOR_GENERAL, 1, 8, 1, 0}},
+                            {});
+    Piece* knight = position.view.table.GetPiece(4, 2);
+    Piece* general = position.view.table.GetPiece(8, 1);
+    const std::vector<PlayerTurns> recent = {
+        PlayerTurns(MOVE, general, {8, 1, 0}, {8, 2, 0}, nullptr, nullptr),
+        PlayerTurns(MOVE, knight, {6, 1, 0}, {4, 2, 0}, nullptr, nullptr),
+        PlayerTurns(MOVE, general, {8, 2, 0}, {8, 1, 0}, nullptr, nullptr)};
+    SearchBoard board;
+    board.Reset(position.view, 0, false, recent);
+    const master::SearchResult result = SearchToDepth(board, position, 2);
+    ASSERT_TRUE(result.found);
+    EXPECT_EQ(master::FormatTurn(result.best), "move:4,2,0-6,1,0");
+    int turns = 0;
+    ASSERT_TRUE(master::MateDistance(result.info.score, turns)) << result.info.score;
+    EXPECT_EQ(turns, 1);
+}
+
 TEST(MasterSearch, IncrementalHashEqualsHashFromScratchThroughMovesAndUndo) {
     const master::Zobrist& keys = master::Zobrist::Keys();
     for (int format = 0; format < 3; ++format) {
