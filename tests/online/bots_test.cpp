@@ -26,7 +26,8 @@ TEST(Bots, PublicAndPrivateGamesWithWatchersEndWithEqualBoards) {
         {"--games 1 --private --spectators 2 --level 1 --variant 1 --max-plies 60", 1},
     };
     for (const Case& c : cases) {
-        const BotsRun run = RunBots("--server " + server.Url() + " --send-delay 0 " + c.arguments);
+        const CommandRun run =
+            RunBots("--server " + server.Url() + " --send-delay 0 " + c.arguments);
         EXPECT_EQ(run.status, 0) << c.arguments << "\n" << run.out;
         std::istringstream lines(run.out);
         std::string line;
@@ -48,7 +49,7 @@ TEST(Bots, BadArgumentsAndALostServerAreReported) {
     EXPECT_EQ(RunBots("--server ws://127.0.0.1:1 --level nine").status, 2);
     EXPECT_EQ(RunBots("--server ws://127.0.0.1:1 --spectators 1").status, 2);
     // No server: the game fails, and the summary says so.
-    const BotsRun lost = RunBots("--server ws://127.0.0.1:1 --send-delay 0");
+    const CommandRun lost = RunBots("--server ws://127.0.0.1:1 --send-delay 0");
     EXPECT_EQ(lost.status, 1);
     EXPECT_NE(lost.out.find("summary games 1 finished 0 failed 1"), std::string::npos) << lost.out;
 }

@@ -93,7 +93,9 @@ class ServerNodes : public ::testing::Test {
     static void Play(Match& m, int seat, const std::string& turn, WireClient* watcher = nullptr) {
         m.seat[seat]->Send("2 " + turn);
         EXPECT_EQ(m.seat[1 - seat]->Receive(), "1 " + turn);
-        if (watcher != nullptr) EXPECT_EQ(watcher->Receive(), "1 " + turn);
+        if (watcher != nullptr) {
+            EXPECT_EQ(watcher->Receive(), "1 " + turn);
+        }
     }
 
     std::unique_ptr<RedisProcess> redis_;
@@ -109,7 +111,7 @@ TEST_F(ServerNodes, BotsGamesWithPlayersAndWatchersOnDifferentNodesEndAlike) {
     for (const std::string arguments :
          {"--games 2 --level random --max-plies 40",
           "--games 2 --concurrency 2 --private --spectators 2 --level random --max-plies 80"}) {
-        const BotsRun run = RunBots(servers + " --send-delay 0 " + arguments);
+        const CommandRun run = RunBots(servers + " --send-delay 0 " + arguments);
         EXPECT_EQ(run.status, 0) << arguments << "\n" << run.out;
         EXPECT_NE(run.out.find("summary games 2 finished 2 failed 0"), std::string::npos)
             << run.out;
@@ -241,22 +243,9 @@ TEST_F(ServerNodes, ANodeThatLosesRedisClosesItsConnectionsAndExitsWithOne) {
 }
 
 // The server's exit status and what it wrote, for options refused before it listens.
-struct Exit {
-    int status = -1;
-    std::string out;
-};
-Exit RunServer(const std::string& arguments) {
-    Exit run;
-    const std::string command = "timeout 20 " + std::string(STACKMATE_SERVER) +
-                                " --host 127.0.0.1 --port 0 " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        run.out += buffer;
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+CommandRun RunServer(const std::string& arguments) {
+    return RunCommand("timeout 20 " + std::string(STACKMATE_SERVER) +
+                      " --host 127.0.0.1 --port 0 " + arguments + " 2>&1");
 }
 
 TEST_F(ServerNodes, BadRedisOptionsAndAnIdInUseAreRefusedClearly) {
@@ -280,7 +269,7 @@ TEST_F(ServerNodes, BadRedisOptionsAndAnIdInUseAreRefusedClearly) {
         {"--redis " + redis_->Url() + " --node-id a", 1, "in use"},
     };
     for (const Case& c : cases) {
-        const Exit run = RunServer(c.arguments);
+        const CommandRun run = RunServer(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.out;
         EXPECT_NE(run.out.find(c.says), std::string::npos) << c.arguments << "\n" << run.out;
     }

@@ -134,9 +134,8 @@ RedisProcess::~RedisProcess() {
     if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
 }
 
-BotsRun RunBots(const std::string& arguments) {
-    BotsRun run;
-    const std::string command = std::string(STACKMATE_CLI) + " bots " + arguments + " 2>/dev/null";
+CommandRun RunCommand(const std::string& command) {
+    CommandRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
     char buffer[512];
@@ -145,6 +144,10 @@ BotsRun RunBots(const std::string& arguments) {
     const int raw = ::pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return run;
+}
+
+CommandRun RunBots(const std::string& arguments) {
+    return RunCommand(std::string(STACKMATE_CLI) + " bots " + arguments + " 2>/dev/null");
 }
 
 std::string HttpGet(unsigned short port, const std::string& target) {

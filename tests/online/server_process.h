@@ -59,12 +59,15 @@ class RedisProcess {
     bool started_ = false;
 };
 
-// `stackmate-cli bots ARGUMENTS`: its exit status and standard output.
-struct BotsRun {
+// A finished command's exit status and standard output.
+struct CommandRun {
     int status = -1;
     std::string out;
 };
-BotsRun RunBots(const std::string& arguments);
+// `COMMAND` run through the shell to its end.
+CommandRun RunCommand(const std::string& command);
+// `stackmate-cli bots ARGUMENTS`, its standard error dropped.
+CommandRun RunBots(const std::string& arguments);
 
 // A plain HTTP GET of `target` on the loopback port: the response body ("" on failure).
 std::string HttpGet(unsigned short port, const std::string& target);

@@ -73,17 +73,7 @@ class DragDropTest : public SdlTest {
             SDL_PushEvent(&e);
             return;
         }
-        e.type = type;
-        const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
+        PushMouse(type, static_cast<int>(at.x), static_cast<int>(at.y));
     }
     void Frame() { engine->RunFrame(kFrame); }
 

@@ -200,12 +200,14 @@ TEST_F(GameLayoutScreenshotTest, BothLayoutsPlaceEveryPartInTheWindowAndShowTheB
                                       Bottom(reserve) + v * reserve.height}),
                                SceneRenderer::BACKGROUND, 6);
         EXPECT_GT(drawn, samples / 4) << at;
-        if (w.shape == LayoutShape::Wide)
-            for (float v : {0.1f, 0.5f, 0.9f})
+        if (w.shape == LayoutShape::Wide) {
+            for (float v : {0.1f, 0.5f, 0.9f}) {
                 EXPECT_TRUE(Near(pixel({Right(layout.board) + 5,
                                         Bottom(layout.board) + v * layout.board.height}),
                                  SceneRenderer::BACKGROUND, 2))
                     << at;
+            }
+        }
 
         // Every state of the game's HUD, menus and dialogs fits the window too.
         GameScreen(VERSUS_AI).walk(scene, [&](const std::string& state) {

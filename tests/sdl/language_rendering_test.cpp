@@ -84,8 +84,9 @@ class LanguageRenderingTest : public SdlTest {
     void ExpectLabelsFit(Node& root, const std::string& where) {
         root.Visit([&](Node& node) {
             if (node.label && !node.label->text.empty() && node.ActiveInHierarchy() &&
-                node.EffectiveSpace() == Space::Screen)
+                node.EffectiveSpace() == Space::Screen) {
                 EXPECT_EQ(MissingGlyphs(node.label->text), "") << where << ", " << node.Name();
+            }
         });
         test::ExpectLabelsFit(fonts, root, kCanvasScale, where);
     }

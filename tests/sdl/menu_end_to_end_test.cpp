@@ -34,19 +34,8 @@ class MenuEndToEndTest : public SdlTest {
     }
     void ClickAt(Vec2 p) {
         const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-        for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            if (type == SDL_MOUSEMOTION) {
-                e.motion.x = x;
-                e.motion.y = y;
-            } else {
-                e.button.button = SDL_BUTTON_LEFT;
-                e.button.x = x;
-                e.button.y = y;
-            }
-            SDL_PushEvent(&e);
-        }
+        for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+            PushMouse(type, x, y);
         engine->RunFrame(0.02);
     }
     // A node of the screen canvas, clicked at its centre.

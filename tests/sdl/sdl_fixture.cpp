@@ -69,4 +69,20 @@ PixelBuffer SdlTest::Capture() {
     return LoadPng(file);
 }
 
+void PushMouse(std::uint32_t type, int x, int y, std::uint32_t which, std::uint8_t button) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.which = which;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.which = which;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
 }  // namespace stackmate::platform::sdl::test

@@ -40,6 +40,10 @@ PixelBuffer LoadPng(const std::filesystem::path& file);
 // Whether a pixel is within `tolerance` (per channel, 0..255) of a colour.
 bool Near(Rgba pixel, Color color, int tolerance = 12);
 
+// Pushes a mouse event of SDL `type` (motion, button down or up) at window pixel (x, y) into
+// SDL's queue, as a real mouse `which` with `button` would.
+void PushMouse(std::uint32_t type, int x, int y, std::uint32_t which = 0, std::uint8_t button = 1);
+
 // An off-screen engine of `width` x `height` with its files in a temporary folder, current for
 // the test; scenes are built by the test with Show().
 class SdlTest : public ::testing::Test {
