@@ -164,7 +164,9 @@ std::string CleanPlayerName(std::string_view name) {
     for (size_t i = 0; i < name.size() && points < MAX_NAME_CODE_POINTS;) {
         const size_t start = i;
         const long cp = NextCodePoint(name, i);
-        if (cp < 0 || cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == '<' || cp == '>') continue;
+        // Controls, byte-order marks (invisible) and markup brackets are dropped.
+        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0xFEFF || cp == '<' || cp == '>')
+            continue;
         if (cp == ' ' && kept.empty()) continue;  // leading blanks
         kept.append(name.substr(start, i - start));
         ++points;

@@ -65,6 +65,9 @@ TEST(Protocol, NamesLoseControlAndMarkupCharactersAndAreCut) {
          "abc"},
         {"   ", "Player"},
         {"\xff\xfe", "Player"},
+        {"\xef\xbb\xbf"
+         "Ann\xef\xbb\xbf",
+         "Ann"},  // byte-order marks are invisible
         {std::string(30, 'z'), std::string(24, 'z')},
         {"Ярослав Мудрый Великий Князь", "Ярослав Мудрый Великий К"},
     };
