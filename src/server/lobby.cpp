@@ -521,13 +521,7 @@ void Lobby::Leave(Client& client) {
             if (room->isPrivate) {
                 HoldSeat(room, seat);
             } else {
-                const uint64_t other = room->seats[1 - seat];
-                if (Client* c = Find(other)) {
-                    Send(other, EncodeOpponentLeft());
-                    c->room.reset();
-                    if (c->stage != Stage::CLOSING) c->stage = Stage::READY;
-                }
-                CloseRoom(*room, false);
+                CloseForOpponent(*room, seat);
             }
         }
     }
@@ -543,14 +537,18 @@ void Lobby::HoldSeat(const std::shared_ptr<Room>& room, int seat) {
         auto room = weak.lock();
         if (error || !room || !room->held[seat] || rooms_.count(room->id) == 0) return;
         spdlog::info("room {}: seat {} given up", room->LogId(), seat);
-        const uint64_t other = room->seats[1 - seat];
-        if (Client* c = Find(other)) {
-            Send(other, EncodeOpponentLeft());
-            c->room.reset();
-            if (c->stage != Stage::CLOSING) c->stage = Stage::READY;
-        }
-        CloseRoom(*room, false);
+        CloseForOpponent(*room, seat);
     });
+}
+
+void Lobby::CloseForOpponent(Room& room, int goneSeat) {
+    const uint64_t other = room.seats[1 - goneSeat];
+    if (Client* c = Find(other)) {
+        Send(other, EncodeOpponentLeft());
+        c->room.reset();
+        if (c->stage != Stage::CLOSING) c->stage = Stage::READY;
+    }
+    CloseRoom(room, false);
 }
 
 void Lobby::CloseRoom(Room& room, bool closePlayers) {

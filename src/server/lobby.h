@@ -122,6 +122,8 @@ class Lobby {
     // room's kind says.
     void Leave(Client& client);
     void CloseRoom(Room& room, bool closePlayers);
+    // The seat's player is gone for good: the other one is told ("2"), freed, and the room closed.
+    void CloseForOpponent(Room& room, int goneSeat);
     std::string NewRoomId();
     std::string NodeName() const { return bus_ != nullptr ? bus_->Node() : std::string(); }
     bool IsHere(const std::string& node) const { return node.empty() || node == NodeName(); }

@@ -51,9 +51,6 @@ double Fade(double t, double duration) {
 }  // namespace
 
 platform::SoundClip SynthesizeKnock() {
-    struct Mode {
-        double frequency, amplitude, decay;  // Hz, relative level, 1/s
-    };
     // Resonances of a small hard-wood block: low body, a few brighter partials that die fast.
     static constexpr Mode MODES[] = {
         {210, 1.0, 38}, {395, 0.6, 55}, {620, 0.45, 75}, {880, 0.3, 110}};
@@ -66,17 +63,11 @@ platform::SoundClip SynthesizeKnock() {
     float lowPassed = 0;
     for (int i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / SFX_SAMPLE_RATE;
-        double value = 0;
-        for (const Mode& mode : MODES)
-            value +=
-                mode.amplitude * std::exp(-mode.decay * t) * std::sin(TWO_PI * mode.frequency * t);
+        double value = Strike(MODES, std::size(MODES), t);
         // The click: a burst of softened noise over the first few milliseconds.
         lowPassed += 0.5f * (Noise(random) - lowPassed);
         if (t < CLICK_LENGTH) value += 0.8 * lowPassed * (1 - t / CLICK_LENGTH);
-        // A quick fade at the end so that the clip stops without a pop.
-        const double tail = (DURATION - t) / 0.01;
-        if (tail < 1) value *= tail;
-        samples[i] = static_cast<float>(value);
+        samples[i] = static_cast<float>(value * Fade(t, DURATION));
     }
     Normalize(samples, 0.9f);
     return {"place_piece", SFX_SAMPLE_RATE, std::move(samples)};

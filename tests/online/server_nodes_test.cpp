@@ -51,11 +51,7 @@ class ServerNodes : public ::testing::Test {
     }
 
     static std::unique_ptr<WireClient> Player(const ServerProcess& node, const std::string& name) {
-        auto client = std::make_unique<WireClient>(node.Port());
-        EXPECT_TRUE(client->Connected());
-        client->Send("0 7 " + name);
-        EXPECT_EQ(client->Receive(), "3 1");
-        return client;
+        return GreetedClient(node.Port(), name);
     }
 
     // Ann on `first` joins (the queue, or the private room `secret`) before Bob on `second`:

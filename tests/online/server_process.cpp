@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include <boost/asio/connect.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
@@ -220,6 +222,14 @@ void WireClient::Close() {
     beast::error_code error;
     ws_.close(beast::websocket::close_code::normal, error);
     closed_ = true;
+}
+
+std::unique_ptr<WireClient> GreetedClient(unsigned short port, const std::string& name) {
+    auto client = std::make_unique<WireClient>(port);
+    EXPECT_TRUE(client->Connected());
+    client->Send("0 7 " + name);
+    EXPECT_EQ(client->Receive(), "3 1");
+    return client;
 }
 
 }  // namespace stackmate::test

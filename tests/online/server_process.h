@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,5 +94,8 @@ class WireClient {
     bool closed_ = false;
     bool gaveUp_ = false;
 };
+
+// A client on `port` that has said hello as `name` and been answered (checked as it goes).
+std::unique_ptr<WireClient> GreetedClient(unsigned short port, const std::string& name);
 
 }  // namespace stackmate::test

@@ -33,11 +33,7 @@ class ServerProtocol : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(server_.Started()); }
 
     std::unique_ptr<WireClient> Player(const std::string& name) {
-        auto client = std::make_unique<WireClient>(server_.Port());
-        EXPECT_TRUE(client->Connected());
-        client->Send("0 7 " + name);
-        EXPECT_EQ(client->Receive(), "3 1");
-        return client;
+        return GreetedClient(server_.Port(), name);
     }
 
     // Two players matched (publicly, or in the private room `secret`), indexed by seat.
