@@ -78,6 +78,7 @@ std::unique_ptr<AI> MakeBattlePlayer(const BattlePlayer& who, AIHost& host, int 
         case BattlePlayer::Kind::MASTER: {
             auto master = std::make_unique<master::MasterPlayer>(&host);
             master->SetMoveTime(who.movetimeMs > 0 ? who.movetimeMs : movetimeMs);
+            master->SetNodeBudget(who.nodes);
             return master;
         }
         case BattlePlayer::Kind::RANDOM:
@@ -142,6 +143,18 @@ std::optional<BattlePlayer> BattlePlayer::Parse(std::string_view text) {
     if (text == "ai3") return BattlePlayer{Kind::AI3, 3};
     if (text == "master") return BattlePlayer{Kind::MASTER, 0};
     int level = 0;
+    if (text.starts_with("master:n")) {
+        const std::string_view digits = text.substr(8);
+        uint64_t nodes = 0;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), nodes);
+        if (error != std::errc() || end != digits.data() + digits.size() || nodes < 1 ||
+            nodes > MAX_NODES)
+            return std::nullopt;
+        BattlePlayer master{Kind::MASTER, 0};
+        master.nodes = nodes;
+        return master;
+    }
     if (text.starts_with("master:")) {
         const std::string_view ms = text.substr(7);
         const auto [end, error] = std::from_chars(ms.data(), ms.data() + ms.size(), level);

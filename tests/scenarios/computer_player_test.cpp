@@ -174,6 +174,53 @@ TEST_F(SeededBattle, SameSeedSameGameAndTheCutOffIsExact) {
     EXPECT_EQ(first.plies, static_cast<int>(first.turns.size()));
 }
 
+TEST(BattlePlayerText, ParsesEveryKindAndRefusesTheRest) {
+    struct Case {
+        const char* text;
+        bool valid;
+        BattlePlayer::Kind kind;
+        int movetimeMs;
+        uint64_t nodes;
+    };
+    using K = BattlePlayer::Kind;
+    const Case cases[] = {
+        {"random", true, K::RANDOM, 0, 0},
+        {"ai3", true, K::AI3, 0, 0},
+        {"master", true, K::MASTER, 0, 0},
+        {"master:400", true, K::MASTER, 400, 0},
+        {"master:n20000", true, K::MASTER, 0, 20000},
+        {"3", true, K::SEARCH, 0, 0},
+        {"master:", false, K::MASTER, 0, 0},
+        {"master:n", false, K::MASTER, 0, 0},
+        {"master:n0", false, K::MASTER, 0, 0},
+        {"master:n12x", false, K::MASTER, 0, 0},
+        {"master:-5", false, K::MASTER, 0, 0},
+        {"master:n2000000000", false, K::MASTER, 0, 0},
+        {"0", false, K::SEARCH, 0, 0},
+        {"Master", false, K::MASTER, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = BattlePlayer::Parse(c.text);
+        ASSERT_EQ(parsed.has_value(), c.valid) << c.text;
+        if (!c.valid) continue;
+        EXPECT_EQ(parsed->kind, c.kind) << c.text;
+        EXPECT_EQ(parsed->movetimeMs, c.movetimeMs) << c.text;
+        EXPECT_EQ(parsed->nodes, c.nodes) << c.text;
+    }
+}
+
+TEST_F(SeededBattle, MasterWithANodeBudgetPlaysTheSameGameTwice) {
+    // A node budget instead of a time makes Master's games repeatable, whatever the load.
+    BattleOptions options;
+    options.white = *BattlePlayer::Parse("master:n3000");
+    options.black = *BattlePlayer::Parse("ai3");
+    options.maxPlies = 16;
+    const BattleResult first = Play(options, 5);
+    const BattleResult again = Play(options, 5);
+    ASSERT_EQ(first.plies, 16);
+    EXPECT_EQ(first.turns, again.turns);
+}
+
 TEST_F(SeededBattle, HandPlacementPlacesBothSidesThroughTheControllerAndPlaysOn) {
     // Both kinds of placement: the stacking plan with the search, and random drops.
     BattleOptions options;

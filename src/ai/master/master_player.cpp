@@ -75,8 +75,9 @@ bool MasterPlayer::MakeMove(int currentPlayer, bool placePieces, bool tutor, int
 
 void MasterPlayer::RunSearch() {
     SearchLimits limits;
-    limits.movetimeMs = fixedDepth_ > 0 ? 0 : moveTimeMs_;
+    limits.movetimeMs = fixedDepth_ > 0 || nodeBudget_ > 0 ? 0 : moveTimeMs_;
     limits.maxDepth = fixedDepth_ > 0 ? fixedDepth_ : 64;
+    limits.maxNodes = nodeBudget_;
     limits.stop = &stop_;
     result_ = search_->Run(board_, limits, &decision_.rootMoves);
 }

@@ -29,6 +29,9 @@ class MasterPlayer : public AI {
     bool Thinking() const { return worker_.joinable(); }
     // A fixed depth instead of the time budget (tests and analysis); 0 for the budget.
     void SetFixedDepth(int depth) { fixedDepth_ = depth; }
+    // A node budget per move instead of the time budget, so that matches do not depend on the
+    // machine's speed (tuning); 0 for the time budget.
+    void SetNodeBudget(uint64_t nodes) { nodeBudget_ = nodes; }
 
     bool MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) override;
     void StopMove() override;
@@ -54,6 +57,7 @@ class MasterPlayer : public AI {
 
     int moveTimeMs_ = TimeControl::DEFAULT_MS;
     int fixedDepth_ = 0;
+    uint64_t nodeBudget_ = 0;
     bool background_ = false;
     SearchBoard board_;
     std::unique_ptr<Search> search_;

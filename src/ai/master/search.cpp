@@ -52,7 +52,10 @@ int Search::CapRepeat(int score, int mover) const {
 }
 
 bool Search::TimeUp() {
-    if ((nodes_ & 1023) == 0) time_.ShouldStop();
+    if ((nodes_ & 1023) == 0) {
+        time_.ShouldStop();
+        if (maxNodes_ > 0 && nodes_ >= maxNodes_) time_.StopNow();
+    }
     return time_.Stopped();
 }
 
@@ -72,6 +75,7 @@ SearchResult Search::Run(SearchBoard& board, const SearchLimits& limits, const M
     board_ = &board;
     useTable_ = limits.useTranspositionTable;
     selective_ = limits.selective;
+    maxNodes_ = limits.maxNodes;
     rootSide_ = board.Side();
     nodes_ = 0;
     ordering_.Clear();
@@ -107,7 +111,9 @@ SearchResult Search::Run(SearchBoard& board, const SearchLimits& limits, const M
     result.best = order.front().first;
 
     for (int depth = 1; depth <= limits.maxDepth; ++depth) {
-        if (depth > 1 && !time_.CanStartIteration()) break;
+        if (depth > 1 &&
+            (!time_.CanStartIteration() || (maxNodes_ > 0 && nodes_ >= maxNodes_ * 6 / 10)))
+            break;
         int alpha = -INF;
         const int beta = INF;
         Move bestThisDepth;

@@ -21,6 +21,7 @@ inline constexpr int MATE_BOUND = MATE_SCORE - 1000;
 struct SearchLimits {
     int movetimeMs = TimeControl::DEFAULT_MS;  // <= 0: no time limit
     int maxDepth = 64;
+    uint64_t maxNodes = 0;  // 0: no node limit; else the search stops near this many nodes
     const std::atomic<bool>* stop = nullptr;  // an outside stop, polled while searching
     bool useTranspositionTable = true;
     // Null move, late-move reductions and pruning, futility; off, the search is plain
@@ -83,6 +84,7 @@ class Search {
     SearchBoard* board_ = nullptr;
     bool useTable_ = true;
     bool selective_ = true;
+    uint64_t maxNodes_ = 0;
     int rootSide_ = 0;
     uint64_t nodes_ = 0;
     std::vector<MoveList> lists_;  // one per ply, reused

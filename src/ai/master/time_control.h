@@ -34,6 +34,8 @@ class TimeControl {
         return stopped_;
     }
     bool Stopped() const { return stopped_; }
+    // Ends the search as the budget would (a node limit reached).
+    void StopNow() { stopped_ = true; }
     // Whether another iteration is worth starting (it would likely not finish otherwise).
     bool CanStartIteration() const { return budgetMs_ <= 0 || ElapsedMs() < budgetMs_ * 0.6; }
 

@@ -163,8 +163,8 @@ void AddBattleCommand(CLI::App& app, int& status) {
         "battle", "Play whole games between computer players through the game controller");
     battle
         ->add_option("--white", args->white,
-                     "side 0: random, ai3, master (master:MS with its own time) or a level "
-                     "(default 3)")
+                     "side 0: random, ai3, master (master:MS with its own time, master:nNODES "
+                     "with a node budget a move) or a level (default 3)")
         ->check(BattlePlayerValidator());
     battle->add_option("--black", args->black, "side 1: as --white (default 3)")
         ->check(BattlePlayerValidator());
@@ -209,14 +209,15 @@ void AddBattleCommand(CLI::App& app, int& status) {
 const CLI::Validator& BattlePlayerValidator() {
     static const CLI::Validator validator(
         [](const std::string& text) {
-            return BattlePlayer::Parse(text)
-                       ? std::string()
-                       : "'" + text +
-                             "' is not a player: use random, ai3, master, master:MS or a level 1 "
-                             "to " +
-                             std::to_string(BattlePlayer::MAX_LEVEL);
+            return BattlePlayer::Parse(text) ? std::string()
+                                             : "'" + text +
+                                                   "' is not a player: use random, ai3, master, "
+                                                   "master:MS, master:nNODES or "
+                                                   "a level 1 "
+                                                   "to " +
+                                                   std::to_string(BattlePlayer::MAX_LEVEL);
         },
-        "random|ai3|master[:MS]|LEVEL");
+        "random|ai3|master[:MS|:nNODES]|LEVEL");
     return validator;
 }
 
