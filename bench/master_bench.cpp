@@ -32,6 +32,38 @@ void BM_MasterSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_MasterSearch)->Arg(1000)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A search of every position to the fixed depth `range(0)` per iteration, each from an empty
+// transposition table and fresh move ordering: the same tree on every run of the same program,
+// so that a speed change is judged on the same work. The counters give the nodes of all eight
+// searches (equal between two builds that changed speed only) and the nodes a second.
+void BM_MasterFixedDepth(benchmark::State& state) {
+    auto& views = Midgames::Get().Views();
+    master::Search search;
+    master::SearchBoard board;
+    master::SearchLimits limits;
+    limits.movetimeMs = 0;
+    limits.maxDepth = static_cast<int>(state.range(0));
+    uint64_t nodes = 0;
+    uint64_t treeNodes = 0;
+    for (auto _ : state) {
+        treeNodes = 0;
+        for (size_t i = 0; i < views.size(); ++i) {
+            state.PauseTiming();
+            search.Table().Clear();
+            board.Reset(views[i], static_cast<int>(i % 2), false, {});
+            state.ResumeTiming();
+            const master::SearchResult result = search.Run(board, limits, nullptr);
+            benchmark::DoNotOptimize(result.best);
+            treeNodes += search.Nodes();
+        }
+        nodes += treeNodes;
+    }
+    state.counters["nodes"] = benchmark::Counter(static_cast<double>(treeNodes));
+    state.counters["nps"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MasterFixedDepth)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Make and unmake of every turn of the root, the search's innermost cost.
 void BM_MasterMakeUnmake(benchmark::State& state) {
     auto& views = Midgames::Get().Views();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,15 @@ namespace stackmate {
 class Position {
   public:
     using AttackLayer = std::array<std::array<Attack, MAX_TILES>, MAX_TILES>;
+    // One bit per square, index x * MAX_TILES + y.
+    using SquareMask = std::bitset<MAX_TILES * MAX_TILES>;
+    // What one AddAttacks walk read: `tops`, the squares whose occupant can change its result
+    // (the squares a ray runs on from, a General's blocking squares, every square of a Fortress
+    // or revised King whose attacks depend on what stands there); `seen`, every square it
+    // reached or stopped at, whose result changes only when the enemy king arrives or leaves.
+    struct WalkReads {
+        SquareMask tops, seen;
+    };
 
     Board table;
     // attacks[player][x][y]: what `player` does to square (x, y); the first `tiles` ranks and
@@ -57,8 +67,10 @@ class Position {
     void CaptureTop(Vec2i square);
     // Adds the attacks of `piece` (of row `type`) standing on (x, y) at tier z: attack counts,
     // ray directions, check lines and General records; `reach`, when given, receives every
-    // square the walk reaches. Reads the tops captured by CaptureTops.
-    void AddAttacks(const Piece* piece, int type, int x, int y, int z, std::vector<Vec2i>* reach);
+    // square the walk reaches; `read`, when given, gets the squares its result depends on
+    // besides the piece's own tower. Reads the tops captured by CaptureTops.
+    void AddAttacks(const Piece* piece, int type, int x, int y, int z, std::vector<Vec2i>* reach,
+                    WalkReads* read = nullptr);
     // Live, revised format: the attacks of `side`'s piece directly under the enemy king.
     void AddAttacksFromUnderKing(int side);
     static Restrictions CalculateChessArea(int kingX, int kingY, int x, int y, Vec3i move);

@@ -11,34 +11,11 @@ void IncrementalAttacks::PrepareScratch(const BoardView& view) {
     scratch_.CaptureTops();
 }
 
-const IncrementalAttacks::Mask& IncrementalAttacks::Path(const BoardView& view, int kind, int tier,
-                                                         int owner, Vec2i square) {
-    const int tiles = view.table.tiles;
-    const size_t index =
-        ((static_cast<size_t>(kind) * TOWER_TIERS + static_cast<size_t>(tier)) * 2 +
-         static_cast<size_t>(owner)) *
-            MAX_TILES * MAX_TILES +
-        Index(square);
-    Mask& path = paths_[index];
-    if (pathKnown_[index]) return path;
-    pathKnown_[index] = true;
-    for (const CompiledStep& step : view.Rules().Compiled().Set(kind, tier, owner))
-        WalkStep(square, step.dir, step.r, tiles, [&](Vec2i n, int) {
-            path.set(Index(n));
-            if (step.blockable) {
-                const Vec2i b = GeneralBlockingSquare(n, owner);
-                if (view.table.ValidatePos(b)) path.set(Index(b));
-            }
-            return Walk::NEXT;
-        });
-    return path;
-}
-
 void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
-    const Mask oldPath = share.path;
+    const Position::WalkReads oldRead = share.read;
     share.piece = nullptr;
     share.tier = -1;
-    share.path.reset();
+    share.read = {};
     share.cells.clear();
     share.reach = 0;
     share.checkLines.clear();
@@ -49,20 +26,19 @@ void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
     occupied_.set(index, piece != nullptr);
     withLines_.reset(index);
     if (piece == nullptr) {
-        Watch(square, oldPath, share.path);
+        Watch(topWatchers_, square, oldRead.tops, share.read.tops);
+        Watch(seenWatchers_, square, oldRead.seen, share.read.seen);
         return;
     }
     share.piece = piece;
     share.tier = tier;
     const int owner = piece->owner;
     const int enemy = OtherPlayer(owner);
-    const int kind =
-        EffectiveKind(piece->type, tier, KindOf(board.GetPiece(square.x, square.y, tier - 1)));
-    if (kind >= 0 && kind < GetPiecesTypes()) share.path = Path(view, kind, tier, owner, square);
-    Watch(square, oldPath, share.path);
 
     std::vector<Vec2i>& reach = view.piecesAttacks.Stage(square);
-    scratch_.AddAttacks(piece, piece->type, square.x, square.y, tier, &reach);
+    scratch_.AddAttacks(piece, piece->type, square.x, square.y, tier, &reach, &share.read);
+    Watch(topWatchers_, square, oldRead.tops, share.read.tops);
+    Watch(seenWatchers_, square, oldRead.seen, share.read.seen);
     share.reach = static_cast<int>(reach.size());
     Position::AttackLayer& layer = scratch_.attacks[owner];
     for (const Vec2i n : reach) {
@@ -79,11 +55,12 @@ void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
     if (!share.checkLines.empty() || !share.generalRecords.empty()) withLines_.set(index);
 }
 
-void IncrementalAttacks::Watch(Vec2i square, const Mask& oldPath, const Mask& newPath) {
-    const Mask changed = oldPath ^ newPath;  // a piece moved along its own line keeps most
+void IncrementalAttacks::Watch(std::array<Mask, MAX_TILES * MAX_TILES>& watchers, Vec2i square,
+                               const Mask& oldRead, const Mask& newRead) {
+    const Mask changed = oldRead ^ newRead;  // a piece walked again in place keeps most
     const size_t self = Index(square);
     for (size_t b = changed._Find_first(); b < changed.size(); b = changed._Find_next(b))
-        watchers_[b].set(self, newPath.test(b));
+        watchers[b].set(self, newRead.test(b));
 }
 
 void IncrementalAttacks::Apply(BoardView& view, const Share& share, int sign) {
@@ -107,21 +84,17 @@ void IncrementalAttacks::Apply(BoardView& view, const Share& share, int sign) {
 }
 
 void IncrementalAttacks::Rebuild(BoardView& view) {
-    // The paths are learnt anew for this board copy's pattern table and size (a table met
-    // before may have been replaced at the same address).
-    const size_t count =
-        static_cast<size_t>(GetPiecesTypes()) * TOWER_TIERS * 2 * MAX_TILES * MAX_TILES;
-    paths_.assign(count, Mask());
-    pathKnown_.assign(count, false);
     view.ResetAttacks();
     directionCounts_ = {};
     reachTotals_ = {};
     occupied_.reset();
     withLines_.reset();
-    watchers_ = {};
+    topWatchers_ = {};
+    seenWatchers_ = {};
+    kings_ = view.table.kingPos;
     for (auto& rank : shares_)
         for (Share& share : rank)
-            share.path.reset();
+            share.read = {};
     PrepareScratch(view);
     view.CaptureTops();
     for (int x = 0; x < MAX_TILES; ++x)
@@ -141,9 +114,11 @@ void IncrementalAttacks::Rebuild(BoardView& view) {
 
 void IncrementalAttacks::Update(BoardView& view) {
     // The scratch copy and the tops follow the table square by square: only the touched
-    // towers changed. The pieces to walk again are those on the touched squares and those
-    // whose paths cross one.
-    scratch_.table.kingPos = view.table.kingPos;
+    // towers changed. The pieces to walk again are those on the touched squares, those whose
+    // last walk depends on what stands on one, and where a king arrived or left, those whose
+    // walk met that square.
+    const std::array<Vec2i, 2>& kings = view.table.kingPos;
+    scratch_.table.kingPos = kings;
     scratch_.table.piecesCount = view.table.piecesCount;
     Mask dirty = pending_;
     for (size_t b = pending_._Find_first(); b < pending_.size(); b = pending_._Find_next(b)) {
@@ -151,8 +126,11 @@ void IncrementalAttacks::Update(BoardView& view) {
         scratch_.table.table[s.x][s.y] = view.table.table[s.x][s.y];
         scratch_.CaptureTop(s);
         view.CaptureTop(s);
-        dirty |= watchers_[b];
+        dirty |= topWatchers_[b];
+        if (s == kings[0] || s == kings[1] || s == kings_[0] || s == kings_[1])
+            dirty |= seenWatchers_[b];
     }
+    kings_ = kings;
     for (size_t b = dirty._Find_first(); b < dirty.size(); b = dirty._Find_next(b)) {
         const Vec2i s{static_cast<int>(b / MAX_TILES), static_cast<int>(b % MAX_TILES)};
         Share& share = shares_[s.x][s.y];

@@ -14,8 +14,11 @@
 namespace stackmate::master {
 
 // The attack matrix of a board copy kept current by walking again only the pieces a turn can
-// affect: the tops of the squares whose towers changed, and every top piece whose steps pass
-// over one of those squares (or probe it as a General's blocking square). Each top piece's
+// affect: the tops of the squares whose towers changed, every top piece whose last walk depends
+// on what stands on one of them (a square a ray ran on from, a General's blocking square), and,
+// where a king arrived or left, every top piece whose walk reached or stopped at that square. A
+// square beyond the one that stopped a ray, or one a single step lands on, cannot change the
+// walk otherwise. Each top piece's
 // share of the matrix is kept (the cells it reaches with their direction codes, its check lines
 // and General records, its reach), so a piece's old share is taken away and its new one added.
 // The result is the same matrix, check lines, General records and reach lists, in the same
@@ -42,7 +45,7 @@ class IncrementalAttacks {
     const std::array<int, 2>& ReachTotals() const { return reachTotals_; }
 
   private:
-    using Mask = std::bitset<MAX_TILES * MAX_TILES>;
+    using Mask = Position::SquareMask;
     struct CellShare {
         Vec2i square;
         uint8_t directions = 0;
@@ -52,7 +55,7 @@ class IncrementalAttacks {
     struct Share {
         const Piece* piece = nullptr;
         int tier = -1;
-        Mask path;  // every square its walk could read
+        Position::WalkReads read;  // what its last walk read
         std::vector<CellShare> cells;
         int reach = 0;                                         // the length of its reach list
         std::vector<Restrictions> checkLines, generalRecords;  // against the enemy
@@ -62,28 +65,24 @@ class IncrementalAttacks {
     static size_t Index(Vec2i s) { return static_cast<size_t>(s.x * MAX_TILES + s.y); }
     void PrepareScratch(const BoardView& view);
     void Walk(BoardView& view, Vec2i square, Share& share);
-    // The squares the steps of row `kind` at `tier` of `owner` pass over from `square`, whatever
-    // stands on them, and the blocking squares of the General's steps: all a walk reads.
-    const Mask& Path(const BoardView& view, int kind, int tier, int owner, Vec2i square);
-    // Moves the share of `square` from the watchers of its old path's squares to its new's.
-    void Watch(Vec2i square, const Mask& oldPath, const Mask& newPath);
+    // Moves the share of `square` from `watchers` of the old read squares to those of the new.
+    static void Watch(std::array<Mask, MAX_TILES * MAX_TILES>& watchers, Vec2i square,
+                      const Mask& oldRead, const Mask& newRead);
     void Apply(BoardView& view, const Share& share, int sign);
     Position scratch_{RuleForm::BOARD_COPY, MAX_TILES, 0, nullptr};
     std::array<std::array<Share, MAX_TILES>, MAX_TILES> shares_{};
     // Per player, square and direction bit: how many shares set it.
     std::array<std::array<std::array<std::array<uint16_t, 8>, MAX_TILES>, MAX_TILES>, 2>
         directionCounts_{};
-    // Paths by kind, tier, owner and square, for the pattern table and board size of the last
-    // Rebuild.
-    std::vector<Mask> paths_;
-    std::vector<bool> pathKnown_;
     std::array<int, 2> reachTotals_{};
     Mask occupied_;   // the squares whose share has a piece
     Mask withLines_;  // the squares whose share has check lines or General records
     Mask pending_;
     bool published_ = false;
-    // Per square: the squares of the shares whose path crosses it.
-    std::array<Mask, MAX_TILES * MAX_TILES> watchers_{};
+    // Per square: the squares of the shares whose last walk depends on its occupant, and those
+    // whose last walk reached or stopped at it.
+    std::array<Mask, MAX_TILES * MAX_TILES> topWatchers_{}, seenWatchers_{};
+    std::array<Vec2i, 2> kings_{};  // the kings' squares as of the last Update
 };
 
 }  // namespace stackmate::master
