@@ -29,7 +29,7 @@ void BoardView::UpdateBoard(const Board::Table& liveTable, const std::array<Vec2
 
 void BoardView::UpdateBoardStats() {
     CalculateAttacksMatrix();
-    DeriveMovablePieces();
+    DeriveMovablePieces(piecesAttacks.Keys());
 }
 
 BoardView BoardView::Clone() const {

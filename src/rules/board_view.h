@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "rules/attack.h"
@@ -87,11 +88,13 @@ class BoardView : public Position {
 
     // Movable pieces.
     void CalculateMovablePiecesAndUpdateAttacks();
-    // The movable pieces and moves of `side`'s pieces only (the other side keeps none), without
-    // the attack cells' piece lists: for a search that asks only the side to move for its turns.
-    // Reads the tops as last captured (CaptureTops, CaptureTop), which the caller keeps current;
-    // with `capturesOnly`, only the moves that land on an enemy top.
-    void DeriveMovesOf(int side, bool capturesOnly);
+    // The movable pieces and moves of the pieces on `squares` (the squares of `side`'s tops, in
+    // the order wanted; the other side keeps none), without the attack cells' piece lists: for a
+    // search that asks only the side to move for its turns. Reads the reach lists stored under
+    // those squares (entered in piecesAttacks or not), the check lines and General records, and
+    // the tops as last captured (CaptureTops, CaptureTop), all of which the caller keeps
+    // current; with `capturesOnly`, only the moves that land on an enemy top.
+    void DeriveMovesOf(int side, bool capturesOnly, std::span<const Vec2i> squares);
     void CalculateMovablePieces();
 
     // Apply and undo. An applied move or drop is recorded in `turns` and recomputes the derived
@@ -115,9 +118,11 @@ class BoardView : public Position {
     void DEBUG_ResetAll();
 
   private:
-    // Both sides, or only `onlySide` when it is 0 or 1; `fillCells`: the attack cells' piece
-    // lists too; `capturesOnly`: only the moves onto an enemy top.
-    void DeriveMovablePieces(int onlySide = -1, bool fillCells = true, bool capturesOnly = false);
+    // The pieces on `squares` (every reach key for both sides), or only `onlySide`'s when it is
+    // 0 or 1; `fillCells`: the attack cells' piece lists too; `capturesOnly`: only the moves
+    // onto an enemy top.
+    void DeriveMovablePieces(std::span<const Vec2i> squares, int onlySide = -1,
+                             bool fillCells = true, bool capturesOnly = false);
 };
 
 }  // namespace stackmate

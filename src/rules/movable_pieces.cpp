@@ -6,29 +6,31 @@ namespace stackmate {
 
 void BoardView::CalculateMovablePiecesAndUpdateAttacks() {
     CaptureTops();
-    DeriveMovablePieces();
+    DeriveMovablePieces(piecesAttacks.Keys());
 }
 
-void BoardView::DeriveMovesOf(int side, bool capturesOnly) {
-    DeriveMovablePieces(side, false, capturesOnly);
+void BoardView::DeriveMovesOf(int side, bool capturesOnly, std::span<const Vec2i> squares) {
+    DeriveMovablePieces(squares, side, false, capturesOnly);
 }
 
-void BoardView::DeriveMovablePieces(int onlySide, bool fillCells, bool capturesOnly) {
+void BoardView::DeriveMovablePieces(std::span<const Vec2i> squares, int onlySide, bool fillCells,
+                                    bool capturesOnly) {
     movablePieces[0].clear();
     movablePieces[1].clear();
     const std::array<bool, 2> inCheck{KingAttacks(0) != 0, KingAttacks(1) != 0};
-    for (const Vec2i p : piecesAttacks.Keys()) {
+    for (const Vec2i p : squares) {
         const auto [piece, tier] = TopAt(p);
         if (piece == nullptr || (onlySide >= 0 && piece->owner != onlySide)) continue;
         const int o = piece->owner;
         const int e = OtherPlayer(o);
         const bool isKing = piece->type == KING;
         const Attack& enemyHere = attacks[e][p.x][p.y];  // what the enemy does to this square
+        // The pin is looked for at the first square that passes every other test (most pieces
+        // have none to pass when only captures are asked for).
+        bool pinKnown = tier != 0 || isKing || !enemyHere.HasDirection();
         std::optional<Restrictions> pin;
-        if (tier == 0 && !isKing && enemyHere.HasDirection()) pin = GetRestrictions(o, p);
         std::vector<Vec2i>& moves = piecesMoves.Stage(p);
         for (const Vec2i n : piecesAttacks.At(p)) {
-            if (pin && !pin->IsMoveAllowed(p, n)) continue;
             const auto [top, topTier] = TopAt(n);
             if (capturesOnly && (top == nullptr || top->owner == o)) continue;
             if (top != nullptr) {
@@ -42,6 +44,11 @@ void BoardView::DeriveMovablePieces(int onlySide, bool fillCells, bool capturesO
             } else if (inCheck[o] && NotInChessZone(o, n)) {
                 continue;
             }
+            if (!pinKnown) {
+                pin = GetRestrictions(o, p);
+                pinKnown = true;
+            }
+            if (pin && !pin->IsMoveAllowed(p, n)) continue;
             if (fillCells) {
                 Attack& cell = attacks[o][n.x][n.y];
                 cell.pieces.push_back(piece);

@@ -23,7 +23,9 @@ void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
     const Board& board = view.table;
     const auto [piece, tier] = board.GetPieceWithTier(square.x, square.y);
     const size_t index = Index(square);
-    occupied_.set(index, piece != nullptr);
+    tops_[0].reset(index);
+    tops_[1].reset(index);
+    if (piece != nullptr) tops_[piece->owner].set(index);
     withLines_.reset(index);
     if (piece == nullptr) {
         Watch(topWatchers_, square, oldRead.tops, share.read.tops);
@@ -87,7 +89,7 @@ void IncrementalAttacks::Rebuild(BoardView& view) {
     view.ResetAttacks();
     directionCounts_ = {};
     reachTotals_ = {};
-    occupied_.reset();
+    tops_ = {};
     withLines_.reset();
     topWatchers_ = {};
     seenWatchers_ = {};
@@ -108,7 +110,8 @@ void IncrementalAttacks::Rebuild(BoardView& view) {
             if (share.piece != nullptr) Apply(view, share, 1);
         }
     pending_.reset();
-    published_ = false;
+    published_ = linesPublished_ = false;
+    view.piecesMoves.Clear();
     Publish(view);
 }
 
@@ -137,20 +140,18 @@ void IncrementalAttacks::Update(BoardView& view) {
         if (share.piece != nullptr) Apply(view, share, -1);
         Walk(view, s, share);
         if (share.piece != nullptr) Apply(view, share, 1);
-        published_ = false;
+        published_ = linesPublished_ = false;
     }
     pending_.reset();
 }
 
-void IncrementalAttacks::Publish(BoardView& view) {
-    if (published_) return;
-    published_ = true;
+void IncrementalAttacks::PublishLines(BoardView& view) {
+    if (linesPublished_) return;
+    linesPublished_ = true;
     for (int side = 0; side < 2; ++side) {
         view.chessZones[side].clear();
         view.GeneralBugs[side].clear();
     }
-    view.piecesAttacks.Clear();
-    view.piecesMoves.Clear();
     // Square by square in the board copy's order (the index runs rank by rank).
     for (size_t b = withLines_._Find_first(); b < withLines_.size(); b = withLines_._Find_next(b)) {
         const Share& share = shares_[b / MAX_TILES][b % MAX_TILES];
@@ -160,9 +161,24 @@ void IncrementalAttacks::Publish(BoardView& view) {
         view.GeneralBugs[enemy].insert(view.GeneralBugs[enemy].end(), share.generalRecords.begin(),
                                        share.generalRecords.end());
     }
-    for (size_t b = occupied_._Find_first(); b < occupied_.size(); b = occupied_._Find_next(b))
+}
+
+void IncrementalAttacks::Publish(BoardView& view) {
+    PublishLines(view);
+    if (published_) return;
+    published_ = true;
+    view.piecesAttacks.Clear();
+    const Mask occupied = tops_[0] | tops_[1];
+    for (size_t b = occupied._Find_first(); b < occupied.size(); b = occupied._Find_next(b))
         view.piecesAttacks.Commit(
             {static_cast<int>(b / MAX_TILES), static_cast<int>(b % MAX_TILES)});
+}
+
+void IncrementalAttacks::SquaresOf(int side, std::vector<Vec2i>& out) const {
+    out.clear();
+    const Mask& tops = tops_[side];
+    for (size_t b = tops._Find_first(); b < tops.size(); b = tops._Find_next(b))
+        out.push_back({static_cast<int>(b / MAX_TILES), static_cast<int>(b % MAX_TILES)});
 }
 
 }  // namespace stackmate::master

@@ -22,10 +22,10 @@ namespace stackmate::master {
 // share of the matrix is kept (the cells it reaches with their direction codes, its check lines
 // and General records, its reach), so a piece's old share is taken away and its new one added.
 // The result is the same matrix, check lines, General records and reach lists, in the same
-// order, as the board copy's own CalculateAttacksMatrix; the stored moves are emptied. The cells'
-// piece lists are left as they are: the caller empties them before a move derivation fills them.
-// The board copy's captured tops are kept current too, so that its moves can be derived without
-// reading every tower again.
+// order, as the board copy's own CalculateAttacksMatrix; Rebuild empties the stored moves. The
+// cells' piece lists are left as they are: the caller empties them before a move derivation fills
+// them. The board copy's captured tops are kept current too, so that its moves can be derived
+// without reading every tower again.
 class IncrementalAttacks {
   public:
     // Walks every top piece of `view` and makes its matrix current.
@@ -36,10 +36,14 @@ class IncrementalAttacks {
     // piece's reach list; the check lines, General records and the order of the reach lists wait
     // for Publish.
     void Update(BoardView& view);
-    // The check lines, General records and reach lists of `view` from the shares, square by
-    // square in the board copy's own order; the stored moves and cell piece lists emptied.
-    // Nothing to do when nothing changed since the last one.
+    // The check lines, General records and reach keys of `view` from the shares, square by
+    // square in the board copy's own order. Nothing to do when nothing changed since the last.
     void Publish(BoardView& view);
+    // Only the check lines and General records (what a derivation of one side's moves reads
+    // besides the reach lists, which are stored as the pieces are walked).
+    void PublishLines(BoardView& view);
+    // The squares of `side`'s tops in the board copy's order (x-major, then y).
+    void SquaresOf(int side, std::vector<Vec2i>& out) const;
     // Per player, the squares its top pieces reach, summed over their reach lists (as of the
     // last Update).
     const std::array<int, 2>& ReachTotals() const { return reachTotals_; }
@@ -75,10 +79,10 @@ class IncrementalAttacks {
     std::array<std::array<std::array<std::array<uint16_t, 8>, MAX_TILES>, MAX_TILES>, 2>
         directionCounts_{};
     std::array<int, 2> reachTotals_{};
-    Mask occupied_;   // the squares whose share has a piece
-    Mask withLines_;  // the squares whose share has check lines or General records
+    std::array<Mask, 2> tops_;  // per player, the squares whose share has its piece
+    Mask withLines_;            // the squares whose share has check lines or General records
     Mask pending_;
-    bool published_ = false;
+    bool published_ = false, linesPublished_ = false;
     // Per square: the squares of the shares whose last walk depends on its occupant, and those
     // whose last walk reached or stopped at it.
     std::array<Mask, MAX_TILES * MAX_TILES> topWatchers_{}, seenWatchers_{};

@@ -40,8 +40,9 @@ int SearchBoard::Evaluate(const EvalWeights& weights) {
 
 const BoardView& SearchBoard::Attacks() {
     AttackCounts();
+    attacks_.Publish(view_);  // the keys too after a derivation of one side's moves
     if (derived_ == Derived::COUNTS) {
-        attacks_.Publish(view_);
+        view_.piecesMoves.Clear();  // those of an earlier position
         derived_ = Derived::ATTACKS;
     }
     return view_;
@@ -62,11 +63,12 @@ const BoardView& SearchBoard::SideToMoveMoves(bool capturesOnly) {
     if (derived_ == Derived::FULL || (derived_ == Derived::SIDE_MOVES && movesSide_ == side_ &&
                                       (capturesOnly || !movesCapturesOnly_)))
         return view_;
-    if (derived_ == Derived::SIDE_MOVES) derived_ = Derived::ATTACKS;  // the other side's
-    Attacks();
+    AttackCounts();
+    attacks_.PublishLines(view_);
     view_.piecesMoves.Clear();  // this derivation leaves the cells' piece lists alone
-    // The incremental attacks keep the board copy's tops current.
-    view_.DeriveMovesOf(side_, capturesOnly);
+    // The incremental attacks keep the board copy's tops and reach lists current.
+    attacks_.SquaresOf(side_, sideSquares_);
+    view_.DeriveMovesOf(side_, capturesOnly, sideSquares_);
     derived_ = Derived::SIDE_MOVES;
     movesSide_ = side_;
     movesCapturesOnly_ = capturesOnly;
