@@ -55,15 +55,14 @@ void Position::AddAttacks(const Piece* piece, int type, int x, int y, int z,
     for (const CompiledStep& step : Rules().Compiled().Set(type, z, o)) {
         WalkStep({x, y}, step.dir, step.r, table.tiles, [&](Vec2i n, int k) {
             if (read != nullptr) {
-                const size_t square = static_cast<size_t>(n.x * MAX_TILES + n.y);
+                const size_t square = SquareMask::Index(n);
                 read->seen.set(square);
                 // A ray stops at a piece before its last square; a single step does not.
                 if (picky || k <= step.r) read->tops.set(square);
             }
             if (step.blockable) {
                 const Vec2i b = GeneralBlockingSquare(n, o);
-                if (read != nullptr && table.ValidatePos(b))
-                    read->tops.set(static_cast<size_t>(b.x * MAX_TILES + b.y));
+                if (read != nullptr && table.ValidatePos(b)) read->tops.set(SquareMask::Index(b));
                 if (table.ValidatePos(b) && tops_[b.x][b.y].piece != nullptr) {
                     if (n == enemyKing && tops_[b.x][b.y].tier == 0)
                         GeneralBugs[e].emplace_back(b, x, y);

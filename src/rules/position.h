@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <optional>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "rules/rule_form.h"
 #include "rules/rules_constants.h"
 #include "rules/spawn_squares.h"
+#include "rules/square_mask.h"
 #include "rules/vec.h"
 
 namespace stackmate {
@@ -26,8 +26,6 @@ namespace stackmate {
 class Position {
   public:
     using AttackLayer = std::array<std::array<Attack, MAX_TILES>, MAX_TILES>;
-    // One bit per square, index x * MAX_TILES + y.
-    using SquareMask = std::bitset<MAX_TILES * MAX_TILES>;
     // What one AddAttacks walk read: `tops`, the squares whose occupant can change its result
     // (the squares a ray runs on from, a General's blocking squares, every square of a Fortress
     // or revised King whose attacks depend on what stands there); `seen`, every square it

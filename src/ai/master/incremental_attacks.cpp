@@ -12,10 +12,8 @@ void IncrementalAttacks::PrepareScratch(const BoardView& view) {
 }
 
 void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
-    const Position::WalkReads oldRead = share.read;
     share.piece = nullptr;
     share.tier = -1;
-    share.read = {};
     share.cells.clear();
     share.reach = 0;
     share.checkLines.clear();
@@ -23,13 +21,13 @@ void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
     const Board& board = view.table;
     const auto [piece, tier] = board.GetPieceWithTier(square.x, square.y);
     const size_t index = Index(square);
+    reads_[index] = {};
+    reachMasks_[index].reset();
     tops_[0].reset(index);
     tops_[1].reset(index);
     if (piece != nullptr) tops_[piece->owner].set(index);
     withLines_.reset(index);
     if (piece == nullptr) {
-        Watch(topWatchers_, square, oldRead.tops, share.read.tops);
-        Watch(seenWatchers_, square, oldRead.seen, share.read.seen);
         return;
     }
     share.piece = piece;
@@ -38,12 +36,12 @@ void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
     const int enemy = OtherPlayer(owner);
 
     std::vector<Vec2i>& reach = view.piecesAttacks.Stage(square);
-    scratch_.AddAttacks(piece, piece->type, square.x, square.y, tier, &reach, &share.read);
-    Watch(topWatchers_, square, oldRead.tops, share.read.tops);
-    Watch(seenWatchers_, square, oldRead.seen, share.read.seen);
+    scratch_.AddAttacks(piece, piece->type, square.x, square.y, tier, &reach, &reads_[index]);
     share.reach = static_cast<int>(reach.size());
     Position::AttackLayer& layer = scratch_.attacks[owner];
+    Mask& reachMask = reachMasks_[index];
     for (const Vec2i n : reach) {
+        reachMask.set(Index(n));
         Attack& cell = layer[n.x][n.y];
         if (cell.attacks == 0) continue;  // a square reached twice is taken once
         share.cells.push_back({n, cell.directions, static_cast<uint8_t>(cell.attacks)});
@@ -55,14 +53,6 @@ void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
     share.generalRecords.swap(scratch_.GeneralBugs[enemy]);
     scratch_.GeneralBugs[enemy].clear();
     if (!share.checkLines.empty() || !share.generalRecords.empty()) withLines_.set(index);
-}
-
-void IncrementalAttacks::Watch(std::array<Mask, MAX_TILES * MAX_TILES>& watchers, Vec2i square,
-                               const Mask& oldRead, const Mask& newRead) {
-    const Mask changed = oldRead ^ newRead;  // a piece walked again in place keeps most
-    const size_t self = Index(square);
-    for (size_t b = changed._Find_first(); b < changed.size(); b = changed._Find_next(b))
-        watchers[b].set(self, newRead.test(b));
 }
 
 void IncrementalAttacks::Apply(BoardView& view, const Share& share, int sign) {
@@ -91,12 +81,9 @@ void IncrementalAttacks::Rebuild(BoardView& view) {
     reachTotals_ = {};
     tops_ = {};
     withLines_.reset();
-    topWatchers_ = {};
-    seenWatchers_ = {};
+    reads_ = {};
+    reachMasks_ = {};
     kings_ = view.table.kingPos;
-    for (auto& rank : shares_)
-        for (Share& share : rank)
-            share.read = {};
     PrepareScratch(view);
     view.CaptureTops();
     for (int x = 0; x < MAX_TILES; ++x)
@@ -123,25 +110,27 @@ void IncrementalAttacks::Update(BoardView& view) {
     const std::array<Vec2i, 2>& kings = view.table.kingPos;
     scratch_.table.kingPos = kings;
     scratch_.table.piecesCount = view.table.piecesCount;
-    Mask dirty = pending_;
-    for (size_t b = pending_._Find_first(); b < pending_.size(); b = pending_._Find_next(b)) {
-        const Vec2i s{static_cast<int>(b / MAX_TILES), static_cast<int>(b % MAX_TILES)};
+    Mask kingSquares;  // touched squares a king came to or left
+    pending_.ForEach([&](size_t b) {
+        const Vec2i s = SquareMask::Square(b);
         scratch_.table.table[s.x][s.y] = view.table.table[s.x][s.y];
         scratch_.CaptureTop(s);
         view.CaptureTop(s);
-        dirty |= topWatchers_[b];
-        if (s == kings[0] || s == kings[1] || s == kings_[0] || s == kings_[1])
-            dirty |= seenWatchers_[b];
-    }
+        if (s == kings[0] || s == kings[1] || s == kings_[0] || s == kings_[1]) kingSquares.set(b);
+    });
     kings_ = kings;
-    for (size_t b = dirty._Find_first(); b < dirty.size(); b = dirty._Find_next(b)) {
-        const Vec2i s{static_cast<int>(b / MAX_TILES), static_cast<int>(b % MAX_TILES)};
+    Mask dirty = pending_;
+    (tops_[0] | tops_[1]).ForEach([&](size_t b) {
+        if (reads_[b].tops.Meets(pending_) || reads_[b].seen.Meets(kingSquares)) dirty.set(b);
+    });
+    dirty.ForEach([&](size_t b) {
+        const Vec2i s = SquareMask::Square(b);
         Share& share = shares_[s.x][s.y];
         if (share.piece != nullptr) Apply(view, share, -1);
         Walk(view, s, share);
         if (share.piece != nullptr) Apply(view, share, 1);
-        published_ = linesPublished_ = false;
-    }
+    });
+    if (dirty.any()) published_ = linesPublished_ = false;
     pending_.reset();
 }
 
@@ -153,14 +142,14 @@ void IncrementalAttacks::PublishLines(BoardView& view) {
         view.GeneralBugs[side].clear();
     }
     // Square by square in the board copy's order (the index runs rank by rank).
-    for (size_t b = withLines_._Find_first(); b < withLines_.size(); b = withLines_._Find_next(b)) {
+    withLines_.ForEach([&](size_t b) {
         const Share& share = shares_[b / MAX_TILES][b % MAX_TILES];
         const int enemy = OtherPlayer(share.piece->owner);
         view.chessZones[enemy].insert(view.chessZones[enemy].end(), share.checkLines.begin(),
                                       share.checkLines.end());
         view.GeneralBugs[enemy].insert(view.GeneralBugs[enemy].end(), share.generalRecords.begin(),
                                        share.generalRecords.end());
-    }
+    });
 }
 
 void IncrementalAttacks::Publish(BoardView& view) {
@@ -168,17 +157,17 @@ void IncrementalAttacks::Publish(BoardView& view) {
     if (published_) return;
     published_ = true;
     view.piecesAttacks.Clear();
-    const Mask occupied = tops_[0] | tops_[1];
-    for (size_t b = occupied._Find_first(); b < occupied.size(); b = occupied._Find_next(b))
-        view.piecesAttacks.Commit(
-            {static_cast<int>(b / MAX_TILES), static_cast<int>(b % MAX_TILES)});
+    (tops_[0] | tops_[1]).ForEach([&](size_t b) {
+        view.piecesAttacks.Commit(SquareMask::Square(b));
+    });
 }
 
-void IncrementalAttacks::SquaresOf(int side, std::vector<Vec2i>& out) const {
+void IncrementalAttacks::SquaresOf(int side, bool reachingEnemy, std::vector<Vec2i>& out) const {
     out.clear();
-    const Mask& tops = tops_[side];
-    for (size_t b = tops._Find_first(); b < tops.size(); b = tops._Find_next(b))
-        out.push_back({static_cast<int>(b / MAX_TILES), static_cast<int>(b % MAX_TILES)});
+    const Mask& enemyTops = tops_[OtherPlayer(side)];
+    tops_[side].ForEach([&](size_t b) {
+        if (!reachingEnemy || reachMasks_[b].Meets(enemyTops)) out.push_back(SquareMask::Square(b));
+    });
 }
 
 }  // namespace stackmate::master

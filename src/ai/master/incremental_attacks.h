@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -42,14 +41,15 @@ class IncrementalAttacks {
     // Only the check lines and General records (what a derivation of one side's moves reads
     // besides the reach lists, which are stored as the pieces are walked).
     void PublishLines(BoardView& view);
-    // The squares of `side`'s tops in the board copy's order (x-major, then y).
-    void SquaresOf(int side, std::vector<Vec2i>& out) const;
+    // The squares of `side`'s tops in the board copy's order (x-major, then y); with
+    // `reachingEnemy`, only those whose reach holds an enemy top (the only ones with captures).
+    void SquaresOf(int side, bool reachingEnemy, std::vector<Vec2i>& out) const;
     // Per player, the squares its top pieces reach, summed over their reach lists (as of the
     // last Update).
     const std::array<int, 2>& ReachTotals() const { return reachTotals_; }
 
   private:
-    using Mask = Position::SquareMask;
+    using Mask = SquareMask;
     struct CellShare {
         Vec2i square;
         uint8_t directions = 0;
@@ -59,19 +59,15 @@ class IncrementalAttacks {
     struct Share {
         const Piece* piece = nullptr;
         int tier = -1;
-        Position::WalkReads read;  // what its last walk read
         std::vector<CellShare> cells;
         int reach = 0;                                         // the length of its reach list
         std::vector<Restrictions> checkLines, generalRecords;  // against the enemy
         // Its reach is kept in the board copy's reach list of its square.
     };
 
-    static size_t Index(Vec2i s) { return static_cast<size_t>(s.x * MAX_TILES + s.y); }
+    static size_t Index(Vec2i s) { return SquareMask::Index(s); }
     void PrepareScratch(const BoardView& view);
     void Walk(BoardView& view, Vec2i square, Share& share);
-    // Moves the share of `square` from `watchers` of the old read squares to those of the new.
-    static void Watch(std::array<Mask, MAX_TILES * MAX_TILES>& watchers, Vec2i square,
-                      const Mask& oldRead, const Mask& newRead);
     void Apply(BoardView& view, const Share& share, int sign);
     Position scratch_{RuleForm::BOARD_COPY, MAX_TILES, 0, nullptr};
     std::array<std::array<Share, MAX_TILES>, MAX_TILES> shares_{};
@@ -83,9 +79,10 @@ class IncrementalAttacks {
     Mask withLines_;            // the squares whose share has check lines or General records
     Mask pending_;
     bool published_ = false, linesPublished_ = false;
-    // Per square: the squares of the shares whose last walk depends on its occupant, and those
-    // whose last walk reached or stopped at it.
-    std::array<Mask, MAX_TILES * MAX_TILES> topWatchers_{}, seenWatchers_{};
+    // Per square, what the last walk of its share read (kept apart from the shares, so that
+    // finding the shares a turn affects reads one small array).
+    std::array<Position::WalkReads, MAX_TILES * MAX_TILES> reads_{};
+    std::array<Mask, MAX_TILES * MAX_TILES> reachMasks_{};  // per square, its share's reach
     std::array<Vec2i, 2> kings_{};  // the kings' squares as of the last Update
 };
 

@@ -67,7 +67,7 @@ const BoardView& SearchBoard::SideToMoveMoves(bool capturesOnly) {
     attacks_.PublishLines(view_);
     view_.piecesMoves.Clear();  // this derivation leaves the cells' piece lists alone
     // The incremental attacks keep the board copy's tops and reach lists current.
-    attacks_.SquaresOf(side_, sideSquares_);
+    attacks_.SquaresOf(side_, capturesOnly, sideSquares_);
     view_.DeriveMovesOf(side_, capturesOnly, sideSquares_);
     derived_ = Derived::SIDE_MOVES;
     movesSide_ = side_;
