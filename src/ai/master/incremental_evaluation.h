@@ -38,10 +38,7 @@ class IncrementalEvaluation {
 
     const EvalWeights* weights_ = nullptr;
     std::array<TowerTerms, MAX_TILES * MAX_TILES> towers_{};
-    std::array<int, 2> material_{};                   // of the towers
-    std::array<int, 2> tropism_{};                    // per owner, the pulls of its tops summed
-    std::array<int, MAX_TILES * MAX_TILES> pulls_{};  // per square, its top's pull
-    std::array<Vec2i, 2> pulledTo_{};  // per owner, the enemy king square its pulls were read for
+    std::array<int, 2> material_{};  // of the towers
     std::array<int, 2> reserves_{};
     bool reservesKnown_ = false;
     std::array<Mask, 2> valuedTops_{};  // per owner, the squares of its tops that are not kings

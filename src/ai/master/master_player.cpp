@@ -1,7 +1,9 @@
 #include "ai/master/master_player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "ai/master/root_moves.h"
 #include "ai/master/search_text.h"
@@ -13,6 +15,7 @@
 #include "rules/player_turns.h"
 #include "rules/rules_constants.h"
 #include "rules/square_list.h"
+#include "rules/turn_lines.h"
 
 namespace stackmate::master {
 
@@ -54,6 +57,7 @@ bool MasterPlayer::MakeMove(int currentPlayer, bool placePieces, bool tutor, int
         RunSearch();
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        platform::LogDebug(ThoughtLine(seconds));
         return Conclude(result_, seconds);
     }
     // The decision is announced now; the move follows when the worker is done.
@@ -94,14 +98,11 @@ void MasterPlayer::Poll() {
     if (!done_) return;
     worker_.join();
     const double seconds = std::chrono::duration<double>(now - ts).count();
-    char line[160];
-    std::snprintf(line, sizeof line,
-                  "Master thought %.0f ms: depth %d, %llu nodes, %d frames, longest frame %.1f ms",
-                  seconds * 1000, result_.info.depth,
-                  static_cast<unsigned long long>(result_.info.nodes), thinkingFrames_,
+    char frames[64];
+    std::snprintf(frames, sizeof frames, ", %d frames, longest frame %.1f ms", thinkingFrames_,
                   longestFrameMs_);
     // Routine: shown only in a verbose log.
-    platform::LogDebug(line);
+    platform::LogDebug(ThoughtLine(seconds) + frames);
     if (!Conclude(result_, seconds) && !decision_.tutor) {
         // The search found nothing the game still accepts: nothing is played.
         plannedMove.reset();
@@ -165,6 +166,22 @@ std::string MasterPlayer::TipWithLine(const PlannedMove& move, int fromTier,
         text += ")";
     }
     return text;
+}
+
+std::string MasterPlayer::ThoughtLine(double seconds) const {
+    const SearchInfo& info = result_.info;
+    std::string line = "Master thought " + std::to_string(std::lround(seconds * 1000)) +
+                       " ms: depth " + std::to_string(info.depth) + ", score " +
+                       FormatScore(info.score) + ", " + std::to_string(info.nodes) + " nodes";
+    if (!info.pv.empty()) {
+        line += ", line";
+        int side = decision_.side;
+        for (const Move& m : info.pv) {
+            line += " " + PlainNotation(LineNotation(m, side));
+            side = OtherPlayer(side);
+        }
+    }
+    return line;
 }
 
 void MasterPlayer::Cancel() {

@@ -51,6 +51,8 @@ class MasterPlayer : public AI {
     void RunSearch();
     // Turns a finished search into the tip or the scheduled move; false without a move.
     bool Conclude(const SearchResult& result, double thinkSeconds);
+    // The diagnostic line of the last search: time, depth, score, nodes and the line it expects.
+    std::string ThoughtLine(double seconds) const;
     void Cancel();
     void Poll();
     std::string TipWithLine(const PlannedMove& move, int fromTier, const SearchInfo& info) const;
