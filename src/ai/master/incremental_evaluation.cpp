@@ -2,12 +2,6 @@
 
 namespace stackmate::master {
 
-namespace {
-Vec2i SquareOf(size_t index) {
-    return {static_cast<int>(index / MAX_TILES), static_cast<int>(index % MAX_TILES)};
-}
-}  // namespace
-
 void IncrementalEvaluation::Rebuild(const BoardView& view, const EvalWeights& weights) {
     weights_ = &weights;
     towers_.fill({});
@@ -27,7 +21,7 @@ void IncrementalEvaluation::Refresh(const Board& board, size_t index) {
         material_[s] -= terms.material[s];
         valuedTops_[s].reset(index);
     }
-    const Vec2i square = SquareOf(index);
+    const Vec2i square = SquareMask::Square(index);
     terms = TermsOfTower(board.table[square.x][square.y], square.x, board.tiles, *weights_);
     for (int s = 0; s < 2; ++s)
         material_[s] += terms.material[s];
@@ -35,19 +29,17 @@ void IncrementalEvaluation::Refresh(const Board& board, size_t index) {
 }
 
 int IncrementalEvaluation::Score(const BoardView& view, int side, const std::array<int, 2>& reach) {
-    for (size_t b = pending_._Find_first(); b < pending_.size(); b = pending_._Find_next(b))
-        Refresh(view.table, b);
+    pending_.ForEach([&](size_t b) { Refresh(view.table, b); });
     pending_.reset();
     const int enemy = OtherPlayer(side);
-    const Mask& tops = valuedTops_[side];
     int hanging = 0;
-    for (size_t b = tops._Find_first(); b < tops.size(); b = tops._Find_next(b)) {
+    valuedTops_[side].ForEach([&](size_t b) {
         const int value = towers_[b].topValue;
-        if (value <= hanging) continue;
-        const Vec2i s = SquareOf(b);
+        if (value <= hanging) return;
+        const Vec2i s = SquareMask::Square(b);
         if (view.attacks[enemy][s.x][s.y].attacks > view.attacks[side][s.x][s.y].attacks)
             hanging = value;
-    }
+    });
     if (!reservesKnown_) {
         for (int s = 0; s < 2; ++s)
             reserves_[s] = ReserveValue(view.spawnablePieces[s], *weights_);

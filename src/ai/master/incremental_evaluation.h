@@ -1,11 +1,11 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 
 #include "ai/master/evaluation.h"
 #include "rules/board_view.h"
 #include "rules/rules_constants.h"
+#include "rules/square_mask.h"
 #include "rules/vec.h"
 
 namespace stackmate::master {
@@ -31,8 +31,8 @@ class IncrementalEvaluation {
     int Score(const BoardView& view, int side, const std::array<int, 2>& reach);
 
   private:
-    using Mask = std::bitset<MAX_TILES * MAX_TILES>;
-    static size_t Index(Vec2i s) { return static_cast<size_t>(s.x * MAX_TILES + s.y); }
+    using Mask = SquareMask;
+    static size_t Index(Vec2i s) { return SquareMask::Index(s); }
     // Reads the tower of square `index` again and corrects the sums.
     void Refresh(const Board& board, size_t index);
 

@@ -44,12 +44,16 @@ std::string Difference(const BoardView& got, const BoardView& want, bool moves) 
     return "";
 }
 
+// Several walks a format, so that kings move (a king's arrival changes the walks that merely
+// reach its square) and rays open and close on a crowded board.
 TEST(IncrementalAttacks, AttacksAndEvaluationEqualTheFullRecomputationThroughTurnsAndTakeBacks) {
-    for (int format = 0; format < 3; ++format) {
+    int kingMoves = 0;
+    for (int walk = 0; walk < 12; ++walk) {
+        const int format = walk % 3;
         MasterPosition position(format);
         SearchBoard board;
         board.Reset(position.view, 1, true, {});
-        std::mt19937 rng(static_cast<unsigned>(11 + format));
+        std::mt19937 rng(static_cast<unsigned>(11 + walk));
         MoveList list;
         int checked = 0;
         for (int step = 0; step < 400; ++step) {
@@ -58,7 +62,9 @@ TEST(IncrementalAttacks, AttacksAndEvaluationEqualTheFullRecomputationThroughTur
             } else {
                 board.GenerateMoves(list);
                 if (list.size == 0) break;
-                if (!board.Make(list.moves[rng() % list.size])) continue;
+                const master::Move m = list.moves[rng() % list.size];
+                if (!board.Make(m)) continue;
+                if (m.mover == KING && !m.IsDrop()) ++kingMoves;
             }
             // Either derivation is compared: the attacks alone now and then, else everything.
             const BoardView& got = step % 5 == 0 ? board.Attacks() : board.View();
@@ -78,6 +84,51 @@ TEST(IncrementalAttacks, AttacksAndEvaluationEqualTheFullRecomputationThroughTur
         EXPECT_GT(checked, 200) << "format " << format;
         EXPECT_FALSE(board.Placement()) << "the walk should reach the free moves";
     }
+    EXPECT_GT(kingMoves, 10);
+}
+
+// A General atop a full tower has steps that a piece on the square behind their target blocks:
+// every walk that depends on such a square is walked again when a piece comes or goes there,
+// through two plies of every turn and their take-backs.
+TEST(IncrementalAttacks, AGeneralsBlockedStepsFollowThePiecesBehindTheirTargets) {
+    MasterPosition position({{KING, 0, 0, 4, 0},
+                             {KING, 1, 8, 4, 0},
+                             {PAWN, 0, 3, 4, 0},
+                             {PAWN, 0, 3, 4, 1},
+                             {GENERAL, 0, 3, 4, 2},
+                             {KNIGHT, 0, 2, 2, 0},
+                             {SAMURAI, 0, 2, 6, 0},
+                             {PAWN, 0, 4, 3, 0},
+                             {ARCHER, 1, 6, 3, 0},
+                             {MUSKETEER, 1, 6, 5, 0},
+                             {PAWN, 1, 5, 4, 0},
+                             {KNIGHT, 1, 6, 4, 0}},
+                            {});
+    SearchBoard board;
+    board.Reset(position.view, 0, false, {});
+    auto expectCurrent = [&](const char* when) {
+        const BoardView& got = board.Attacks();
+        BoardView want = got.Clone();
+        want.CalculateAttacksMatrix();
+        EXPECT_EQ(Difference(got, want, false), "") << when;
+    };
+    MoveList first, second;
+    board.GenerateMoves(first);
+    int compared = 0;
+    for (const master::Move& m1 : first) {
+        if (!board.Make(m1)) continue;
+        expectCurrent("after a first turn");
+        board.GenerateMoves(second);
+        for (const master::Move& m2 : second) {
+            if (!board.Make(m2)) continue;
+            expectCurrent("after a reply");
+            board.Unmake();
+            ++compared;
+        }
+        board.Unmake();
+        expectCurrent("after a first turn taken back");
+    }
+    EXPECT_GT(compared, 100);
 }
 
 // The turns of the side to move, derived from the tops the search board keeps current square by
