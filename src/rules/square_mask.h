@@ -38,7 +38,13 @@ class SquareMask {
         words_[1] |= o.words_[1];
         return *this;
     }
+    SquareMask& operator^=(const SquareMask& o) {
+        words_[0] ^= o.words_[0];
+        words_[1] ^= o.words_[1];
+        return *this;
+    }
     friend SquareMask operator|(SquareMask a, const SquareMask& b) { return a |= b; }
+    friend SquareMask operator^(SquareMask a, const SquareMask& b) { return a ^= b; }
     friend bool operator==(const SquareMask& a, const SquareMask& b) {
         return a.words_[0] == b.words_[0] && a.words_[1] == b.words_[1];
     }

@@ -21,6 +21,7 @@ void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
     const Board& board = view.table;
     const auto [piece, tier] = board.GetPieceWithTier(square.x, square.y);
     const size_t index = Index(square);
+    const Mask oldTops = reads_[index].tops;
     reads_[index] = {};
     reachMasks_[index].reset();
     tops_[0].reset(index);
@@ -28,6 +29,7 @@ void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
     if (piece != nullptr) tops_[piece->owner].set(index);
     withLines_.reset(index);
     if (piece == nullptr) {
+        WatchTops(index, oldTops);
         return;
     }
     share.piece = piece;
@@ -37,6 +39,7 @@ void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
 
     std::vector<Vec2i>& reach = view.piecesAttacks.Stage(square);
     scratch_.AddAttacks(piece, piece->type, square.x, square.y, tier, &reach, &reads_[index]);
+    WatchTops(index, oldTops);
     share.reach = static_cast<int>(reach.size());
     Position::AttackLayer& layer = scratch_.attacks[owner];
     Mask& reachMask = reachMasks_[index];
@@ -53,6 +56,11 @@ void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
     share.generalRecords.swap(scratch_.GeneralBugs[enemy]);
     scratch_.GeneralBugs[enemy].clear();
     if (!share.checkLines.empty() || !share.generalRecords.empty()) withLines_.set(index);
+}
+
+void IncrementalAttacks::WatchTops(size_t index, const Mask& oldTops) {
+    const Mask& tops = reads_[index].tops;
+    (oldTops ^ tops).ForEach([&](size_t b) { topWatchers_[b].set(index, tops.test(b)); });
 }
 
 void IncrementalAttacks::Apply(BoardView& view, const Share& share, int sign) {
@@ -82,6 +90,7 @@ void IncrementalAttacks::Rebuild(BoardView& view) {
     tops_ = {};
     withLines_.reset();
     reads_ = {};
+    topWatchers_ = {};
     reachMasks_ = {};
     kings_ = view.table.kingPos;
     PrepareScratch(view);
@@ -120,9 +129,11 @@ void IncrementalAttacks::Update(BoardView& view) {
     });
     kings_ = kings;
     Mask dirty = pending_;
-    (tops_[0] | tops_[1]).ForEach([&](size_t b) {
-        if (reads_[b].tops.Meets(pending_) || reads_[b].seen.Meets(kingSquares)) dirty.set(b);
-    });
+    pending_.ForEach([&](size_t b) { dirty |= topWatchers_[b]; });
+    if (kingSquares.any())
+        (tops_[0] | tops_[1]).ForEach([&](size_t b) {
+            if (reads_[b].seen.Meets(kingSquares)) dirty.set(b);
+        });
     dirty.ForEach([&](size_t b) {
         const Vec2i s = SquareMask::Square(b);
         Share& share = shares_[s.x][s.y];

@@ -69,6 +69,8 @@ class IncrementalAttacks {
     void PrepareScratch(const BoardView& view);
     void Walk(BoardView& view, Vec2i square, Share& share);
     void Apply(BoardView& view, const Share& share, int sign);
+    // Moves the share of square `index` from the watchers of `oldTops` to those of its new read.
+    void WatchTops(size_t index, const Mask& oldTops);
     Position scratch_{RuleForm::BOARD_COPY, MAX_TILES, 0, nullptr};
     std::array<std::array<Share, MAX_TILES>, MAX_TILES> shares_{};
     // Per player, square and direction bit: how many shares set it.
@@ -80,8 +82,11 @@ class IncrementalAttacks {
     Mask pending_;
     bool published_ = false, linesPublished_ = false;
     // Per square, what the last walk of its share read (kept apart from the shares, so that
-    // finding the shares a turn affects reads one small array).
+    // finding the shares a king's turn affects reads one small array).
     std::array<Position::WalkReads, MAX_TILES * MAX_TILES> reads_{};
+    // Per square, the squares of the shares whose last walk depends on its occupant (few: the
+    // rays and the General's blocked steps; most steps land whatever stands there).
+    std::array<Mask, MAX_TILES * MAX_TILES> topWatchers_{};
     std::array<Mask, MAX_TILES * MAX_TILES> reachMasks_{};  // per square, its share's reach
     std::array<Vec2i, 2> kings_{};  // the kings' squares as of the last Update
 };
