@@ -117,7 +117,8 @@ void SearchBoard::GenerateMoves(MoveList& out, bool capturesOnly) {
     out.Clear();
     if (!placement_) {
         for (const Vec2i from : v.movablePieces[side]) {
-            const int fromTier = board.GetTowerTier(from.x, from.y);
+            const auto [moving, fromTier] = board.GetPieceWithTier(from.x, from.y);
+            const int8_t mover = static_cast<int8_t>(moving->type);
             const std::vector<Vec2i>& targets = v.GetPieceMoves(from);
             for (size_t i = 0; i < targets.size(); ++i) {
                 const Vec2i to = targets[i];
@@ -136,7 +137,7 @@ void SearchBoard::GenerateMoves(MoveList& out, bool capturesOnly) {
                 m.toY = static_cast<int8_t>(to.y);
                 m.landingTier = static_cast<int8_t>(LandingTier(top, topTier, side));
                 m.captured = static_cast<int8_t>(capture ? top->type : NONE);
-                m.mover = static_cast<int8_t>(board.GetPiece(from.x, from.y)->type);
+                m.mover = mover;
                 out.Add(m);
             }
         }
