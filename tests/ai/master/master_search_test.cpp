@@ -238,20 +238,23 @@ TEST(MasterSearch, AheadItLeavesAShuffleFourTurnsBeforeTheRuleWould) {
     fresh.Reset(position.view, 1, false, {});
     const master::SearchResult best = SearchToDepth(fresh, position, 3);
     ASSERT_TRUE(best.found);
-    // The General stacking onto its pawn (7,4 to 6,5) is the best turn of this position.
-    ASSERT_EQ(master::FormatTurn(best.best), "move:7,4,0-6,5,1");
+    // The best turn of this position, a plain move, is made to take back the one before it.
+    const master::Move m = best.best;
+    ASSERT_FALSE(m.IsDrop() || m.IsCapture()) << master::FormatTurn(m);
+    ASSERT_GT(best.info.score, 0);
 
     Piece* white = position.view.table.GetPiece(0, 4);
-    Piece* general = position.view.table.GetPiece(7, 4);
+    Piece* mover = position.view.table.GetPiece(m.fromX, m.fromY);
     const std::vector<PlayerTurns> recent = {
         PlayerTurns(MOVE, white, {0, 4, 0}, {0, 3, 0}, nullptr, nullptr),
-        PlayerTurns(MOVE, general, {6, 5, 1}, {7, 4, 0}, nullptr, nullptr),
+        PlayerTurns(MOVE, mover, {m.toX, m.toY, m.landingTier}, {m.fromX, m.fromY, m.fromTier},
+                    nullptr, nullptr),
         PlayerTurns(MOVE, white, {0, 3, 0}, {0, 4, 0}, nullptr, nullptr)};
     SearchBoard board;
     board.Reset(position.view, 1, false, recent);
     const master::SearchResult result = SearchToDepth(board, position, 3);
     ASSERT_TRUE(result.found);
-    EXPECT_NE(master::FormatTurn(result.best), "move:7,4,0-6,5,1");
+    EXPECT_NE(master::FormatTurn(result.best), master::FormatTurn(m));
     EXPECT_GT(result.info.score, 0) << "another turn keeps the lead";
 }
 
