@@ -317,6 +317,30 @@ TEST(MasterSearch, IncrementalHashEqualsHashFromScratchThroughMovesAndUndo) {
     }
 }
 
+// A node budget ends the search by its first check past the budget (one every 1024 nodes), and
+// it does not depend on the clock: two fresh searches of one position agree node for node.
+TEST(MasterSearch, ANodeBudgetStopsTheSearchAndRepeatsIt) {
+    MasterPosition position(0);
+    SearchBoard board;
+    board.Reset(position.view, 0, true, {});
+    std::mt19937 rng(11);
+    ASSERT_TRUE(PlayRandom(board, rng, 60));
+    const MoveList root = position.LiveTurns(board);
+    master::SearchLimits limits;
+    limits.movetimeMs = 0;
+    limits.maxNodes = 20000;
+    master::SearchResult runs[2];
+    for (master::SearchResult& run : runs) {
+        master::Search search;
+        run = search.Run(board, limits, &root);
+        ASSERT_TRUE(run.found);
+        EXPECT_LT(run.info.nodes, limits.maxNodes + 1024);
+    }
+    EXPECT_GE(runs[0].info.depth, 2);
+    EXPECT_EQ(runs[0].info.nodes, runs[1].info.nodes);
+    EXPECT_EQ(master::FormatTurn(runs[0].best), master::FormatTurn(runs[1].best));
+}
+
 TEST(MasterSearch, TranspositionTableKeepsTheBestMoveOfAFixedDepth) {
     int compared = 0;
     for (unsigned seed = 1; seed <= 6; ++seed) {
