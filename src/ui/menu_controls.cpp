@@ -197,9 +197,10 @@ ListBox& List(Node* panel, const std::string& name, float topY, int slots, bool 
         area.OnClick.Subscribe([&list, i] { list.SelectItem(i); });
         ListBox::Item item;
         item.root = row;
-        item.title =
-            style::Label(select, "title", "", {-width / 2 + 16 + 150, 0, 0},
-                         {300, style::ROW_HEIGHT}, style::BODY, style::TEXT, TextAlign::Left);
+        item.rowWidth = width;
+        item.title = style::Label(select, "title", "", {}, {0, style::ROW_HEIGHT}, style::BODY,
+                                  style::TEXT, TextAlign::Left);
+        ListBox::FitTitle(item, true);
         item.date =
             style::Label(select, "date", "", {width / 2 - 80, 0, 0}, {140, style::ROW_HEIGHT},
                          style::SMALL, style::MUTED, TextAlign::Right);

@@ -90,6 +90,7 @@ TEST_F(CliMaster, EngineSpeaksItsProtocolThroughAPipe) {
         MATE +
         "\n"
         "go depth 2\n"
+        "go nodes 3000\n"
         "position " +
         MATE +
         " moves drop:KNIGHT@6,1,0\n"
@@ -106,11 +107,12 @@ TEST_F(CliMaster, EngineSpeaksItsProtocolThroughAPipe) {
     std::vector<std::string> best;
     for (const std::string& line : run.lines)
         if (line.rfind("bestmove ", 0) == 0) best.push_back(line);
-    ASSERT_EQ(best.size(), 3u);
+    ASSERT_EQ(best.size(), 4u);
     EXPECT_EQ(best[0].rfind("bestmove drop:KING@", 0), 0u) << "placement begins with the king";
     EXPECT_EQ(best[1].rfind("bestmove drop:KNIGHT@", 0), 0u) << best[1];
-    EXPECT_EQ(best[2], "bestmove none") << "mated after the drop";
-    EXPECT_EQ(run.Count("info depth 1 score mate 1 "), 1u) << "the mate ends the search";
+    EXPECT_EQ(best[2], best[1]) << "a node budget finds the same mate";
+    EXPECT_EQ(best[3], "bestmove none") << "mated after the drop";
+    EXPECT_EQ(run.Count("info depth 1 score mate 1 "), 2u) << "the mate ends each search";
     EXPECT_EQ(run.Count("error not a turn: move:9,9,9-0,0,0"), 1u);
     EXPECT_EQ(run.Count("error unknown command: fly"), 1u);
     EXPECT_EQ(run.Count("error go takes"), 1u);

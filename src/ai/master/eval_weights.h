@@ -38,23 +38,23 @@ struct EvalWeights {
 
 inline constexpr EvalWeights MASTER_WEIGHTS{
     .pieceOnTier = {{
-        {0, 0, 0},         // KING
-        {100, 130, 160},   // PAWN
-        {250, 260, 270},   // FORTRESS
-        {400, 480, 560},   // SPY
-        {450, 450, 450},   // CAPTAIN (moves as the piece below it)
-        {350, 500, 700},   // CANNON
-        {300, 400, 600},   // MUSKETEER
-        {350, 420, 480},   // KNIGHT
-        {300, 350, 600},   // SAMURAI
-        {350, 500, 650},   // ARCHER
-        {200, 260, 320},   // MAJOR_GENERAL
-        {250, 320, 380},   // LIEUTENANT_GENERAL
-        {350, 400, 500},   // GENERAL
-        {900, 1100, 1200}  // PROMOTED_PAWN
+        {0, 0, 0},        // KING
+        {100, 107, 115},  // PAWN
+        {250, 252, 255},  // FORTRESS
+        {400, 420, 440},  // SPY
+        {450, 450, 450},  // CAPTAIN (moves as the piece below it)
+        {350, 387, 437},  // CANNON
+        {300, 325, 375},  // MUSKETEER
+        {350, 367, 382},  // KNIGHT
+        {300, 312, 375},  // SAMURAI
+        {350, 387, 425},  // ARCHER
+        {200, 215, 230},  // MAJOR_GENERAL
+        {250, 267, 282},  // LIEUTENANT_GENERAL
+        {350, 362, 387},  // GENERAL
+        {900, 950, 975}   // PROMOTED_PAWN
     }},
     .coveredPercent = 90,
-    .reservePercent = 60,
+    .reservePercent = 95,
     .lockedEnemy = 40,
     .mobility = 3,
     .kingZoneAttack = 18,

@@ -145,9 +145,10 @@ class EngineSession {
         std::string kind;
         int value = 0;
         std::string rest;
-        if (!(words >> kind >> value) || (kind != "movetime" && kind != "depth") || value <= 0 ||
+        if (!(words >> kind >> value) ||
+            (kind != "movetime" && kind != "depth" && kind != "nodes") || value <= 0 ||
             (kind == "depth" && value > 64) || (words >> rest)) {
-            Say("error go takes 'movetime MS' or 'depth D'");
+            Say("error go takes 'movetime MS', 'depth D' or 'nodes N'");
             return;
         }
         if (!ready_) {
@@ -158,6 +159,7 @@ class EngineSession {
         master::SearchLimits limits;
         limits.movetimeMs = kind == "movetime" ? value : 0;
         limits.maxDepth = kind == "depth" ? value : 64;
+        limits.maxNodes = kind == "nodes" ? static_cast<uint64_t>(value) : 0;
         limits.stop = &stop_;
         worker_ =
             std::thread([this, limits] { SearchAndReport(board_, limits, search_, out_, lock_); });

@@ -52,6 +52,7 @@ void ListBox::DisplayPage(int pageno) {
         if (index < data.size()) {
             SetText(item.title, data[index].title);
             SetText(item.date, data[index].date);
+            FitTitle(item, !data[index].date.empty());
             ShowSprite(item.image, data[index].date != defaultDate ? activeSprite : inactiveSprite);
             if (hideItem && item.root != nullptr) item.root->active = true;
         } else if (hideItem) {
@@ -62,6 +63,13 @@ void ListBox::DisplayPage(int pageno) {
             ShowSprite(item.image, inactiveSprite);
         }
     }
+}
+
+void ListBox::FitTitle(const Item& item, bool dated) {
+    if (item.title == nullptr || !item.title->label || item.rowWidth <= 0) return;
+    const float width = dated ? DATED_TITLE_WIDTH : item.rowWidth - 2 * TITLE_MARGIN;
+    item.title->label->size.x = width;
+    item.title->localPosition.x = -item.rowWidth / 2 + TITLE_MARGIN + width / 2;
 }
 
 void ListBox::DisplayItem(int itemid) {

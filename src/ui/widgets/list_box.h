@@ -18,7 +18,15 @@ class ListBox : public platform::Node::Attachment {
         platform::Node* date = nullptr;
         platform::Node* image = nullptr;
         platform::Node* root = nullptr;  // shown and hidden with hideItem
+        // The row's width: the title takes it all (but the margins) when the entry has no
+        // date, and leaves the date's column free otherwise. 0 keeps the title as it is.
+        float rowWidth = 0;
     };
+    // The title's left margin in a row and its width beside a date.
+    static constexpr float TITLE_MARGIN = 16;
+    static constexpr float DATED_TITLE_WIDTH = 300;
+    // Sizes and places a slot's title for an entry with or without a date.
+    static void FitTitle(const Item& item, bool dated);
     struct Data {
         std::string title, date;
     };

@@ -238,20 +238,23 @@ TEST(MasterSearch, AheadItLeavesAShuffleFourTurnsBeforeTheRuleWould) {
     fresh.Reset(position.view, 1, false, {});
     const master::SearchResult best = SearchToDepth(fresh, position, 3);
     ASSERT_TRUE(best.found);
-    // The General stacking onto its pawn (7,4 to 6,5) is the best turn of this position.
-    ASSERT_EQ(master::FormatTurn(best.best), "move:7,4,0-6,5,1");
+    // The best turn of this position, a plain move, is made to take back the one before it.
+    const master::Move m = best.best;
+    ASSERT_FALSE(m.IsDrop() || m.IsCapture()) << master::FormatTurn(m);
+    ASSERT_GT(best.info.score, 0);
 
     Piece* white = position.view.table.GetPiece(0, 4);
-    Piece* general = position.view.table.GetPiece(7, 4);
+    Piece* mover = position.view.table.GetPiece(m.fromX, m.fromY);
     const std::vector<PlayerTurns> recent = {
         PlayerTurns(MOVE, white, {0, 4, 0}, {0, 3, 0}, nullptr, nullptr),
-        PlayerTurns(MOVE, general, {6, 5, 1}, {7, 4, 0}, nullptr, nullptr),
+        PlayerTurns(MOVE, mover, {m.toX, m.toY, m.landingTier}, {m.fromX, m.fromY, m.fromTier},
+                    nullptr, nullptr),
         PlayerTurns(MOVE, white, {0, 3, 0}, {0, 4, 0}, nullptr, nullptr)};
     SearchBoard board;
     board.Reset(position.view, 1, false, recent);
     const master::SearchResult result = SearchToDepth(board, position, 3);
     ASSERT_TRUE(result.found);
-    EXPECT_NE(master::FormatTurn(result.best), "move:7,4,0-6,5,1");
+    EXPECT_NE(master::FormatTurn(result.best), master::FormatTurn(m));
     EXPECT_GT(result.info.score, 0) << "another turn keeps the lead";
 }
 
@@ -312,6 +315,30 @@ TEST(MasterSearch, IncrementalHashEqualsHashFromScratchThroughMovesAndUndo) {
             board.Unmake();
         EXPECT_EQ(board.Hash(), keys.FromScratch(position.view, 1, true));
     }
+}
+
+// A node budget ends the search by its first check past the budget (one every 1024 nodes), and
+// it does not depend on the clock: two fresh searches of one position agree node for node.
+TEST(MasterSearch, ANodeBudgetStopsTheSearchAndRepeatsIt) {
+    MasterPosition position(0);
+    SearchBoard board;
+    board.Reset(position.view, 0, true, {});
+    std::mt19937 rng(11);
+    ASSERT_TRUE(PlayRandom(board, rng, 60));
+    const MoveList root = position.LiveTurns(board);
+    master::SearchLimits limits;
+    limits.movetimeMs = 0;
+    limits.maxNodes = 20000;
+    master::SearchResult runs[2];
+    for (master::SearchResult& run : runs) {
+        master::Search search;
+        run = search.Run(board, limits, &root);
+        ASSERT_TRUE(run.found);
+        EXPECT_LT(run.info.nodes, limits.maxNodes + 1024);
+    }
+    EXPECT_GE(runs[0].info.depth, 2);
+    EXPECT_EQ(runs[0].info.nodes, runs[1].info.nodes);
+    EXPECT_EQ(master::FormatTurn(runs[0].best), master::FormatTurn(runs[1].best));
 }
 
 TEST(MasterSearch, TranspositionTableKeepsTheBestMoveOfAFixedDepth) {

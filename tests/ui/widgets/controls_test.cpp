@@ -216,6 +216,29 @@ class ListBoxTest : public ControlsTest {
     }
 };
 
+// A title without a date takes the whole row, so a long one is not wrapped beside an empty date
+// column; with a date it leaves that column free. Both start at the same left margin.
+TEST_F(ListBoxTest, ATitleWithoutADateTakesTheWholeRow) {
+    ListBox& list = Make(0, 2);
+    for (ListBox::Item& item : list.items)
+        item.rowWidth = 480;
+    list.AddOptions({"Knight first, fortress second", "The knight drop"}, {"", "Complete"});
+    list.DisplayPage(0);
+    const Node& wide = *list.items[0].title;
+    const Node& dated = *list.items[1].title;
+    EXPECT_FLOAT_EQ(wide.label->size.x, 480 - 2 * ListBox::TITLE_MARGIN);
+    EXPECT_FLOAT_EQ(dated.label->size.x, ListBox::DATED_TITLE_WIDTH);
+    for (const Node* title : {&wide, &dated})
+        EXPECT_FLOAT_EQ(title->localPosition.x - title->label->size.x / 2,
+                        -240 + ListBox::TITLE_MARGIN);
+
+    list.AddOptions({"The knight drop", "Knight first, fortress second"}, {"Complete", ""});
+    list.DisplayPage(0);
+    EXPECT_FLOAT_EQ(list.items[0].title->label->size.x, ListBox::DATED_TITLE_WIDTH)
+        << "a slot's title follows the entry it shows";
+    EXPECT_FLOAT_EQ(list.items[1].title->label->size.x, 480 - 2 * ListBox::TITLE_MARGIN);
+}
+
 TEST_F(ListBoxTest, PagesSelectionAndDeletion) {
     ListBox& list = Make(7, 3);
     EXPECT_EQ(list.GetMaxPages(), 3);
