@@ -29,6 +29,14 @@ class Device {
     virtual int TargetFrameRate() const = 0;
     virtual void SetVSync(bool on) = 0;
     virtual bool VSync() const = 0;
+
+    // Milliseconds the last finished frame took to handle events, update and draw, without the
+    // wait for the target rate: what is left of a frame's time for the rest of the device.
+    double LastFrameWorkMs() const { return lastFrameWorkMs_; }
+    void SetLastFrameWorkMs(double ms) { lastFrameWorkMs_ = ms; }
+
+  private:
+    double lastFrameWorkMs_ = 0;
 };
 
 }  // namespace stackmate::platform

@@ -66,6 +66,7 @@ bool MasterPlayer::MakeMove(int currentPlayer, bool placePieces, bool tutor, int
     ts = std::chrono::steady_clock::now();
     thinkingFrames_ = 0;
     longestFrameMs_ = 0;
+    longestFrameWorkMs_ = 0;
     worker_ = std::thread([this] {
         RunSearch();
         done_ = true;
@@ -88,19 +89,24 @@ void MasterPlayer::RunSearch() {
 
 void MasterPlayer::Poll() {
     if (!worker_.joinable()) return;
-    // The frames drawn while the search runs, and the longest time between two of them.
+    // The frames drawn while the search runs, the longest time between two of them and the
+    // longest work of one (the previous frame's, the current one is not finished).
     const auto now = std::chrono::steady_clock::now();
-    if (thinkingFrames_ > 0)
+    if (thinkingFrames_ > 0) {
         longestFrameMs_ = std::max(
             longestFrameMs_, std::chrono::duration<double, std::milli>(now - lastFrame_).count());
+        if (platform::Engine::HasCurrent())
+            longestFrameWorkMs_ =
+                std::max(longestFrameWorkMs_, platform::Engine::Get().device->LastFrameWorkMs());
+    }
     lastFrame_ = now;
     ++thinkingFrames_;
     if (!done_) return;
     worker_.join();
     const double seconds = std::chrono::duration<double>(now - ts).count();
-    char frames[64];
-    std::snprintf(frames, sizeof frames, ", %d frames, longest frame %.1f ms", thinkingFrames_,
-                  longestFrameMs_);
+    char frames[96];
+    std::snprintf(frames, sizeof frames, ", %d frames, longest frame %.1f ms (work %.1f ms)",
+                  thinkingFrames_, longestFrameMs_, longestFrameWorkMs_);
     // Routine: shown only in a verbose log.
     platform::LogDebug(ThoughtLine(seconds) + frames);
     if (!Conclude(result_, seconds) && !decision_.tutor) {

@@ -74,6 +74,7 @@ class MasterPlayer : public AI {
     // Frames seen while the worker thinks (logged when it is done).
     int thinkingFrames_ = 0;
     double longestFrameMs_ = 0;
+    double longestFrameWorkMs_ = 0;
     std::chrono::steady_clock::time_point lastFrame_{};
 };
 

@@ -452,6 +452,7 @@ void SdlEngine::Run() {
         const int fps = device_->TargetFrameRate();
         const double budget = fps > 0 ? 1.0 / fps : device_->VSyncActive() ? 0 : 0.001;
         const double spent = (SDL_GetPerformanceCounter() - start) / frequency;
+        device_->SetLastFrameWorkMs(spent * 1000);
         if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
     }
 }
