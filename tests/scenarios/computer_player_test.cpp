@@ -174,6 +174,35 @@ TEST_F(SeededBattle, SameSeedSameGameAndTheCutOffIsExact) {
     EXPECT_EQ(first.plies, static_cast<int>(first.turns.size()));
 }
 
+// A match of Master at 400 ms against Master at 100 ms plays 100 ms: the battle's times are
+// used as given, while the player's setting keeps to 200 ms .. 10 s.
+TEST_F(ComputerPlayerGame, MastersTimeIsTheBattlesAsGivenAndTheSettingsWithinItsRange) {
+    StartAgainstComputer(GameSettings::MASTER_DIFFICULTY, false);
+    struct Case {
+        const char* text;
+        int battleMovetimeMs;
+        int expectedMs;
+    };
+    const Case cases[] = {{"master:100", 1000, 100},
+                          {"master", 50, 50},
+                          {"master:20000", 1000, 20000},
+                          {"master", 1000, 1000}};
+    GameManagerAIHost host(*game);
+    for (const Case& c : cases) {
+        const auto player =
+            MakeBattlePlayer(*BattlePlayer::Parse(c.text), host, c.battleMovetimeMs);
+        const auto* master = dynamic_cast<const master::MasterPlayer*>(player.get());
+        ASSERT_NE(master, nullptr) << c.text;
+        EXPECT_EQ(master->MoveTime(), c.expectedMs) << c.text;
+    }
+    for (const auto& [setting, expectedMs] : {std::pair{100, 200}, {20000, 10000}, {700, 700}}) {
+        GameSettings::instance->masterMoveTime = setting;
+        players->MakeMove(1, false, false, GameSettings::MASTER_DIFFICULTY + 1);
+        players->StopMove();
+        EXPECT_EQ(players->master.MoveTime(), expectedMs) << setting;
+    }
+}
+
 TEST(BattlePlayerText, ParsesEveryKindAndRefusesTheRest) {
     struct Case {
         const char* text;

@@ -21,8 +21,9 @@ class MasterPlayer : public AI {
     explicit MasterPlayer(AIHost* host = nullptr);
     ~MasterPlayer() override;
 
-    // The time budget per move, clamped to 200 ms .. 10 s.
-    void SetMoveTime(int ms) { moveTimeMs_ = TimeControl::ClampBudget(ms); }
+    // The time budget per move, as given (at least 1 ms): the player's setting is clamped to
+    // 200 ms .. 10 s where it is read, while matches and tools may give any time they check.
+    void SetMoveTime(int ms) { moveTimeMs_ = ms > 0 ? ms : 1; }
     int MoveTime() const { return moveTimeMs_; }
     // Searches on a worker thread; the move follows when it ends (the frames poll it).
     void SetBackground(bool on) { background_ = on; }
