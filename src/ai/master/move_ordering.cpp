@@ -10,6 +10,7 @@ namespace {
 constexpr int32_t TT_MOVE = 1 << 30;
 constexpr int32_t CAPTURE = 1 << 28;
 constexpr int32_t KILLER = 1 << 26;
+constexpr int32_t CHECK = 1 << 25;
 constexpr int32_t HISTORY_CAP = 1 << 24;
 }  // namespace
 
@@ -42,6 +43,13 @@ void MoveOrdering::Score(MoveList& list, const Move& ttMove, int ply, int side,
         }
         list.scores[i] = score;
     }
+}
+
+void MoveOrdering::RaiseChecks(MoveList& list, const SearchBoard& board) {
+    for (int i = 0; i < list.size; ++i)
+        if (list.scores[i] < CHECK && !list.moves[i].IsCapture() &&
+            board.MayGiveCheck(list.moves[i]))
+            list.scores[i] = CHECK;
 }
 
 const Move& MoveOrdering::PickNext(MoveList& list, int from) {

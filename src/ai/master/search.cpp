@@ -103,6 +103,7 @@ SearchResult Search::Run(SearchBoard& board, const SearchLimits& limits, const M
     // scores of the last depth.
     const TTEntry* entry = useTable_ ? table_.Probe(board.Hash()) : nullptr;
     ordering_.Score(root, entry ? entry->move : Move{}, 0, rootSide_, weights_);
+    MoveOrdering::RaiseChecks(root, board);
     std::vector<std::pair<Move, int>> order;
     for (int i = 0; i < root.size; ++i)
         order.emplace_back(root.moves[i], root.scores[i]);
@@ -208,6 +209,7 @@ int Search::Negamax(int depth, int alpha, int beta, int ply, bool allowNull) {
     MoveList& list = lists_[ply];
     board_->GenerateMoves(list);
     ordering_.Score(list, ttMove, ply, board_->Side(), weights_);
+    MoveOrdering::RaiseChecks(list, *board_);
 
     const int side = board_->Side();
     const int alphaIn = alpha;

@@ -49,9 +49,9 @@ struct SearchResult {
 bool MateDistance(int score, int& turns);
 
 // Iterative deepening with principal-variation alpha-beta over a SearchBoard: transposition
-// table, move ordering (transposition move, captures by value, killers, history), null-move and
-// late-move reductions, check extensions, a quiescence search over captures (and every reply
-// when in check), and the game's repetition and bare-material draws inside the tree.
+// table, move ordering (transposition move, captures by value, killers, checks, history),
+// null-move and late-move reductions, check extensions, a quiescence search over captures (and
+// every reply when in check), and the game's repetition and bare-material draws inside the tree.
 class Search {
   public:
     explicit Search(const EvalWeights& weights = MASTER_WEIGHTS);

@@ -3,6 +3,7 @@
 #include <bitset>
 
 #include "ai/master/zobrist.h"
+#include "rules/patterns.h"
 #include "rules/turn_lines.h"
 
 namespace stackmate::master {
@@ -11,6 +12,7 @@ void SearchBoard::Reset(const BoardView& source, int sideToMove, bool placement,
                         const std::vector<PlayerTurns>& recent) {
     source.CloneInto(view_);
     attacks_.Rebuild(view_);
+    checkReach_.Build(view_.Rules().Compiled());
     evaluation_.Forget();  // read again at the first evaluation, with the search's weights
     derived_ = Derived::ATTACKS;
     side_ = sideToMove;
@@ -22,6 +24,15 @@ void SearchBoard::Reset(const BoardView& source, int sideToMove, bool placement,
         turns_.push_back({t.type, t.originalPos, t.destinationPos});
     undo_.clear();
     undo_.reserve(256);
+}
+
+bool SearchBoard::MayGiveCheck(const Move& move) const {
+    const Vec2i king = view_.table.kingPos[OtherPlayer(side_)];
+    if (!view_.table.ValidatePos(king)) return false;
+    const int tier = move.landingTier;
+    const int below = tier > 0 ? KindOf(view_.table.GetPiece(move.toX, move.toY, tier - 1)) : NONE;
+    return checkReach_.Reaches(EffectiveKind(move.mover, tier, below), tier, side_,
+                               {move.toX, move.toY}, king);
 }
 
 const BoardView& SearchBoard::AttackCounts() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/master/check_reach.h"
 #include "ai/master/eval_weights.h"
 #include "ai/master/incremental_attacks.h"
 #include "ai/master/incremental_evaluation.h"
@@ -54,6 +55,12 @@ class SearchBoard {
     void MakeNull();
     void UnmakeNull();
 
+    // Whether `move` of the side to move may attack the enemy king directly: the moved piece's
+    // pattern set on its landing tier reaches the king's square from its landing square when
+    // nothing stands between. Blocked lines and discovered attacks are not seen: good enough
+    // for the move ordering, which raises these turns.
+    bool MayGiveCheck(const Move& move) const;
+
     // How many times the enemy attacks `side`'s king.
     int KingAttacks(int side);
     bool InCheck(int side) { return KingAttacks(side) > 0; }
@@ -102,6 +109,7 @@ class SearchBoard {
     BoardView view_;
     IncrementalAttacks attacks_;
     IncrementalEvaluation evaluation_;
+    CheckReach checkReach_;
     Derived derived_ = Derived::NONE;
     int movesSide_ = 0;               // whose moves SIDE_MOVES holds
     bool movesCapturesOnly_ = false;  // SIDE_MOVES holds only that side's captures

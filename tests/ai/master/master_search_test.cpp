@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "ai/master/master_fixture.h"
@@ -131,6 +132,43 @@ TEST(MasterSearch, FindsMateInTwoWithADropOntoATower) {
             EXPECT_TRUE(mates) << "no mate after " << master::FormatTurn(reply);
             board.Unmake();
         }
+    }
+}
+
+// Every turn after which the moved piece attacks the enemy king is a candidate check, on
+// crowded boards of every format (placement, stacks and captains included).
+TEST(MasterSearch, EveryDirectCheckIsACandidateCheck) {
+    for (int format = 0; format < 3; ++format) {
+        MasterPosition position(format);
+        SearchBoard board;
+        board.Reset(position.view, 1, true, {});
+        std::mt19937 rng(static_cast<unsigned>(31 + format));
+        MoveList list;
+        int checks = 0;
+        int candidates = 0;
+        int turns = 0;
+        for (int step = 0; step < 160; ++step) {
+            board.GenerateMoves(list);
+            if (list.size == 0) break;
+            const int mover = board.Side();
+            for (const Move& m : list) {
+                const bool candidate = board.MayGiveCheck(m);
+                if (!board.Make(m)) continue;
+                ++turns;
+                candidates += candidate ? 1 : 0;
+                const Vec2i king = board.KingSquare(OtherPlayer(mover));
+                const auto& reach = board.Attacks().piecesAttacks.At({m.toX, m.toY});
+                if (std::find(reach.begin(), reach.end(), king) != reach.end()) {
+                    ++checks;
+                    EXPECT_TRUE(candidate) << "format " << format << " " << master::FormatTurn(m);
+                }
+                board.Unmake();
+            }
+            board.Make(list.moves[rng() % list.size]);
+        }
+        EXPECT_GT(checks, 20) << "format " << format;
+        // The candidates are few, so that raising them in the order means something.
+        EXPECT_LT(candidates, turns / 20) << "format " << format;
     }
 }
 
