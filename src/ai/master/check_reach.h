@@ -17,12 +17,13 @@ namespace stackmate::master {
 class CheckReach {
   public:
     void Build(const CompiledPatterns& patterns);
+    // `from` and `target` are squares of the table (every offset between them is in range).
     bool Reaches(int kind, int tier, int owner, Vec2i from, Vec2i target) const {
-        if (kind < 0 || kind >= GetPiecesTypes() || tier < 0 || tier >= TOWER_TIERS) return false;
+        if (static_cast<unsigned>(kind) >= 14u || static_cast<unsigned>(tier) >= TOWER_TIERS)
+            return false;
         const int dx = target.x - from.x + SPAN;
         const int dy = target.y - from.y + SPAN;
-        if (dx < 0 || dy < 0 || dx >= WIDTH || dy >= WIDTH) return false;
-        return offsets_[kind][tier][owner].test(static_cast<size_t>(dx * WIDTH + dy));
+        return offsets_[kind][tier][owner][static_cast<size_t>(dx * WIDTH + dy)];
     }
 
   private:

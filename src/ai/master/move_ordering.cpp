@@ -46,10 +46,7 @@ void MoveOrdering::Score(MoveList& list, const Move& ttMove, int ply, int side,
 }
 
 void MoveOrdering::RaiseChecks(MoveList& list, const SearchBoard& board) {
-    for (int i = 0; i < list.size; ++i)
-        if (list.scores[i] < CHECK && !list.moves[i].IsCapture() &&
-            board.MayGiveCheck(list.moves[i]))
-            list.scores[i] = CHECK;
+    board.RaiseChecks(list, CHECK);
 }
 
 const Move& MoveOrdering::PickNext(MoveList& list, int from) {

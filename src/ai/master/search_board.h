@@ -60,6 +60,8 @@ class SearchBoard {
     // nothing stands between. Blocked lines and discovered attacks are not seen: good enough
     // for the move ordering, which raises these turns.
     bool MayGiveCheck(const Move& move) const;
+    // Gives `score` to every quiet turn and drop of `list` scored below it that may give check.
+    void RaiseChecks(MoveList& list, int32_t score) const;
 
     // How many times the enemy attacks `side`'s king.
     int KingAttacks(int side);
