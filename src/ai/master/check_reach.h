@@ -19,7 +19,8 @@ class CheckReach {
     void Build(const CompiledPatterns& patterns);
     // `from` and `target` are squares of the table (every offset between them is in range).
     bool Reaches(int kind, int tier, int owner, Vec2i from, Vec2i target) const {
-        if (static_cast<unsigned>(kind) >= 14u || static_cast<unsigned>(tier) >= TOWER_TIERS)
+        if (static_cast<unsigned>(kind) >= static_cast<unsigned>(GetPiecesTypes()) ||
+            static_cast<unsigned>(tier) >= TOWER_TIERS)
             return false;
         const int dx = target.x - from.x + SPAN;
         const int dy = target.y - from.y + SPAN;
@@ -30,7 +31,7 @@ class CheckReach {
     static constexpr int SPAN = MAX_TILES - 1;
     static constexpr int WIDTH = 2 * SPAN + 1;
     using Offsets = std::bitset<WIDTH * WIDTH>;
-    std::array<std::array<std::array<Offsets, 2>, TOWER_TIERS>, 14> offsets_{};
+    std::array<std::array<std::array<Offsets, 2>, TOWER_TIERS>, GetPiecesTypes()> offsets_{};
 };
 
 }  // namespace stackmate::master

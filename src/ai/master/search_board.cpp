@@ -26,30 +26,19 @@ void SearchBoard::Reset(const BoardView& source, int sideToMove, bool placement,
     undo_.reserve(256);
 }
 
-namespace {
-// Whether `move` of `side` may check the king on `king` (a square of the table).
-bool Checks(const CheckReach& reach, const Board& table, int side, Vec2i king, const Move& move) {
-    const int tier = move.landingTier;
-    const int below = tier > 0 ? KindOf(table.table[move.toX][move.toY][tier - 1]) : NONE;
-    return reach.Reaches(EffectiveKind(move.mover, tier, below), tier, side, {move.toX, move.toY},
-                         king);
-}
-}  // namespace
-
 bool SearchBoard::MayGiveCheck(const Move& move) const {
     const Vec2i king = view_.table.kingPos[OtherPlayer(side_)];
-    return view_.table.ValidatePos(king) && Checks(checkReach_, view_.table, side_, king, move);
+    if (!view_.table.ValidatePos(king)) return false;
+    const int tier = move.landingTier;
+    const int below = tier > 0 ? KindOf(view_.table.table[move.toX][move.toY][tier - 1]) : NONE;
+    return checkReach_.Reaches(EffectiveKind(move.mover, tier, below), tier, side_,
+                               {move.toX, move.toY}, king);
 }
 
 void SearchBoard::RaiseChecks(MoveList& list, int32_t score) const {
-    const Vec2i king = view_.table.kingPos[OtherPlayer(side_)];
-    if (!view_.table.ValidatePos(king)) return;
-    for (int i = 0; i < list.size; ++i) {
-        const Move& m = list.moves[i];
-        if (list.scores[i] < score && !m.IsCapture() &&
-            Checks(checkReach_, view_.table, side_, king, m))
+    for (int i = 0; i < list.size; ++i)
+        if (list.scores[i] < score && !list.moves[i].IsCapture() && MayGiveCheck(list.moves[i]))
             list.scores[i] = score;
-    }
 }
 
 const BoardView& SearchBoard::AttackCounts() {
