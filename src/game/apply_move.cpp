@@ -8,12 +8,12 @@
 #include "game/table.h"
 #include "game/user_interface.h"
 #include "platform/engine.h"
+#include "platform/fps_manager.h"
 #include "platform/log.h"
 #include "rules/rules_constants.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/sound_manager.h"
-#include "ui/widgets/fps_manager.h"
 
 namespace stackmate {
 

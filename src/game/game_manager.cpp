@@ -9,9 +9,9 @@
 #include "game/user_interface.h"
 #include "game/views.h"
 #include "platform/engine.h"
+#include "platform/fps_manager.h"
 #include "platform/log.h"
 #include "settings/game_settings.h"
-#include "ui/widgets/fps_manager.h"
 
 namespace stackmate {
 

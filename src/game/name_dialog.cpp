@@ -3,8 +3,8 @@
 #include "game/user_interface.h"
 #include "platform/engine.h"
 #include "settings/language.h"
-#include "ui/widgets/dialog2.h"
-#include "ui/widgets/input_field.h"
+#include "widgets/dialog2.h"
+#include "widgets/input_field.h"
 
 namespace stackmate {
 

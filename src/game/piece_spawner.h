@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "game/game_observer.h"
+#include "platform/fps_manager.h"
 #include "platform/node.h"
 #include "rules/piece.h"
-#include "ui/widgets/fps_manager.h"
 
 namespace stackmate {
 

@@ -5,11 +5,11 @@
 #include "online/online_settings.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/shared_instance.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/links.h"
 #include "settings/preferences.h"
-#include "settings/shared_instance.h"
 
 namespace stackmate {
 

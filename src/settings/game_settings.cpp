@@ -1,8 +1,8 @@
 #include "settings/game_settings.h"
 
 #include "platform/random.h"
+#include "platform/shared_instance.h"
 #include "settings/preferences.h"
-#include "settings/shared_instance.h"
 
 namespace stackmate {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/plain_text.h"
-#include "settings/shared_instance.h"
+#include "platform/shared_instance.h"
 
 namespace stackmate {
 namespace {

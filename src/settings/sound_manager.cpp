@@ -2,8 +2,8 @@
 
 #include "platform/engine.h"
 #include "platform/random.h"
+#include "platform/shared_instance.h"
 #include "settings/sfx_synth.h"
-#include "settings/shared_instance.h"
 
 namespace stackmate {
 namespace {

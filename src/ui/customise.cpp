@@ -8,9 +8,9 @@
 #include "settings/format.h"
 #include "settings/preferences.h"
 #include "ui/menu_scene.h"
-#include "ui/widgets/radio_button.h"
-#include "ui/widgets/scroll_area.h"
-#include "ui/widgets/select_button.h"
+#include "widgets/radio_button.h"
+#include "widgets/scroll_area.h"
+#include "widgets/select_button.h"
 
 namespace stackmate {
 

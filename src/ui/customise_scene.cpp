@@ -12,10 +12,10 @@
 #include "ui/customise.h"
 #include "ui/menu_controls.h"
 #include "ui/piece_pictures.h"
-#include "ui/widgets/radio_button.h"
-#include "ui/widgets/scroll_area.h"
-#include "ui/widgets/select_button.h"
-#include "ui/widgets/style.h"
+#include "widgets/radio_button.h"
+#include "widgets/scroll_area.h"
+#include "widgets/select_button.h"
+#include "widgets/style.h"
 
 namespace stackmate {
 

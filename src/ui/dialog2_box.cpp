@@ -2,7 +2,7 @@
 
 #include "game/game_manager.h"
 #include "online/multiplayer.h"
-#include "ui/widgets/dialog2.h"
+#include "widgets/dialog2.h"
 
 namespace stackmate {
 

@@ -3,9 +3,9 @@
 #include "game/game_manager.h"
 #include "game/user_interface.h"
 #include "settings/language.h"
-#include "ui/widgets/dialog2.h"
-#include "ui/widgets/input_field.h"
-#include "ui/widgets/style.h"
+#include "widgets/dialog2.h"
+#include "widgets/input_field.h"
+#include "widgets/style.h"
 
 namespace stackmate {
 

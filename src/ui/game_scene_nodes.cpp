@@ -15,6 +15,7 @@
 #include "game/user_interface.h"
 #include "game/views.h"
 #include "platform/engine.h"
+#include "platform/fps_manager.h"
 #include "settings/language.h"
 #include "ui/captured_pieces.h"
 #include "ui/check_marker.h"
@@ -22,9 +23,8 @@
 #include "ui/hud_widgets.h"
 #include "ui/move_list.h"
 #include "ui/turn_status_view.h"
-#include "ui/widgets/clickable.h"
-#include "ui/widgets/fps_manager.h"
-#include "ui/widgets/style.h"
+#include "widgets/clickable.h"
+#include "widgets/style.h"
 
 namespace stackmate {
 

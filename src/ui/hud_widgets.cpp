@@ -1,8 +1,8 @@
 #include "ui/hud_widgets.h"
 
 #include "settings/language.h"
-#include "ui/widgets/clickable.h"
-#include "ui/widgets/style.h"
+#include "widgets/clickable.h"
+#include "widgets/style.h"
 
 namespace stackmate {
 

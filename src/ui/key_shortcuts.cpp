@@ -1,8 +1,8 @@
 #include "ui/key_shortcuts.h"
 
 #include "platform/engine.h"
-#include "ui/widgets/clickable.h"
-#include "ui/widgets/dialog2.h"
+#include "widgets/clickable.h"
+#include "widgets/dialog2.h"
 
 namespace stackmate {
 

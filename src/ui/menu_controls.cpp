@@ -3,14 +3,14 @@
 #include <utility>
 
 #include "settings/language.h"
-#include "ui/widgets/check_button.h"
-#include "ui/widgets/input_field.h"
-#include "ui/widgets/list_box.h"
-#include "ui/widgets/radio_button.h"
-#include "ui/widgets/select_button.h"
-#include "ui/widgets/show_volume.h"
-#include "ui/widgets/slider_button.h"
-#include "ui/widgets/style.h"
+#include "widgets/check_button.h"
+#include "widgets/input_field.h"
+#include "widgets/list_box.h"
+#include "widgets/radio_button.h"
+#include "widgets/select_button.h"
+#include "widgets/show_volume.h"
+#include "widgets/slider_button.h"
+#include "widgets/style.h"
 
 namespace stackmate::menu {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/node.h"
-#include "ui/widgets/clickable.h"
+#include "widgets/clickable.h"
 
 // The rows the menu panels are made of, in the one style (docs/interface.md). Every caption is a
 // message of the language table; its node is named after the message number, so that a change of

@@ -4,10 +4,10 @@
 #include "ui/menu_panels.h"
 #include "ui/piece_moves_view.h"
 #include "ui/start_menu.h"
-#include "ui/widgets/list_box.h"
-#include "ui/widgets/select_button.h"
-#include "ui/widgets/style.h"
-#include "ui/widgets/swiper.h"
+#include "widgets/list_box.h"
+#include "widgets/select_button.h"
+#include "widgets/style.h"
+#include "widgets/swiper.h"
 
 namespace stackmate {
 

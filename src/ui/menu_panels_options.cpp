@@ -6,13 +6,13 @@
 #include "ui/menu_controls.h"
 #include "ui/menu_panels.h"
 #include "ui/start_menu.h"
-#include "ui/widgets/check_button.h"
-#include "ui/widgets/console_display.h"
-#include "ui/widgets/list_box.h"
-#include "ui/widgets/show_volume.h"
-#include "ui/widgets/slider_button.h"
-#include "ui/widgets/style.h"
-#include "ui/widgets/text_href.h"
+#include "widgets/check_button.h"
+#include "widgets/console_display.h"
+#include "widgets/list_box.h"
+#include "widgets/show_volume.h"
+#include "widgets/slider_button.h"
+#include "widgets/style.h"
+#include "widgets/text_href.h"
 
 namespace stackmate {
 

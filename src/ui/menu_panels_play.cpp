@@ -6,12 +6,12 @@
 #include "ui/menu_panels.h"
 #include "ui/mode_availability.h"
 #include "ui/start_menu.h"
-#include "ui/widgets/input_field.h"
-#include "ui/widgets/radio_button.h"
-#include "ui/widgets/select_button.h"
-#include "ui/widgets/style.h"
-#include "ui/widgets/swiper.h"
-#include "ui/widgets/text_anim.h"
+#include "widgets/input_field.h"
+#include "widgets/radio_button.h"
+#include "widgets/select_button.h"
+#include "widgets/style.h"
+#include "widgets/swiper.h"
+#include "widgets/text_anim.h"
 
 namespace stackmate {
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/fps_manager.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
@@ -12,9 +13,8 @@
 #include "ui/menu_panels.h"
 #include "ui/piece_pictures.h"
 #include "ui/start_menu.h"
-#include "ui/widgets/dialog2.h"
-#include "ui/widgets/fps_manager.h"
-#include "ui/widgets/style.h"
+#include "widgets/dialog2.h"
+#include "widgets/style.h"
 
 namespace stackmate {
 

@@ -4,7 +4,7 @@
 
 #include "platform/engine.h"
 #include "ui/hud_widgets.h"
-#include "ui/widgets/dialog2.h"
+#include "widgets/dialog2.h"
 
 namespace stackmate {
 

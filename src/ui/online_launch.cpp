@@ -2,7 +2,7 @@
 
 #include "online/multiplayer.h"
 #include "ui/start_menu.h"
-#include "ui/widgets/input_field.h"
+#include "widgets/input_field.h"
 
 namespace stackmate {
 

@@ -9,7 +9,7 @@
 #include "settings/language.h"
 #include "settings/preferences.h"
 #include "ui/start_menu.h"
-#include "ui/widgets/list_box.h"
+#include "widgets/list_box.h"
 
 namespace stackmate {
 

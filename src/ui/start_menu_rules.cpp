@@ -9,8 +9,8 @@
 #include "settings/preferences.h"
 #include "ui/piece_moves_view.h"
 #include "ui/start_menu.h"
-#include "ui/widgets/clickable.h"
-#include "ui/widgets/select_button.h"
+#include "widgets/clickable.h"
+#include "widgets/select_button.h"
 
 namespace stackmate {
 

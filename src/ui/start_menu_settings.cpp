@@ -7,12 +7,12 @@
 #include "settings/preferences.h"
 #include "settings/sound_manager.h"
 #include "ui/start_menu.h"
-#include "ui/widgets/check_button.h"
-#include "ui/widgets/input_field.h"
-#include "ui/widgets/radio_button.h"
-#include "ui/widgets/select_button.h"
-#include "ui/widgets/show_volume.h"
-#include "ui/widgets/slider_button.h"
+#include "widgets/check_button.h"
+#include "widgets/input_field.h"
+#include "widgets/radio_button.h"
+#include "widgets/select_button.h"
+#include "widgets/show_volume.h"
+#include "widgets/slider_button.h"
 
 namespace stackmate {
 

@@ -17,9 +17,9 @@
 #include "ui/menu_scene.h"
 #include "ui/online_launch.h"
 #include "ui/start_menu.h"
-#include "ui/widgets/dialog2.h"
-#include "ui/widgets/input_field.h"
-#include "ui/widgets/select_button.h"
+#include "widgets/dialog2.h"
+#include "widgets/input_field.h"
+#include "widgets/select_button.h"
 
 namespace stackmate::test {
 namespace {

@@ -6,9 +6,9 @@
 #include "game/piece_nodes.h"
 #include "game/table.h"
 #include "game/user_interface.h"
+#include "platform/fps_manager.h"
 #include "scenarios/game_fixture.h"
 #include "settings/language.h"
-#include "ui/widgets/fps_manager.h"
 
 namespace stackmate::test {
 namespace {

@@ -20,10 +20,10 @@
 #include "ui/game_scene_builder.h"
 #include "ui/menu_scene.h"
 #include "ui/start_menu.h"
-#include "ui/widgets/check_button.h"
-#include "ui/widgets/console_display.h"
-#include "ui/widgets/dialog2.h"
-#include "ui/widgets/select_button.h"
+#include "widgets/check_button.h"
+#include "widgets/console_display.h"
+#include "widgets/dialog2.h"
+#include "widgets/select_button.h"
 
 namespace stackmate::platform::sdl::test {
 namespace {

@@ -15,8 +15,8 @@
 #include "settings/preferences.h"
 #include "ui/menu_scene.h"
 #include "ui/start_menu.h"
-#include "ui/widgets/check_button.h"
-#include "ui/widgets/select_button.h"
+#include "widgets/check_button.h"
+#include "widgets/select_button.h"
 
 namespace stackmate::platform::sdl::test {
 namespace {

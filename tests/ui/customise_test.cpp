@@ -17,9 +17,9 @@
 #include "ui/game_scene_builder.h"
 #include "ui/menu_scene.h"
 #include "ui/start_menu.h"
-#include "ui/widgets/radio_button.h"
-#include "ui/widgets/scroll_area.h"
-#include "ui/widgets/select_button.h"
+#include "widgets/radio_button.h"
+#include "widgets/scroll_area.h"
+#include "widgets/select_button.h"
 
 namespace stackmate {
 namespace {

@@ -9,9 +9,9 @@
 #include "settings/language.h"
 #include "support/headless_test.h"
 #include "ui/game_dialogs.h"
-#include "ui/widgets/clickable.h"
-#include "ui/widgets/dialog2.h"
-#include "ui/widgets/input_field.h"
+#include "widgets/clickable.h"
+#include "widgets/dialog2.h"
+#include "widgets/input_field.h"
 
 namespace stackmate {
 namespace {

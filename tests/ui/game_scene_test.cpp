@@ -21,7 +21,7 @@
 #include "settings/preferences.h"
 #include "support/headless_test.h"
 #include "ui/game_scene_builder.h"
-#include "ui/widgets/dialog2.h"
+#include "widgets/dialog2.h"
 
 namespace stackmate {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/widgets/scroll_area.h"
+#include "widgets/scroll_area.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/radio_button.h"
+#include "widgets/radio_button.h"
 
 namespace stackmate {
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/console_display.h"
+#include "widgets/console_display.h"
 
 #include "settings/format.h"
 

@@ -2,8 +2,8 @@
 // request is high and for one second after its last activity.
 #include <gtest/gtest.h>
 
+#include "platform/fps_manager.h"
 #include "support/headless_test.h"
-#include "ui/widgets/fps_manager.h"
 
 namespace stackmate {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/node.h"
-#include "ui/widgets/clickable.h"
+#include "widgets/clickable.h"
 
 // The one look of every panel and dialog (docs/interface.md): a palette, a type scale, the
 // shapes of buttons, rows and lists, and builders that make them.

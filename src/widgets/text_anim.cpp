@@ -1,4 +1,4 @@
-#include "ui/widgets/text_anim.h"
+#include "widgets/text_anim.h"
 
 #include "platform/engine.h"
 

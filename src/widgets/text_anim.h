@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/fps_manager.h"
 #include "platform/node.h"
-#include "ui/widgets/fps_manager.h"
 
 namespace stackmate {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/node.h"
-#include "ui/widgets/event.h"
+#include "widgets/event.h"
 
 namespace stackmate {
 

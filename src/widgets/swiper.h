@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/node.h"
-#include "ui/widgets/event.h"
+#include "widgets/event.h"
 
 namespace stackmate {
 

@@ -1,7 +1,7 @@
-#include "ui/widgets/fps_manager.h"
+#include "platform/fps_manager.h"
 
 #include "platform/engine.h"
-#include "settings/shared_instance.h"
+#include "platform/shared_instance.h"
 
 namespace stackmate {
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/slider_button.h"
+#include "widgets/slider_button.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/input_field.h"
+#include "widgets/input_field.h"
 
 #include "platform/engine.h"
 #include "platform/input.h"

@@ -3,7 +3,7 @@
 
 #include "game/user_interface.h"
 #include "support/headless_test.h"
-#include "ui/widgets/input_field.h"
+#include "widgets/input_field.h"
 
 namespace stackmate {
 namespace {

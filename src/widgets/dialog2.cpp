@@ -1,11 +1,11 @@
-#include "ui/widgets/dialog2.h"
+#include "widgets/dialog2.h"
 
 #include <algorithm>
 
 #include "platform/engine.h"
-#include "ui/widgets/input_field.h"
-#include "ui/widgets/style.h"
-#include "ui/widgets/text_anim.h"
+#include "widgets/input_field.h"
+#include "widgets/style.h"
+#include "widgets/text_anim.h"
 
 namespace stackmate {
 

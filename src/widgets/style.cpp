@@ -1,4 +1,4 @@
-#include "ui/widgets/style.h"
+#include "widgets/style.h"
 
 namespace stackmate::style {
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/swiper.h"
+#include "widgets/swiper.h"
 
 #include <cmath>
 

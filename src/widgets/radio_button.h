@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/node.h"
-#include "ui/widgets/event.h"
+#include "widgets/event.h"
 
 namespace stackmate {
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/list_box.h"
+#include "widgets/list_box.h"
 
 #include <algorithm>
 

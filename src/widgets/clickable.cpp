@@ -1,4 +1,4 @@
-#include "ui/widgets/clickable.h"
+#include "widgets/clickable.h"
 
 namespace stackmate {
 

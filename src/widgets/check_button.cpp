@@ -1,4 +1,4 @@
-#include "ui/widgets/check_button.h"
+#include "widgets/check_button.h"
 
 #include "settings/language.h"
 

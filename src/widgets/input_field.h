@@ -5,7 +5,7 @@
 
 #include "platform/node.h"
 #include "platform/text_input.h"
-#include "ui/widgets/event.h"
+#include "widgets/event.h"
 
 namespace stackmate {
 

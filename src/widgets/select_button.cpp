@@ -1,4 +1,4 @@
-#include "ui/widgets/select_button.h"
+#include "widgets/select_button.h"
 
 #include "settings/language.h"
 

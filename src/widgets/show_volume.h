@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/node.h"
-#include "ui/widgets/slider_button.h"
+#include "widgets/slider_button.h"
 
 namespace stackmate {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/fps_manager.h"
 #include "platform/node.h"
-#include "ui/widgets/event.h"
-#include "ui/widgets/fps_manager.h"
+#include "widgets/event.h"
 
 namespace stackmate {
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/text_href.h"
+#include "widgets/text_href.h"
 
 #include "platform/engine.h"
 #include "platform/rich_text.h"
