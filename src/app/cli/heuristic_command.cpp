@@ -148,7 +148,8 @@ void AddHeuristicCommand(CLI::App& app, int& status) {
         "V is first, accept, reject or piece (the best took this piece only), R the deciding "
         "acceptance rule 1..18 (0 for the first record and for drops). Then \"planned move FX "
         "FY TX TY\", \"planned drop KIND X Y\" or \"planned none\". Squares as legal prints "
-        "them. A position without pieces (the placement phase) is refused.");
+        "them. A position without pieces (the placement phase) is refused. The rules: "
+        "docs/heuristic.md.");
     heuristic->add_option("POSITION", options->position, "position file (puzzle format)")
         ->required();
     heuristic->add_option("--format", options->format, "rule format: 0, 1 (8x8) or 2 (revised)")
