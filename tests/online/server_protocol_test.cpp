@@ -40,6 +40,7 @@ class ServerProtocol : public ::testing::Test {
     struct Match {
         std::array<std::unique_ptr<WireClient>, 2> seat;
         std::string roomid;
+        std::array<std::string, 2> credential;  // a private room's, by seat
     };
     Match Pair(const std::string& secret = "") {
         std::array<std::unique_ptr<WireClient>, 2> joined = {Player("Ann"), Player("Bob")};
@@ -64,6 +65,15 @@ class ServerProtocol : public ::testing::Test {
         const int annSeat = a[1] == "0" ? 0 : 1;
         match.seat[annSeat] = std::move(joined[0]);
         match.seat[1 - annSeat] = std::move(joined[1]);
+        // Each seat of a private room gets a credential of its own.
+        for (int seat = 0; !secret.empty() && seat < 2; ++seat) {
+            const auto given = Fields(match.seat[seat]->Receive().value_or(""));
+            EXPECT_TRUE(given.size() == 2 && given[0] == "9" && given[1].size() == 32);
+            if (given.size() == 2) match.credential[seat] = given[1];
+        }
+        if (!secret.empty()) {
+            EXPECT_NE(match.credential[0], match.credential[1]);
+        }
         return match;
     }
 
