@@ -131,6 +131,13 @@ std::chrono::milliseconds CpuTime(pid_t pid) {
     return std::chrono::milliseconds(ticks * 1000 / ::sysconf(_SC_CLK_TCK));
 }
 
+long long ResidentBytes(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/statm");
+    long long size = 0, resident = 0;
+    in >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
 long long MetricValue(const std::string& metrics, const std::string& name) {
     const size_t at = metrics.find("\n" + name + " ");
     if (at == std::string::npos) return -1;

@@ -46,6 +46,8 @@ class ServerProcess {
 // The number of descriptors the process `pid` has open, and its CPU time (user and system).
 int OpenDescriptors(pid_t pid);
 std::chrono::milliseconds CpuTime(pid_t pid);
+// The resident memory of the process `pid` in bytes.
+long long ResidentBytes(pid_t pid);
 // The value of the metric `name` in a /metrics text, or -1 when it is missing.
 long long MetricValue(const std::string& metrics, const std::string& name);
 
