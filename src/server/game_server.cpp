@@ -7,6 +7,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <thread>
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -191,9 +192,9 @@ void GameServer::Accept() {
 
 void GameServer::OnAccept(boost::system::error_code error, tcp::socket socket) {
     if (stopping_) return;
-    if (error == boost::asio::error::no_descriptors ||
-        error == boost::system::errc::too_many_files_open_in_system ||
-        error == boost::asio::error::no_buffer_space || error == boost::asio::error::no_memory)
+    // accept's errors are the system's own numbers.
+    const int code = error.value();
+    if (error && (code == EMFILE || code == ENFILE || code == ENOBUFS || code == ENOMEM))
         return PauseAccepting(error);
     pauseLength_ = std::chrono::milliseconds(0);
     if (!error) {
