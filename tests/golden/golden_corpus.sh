@@ -4,13 +4,19 @@
 # A shard's text is a section per output: a line "== KEY", the output's lines, and a last line
 # "exit STATUS". The recorded text of each shard is kept in expected/, compressed with xz.
 
+# golden_preload RUN_MANY: the LD_PRELOAD that loads the runner RUN_MANY; in a sanitized build
+# the sanitizer's runtime comes first, as it must.
+golden_preload() {
+    local asan
+    asan=$(ldd "$1" | awk '/libasan/ { print $3 }')
+    echo "${asan:+$asan:}$1"
+}
+
 # golden_run CLI RUN_MANY DATA JOBS: every run of the job list JOBS (see run_many.cpp) made by
 # one start of CLI, reading the data folder DATA.
 golden_run() {
-    local cli=$1 preload=$2 data=$3 jobs=$4 asan
-    # A sanitized build's runtime must come first among the libraries loaded.
-    asan=$(ldd "$cli" | awk '/libasan/ { print $3 }')
-    [ -n "$asan" ] && preload="$asan:$preload"
+    local cli=$1 preload data=$3 jobs=$4
+    preload=$(golden_preload "$2")
     if ! RUN_MANY_JOBS=$jobs LD_PRELOAD=$preload STACKMATE_DATA_DIR=$data "$cli"; then
         echo "the runs of $jobs could not all be made with $cli" >&2
         exit 1

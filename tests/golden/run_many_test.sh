@@ -5,7 +5,8 @@
 #
 #   run_many_test.sh LIBRARY
 set -euo pipefail
-library=$1
+. "$(dirname "$0")/golden_corpus.sh"
+preload=$(golden_preload "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -17,7 +18,7 @@ expect() {  # WHAT EXPECTED ACTUAL
 }
 run_jobs() {  # JOBS -> the runner's status; its standard error in $work/error
     local status=0
-    RUN_MANY_JOBS=$1 LD_PRELOAD=$library /bin/sh -c 'echo the runner did not run' \
+    RUN_MANY_JOBS=$1 LD_PRELOAD=$preload /bin/sh -c 'echo the runner did not run' \
         >"$work/stdout" 2>"$work/error" || status=$?
     echo "$status"
 }
