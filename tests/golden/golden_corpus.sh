@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The parts the golden shards share (sourced by golden_legal.sh and golden_battle.sh): running the
 # CLI's outputs, laying them out as one text and comparing that text with the recorded one.
 #

@@ -76,10 +76,14 @@ bool RunJob(const char* program, const std::string& line) {
     const pid_t child = fork();
     if (child == 0) RunInChild(program, fields, output);
     int waitStatus = 0;
-    const bool ran = child > 0 && waitpid(child, &waitStatus, 0) == child;
-    if (!ran) std::perror("run_many: cannot run a job");
+    if (child < 0 || waitpid(child, &waitStatus, 0) != child) {
+        std::perror(("run_many: cannot run the job of " + path).c_str());
+        close(output);
+        return false;
+    }
     const std::string end = "exit " + std::to_string(ShellStatus(waitStatus)) + "\n";
-    const bool ended = ran && write(output, end.data(), end.size()) == ssize_t(end.size());
+    const bool ended = write(output, end.data(), end.size()) == ssize_t(end.size());
+    if (!ended) std::perror(("run_many: cannot write " + path).c_str());
     close(output);
     return ended;
 }
