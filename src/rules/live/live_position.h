@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rules/attack.h"
+#include "rules/formats_and_modes.h"
 #include "rules/live/attack_trades.h"
 #include "rules/piece.h"
 #include "rules/piece_type.h"
@@ -14,7 +15,6 @@
 #include "rules/rules_constants.h"
 #include "rules/tower.h"
 #include "rules/vec.h"
-#include "settings/game_modes.h"
 
 namespace stackmate {
 
