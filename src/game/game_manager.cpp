@@ -371,14 +371,13 @@ bool GameManager::IsLegalNow(Piece* piece, Vec2i target) {
     };
     const PieceContainer container = ContainerOf(piece);
     if (container == PieceContainer::BOARD) {
-        // The side's movable pieces are the tops with a move by the live rules, found at the
-        // hand-over; the same rules give the piece's moves.
+        // A movable piece of the side to move: the top of its tower, with the target among its
+        // moves by the live rules (the hand-over's list of movable pieces by the same test).
         if (ANIM_movePiece != 0) return false;
         if (game_type != BUILDMODE) {
             if (game_state != FREE_MOVES) return false;
             if (game_type == TUTORIAL && puzzle != nullptr && !puzzle->AllowsMove()) return false;
-            if (std::find(movablePieces.begin(), movablePieces.end(), piece) == movablePieces.end())
-                return false;
+            if (live.GetPiece(live.SquareOf(piece)) != piece) return false;
         }
         return allows(CalculateMoves(piece));
     }
