@@ -138,9 +138,9 @@ bool GameManager::IsMoveAllowed(const Piece* piece, Vec2i newPos, bool onBoard) 
         platform::LogError("a side may not move twice in a row");
         return false;
     }
-    // Nothing lands off the board, above a full tower or on a king. A capture takes the
-    // captured piece's tier; a spawn or a stack lands one tier above the top.
-    // A piece on the board moves only from the top of its tower.
+    // Nothing lands off the board, above a full tower or on a king, and a piece on the board
+    // moves only from the top of its tower. A capture takes the captured piece's tier; a spawn
+    // or a stack lands one tier above the top.
     const int targetTier = live.GetTowerTier(newPos);
     const Piece* target = live.GetPiece(newPos);
     const bool capture = onBoard && target != nullptr && target->owner != piece->owner;
@@ -164,14 +164,12 @@ bool GameManager::ScriptAcceptsMove(int type, Vec2i from, Vec2i to) {
 }
 
 bool GameManager::PlaceDrop(Piece* piece, Vec2i square) {
-    const std::optional<PlayerTurns> turn = live.DoDrop(piece, square);
-    if (!turn) return false;
+    if (!live.DoDrop(piece, square, playerTurns)) return false;
     const int owner = piece->owner;
     MoveToContainer(piece, PieceContainer::BOARD);
     SetPieceRotation(piece, PieceTurnedForDevice() ? 180.0f : 0.0f);
     UpdateSpawnMenu(owner);
     Notify(&GameObserver::OnReserveUnmarked, owner);
-    playerTurns.push_back(*turn);
     if (showLastMove) Notify(&GameObserver::OnLastMove, square, Vec2i{-1, -1});
     return true;
 }
@@ -179,13 +177,12 @@ bool GameManager::PlaceDrop(Piece* piece, Vec2i square) {
 bool GameManager::PlaceBoardMove(Piece* piece, Vec3i from, Vec2i to) {
     // The rules say whether the pawn is promoted; the promoted pawn comes from the game's pool.
     Piece* promoted = live.Promotes(*piece, to) ? GetPromotedPiece(piece->owner) : nullptr;
-    const std::optional<PlayerTurns> turn = live.DoMove(piece, from, to, promoted);
-    if (!turn) {
+    if (!live.DoMove(piece, from, to, playerTurns, promoted)) {
         if (promoted != nullptr) MoveToContainer(promoted, PieceContainer::PROMOTED);
         return false;
     }
-    if (turn->otherPiece != nullptr) MoveToContainer(turn->otherPiece, PieceContainer::CAPTURED);
-    playerTurns.push_back(*turn);
+    Piece* captured = playerTurns.back().otherPiece;
+    if (captured != nullptr) MoveToContainer(captured, PieceContainer::CAPTURED);
     if (showLastMove) Notify(&GameObserver::OnLastMove, Vec2i{from.x, from.y}, to);
     return true;
 }

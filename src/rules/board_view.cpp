@@ -58,27 +58,23 @@ int BoardView::GetAvailablePiecesCount(int currentPlayer) const {
 }
 
 Piece* BoardView::MovePiece(Piece* piece, Vec2i pos, int z, Vec2i newpos, bool* applied) {
-    const std::optional<PlayerTurns> turn = DoMove(piece, {pos.x, pos.y, z}, newpos);
-    if (applied != nullptr) *applied = turn.has_value();
-    if (!turn) return nullptr;
-    turns.push_back(*turn);
+    const bool made = DoMove(piece, {pos.x, pos.y, z}, newpos, turns);
+    if (applied != nullptr) *applied = made;
+    if (!made) return nullptr;
     UpdateBoardStats();
-    return turn->otherPiece;
+    return turns.back().otherPiece;
 }
 
 bool BoardView::SpawnPiece(Piece* piece, Vec2i newPos) {
-    const std::optional<PlayerTurns> turn = DoDrop(piece, newPos);
-    if (!turn) return false;
-    turns.push_back(*turn);
+    if (!DoDrop(piece, newPos, turns)) return false;
     UpdateBoardStats();
     return true;
 }
 
 void BoardView::Undo() {
     if (turns.empty()) return;
-    const PlayerTurns turn = turns.back();
+    UndoTurn(turns.back());
     turns.pop_back();
-    UndoTurn(turn);
 }
 
 }  // namespace stackmate

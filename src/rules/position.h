@@ -59,8 +59,8 @@ class Position {
 
     // ----- making and taking back a turn -----
     // The one make and undo of a turn on the table, used by board copies, the live table, the
-    // game and the search. They keep the counts and the kings' squares and return the turn's
-    // record for the caller's history; the derived state (attacks, moves) is not recomputed.
+    // game and the search. They keep the counts and the kings' squares; a turn made is recorded
+    // at the back of the caller's history. The derived state (attacks, moves) is not recomputed.
     //
     // Whether `piece` moving to `to` is promoted: a pawn ending on its promotion rows of the
     // 8 by 8 board, in a form that promotes (rule_form.h).
@@ -69,13 +69,14 @@ class Position {
     // onto an empty square (tier 0), onto an own tower (on top) or onto an enemy top, which is
     // captured (it leaves the table and its owner's count). When the move promotes, `promoted`
     // (the caller's supply of promoted pawns) lands in the pawn's place and the pawn leaves the
-    // table. Nothing, with nothing changed, for a square off the board, a mover that is not the
-    // top of `from`, a move onto its own square or onto a full own tower.
-    std::optional<PlayerTurns> DoMove(Piece* piece, Vec3i from, Vec2i to,
-                                      Piece* promoted = nullptr);
-    // Puts `piece` on top of the tower of `to` (counted); nothing, with nothing changed, for no
-    // piece, a square off the board or a full tower. The reserve is the caller's.
-    std::optional<PlayerTurns> DoDrop(Piece* piece, Vec2i to);
+    // table. False, with nothing changed or recorded, for a square off the board, a mover that
+    // is not the top of `from`, a move onto its own square or onto a full own tower.
+    bool DoMove(Piece* piece, Vec3i from, Vec2i to, std::vector<PlayerTurns>& history,
+                Piece* promoted = nullptr);
+    // Puts `piece` on top of the tower of `to` (counted); false, with nothing changed or
+    // recorded, for no piece, a square off the board or a full tower. The reserve is the
+    // caller's.
+    bool DoDrop(Piece* piece, Vec2i to, std::vector<PlayerTurns>& history);
     // Takes back `turn`, the newest turn made on this table: the mover (the pawn of a promotion)
     // goes back to its cell, a captured piece to its own, a drop leaves the table; the counts
     // and the kings' squares come out as they were before the turn.

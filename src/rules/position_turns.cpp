@@ -8,15 +8,16 @@ bool Position::Promotes(const Piece& piece, Vec2i to) const {
            IsPromotionRow(to.x, piece.owner, table.tiles);
 }
 
-std::optional<PlayerTurns> Position::DoMove(Piece* piece, Vec3i from, Vec2i to, Piece* promoted) {
+bool Position::DoMove(Piece* piece, Vec3i from, Vec2i to, std::vector<PlayerTurns>& history,
+                      Piece* promoted) {
     const Vec2i square{from.x, from.y};
     if (piece == nullptr || !table.ValidatePos(square) || !table.ValidatePos(to) || to == square ||
         table.GetPiece(square.x, square.y) != piece)
-        return std::nullopt;
+        return false;
     const auto [other, otherTier] = table.GetPieceWithTier(to.x, to.y);
     const bool capture = other != nullptr && other->owner != piece->owner;
     // A move onto a full own tower has no cell to land on.
-    if (!capture && otherTier + 1 >= TOWER_TIERS) return std::nullopt;
+    if (!capture && otherTier + 1 >= TOWER_TIERS) return false;
     if (promoted != nullptr && !Promotes(*piece, to)) promoted = nullptr;
 
     // Taking the mover off by its square uncounts it and putting the landing piece on counts
@@ -25,14 +26,16 @@ std::optional<PlayerTurns> Position::DoMove(Piece* piece, Vec3i from, Vec2i to, 
     const int landing = capture ? otherTier : otherTier + 1;
     table.AddPiece(promoted != nullptr ? promoted : piece, to.x, to.y, landing);
     if (capture) table.piecesCount[other->owner] -= 1;
-    return PlayerTurns(capture ? CAPTURE : MOVE, piece, from, Vec3i{to.x, to.y, landing},
-                       capture ? other : nullptr, promoted);
+    history.emplace_back(capture ? CAPTURE : MOVE, piece, from, Vec3i{to.x, to.y, landing},
+                         capture ? other : nullptr, promoted);
+    return true;
 }
 
-std::optional<PlayerTurns> Position::DoDrop(Piece* piece, Vec2i to) {
+bool Position::DoDrop(Piece* piece, Vec2i to, std::vector<PlayerTurns>& history) {
     const int tier = table.GetTowerTier(to.x, to.y) + 1;
-    if (!table.AddPiece(piece, to.x, to.y, tier)) return std::nullopt;
-    return PlayerTurns(NEW_PIECE, piece, Vec3i{to.x, to.y, tier}, Vec3i{}, nullptr, nullptr);
+    if (!table.AddPiece(piece, to.x, to.y, tier)) return false;
+    history.emplace_back(NEW_PIECE, piece, Vec3i{to.x, to.y, tier}, Vec3i{}, nullptr, nullptr);
+    return true;
 }
 
 void Position::UndoTurn(const PlayerTurns& turn) {

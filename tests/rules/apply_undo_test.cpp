@@ -1,8 +1,6 @@
 // Applying moves and drops to a board copy, taking them back, and cloning.
 #include "rules_fixture.h"
 
-#include <optional>
-
 #include "rules/live/live_position.h"
 
 namespace stackmate::test {
@@ -172,13 +170,15 @@ TEST_F(ApplyUndo, OnlyTheLiveTableOfTheSmallBoardPromotesAndTheUndoBringsThePawn
         const Board before = position.table;
 
         EXPECT_EQ(position.Promotes(*pawn, {5, 3}), c.promotes);
-        const std::optional<PlayerTurns> turn = position.DoMove(pawn, {4, 3, 0}, {5, 3}, promoted);
-        ASSERT_TRUE(turn.has_value());
-        EXPECT_EQ(turn->type, c.capture ? CAPTURE : MOVE);
-        EXPECT_EQ(turn->piece, pawn);
-        EXPECT_EQ(turn->otherPiece, enemy);
-        EXPECT_EQ(turn->promoted, c.promotes ? promoted : nullptr);
-        EXPECT_EQ(turn->destinationPos, (Vec3i{5, 3, 0}));
+        std::vector<PlayerTurns> history;
+        ASSERT_TRUE(position.DoMove(pawn, {4, 3, 0}, {5, 3}, history, promoted));
+        ASSERT_EQ(history.size(), 1u);
+        const PlayerTurns& turn = history.back();
+        EXPECT_EQ(turn.type, c.capture ? CAPTURE : MOVE);
+        EXPECT_EQ(turn.piece, pawn);
+        EXPECT_EQ(turn.otherPiece, enemy);
+        EXPECT_EQ(turn.promoted, c.promotes ? promoted : nullptr);
+        EXPECT_EQ(turn.destinationPos, (Vec3i{5, 3, 0}));
         EXPECT_EQ(position.table.GetPiece(5, 3), c.promotes ? promoted : pawn);
         EXPECT_EQ(position.table.GetPiece(4, 3), nullptr);
         EXPECT_EQ(position.table.piecesCount, (std::array<int, 2>{1, 1}));
@@ -189,7 +189,7 @@ TEST_F(ApplyUndo, OnlyTheLiveTableOfTheSmallBoardPromotesAndTheUndoBringsThePawn
             }
         }
 
-        position.UndoTurn(*turn);
+        position.UndoTurn(turn);
         EXPECT_EQ(position.table.table, before.table);
         EXPECT_EQ(position.table.piecesCount, before.piecesCount);
         EXPECT_EQ(position.table.kingPos, before.kingPos);

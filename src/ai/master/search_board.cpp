@@ -1,7 +1,6 @@
 #include "ai/master/search_board.h"
 
 #include <bitset>
-#include <optional>
 #include <span>
 
 #include "ai/master/zobrist.h"
@@ -183,17 +182,17 @@ bool SearchBoard::Make(const Move& move) {
     const Zobrist& keys = Zobrist::Keys();
     UndoRecord record{hash_, side_, placement_, nullptr, NONE, {}, {}};
     uint64_t hash = hash_;
-    std::optional<PlayerTurns> made;
+    // The board copy's history: its Undo takes the turn back.
+    std::vector<PlayerTurns>& history = view_.turns;
     if (move.IsDrop()) {
         std::vector<Piece*>& queue = view_.spawnablePieces[side_].unassigned[move.dropKind];
         if (queue.empty()) return false;
         Piece* piece = queue.back();
         const int count = static_cast<int>(queue.size());
         const Vec2i to{move.toX, move.toY};
-        made = view_.DoDrop(piece, to);
-        if (!made) return false;
+        if (!view_.DoDrop(piece, to, history)) return false;
         queue.pop_back();
-        const int tier = made->originalPos.z;
+        const int tier = history.back().originalPos.z;
         hash ^= keys.Reserve(side_, move.dropKind, count) ^
                 keys.Reserve(side_, move.dropKind, count - 1) ^ keys.Cell(to.x, to.y, tier, piece);
         record.dropped = piece;
@@ -204,16 +203,17 @@ bool SearchBoard::Make(const Move& move) {
         const Vec2i from{move.fromX, move.fromY};
         const Vec2i to{move.toX, move.toY};
         const auto [piece, fromTier] = view_.table.GetPieceWithTier(from.x, from.y);
-        if (piece == nullptr) return false;
-        made = view_.DoMove(piece, {from.x, from.y, fromTier}, to);
-        if (!made) return false;
-        const int landing = made->destinationPos.z;
+        if (piece == nullptr || !view_.DoMove(piece, {from.x, from.y, fromTier}, to, history))
+            return false;
+        const PlayerTurns& made = history.back();
+        const int landing = made.destinationPos.z;
         hash ^= keys.Cell(from.x, from.y, fromTier, piece) ^ keys.Cell(to.x, to.y, landing, piece);
-        if (made->otherPiece != nullptr) hash ^= keys.Cell(to.x, to.y, landing, made->otherPiece);
+        if (made.otherPiece != nullptr) hash ^= keys.Cell(to.x, to.y, landing, made.otherPiece);
         record.from = from;
         record.to = to;
     }
-    view_.turns.push_back(*made);  // the board copy's Undo takes it back
+    const PlayerTurns& made = history.back();
+    turns_.push_back({made.type, made.originalPos, made.destinationPos});
     attacks_.Touch(record.from);
     attacks_.Touch(record.to);
     evaluation_.Touch(record.from);
@@ -221,7 +221,6 @@ bool SearchBoard::Make(const Move& move) {
     derived_ = Derived::NONE;
     hash_ = hash;
     undo_.push_back(record);
-    turns_.push_back({made->type, made->originalPos, made->destinationPos});
     PassTurn();
     return true;
 }

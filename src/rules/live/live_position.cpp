@@ -35,17 +35,18 @@ void LivePosition::SetCell(Vec3i cell, Piece* piece) {
     Remember(piece, cell);
 }
 
-std::optional<PlayerTurns> LivePosition::DoMove(Piece* piece, Vec3i from, Vec2i to,
-                                                Piece* promoted) {
-    std::optional<PlayerTurns> turn = Position::DoMove(piece, from, to, promoted);
-    if (turn) Remember(turn->promoted != nullptr ? turn->promoted : piece, turn->destinationPos);
-    return turn;
+bool LivePosition::DoMove(Piece* piece, Vec3i from, Vec2i to, std::vector<PlayerTurns>& history,
+                          Piece* promoted) {
+    if (!Position::DoMove(piece, from, to, history, promoted)) return false;
+    const PlayerTurns& turn = history.back();
+    Remember(turn.promoted != nullptr ? turn.promoted : piece, turn.destinationPos);
+    return true;
 }
 
-std::optional<PlayerTurns> LivePosition::DoDrop(Piece* piece, Vec2i to) {
-    std::optional<PlayerTurns> turn = Position::DoDrop(piece, to);
-    if (turn) Remember(piece, turn->originalPos);
-    return turn;
+bool LivePosition::DoDrop(Piece* piece, Vec2i to, std::vector<PlayerTurns>& history) {
+    if (!Position::DoDrop(piece, to, history)) return false;
+    Remember(piece, history.back().originalPos);
+    return true;
 }
 
 void LivePosition::UndoTurn(const PlayerTurns& turn) {

@@ -46,9 +46,9 @@ class LivePosition : public Position {
     void SetCell(Vec3i cell, Piece* piece);
     // The position's one make and undo of a turn (promotion included), with the cells of the
     // pieces they put on the table remembered for PositionOf.
-    std::optional<PlayerTurns> DoMove(Piece* piece, Vec3i from, Vec2i to,
-                                      Piece* promoted = nullptr);
-    std::optional<PlayerTurns> DoDrop(Piece* piece, Vec2i to);
+    bool DoMove(Piece* piece, Vec3i from, Vec2i to, std::vector<PlayerTurns>& history,
+                Piece* promoted = nullptr);
+    bool DoDrop(Piece* piece, Vec2i to, std::vector<PlayerTurns>& history);
     void UndoTurn(const PlayerTurns& turn);
     // Where a piece stands on the table; nothing for a piece that is not on it (in a reserve,
     // captured, or a promoted pawn on its way to the board).
