@@ -1,7 +1,6 @@
 #include "game/ai_players.h"
 
 #include "game/game_manager.h"
-#include "game/user_interface.h"
 
 namespace stackmate {
 
@@ -62,7 +61,7 @@ std::vector<PlayerTurns> GameManagerAIHost::GetLastMoves() const {
     return game_.GetLastMoves();
 }
 void GameManagerAIHost::ShowMessage(const std::string& text) {
-    if (game_.ui != nullptr) game_.ui->ShowMessage(text);
+    game_.ShowInfo(text);
 }
 
 }  // namespace stackmate

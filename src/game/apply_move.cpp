@@ -2,11 +2,7 @@
 #include <cmath>
 #include <utility>
 
-#include "game/board_space.h"
 #include "game/game_manager.h"
-#include "game/piece_spawner.h"
-#include "game/table.h"
-#include "game/user_interface.h"
 #include "platform/engine.h"
 #include "platform/fps_manager.h"
 #include "platform/log.h"

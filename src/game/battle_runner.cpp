@@ -8,7 +8,6 @@
 #include "ai/ai2.h"
 #include "ai/master/master_player.h"
 #include "ai/random_player.h"
-#include "game/ai_battle.h"
 #include "game/ai_players.h"
 #include "game/game_manager.h"
 #include "game/turn_payload.h"
@@ -222,10 +221,10 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
         return std::nullopt;
     }
     // An AI battle runs by itself through its controls; without them it is stepped.
-    if (!options.handPlacement && game->aiBattle != nullptr && !game->aiBattle->autoPlay)
+    if (!options.handPlacement && game->aiBattle != nullptr && !game->aiBattle->IsAutoPlay())
         game->aiBattle->SetAutoPlay();
     const bool stepped =
-        !options.handPlacement && (game->aiBattle == nullptr || !game->aiBattle->autoPlay);
+        !options.handPlacement && (game->aiBattle == nullptr || !game->aiBattle->IsAutoPlay());
 
     // Each step fires the pending decision's delayed move; a game whose side announced a move
     // that does not come within a few delays has stalled.

@@ -1,6 +1,5 @@
 #include "game/game_manager.h"
 #include "game/puzzle.h"
-#include "game/table.h"
 
 namespace stackmate {
 

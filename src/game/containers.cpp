@@ -1,8 +1,6 @@
 #include <algorithm>
 
 #include "game/game_manager.h"
-#include "game/piece_spawner.h"
-#include "game/table.h"
 #include "platform/log.h"
 
 namespace stackmate {
@@ -82,12 +80,10 @@ Piece* GameManager::GetSpawnablePieceByType(int currentPlayer, int type) {
 
 Piece* GameManager::ReservePiece(int side, int type) {
     // The piece the board holds selected for placement has left the reserve already.
-    if (tableManager != nullptr) {
-        Piece* selected = tableManager->selected;
-        if (selected != nullptr && selected->owner == side && selected->type == type &&
-            ContainerOf(selected) == PieceContainer::UNPLACED && tableManager->selectedFromReserve)
-            return selected;
-    }
+    if (Piece* held = scene_ ? scene_->HeldReservePiece() : nullptr;
+        held != nullptr && held->owner == side && held->type == type &&
+        ContainerOf(held) == PieceContainer::UNPLACED)
+        return held;
     return GetSpawnablePieceByType(side, type);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/user_interface.h"
 #include "platform/engine.h"
 #include "settings/language.h"
 
@@ -101,7 +100,7 @@ std::string GameManager::GetWinner() const {
     const int winner = OtherPlayer(player);
     if (game_type == VERSUS_AI || game_type == TUTORIAL)
         return Language::Message(HasComputer(winner) ? Language::YOU_LOST : Language::YOU_WON);
-    const std::string name = ui != nullptr ? ui->GetPlayerName(winner) : std::string();
+    const std::string name = scene_ ? scene_->PlayerName(winner) : std::string();
     return name + " " + Language::Message(Language::HAS_WON);
 }
 

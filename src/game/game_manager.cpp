@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-#include "game/ai_battle.h"
-#include "game/board_space.h"
-#include "game/piece_spawner.h"
-#include "game/table.h"
-#include "game/user_interface.h"
-#include "game/views.h"
 #include "platform/engine.h"
 #include "platform/fps_manager.h"
 #include "platform/log.h"
@@ -46,17 +40,6 @@ GameManager::~GameManager() {
 
 const GameSettings* GameManager::Settings() const {
     return GameSettings::instance;
-}
-
-void GameManager::ConnectScene(Table* table, const std::array<MENU_PieceSpawner*, 2>& menus,
-                               UserInterface* hud, Views* sceneViews) {
-    tableManager = table;
-    MENU_Spawner = menus;
-    ui = hud;
-    views = sceneViews;
-    GameObserver* parts[] = {hud, table, menus[0], menus[1], sceneViews};
-    for (GameObserver* part : parts)
-        if (part != nullptr) AddObserver(*part);
 }
 
 void GameManager::AddObserver(GameObserver& observer) {
@@ -213,9 +196,7 @@ void GameManager::TurnFarSideControls() {
     // In the views that turn pieces for the far player, its reserve menu and the info line
     // face that player.
     if (view_type != SWITCH_PIECE && view_type != MIRROR) return;
-    if (MENU_Spawner[1] != nullptr && MENU_Spawner[1]->panel != nullptr)
-        MENU_Spawner[1]->panel->localRotation += 180;
-    if (ui != nullptr) ui->RotateInfo();
+    if (scene_) scene_->TurnFarSideControls();
 }
 
 void GameManager::GameSetup() {

@@ -13,6 +13,7 @@
 #include "game/computer_player.h"
 #include "game/game_controller.h"
 #include "game/game_observer.h"
+#include "game/game_scene.h"
 #include "game/game_state.h"
 #include "game/message_dialog.h"
 #include "game/mode_hooks.h"
@@ -32,11 +33,6 @@
 
 namespace stackmate {
 
-class Table;
-class MENU_PieceSpawner;
-class UserInterface;
-class Views;
-class AIBattle;
 class GameSettings;
 class Puzzle;
 class FPSController;
@@ -78,8 +74,6 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // Puts `pieceType` in force for the live table and the board copies (after it changed).
     void UsePatterns();
     std::array<ComputerPlayer*, 2> CPU{};
-    std::array<MENU_PieceSpawner*, 2> MENU_Spawner{};
-    Table* tableManager = nullptr;
     platform::Node* MENU_GameEnded = nullptr;
     platform::Vec3 originalPieceRotation{0, 0, -90};
     bool showAttacked = false;
@@ -114,31 +108,26 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // The table in force, compiled; given to the live table and to every board copy.
     RulePatterns patterns;
     std::array<int, 2> CPU_difficulty{};
-    AIBattle* aiBattle = nullptr;
+    BattleControls* aiBattle = nullptr;
     // The frame-rate request "anim", registered with the governor while move animations are
     // on: held high while a move travels, so the rate stays up a second after it lands.
     std::shared_ptr<FPSController> FPSrequest;
 
-    // The scene's display parts: kept for what the controller asks of them, and registered as
-    // observers that hear of every change.
-    void ConnectScene(Table* table, const std::array<MENU_PieceSpawner*, 2>& menus,
-                      UserInterface* hud, Views* sceneViews);
+    // The scene the game plays in, asked what only the scene knows (its parts that hear of
+    // every change are added as observers).
+    void ConnectScene(std::unique_ptr<GameScene> scene) { scene_ = std::move(scene); }
     // An observer hears of every change until it is removed (it is removed before it goes,
     // unless it lives as long as the controller, as the scene's parts do).
     void AddObserver(GameObserver& observer);
     void RemoveObserver(GameObserver& observer);
 
     // Scene objects that are not part of the game's own state.
-    UserInterface* ui = nullptr;
-    Views* views = nullptr;
     OnlineMatch* multiplayer = nullptr;
     MessageDialog* messageDialog = nullptr;
     // The scene's computer player (side, tutor or both sides of an AI battle).
     ComputerPlayer* sceneComputerPlayer = nullptr;
-    // Scene hooks: a promoted pawn was made (its picture must be created); the HUD leaves for
-    // the main menu.
+    // Scene hook: a promoted pawn was made (its picture must be created).
     std::function<void(Piece*)> onPieceCreated;
-    std::function<void()> leaveToMainMenu;
     // Hears of every move the controller is asked to apply, before it is checked or applied
     // (the command-line tool checks each scripted entry against the rules there).
     std::function<void(Piece*, Vec2i)> beforeMove;
@@ -228,6 +217,12 @@ class GameManager : public platform::Node::Attachment, public GameController {
     int GetHumanPlayer() const;
     bool CanPause() const override;
     void ShowMenu(bool show) override;
+    // The info line shows the text (a computer player's word).
+    void ShowInfo(const std::string& text) { Notify(&GameObserver::OnInfo, text); }
+    // The tip box shows a message with the picture set `sprite` (a negative message closes it).
+    void ShowTipBox(int sprite, int message, bool skip, bool canGoBack) {
+        Notify(&GameObserver::OnTip, sprite, message, skip, canGoBack);
+    }
     bool CanMovePiece(const Piece* piece) const;
     // The move (a board piece) or the drop (a reserve piece) is legal for the side to move now.
     bool IsLegalNow(Piece* piece, Vec2i target);
@@ -572,6 +567,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     PendingLanding landing_;
     PieceTravel travel_;
     std::vector<GameObserver*> observers_;
+    std::unique_ptr<GameScene> scene_;
     std::vector<std::unique_ptr<Piece>> ownedPieces_;
     std::unordered_map<const Piece*, float> rotations_;
     bool inert_ = false;

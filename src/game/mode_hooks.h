@@ -7,8 +7,8 @@
 namespace stackmate {
 
 // The seams through which the controller drives the modes that bring their own objects:
-// replay playback, puzzle and tutorial scripts, and the online match. Each is held as a
-// plain pointer; null means the mode's object is absent and its branches do nothing.
+// replay playback, puzzle and tutorial scripts, the AI battle's controls and the online match. Each
+// is held as a plain pointer; null means the mode's object is absent and its branches do nothing.
 
 // Replay playback and save-slot resumption.
 class ReplayPlayback {
@@ -65,6 +65,18 @@ class PuzzleScript {
     virtual void Remove(bool tutorial) = 0;
     // Reads the script into the controller; false when it cannot be read.
     virtual bool Load(bool tutorial) = 0;
+};
+
+// The controls of a game between two computer players.
+class BattleControls {
+  public:
+    virtual ~BattleControls() = default;
+    // The battle runs by itself: every hand-over asks the side to move's player at once.
+    virtual bool IsAutoPlay() const = 0;
+    // Switches between running by itself and stepping (the play/pause button).
+    virtual void SetAutoPlay() = 0;
+    // The controls are shown (only in the AI battle).
+    virtual void SetActive(bool active) = 0;
 };
 
 // The online match.

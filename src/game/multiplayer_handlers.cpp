@@ -2,9 +2,7 @@
 // names, sending the newest turn, applying the opponent's, and the server's results.
 #include "game/game_manager.h"
 #include "game/remote_turn.h"
-#include "game/table.h"
 #include "game/turn_payload.h"
-#include "game/user_interface.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/rich_text.h"
@@ -84,7 +82,7 @@ void GameManager::MULTIPLAYER_OnDisconnect() {
         OnGameEnded(CONCEDE);
         return;
     }
-    if (ui != nullptr && ui->coll != nullptr) ui->coll->active = true;
+    if (scene_) scene_->BlockInput();
     if (messageDialog != nullptr)
         messageDialog->ShowDialog(DIALOG_DISCONNECTED, Language::Message(Language::DISCONNECTED),
                                   Language::Message(Language::RECONNECT),
@@ -98,7 +96,7 @@ void GameManager::MULTIPLAYER_OnRematchRequested() {
 
 void GameManager::MULTIPLAYER_SetComputerPlayer(ComputerPlayer* cpu, int difficulty) {
     if (MULTIPLAYER_id != 0 && MULTIPLAYER_id != 1) return;
-    if (tableManager != nullptr) tableManager->ReleaseReservePiece();
+    if (scene_) scene_->ReleaseReservePiece();
     CPU[MULTIPLAYER_id] = cpu;
     CPU_difficulty[MULTIPLAYER_id] = difficulty;
     if (cpu != nullptr && player == MULTIPLAYER_id && game_state != ENDED) CPU_OnRoundEnded(cpu);

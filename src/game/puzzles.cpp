@@ -8,7 +8,6 @@
 #include "game/puzzle.h"
 #include "game/puzzle_file.h"
 #include "game/text_lines.h"
-#include "game/user_interface.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "rules/authored_data.h"

@@ -6,8 +6,6 @@
 #include "game/data_file_name.h"
 #include "game/game_manager.h"
 #include "game/replay_file.h"
-#include "game/user_interface.h"
-#include "game/views.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "rules/authored_data.h"
@@ -132,7 +130,7 @@ ReplayFile GameManager::BuildReplayFile() const {
     file.formatType = formatType;
     file.viewType = view_type;
     for (int side = 0; side < 2; ++side)
-        file.names[side] = ui != nullptr ? ui->GetPlayerName(side) : std::string();
+        file.names[side] = scene_ ? scene_->PlayerName(side) : std::string();
 
     size_t firstTurn = 0;
     auto entryOf = [](const PlayerTurns& t) {

@@ -1,8 +1,6 @@
 #include <algorithm>
 
-#include "game/ai_battle.h"
 #include "game/game_manager.h"
-#include "game/user_interface.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "settings/game_settings.h"
@@ -144,10 +142,7 @@ void GameManager::MainMenu(bool save) {
     StopAnimation();
     AbortLanding();
     CancelPendingTimers();
-    if (leaveToMainMenu)
-        leaveToMainMenu();
-    else if (ui != nullptr)
-        ui->MainMenu();
+    if (scene_) scene_->LeaveToMainMenu();
 }
 
 void GameManager::ClearTable() {

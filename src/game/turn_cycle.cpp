@@ -1,10 +1,7 @@
 #include <algorithm>
 
 #include "game/game_manager.h"
-#include "game/piece_spawner.h"
 #include "game/puzzle.h"
-#include "game/table.h"
-#include "game/user_interface.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "settings/game_settings.h"

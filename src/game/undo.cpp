@@ -1,5 +1,4 @@
 #include "game/game_manager.h"
-#include "game/user_interface.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "settings/game_settings.h"

@@ -12,6 +12,7 @@
 #include "game/piece_nodes.h"
 #include "game/puzzle.h"
 #include "game/replay.h"
+#include "game/scene_link.h"
 #include "game/user_interface.h"
 #include "game/views.h"
 #include "online/multiplayer.h"
@@ -89,7 +90,7 @@ GameManager* BuildGameScene(platform::Scene& scene,
     GameManager& game = scene.root.AddChild("GameManager")->Attach<GameManager>();
     if (game.IsInert() || !LoadAuthoredData(game)) return nullptr;
 
-    game.ConnectScene(parts.table, parts.menus, parts.ui, parts.views);
+    ConnectScene(game, {parts.table, parts.menus, parts.ui, parts.views});
     for (GameObserver* view : parts.GameViews())
         game.AddObserver(*view);
     game.aiBattle = parts.aiBattle;
@@ -97,7 +98,6 @@ GameManager* BuildGameScene(platform::Scene& scene,
     game.grid = {parts.grid->Find("0"), parts.grid->Find("1")};
     InstallComputerPlayers(game, scene.root);
     UserInterface* ui = parts.ui;
-    game.leaveToMainMenu = [ui] { ui->MainMenu(); };
     ConnectGameDialogs(*ui, game);
     parts.views->showGrid = platform::Engine::Get().preferences->GetInt("Coordinates") != 0;
 
@@ -159,7 +159,7 @@ void StartGameScene(platform::Engine& engine, GAME_TYPE mode, bool autoPlay) {
 void StartBattleAutoPlay() {
     GameManager* game = GameManager::instance;
     if (game != nullptr && game->Mode() == AI_BATTLE && game->aiBattle != nullptr &&
-        !game->aiBattle->autoPlay)
+        !game->aiBattle->IsAutoPlay())
         game->aiBattle->SetAutoPlay();
 }
 

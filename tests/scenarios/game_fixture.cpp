@@ -6,7 +6,9 @@
 #include <map>
 #include <string>
 
+#include "game/ai_battle.h"
 #include "game/piece_spawner.h"
+#include "game/scene_link.h"
 #include "game/table.h"
 #include "game/user_interface.h"
 #include "rules/authored_data.h"
@@ -54,7 +56,7 @@ void GameFixture::StartGame(const Options& options) {
     game->pieceType = standard;
     game->REVISED_pieceType = revised;
     game->CreatePieceSets(set);
-    game->ConnectScene(parts.table, parts.menus, parts.ui, parts.views);
+    ConnectScene(*game, {parts.table, parts.menus, parts.ui, parts.views});
     for (GameObserver* view : parts.GameViews())
         game->AddObserver(*view);
     game->aiBattle = parts.aiBattle;

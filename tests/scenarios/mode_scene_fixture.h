@@ -3,9 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "game/ai_battle.h"
 #include "game/game_manager.h"
 #include "game/puzzle.h"
 #include "game/replay.h"
+#include "game/user_interface.h"
 #include "platform/scene.h"
 #include "settings/game_settings.h"
 #include "support/headless_test.h"
@@ -28,6 +30,9 @@ class ModeSceneTest : public HeadlessTest {
     GameManager& Resume(GAME_TYPE mode);
 
     Puzzle& Script() const { return *dynamic_cast<Puzzle*>(game->puzzle); }
+    // The scene's HUD and AI battle controls.
+    UserInterface& Hud() const { return *scene->root.FindAttached<UserInterface>(); }
+    AIBattle& Battle() const { return *scene->root.FindAttached<AIBattle>(); }
     // Plays a person's entry: a move (from, to) or, with `type` >= 0, a drop on `from`.
     bool Play(int type, Vec2i from, Vec2i to = {-1, -1});
     // The first legal move of the side to move (a piece and its first target).

@@ -343,7 +343,7 @@ TEST_F(GameSceneTest, TheGameProgramsAutoplayStartsTheBattleRunning) {
     StartGameScene(engine, AI_BATTLE, true);
     game = GameManager::instance;
     ASSERT_NE(game, nullptr);
-    EXPECT_TRUE(game->aiBattle->autoPlay);
+    EXPECT_TRUE(game->aiBattle->IsAutoPlay());
     for (int i = 0; i < 8; ++i)
         engine.Advance(0.5);
     EXPECT_GE(game->Turns().size(), 2u);
