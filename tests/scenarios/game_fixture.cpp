@@ -6,13 +6,13 @@
 #include <map>
 #include <string>
 
-#include "game/ai_battle.h"
-#include "game/piece_spawner.h"
-#include "game/scene_link.h"
-#include "game/table.h"
-#include "game/user_interface.h"
 #include "rules/authored_data.h"
 #include "rules/board_view.h"
+#include "scene/ai_battle.h"
+#include "scene/piece_spawner.h"
+#include "scene/scene_link.h"
+#include "scene/table.h"
+#include "scene/user_interface.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"

@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "game/ai_battle.h"
 #include "game/game_manager.h"
 #include "game/puzzle.h"
 #include "game/replay.h"
-#include "game/user_interface.h"
 #include "platform/scene.h"
+#include "scene/ai_battle.h"
+#include "scene/user_interface.h"
 #include "settings/game_settings.h"
 #include "support/headless_test.h"
 

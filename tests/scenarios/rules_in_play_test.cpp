@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "game/board_space.h"
-#include "game/piece_nodes.h"
-#include "game/table.h"
-#include "game/user_interface.h"
 #include "platform/fps_manager.h"
 #include "scenarios/game_fixture.h"
+#include "scene/board_space.h"
+#include "scene/piece_nodes.h"
+#include "scene/table.h"
+#include "scene/user_interface.h"
 #include "settings/language.h"
 
 namespace stackmate::test {

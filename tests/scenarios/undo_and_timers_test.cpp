@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/table.h"
 #include "scenarios/game_fixture.h"
+#include "scene/table.h"
 #include "settings/game_settings.h"
 
 namespace stackmate::test {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "game/board_space.h"
-#include "game/piece_nodes.h"
-#include "game/piece_spawner.h"
 #include "scenarios/game_fixture.h"
+#include "scene/board_space.h"
+#include "scene/piece_nodes.h"
+#include "scene/piece_spawner.h"
 
 namespace stackmate::test {
 namespace {

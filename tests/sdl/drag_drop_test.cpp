@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/board_space.h"
 #include "game/game_manager.h"
-#include "game/piece_nodes.h"
-#include "game/piece_spawner.h"
-#include "game/table.h"
 #include "platform/input.h"
 #include "scenarios/game_test_access.h"
+#include "scene/board_space.h"
+#include "scene/piece_nodes.h"
+#include "scene/piece_spawner.h"
+#include "scene/table.h"
 #include "sdl_fixture.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"

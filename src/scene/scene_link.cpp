@@ -1,12 +1,12 @@
-#include "game/scene_link.h"
+#include "scene/scene_link.h"
 
 #include <memory>
 
 #include "game/game_manager.h"
-#include "game/piece_spawner.h"
-#include "game/table.h"
-#include "game/user_interface.h"
-#include "game/views.h"
+#include "scene/piece_spawner.h"
+#include "scene/table.h"
+#include "scene/user_interface.h"
+#include "scene/views.h"
 
 namespace stackmate {
 
