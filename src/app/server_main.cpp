@@ -14,7 +14,6 @@
 #include "server/live_referee.h"
 #include "server/node_bus.h"
 #include "server/redis/redis_nodes.h"
-#include "settings/game_settings.h"
 
 int main(int argc, char** argv) {
     using namespace stackmate;
@@ -81,11 +80,10 @@ int main(int argc, char** argv) {
     spdlog::set_default_logger(spdlog::stderr_color_mt("stackmate-server"));
     spdlog::set_level(spdlog::level::from_str(options.logLevel));
 
-    // The referees play on the game's own controller, which reads the authored data and the
-    // settings of the next game through an engine; the server's has no window.
+    // The referees play on the game's own controller, which reads the authored data through an
+    // engine; the server's has no window.
     platform::HeadlessEngine engine;
     engine.MakeCurrent();
-    GameSettings::Create();
     std::string error;
     const auto rules = server::LoadRulesData(platform::TextResources::DefaultRoot(), error);
     if (!rules) {

@@ -201,7 +201,7 @@ int GameManager::PlaceBoardMove(Piece* piece, Vec3i from, Vec2i to, int targetTi
 }
 
 void GameManager::AddMoveTime(int owner) {
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     if (useTimers && game_type != REPLAY && settings != nullptr) {
         timers[owner] += static_cast<float>(settings->playerTimer);
         ShowClock(owner);
@@ -217,7 +217,7 @@ void GameManager::ScheduleOnlineSend(int owner) {
 }
 
 void GameManager::FinishMove(bool skipAnim) {
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     if (settings != nullptr && settings->resumed && replay != nullptr) {
         PlaceLandingPiece();
         if (replay->HasMoves()) player = OtherPlayer(player);

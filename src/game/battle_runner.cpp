@@ -10,7 +10,6 @@
 #include "ai/random_player.h"
 #include "game/ai_players.h"
 #include "game/game_manager.h"
-#include "game/turn_payload.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/random.h"
 #include "platform/scene.h"
@@ -244,10 +243,8 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
         ReadEnd(*game, result);
     else
         result.end = cutOff() ? BattleEnd::MAXPLIES : BattleEnd::STALLED;
-    for (const PlayerTurns& turn : game->Turns()) {
+    for (const PlayerTurns& turn : game->Turns())
         result.turns.push_back(turn.Move2String());
-        result.payloads.push_back(FormatTurnPayload(turn));
-    }
 
     game->CancelPendingTimers();
     if (options.afterGame) options.afterGame(*game);

@@ -61,7 +61,7 @@ bool GameManager::CanSaveFormation(int formation) const {
 }
 
 bool GameManager::FormationExists(int currentPlayer) const {
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     return game_type != REPLAY && settings != nullptr && settings->formationType == 2 &&
            !HasComputer(currentPlayer);
 }

@@ -38,8 +38,12 @@ GameManager::~GameManager() {
     if (instance == this) instance = nullptr;
 }
 
-const GameSettings* GameManager::Settings() const {
-    return GameSettings::instance;
+const GameChoices* GameManager::Settings() const {
+    return settings_ != nullptr ? settings_ : GameSettings::instance;
+}
+
+GameChoices* GameManager::Settings() {
+    return settings_ != nullptr ? settings_ : GameSettings::instance;
 }
 
 void GameManager::AddObserver(GameObserver& observer) {
@@ -200,7 +204,7 @@ void GameManager::TurnFarSideControls() {
 }
 
 void GameManager::GameSetup() {
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     if (settings == nullptr) return;
     formatType = settings->gameType;
     tiles = settings->tiles;
@@ -236,7 +240,7 @@ void GameManager::GamePreferences() {
     const platform::PreferenceStore* prefs =
         platform::Engine::HasCurrent() ? platform::Engine::Get().preferences.get() : nullptr;
     auto on = [prefs](const char* key) { return prefs != nullptr && prefs->GetInt(key) != 0; };
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     const GAME_TYPE mode =
         settings != nullptr ? static_cast<GAME_TYPE>(settings->gamemode) : game_type;
     showAttacked = on("ShowDanger");

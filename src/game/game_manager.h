@@ -33,7 +33,7 @@
 
 namespace stackmate {
 
-class GameSettings;
+struct GameChoices;
 class Puzzle;
 class FPSController;
 struct LiveLegalPosition;
@@ -92,6 +92,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     double MULTIPLAYER_sendDelay = 3.0;
     // The timer that sends the local side's newest turn after the send delay.
     static constexpr const char* ONLINE_SEND_TIMER = "MULTIPLAYER_MakeMove";
+    // Seconds the online move clock gives each move.
+    static constexpr float ONLINE_MOVE_SECONDS = 60;
     platform::FrameCallbacks::RoutineId ANIM_movePiece = 0;
     // The one move entered while a move is animated (piece null when none); a drop names a
     // piece of its kind that is still in the reserve.
@@ -168,6 +170,13 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void SetUpPosition(const LiveLegalPosition& position);
     // The mode and the format (with its board size) of a controller set up without settings.
     void UseFormat(GAME_TYPE mode, int format);
+    // The game is set up from these choices instead of the settings of the next game (a game
+    // that runs without the menus: the server's referee); they outlive the controller.
+    void UseSettings(GameChoices& choices) { settings_ = &choices; }
+    // The choices the game is set up from: its own when it was given them, else the settings
+    // of the next game.
+    const GameChoices* Settings() const;
+    GameChoices* Settings();
     // The game stops with no result (a referee's room closes).
     void EndWithoutResult() { game_state = ENDED; }
     void Start();
@@ -357,7 +366,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // Sends the newest turn to the opponent (nothing without a turn).
     void MULTIPLAYER_MakeMove();
     // Applies a relay payload of the remote side when the live rules allow it; anything else
-    // is dropped (and logged).
+    // is dropped (and logged). Defined with the relay's codec in online/ (move_relay.cpp): the
+    // online client calls it, the game itself never does.
     void MULTIPLAYER_GetMove(const std::string& move);
     // The server's result: -1 a draw, 0 or 1 the winner; anything else changes nothing.
     void MULTIPLAYER_OnGameEnded(int winner);
@@ -523,6 +533,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void ShowLastMoveMarkers(const PlayerTurns& turn);
     void HideLastMoveMarkers();
     void ShowClock(int side);
+    // The online move clock starts again for the side to move.
+    void RestartMoveClock();
     void ShowPieceCounters();
     void DeselectTable();
     void SelectForPlacement(int side, int element);
@@ -551,7 +563,6 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // The AI battle runs by itself (its controls' play state).
     bool BattleAutoPlay() const;
     bool HasComputer(int side) const { return side >= 0 && side < 2 && CPU[side] != nullptr; }
-    const GameSettings* Settings() const;
     Puzzle* Script() const;
     void TurnFarSideControls();
     ComputerPlayer* FindComputerPlayer() const { return sceneComputerPlayer; }
@@ -568,6 +579,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     PieceTravel travel_;
     std::vector<GameObserver*> observers_;
     std::unique_ptr<GameScene> scene_;
+    GameChoices* settings_ = nullptr;
     std::vector<std::unique_ptr<Piece>> ownedPieces_;
     std::unordered_map<const Piece*, float> rotations_;
     bool inert_ = false;

@@ -36,8 +36,7 @@ void GameManager::SetUpPosition(const LiveLegalPosition& position) {
 }
 
 std::vector<std::string> LiveLegalTurnLines(const LiveLegalPosition& position) {
-    if (GameManager::instance != nullptr) return {};
-    GameManager game;
+    GameManager game(GameManager::Standalone{});
     game.SetUpPosition(position);
     const int side = position.side;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "rules/player_turns.h"
 #include "rules/vec.h"
 
 namespace stackmate {
@@ -97,8 +98,8 @@ class OnlineMatch {
     // The local player's number in the match (-1 for a spectator) and both players' names.
     virtual int PlayerId() const = 0;
     virtual std::string PlayerName(int side) const = 0;
-    // Relays a payload (a move or a vote) to the opponent.
-    virtual void SendData(const std::string& payload) = 0;
+    // Relays a recorded turn to the opponent (as the relay's payload of the turn).
+    virtual void SendTurn(const PlayerTurns& turn) = 0;
 };
 
 }  // namespace stackmate

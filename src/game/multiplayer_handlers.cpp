@@ -1,20 +1,13 @@
 // The controller's side of the online match: starting the game with the client's seat and
-// names, sending the newest turn, applying the opponent's, and the server's results.
+// names, sending the newest turn, and the server's results. The opponent's turns arrive
+// through the relay's codec (online/move_relay.cpp).
 #include "game/game_manager.h"
-#include "game/remote_turn.h"
-#include "game/turn_payload.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/rich_text.h"
 #include "settings/language.h"
 
 namespace stackmate {
-
-namespace {
-
-constexpr float ONLINE_MOVE_SECONDS = 60;
-
-}  // namespace
 
 void GameManager::MULTIPLAYER_StartGame(bool restart) {
     if (multiplayer == nullptr) return;
@@ -37,29 +30,12 @@ void GameManager::MULTIPLAYER_MakeMove() {
     if (platform::Engine::HasCurrent())
         platform::Engine::Get().timers.Cancel(this, ONLINE_SEND_TIMER);
     canUndo = false;
-    MULTIPLAYER_timeLeft = ONLINE_MOVE_SECONDS;
-    if (onlineTimers)
-        Notify(&GameObserver::OnClock, player, static_cast<int>(MULTIPLAYER_timeLeft));
+    RestartMoveClock();
     if (playerTurns.empty() || multiplayer == nullptr) return;
-    multiplayer->SendData(FormatTurnPayload(playerTurns.back()));
+    multiplayer->SendTurn(playerTurns.back());
 }
 
-void GameManager::MULTIPLAYER_GetMove(const std::string& move) {
-    if (game_state == ENDED) return;
-    const auto turn = ParseTurnPayload(move);
-    if (!turn) {
-        platform::LogError("online: a move that cannot be read was dropped");
-        return;
-    }
-    if (MULTIPLAYER_id != -1 && player == MULTIPLAYER_id) {
-        platform::LogError("online: a move arrived for the local side and was dropped");
-        return;
-    }
-    Notify(&GameObserver::OnInfo, platform::EscapeRichText(move));
-    if (!PlayLegalTurn(*this, *turn)) {
-        platform::LogError("online: a move the rules refuse was dropped: " + move);
-        return;
-    }
+void GameManager::RestartMoveClock() {
     MULTIPLAYER_timeLeft = ONLINE_MOVE_SECONDS;
     if (onlineTimers)
         Notify(&GameObserver::OnClock, player, static_cast<int>(MULTIPLAYER_timeLeft));

@@ -63,7 +63,7 @@ int GameManager::PuzzleCount() {
 
 bool GameManager::ReadPuzzle(bool tutorial, std::string& error) {
     Puzzle* script = Script();
-    GameSettings* settings = GameSettings::instance;
+    GameChoices* settings = Settings();
     if (script == nullptr || settings == nullptr) {
         error = "no puzzle to read into";
         return false;
@@ -209,7 +209,7 @@ void GameManager::PUZZLE_OnGameEnded() {
     // winner (a draw, a loss, leaving or conceding is not solved).
     script->solved = !gameEndedReason ||
                      (*gameEndedReason != REPETITION && OtherPlayer(player) == script->humanPlayer);
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     if (script->solved && !script->custom && script->sourcePath.empty() && settings != nullptr)
         if (const auto number = PuzzleNumber(settings->formationFile)) {
             Preferences::MarkPuzzleSolved(number->second);
@@ -233,7 +233,7 @@ void GameManager::PUZZLE_ShowMenu() {
 
 void GameManager::NextPuzzle(int step) {
     Puzzle* script = Script();
-    GameSettings* settings = GameSettings::instance;
+    GameChoices* settings = Settings();
     if (script == nullptr || script->custom || settings == nullptr) return;
     const auto number = PuzzleNumber(settings->formationFile);
     if (!number) return;
@@ -299,7 +299,7 @@ void GameManager::TUTORIAL_NextTip(int value, int step, bool skip) {
 }
 
 void GameManager::TUTORIAL_ShowTip(int spriteid, int messageid) {
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     if (settings != nullptr && settings->resumed) return;
     const platform::PreferenceStore* store = Store();
     auto seen = [store](const char* key) { return store != nullptr && store->GetInt(key) > 0; };

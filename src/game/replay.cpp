@@ -125,8 +125,8 @@ bool Replay::RotatePieces() const {
 bool Replay::Load(bool resumed) {
     Clear();
     loadError.clear();
-    const GameSettings* settings = GameSettings::instance;
-    if (game == nullptr || settings == nullptr) {
+    const GameChoices* settings = game != nullptr ? game->Settings() : nullptr;
+    if (settings == nullptr) {
         loadError = "no game to play the replay in";
         return false;
     }

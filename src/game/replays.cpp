@@ -100,7 +100,7 @@ std::string GameManager::SaveSlotName(int mode) {
 }
 
 bool GameManager::CanSaveReplay() const {
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     const int formationType = settings != nullptr ? settings->formationType : 0;
     if (formationType == 0 && game_type != REPLAY)
         return playerTurns.size() >= static_cast<size_t>(2 * MAX_PLACED_PIECES);
@@ -115,7 +115,7 @@ bool GameManager::CanSaveReplay() const {
 }
 
 ReplayFile GameManager::BuildReplayFile() const {
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     ReplayFile file;
     const bool fromReplay = game_type == REPLAY && replay != nullptr;
     file.gameType = fromReplay ? replay->StoredMode() : game_type;
@@ -245,7 +245,7 @@ bool GameManager::ReadReplayText(std::string_view text, const std::string& sourc
                                  std::string& error) {
     ReplayFile file;
     if (!ParseReplayFile(text, source, file, error) || replay == nullptr) return false;
-    GameSettings* settings = GameSettings::instance;
+    GameChoices* settings = Settings();
 
     // The rules and the board the game was played with.
     if (file.headerFields > 5) tiles = file.tiles;
@@ -285,9 +285,9 @@ bool GameManager::ReadReplayText(std::string_view text, const std::string& sourc
     if (tiles == 8) HideSpawnablePieces();
 
     if (settings != nullptr) {
-        settings->formationType = 1;  // a replay always starts from formations
-        settings->SetGameTimer(file.gameTimer, true);
-        settings->SetPlayerTimer(file.playerTimer, true);
+        settings->formationType = 1;           // a replay always starts from formations
+        settings->gameTimer = file.gameTimer;  // seconds, as the file has them
+        settings->playerTimer = file.playerTimer;
         settings->tiles = tiles;
     }
     useTimers = file.gameTimer != 0;

@@ -54,7 +54,7 @@ void GameManager::OnGameRestarted(bool keepFormations) {
     ClearTable();
 
     const bool keep = keepFormations && game_type != PRACTICE;
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     const int formationType = settings != nullptr ? settings->formationType : 0;
     bool handPlacedKept = false;
     if (keep && formationType == 0 && playerTurns.size() >= 52) {

@@ -19,7 +19,7 @@ constexpr const char* SIMPLIFIED_FORMATION = "Simplified";
 
 void GameManager::OnGameStarted(bool dontGenerate) {
     ResetForStart();
-    GameSettings* settings = GameSettings::instance;
+    GameChoices* settings = Settings();
     const int formationType = settings != nullptr ? settings->formationType : 0;
     // A replay or a puzzle brings its own position on 8 tiles.
     if (formatType == SMALL_BOARD_FORMAT && game_type != REPLAY && !IsScriptedMode(game_type)) {
@@ -53,7 +53,7 @@ void GameManager::PlaceSmallBoardFormation() {
             for (int side = 0; side < 2; ++side)
                 ReturnFormationPieces(side);
     }
-    if (GameSettings* settings = GameSettings::instance) settings->formationType = 1;
+    if (GameChoices* settings = Settings()) settings->formationType = 1;
     HideSpawnablePieces();
 }
 
@@ -72,7 +72,7 @@ void GameManager::GenerateBothFormations() {
 }
 
 bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
-    GameSettings* settings = GameSettings::instance;
+    GameChoices* settings = Settings();
     switch (game_type) {
         case VERSUS_AI:
             NameSides();
@@ -143,7 +143,7 @@ void GameManager::SetUpReservesAndClocks() {
     }
     UpdateSpawnMenu(0);
     UpdateSpawnMenu(1);
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     if (useTimers && settings != nullptr) {
         timers = {static_cast<float>(settings->gameTimer), static_cast<float>(settings->gameTimer)};
         ShowClock(0);
@@ -165,7 +165,7 @@ void GameManager::ResumeSavedGame() {
 }
 
 void GameManager::HandOverFirstTurn() {
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     if (settings != nullptr && settings->resumed && replay != nullptr) {
         ResumeSavedGame();
         return;

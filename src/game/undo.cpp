@@ -130,7 +130,7 @@ void GameManager::ReopenPhase(int side) {
 }
 
 void GameManager::RestoreClocksAndMarkers() {
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     const float start = settings != nullptr ? static_cast<float>(settings->gameTimer) : 0.0f;
     if (playerTurns.empty()) {
         HideLastMoveMarkers();

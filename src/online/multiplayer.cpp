@@ -3,6 +3,7 @@
 #include "game/game_manager.h"
 #include "game/message_dialog.h"
 #include "online/online_settings.h"
+#include "online/turn_payload.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/shared_instance.h"
@@ -162,6 +163,10 @@ void Multiplayer::SendData(const std::string& data) {
         sentTurns_ = GameManager::instance->GetTotalMoves();
     Send(EncodeRelay(data));
     if (data != REMATCH_VOTE && onRelaySent) onRelaySent(data);
+}
+
+void Multiplayer::SendTurn(const PlayerTurns& turn) {
+    SendData(FormatTurnPayload(turn));
 }
 
 bool Multiplayer::VoteRematch(int id) {

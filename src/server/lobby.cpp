@@ -5,7 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "game/turn_payload.h"
+#include "online/turn_payload.h"
 
 namespace stackmate::server {
 

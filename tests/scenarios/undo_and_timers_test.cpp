@@ -127,7 +127,7 @@ class FakeOnlineMatch : public OnlineMatch {
     bool IsPrivateRoom() const override { return privateRoom_; }
     int PlayerId() const override { return 0; }
     std::string PlayerName(int) const override { return ""; }
-    void SendData(const std::string&) override {}
+    void SendTurn(const PlayerTurns&) override {}
     int starts = 0;
 
   private:
