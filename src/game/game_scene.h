@@ -6,6 +6,9 @@
 
 namespace stackmate {
 
+// The index of the game scene (the main menu's is 0).
+inline constexpr int GAME_SCENE = 1;
+
 // What the game controller asks of the scene it plays in: the names the HUD shows, the pose of
 // the view, the reserve piece a person holds, and the scene's own work (the camera and the looks
 // of the board, the far side's controls, the overlay, the way back to the main menu). What the

@@ -6,14 +6,13 @@
 #include "game/board_size_of_file.h"
 #include "game/computer_players_setup.h"
 #include "game/data_file_name.h"
+#include "game/game_data.h"
 #include "game/game_manager.h"
 #include "game/puzzle.h"
 #include "game/replay.h"
 #include "online/multiplayer.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 #include "platform/pictures.h"
-#include "rules/authored_data.h"
 #include "scene/ai_battle.h"
 #include "scene/looks.h"
 #include "scene/piece_nodes.h"
@@ -37,21 +36,6 @@
 namespace stackmate {
 
 namespace {
-
-bool LoadAuthoredData(GameManager& game) {
-    const std::filesystem::path root = platform::Engine::Get().text->Root();
-    std::string error;
-    PieceSet set{};
-    if (!LoadStandardPatterns(root, game.pieceType, error) ||
-        !LoadRevisedPatterns(root, game.REVISED_pieceType, error) ||
-        !LoadPieceSetFile(root, set, error)) {
-        platform::LogError("game scene: " + error);
-        return false;
-    }
-    game.STANDARD_pieceType = game.pieceType;
-    game.CreatePieceSets(set);
-    return true;
-}
 
 // The process-wide online client plays through this scene's controller and shows its dialogs
 // in this scene's message dialog.
@@ -88,7 +72,7 @@ GameManager* BuildGameScene(platform::Scene& scene,
     GameSceneParts parts = BuildGameSceneNodes(scene, tiles);
 
     GameManager& game = scene.root.AddChild("GameManager")->Attach<GameManager>();
-    if (game.IsInert() || !LoadAuthoredData(game)) return nullptr;
+    if (game.IsInert() || !LoadGameData(game)) return nullptr;
 
     ConnectScene(game, {parts.table, parts.menus, parts.ui, parts.views});
     for (GameObserver* view : parts.GameViews())
