@@ -19,19 +19,19 @@ float RandF() {
 }  // namespace
 
 bool GameManager::PlaceGeneratedPiece(Piece* piece, Vec3i pos) {
-    if (piece == nullptr || pos.z < 0 || pos.z >= 3 || pos.x < 0 || pos.y < 0 || pos.x >= tiles ||
-        pos.y >= tiles)
+    if (piece == nullptr || pos.z < 0 || pos.z >= 3 || pos.x < 0 || pos.y < 0 || pos.x >= Tiles() ||
+        pos.y >= Tiles())
         return false;
     const bool turned =
-        (game_type == VERSUS_AI && HasComputer(0)) || (piece->owner == 1 && view_type == MIRROR);
+        (Mode() == VERSUS_AI && HasComputer(0)) || (piece->owner == 1 && view_type == MIRROR);
     PutFormationPiece(piece, pos, turned);
     return true;
 }
 
 int GameManager::GenerateStack(int currentPlayer, Vec3i pos, bool fortressBase) {
-    if (pos.z < 0 || pos.z >= 3 || pos.x < 0 || pos.y < 0 || pos.x >= tiles || pos.y >= tiles)
+    if (pos.z < 0 || pos.z >= 3 || pos.x < 0 || pos.y < 0 || pos.x >= Tiles() || pos.y >= Tiles())
         return 0;
-    UnassignedPieces& reserve = unassignedPieces[currentPlayer];
+    UnassignedPieces& reserve = state_.unassignedPieces[currentPlayer];
     int placed = 0;
     int tier = pos.z;
     if (fortressBase && reserve.PiecesLeft(FORTRESS) > 0 &&
@@ -49,12 +49,13 @@ int GameManager::GenerateStack(int currentPlayer, Vec3i pos, bool fortressBase) 
 }
 
 void GameManager::GenerateFormation(int P) {
-    startingFormation[P].clear();
-    UnassignedPieces& reserve = unassignedPieces[P];
-    const int back = (tiles - 1) * P, middle = 6 * P + 1, front = 4 * P + 2;
+    state_.startingFormation[P].clear();
+    UnassignedPieces& reserve = state_.unassignedPieces[P];
+    const int back = (Tiles() - 1) * P, middle = 6 * P + 1, front = 4 * P + 2;
     const int forward = ForwardSign(P);
     auto empty = [this](int x, int y) {
-        return x >= 0 && y >= 0 && x < tiles && y < tiles && table[x][y][0] == nullptr;
+        return x >= 0 && y >= 0 && x < Tiles() && y < Tiles() &&
+               state_.live.table.table[x][y][0] == nullptr;
     };
     // Places one piece of the first kind of `kinds` that the reserve still holds.
     auto placeFirstOf = [&](std::initializer_list<int> kinds, Vec3i pos) {
@@ -64,8 +65,8 @@ void GameManager::GenerateFormation(int P) {
         return false;
     };
 
-    const int kx = P == 0 ? Rand(0, 2) : Rand(7, tiles);
-    const int ky = Rand(0, tiles);
+    const int kx = P == 0 ? Rand(0, 2) : Rand(7, Tiles());
+    const int ky = Rand(0, Tiles());
     int n = placeFirstOf({KING}, {kx, ky, 0}) ? 1 : 0;
 
     // In front of the king, with a general or musketeer on top when the king is central.
@@ -81,8 +82,8 @@ void GameManager::GenerateFormation(int P) {
     // Right of the king, then one tower on the front row beyond it.
     const int r2 = Rand(1, 6 * P + 3 - kx);
     n += GenerateStack(P, {kx + r2 * forward, ky + r2, 0}, false);
-    int R = tiles - 1;
-    if (ky + r2 < tiles - 1) {
+    int R = Tiles() - 1;
+    if (ky + r2 < Tiles() - 1) {
         n += GenerateStack(P, {front, ky + r2 + 1, 0}, false);
         R = ky + r2 + 1;
     }
@@ -99,7 +100,7 @@ void GameManager::GenerateFormation(int P) {
 
     if (n <= 12) {
         column = R;
-        while (column < tiles - 1 && n <= 12) {
+        while (column < Tiles() - 1 && n <= 12) {
             ++column;
             n += GenerateStack(P, {front, column, 0}, false);
         }
@@ -107,7 +108,7 @@ void GameManager::GenerateFormation(int P) {
     }
 
     std::vector<int> freeColumns;
-    for (int c = std::max(L - 1, 0); c < std::min(R + 1, tiles); ++c)
+    for (int c = std::max(L - 1, 0); c < std::min(R + 1, Tiles()); ++c)
         if (empty(middle, c)) freeColumns.push_back(c);
 
     // Two fortress towers crowned with archers; a tower is skipped when no column is left.
@@ -152,7 +153,7 @@ void GameManager::GenerateFormation(int P) {
             }
     }
 
-    for (int c = 0; c < tiles && n < MAX_PLACED_PIECES; ++c)
+    for (int c = 0; c < Tiles() && n < MAX_PLACED_PIECES; ++c)
         if (empty(front, c) && placeFirstOf({KNIGHT}, {front, c, 0})) ++n;
 }
 

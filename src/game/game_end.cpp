@@ -22,9 +22,9 @@ int DrawCauseMessage(DrawCause cause) {
 }  // namespace
 
 bool GameManager::CheckRepetition() const {
-    if (playerTurns.size() <= 7) return false;
+    if (state_.playerTurns.size() <= 7) return false;
     auto newest = [this](int k) -> const PlayerTurns& {
-        return playerTurns[playerTurns.size() - 1 - k];
+        return state_.playerTurns[state_.playerTurns.size() - 1 - k];
     };
     for (int k = 0; k < 8; ++k)
         if (newest(k).type == NEW_PIECE || newest(k).type == CAPTURE) return false;
@@ -36,9 +36,9 @@ bool GameManager::CheckRepetition() const {
 }
 
 std::vector<PlayerTurns> GameManager::GetLastMoves() const {
-    const size_t count = std::min<size_t>(RECENT_TURNS, playerTurns.size());
-    return std::vector<PlayerTurns>(playerTurns.end() - static_cast<std::ptrdiff_t>(count),
-                                    playerTurns.end());
+    const size_t count = std::min<size_t>(RECENT_TURNS, state_.playerTurns.size());
+    return std::vector<PlayerTurns>(state_.playerTurns.end() - static_cast<std::ptrdiff_t>(count),
+                                    state_.playerTurns.end());
 }
 
 bool GameManager::CheckStallmate() const {
@@ -46,24 +46,24 @@ bool GameManager::CheckStallmate() const {
 }
 
 void GameManager::OnGameEnded(GAME_ENDED game_ended, std::optional<DrawCause> cause) {
-    gameEndedReason = game_ended;
+    state_.endReason = game_ended;
     state_.drawCause = game_ended == REPETITION ? cause : std::nullopt;
-    game_state = ENDED;
+    state_.live.game_state = ENDED;
     // The local side's ending turn still waits for its send: it goes now, or the opponent
     // and the server would never see the game end.
-    if (game_type == ONLINE && platform::Engine::HasCurrent() &&
+    if (Mode() == ONLINE && platform::Engine::HasCurrent() &&
         platform::Engine::Get().timers.IsPending(this, ONLINE_SEND_TIMER))
         MULTIPLAYER_MakeMove();
     CancelPendingTimers();
     ReportProgress();
     // A slot this game was saved into holds a game that is over now.
-    if (savedToSlot_) DeleteSaveSlot(game_type);
-    if (game_type == PUZZLE && puzzle != nullptr && !puzzle->IsCustom()) {
+    if (savedToSlot_) DeleteSaveSlot(Mode());
+    if (Mode() == PUZZLE && puzzle != nullptr && !puzzle->IsCustom()) {
         puzzle->ResetMove();
         puzzle->OnGameEnded();
         return;
     }
-    hadEnded = true;
+    state_.hadEnded = true;
     MENU_OnGameEnded(game_ended);
 }
 
@@ -97,8 +97,8 @@ void GameManager::MENU_OnGameEnded(GAME_ENDED game_ended) {
 }
 
 std::string GameManager::GetWinner() const {
-    const int winner = OtherPlayer(player);
-    if (game_type == VERSUS_AI || game_type == TUTORIAL)
+    const int winner = OtherPlayer(Player());
+    if (Mode() == VERSUS_AI || Mode() == TUTORIAL)
         return Language::Message(HasComputer(winner) ? Language::YOU_LOST : Language::YOU_WON);
     const std::string name = scene_ ? scene_->PlayerName(winner) : std::string();
     return name + " " + Language::Message(Language::HAS_WON);

@@ -136,14 +136,14 @@ class GameManager : public platform::Node::Attachment, public GameController {
 
     // ----- the game's state, read-only -----
     const GameState& Game() const { return state_; }
-    const std::vector<PlayerTurns>& Turns() const { return state_.turns; }
+    const std::vector<PlayerTurns>& Turns() const { return state_.playerTurns; }
     const std::vector<Piece*>& Pieces(PieceContainer container) const;
-    const UnassignedPieces& Reserve(int side) const { return state_.reserves[side]; }
+    const UnassignedPieces& Reserve(int side) const { return state_.unassignedPieces[side]; }
     const std::vector<PlayerTurns>& StartingFormation(int side) const {
         return state_.startingFormation[side];
     }
-    float Clock(int side) const { return state_.clocks[side]; }
-    const std::vector<Piece*>& MovablePieces() const { return state_.movable; }
+    float Clock(int side) const { return state_.timers[side]; }
+    const std::vector<Piece*>& MovablePieces() const { return state_.movablePieces; }
     std::optional<GAME_ENDED> EndReason() const { return state_.endReason; }
     std::optional<DrawCause> EndDrawCause() const { return state_.drawCause; }
     bool HadEnded() const { return state_.hadEnded; }
@@ -178,7 +178,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     const GameChoices* Settings() const;
     GameChoices* Settings();
     // The game stops with no result (a referee's room closes).
-    void EndWithoutResult() { game_state = ENDED; }
+    void EndWithoutResult() { state_.live.game_state = ENDED; }
     void Start();
     void GameSetup();
     void GamePreferences();
@@ -218,11 +218,11 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool CanMakeMove(int currentPlayer) const override;
     bool CanSelect() const override;
     bool CanDeselect(const Piece* selectedPiece) const override;
-    bool IsStateKings() const { return game_state == PLACE_KINGS; }
-    bool IsReplay() const { return game_type == REPLAY; }
+    bool IsStateKings() const { return state_.live.game_state == PLACE_KINGS; }
+    bool IsReplay() const { return state_.live.game_type == REPLAY; }
     bool IsAutoPlay() const override;
-    int GetTotalMoves() const { return static_cast<int>(playerTurns.size()); }
-    std::vector<Piece*> GetMoves() const override { return movablePieces; }
+    int GetTotalMoves() const { return static_cast<int>(state_.playerTurns.size()); }
+    std::vector<Piece*> GetMoves() const override { return state_.movablePieces; }
     int GetHumanPlayer() const;
     bool CanPause() const override;
     void ShowMenu(bool show) override;
@@ -259,7 +259,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void OnGameEnded(GAME_ENDED game_ended, std::optional<DrawCause> cause = std::nullopt);
     void MENU_OnGameEnded(GAME_ENDED game_ended);
     std::string GetWinner() const;
-    bool IsGameEnded() const { return game_state == ENDED; }
+    bool IsGameEnded() const { return state_.live.game_state == ENDED; }
 
     // ----- undo and restart -----
     void UndoButton() override;
@@ -386,79 +386,68 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void GameCustomisations();
 
     // ----- the live rules, over `live` -----
-    Piece* GetPiece(Vec2i square) const override { return live.GetPiece(square); }
-    Piece* GetPiece(int x, int y) const { return live.GetPiece(x, y); }
-    bool IsPiece(Vec2i square) const { return live.IsPiece(square); }
-    int GetTowerTier(Vec2i square) const { return live.GetTowerTier(square); }
-    std::vector<Piece*> GetStack(Vec2i square) const override { return live.GetStack(square); }
-    std::optional<Vec3i> CellOf(const Piece* piece) const override { return live.Find(piece); }
+    Piece* GetPiece(Vec2i square) const override { return state_.live.GetPiece(square); }
+    Piece* GetPiece(int x, int y) const { return state_.live.GetPiece(x, y); }
+    bool IsPiece(Vec2i square) const { return state_.live.IsPiece(square); }
+    int GetTowerTier(Vec2i square) const { return state_.live.GetTowerTier(square); }
+    std::vector<Piece*> GetStack(Vec2i square) const override {
+        return state_.live.GetStack(square);
+    }
+    std::optional<Vec3i> CellOf(const Piece* piece) const override {
+        return state_.live.Find(piece);
+    }
     const PieceTravel* Travel() const override {
         return travel_.piece != nullptr ? &travel_ : nullptr;
     }
     bool SecondSideView() const override;
-    bool ContainsPawn(int x, int y, int owner) const { return live.ContainsPawn(x, y, owner); }
-    bool ValidatePiece(Vec2i square) const { return live.ValidatePiece(square); }
-    bool IsPositionOnSpawn(Vec2i square, int side) const {
-        return live.IsPositionOnSpawn(square, side);
+    bool ContainsPawn(int x, int y, int owner) const {
+        return state_.live.ContainsPawn(x, y, owner);
     }
-    Piece* GetSubpiece(const Piece* piece) const { return live.GetSubpiece(piece); }
+    bool ValidatePiece(Vec2i square) const { return state_.live.ValidatePiece(square); }
+    bool IsPositionOnSpawn(Vec2i square, int side) const {
+        return state_.live.IsPositionOnSpawn(square, side);
+    }
+    Piece* GetSubpiece(const Piece* piece) const { return state_.live.GetSubpiece(piece); }
     std::vector<Vec2i> CalculateMoves(Piece* piece) override;
     std::vector<Vec2i> CalculateMoves(const Piece* piece, Vec3i pos) const;
     std::vector<Vec2i> GetPieceAttacks(const Piece* piece, Vec3i pos) const {
-        return live.GetPieceAttacks(piece, pos);
+        return state_.live.GetPieceAttacks(piece, pos);
     }
     void CalculateAttacksMatrix(int currentPlayer);
-    bool IsPieceAttacked(int side, Vec2i pos) const { return live.IsPieceAttacked(side, pos); }
-    std::vector<Vec2i> GetAttackDirections(int side, Vec2i pos) const {
-        return live.GetAttackDirections(side, pos);
+    bool IsPieceAttacked(int side, Vec2i pos) const {
+        return state_.live.IsPieceAttacked(side, pos);
     }
-    int GetPositionAttacks(int side, Vec2i pos) const { return live.GetPositionAttacks(side, pos); }
-    std::vector<Piece*> GetAttackedPieces(int side) const { return live.GetAttackedPieces(side); }
-    AttackTrades GetAttackTrades(int side) const { return live.GetAttackTrades(side); }
+    std::vector<Vec2i> GetAttackDirections(int side, Vec2i pos) const {
+        return state_.live.GetAttackDirections(side, pos);
+    }
+    int GetPositionAttacks(int side, Vec2i pos) const {
+        return state_.live.GetPositionAttacks(side, pos);
+    }
+    std::vector<Piece*> GetAttackedPieces(int side) const {
+        return state_.live.GetAttackedPieces(side);
+    }
+    AttackTrades GetAttackTrades(int side) const { return state_.live.GetAttackTrades(side); }
     std::vector<Vec2i> CalculateSpawnPositions(Piece* piece) override;
     bool CanSpawn(int currentPlayer) const override;
-    std::vector<Piece*> GetMovablePieces(int color) const { return live.GetMovablePieces(color); }
+    std::vector<Piece*> GetMovablePieces(int color) const {
+        return state_.live.GetMovablePieces(color);
+    }
 
     // ----- GameController -----
-    GAME_STATE State() const override { return game_state; }
-    GAME_TYPE Mode() const override { return game_type; }
-    int Player() const override { return player; }
-    int Tiles() const override { return tiles; }
+    GAME_STATE State() const override { return state_.live.game_state; }
+    GAME_TYPE Mode() const override { return state_.live.game_type; }
+    int Player() const override { return state_.live.player; }
+    int Tiles() const override { return state_.live.table.tiles; }
     bool IsOnBoard(const Piece* piece) const override {
         return ContainerOf(piece) == PieceContainer::BOARD;
     }
-    std::vector<Piece*> BoardPieces() const override { return pieces; }
-    std::vector<Piece*> UnplacedPieces() const override { return unplacedPieces; }
-    bool IsPieceMoving() const override { return isPieceMoving; }
+    std::vector<Piece*> BoardPieces() const override { return state_.pieces; }
+    std::vector<Piece*> UnplacedPieces() const override { return state_.unplacedPieces; }
+    bool IsPieceMoving() const override { return state_.isPieceMoving; }
 
   private:
     // Tests set up positions outside the turn cycle.
     friend struct GameManagerTestAccess;
-    // The controller's own names for the parts of its state.
-    LivePosition& live = state_.live;
-    GAME_STATE& game_state = live.game_state;
-    GAME_TYPE& game_type = live.game_type;
-    int& player = live.player;
-    // Read-only: the table is written through live.SetCell.
-    const Board::Table& table = live.table.table;
-    std::array<Piece*, 2>& kings = live.kings;
-    std::array<int, 2>& piecesCount = live.table.piecesCount;
-    int& tiles = live.table.tiles;
-    int& formatType = live.formatType;
-    std::array<UnassignedPieces, 2>& unassignedPieces = state_.reserves;
-    std::vector<PlayerTurns>& playerTurns = state_.turns;
-    std::array<std::vector<PlayerTurns>, 2>& startingFormation = state_.startingFormation;
-    std::vector<Piece*>& pieces = state_.board;
-    std::vector<Piece*>& capturedPieces = state_.captured;
-    std::vector<Piece*>& unplacedPieces = state_.unplaced;
-    std::vector<Piece*>& promotedPieces = state_.promoted;
-    std::array<float, 2>& timers = state_.clocks;
-    float& MULTIPLAYER_timeLeft = state_.onlineMoveClock;
-    std::vector<Piece*>& movablePieces = state_.movable;
-    bool& isPieceMoving = state_.pieceMoving;
-    bool& stateTransition = state_.placementEnded;
-    std::optional<GAME_ENDED>& gameEndedReason = state_.endReason;
-    bool& hadEnded = state_.hadEnded;
 
     // Tells every observer of a change.
     template <typename... Params, typename... Args>

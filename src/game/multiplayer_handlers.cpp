@@ -31,29 +31,29 @@ void GameManager::MULTIPLAYER_MakeMove() {
         platform::Engine::Get().timers.Cancel(this, ONLINE_SEND_TIMER);
     canUndo = false;
     RestartMoveClock();
-    if (playerTurns.empty() || multiplayer == nullptr) return;
-    multiplayer->SendTurn(playerTurns.back());
+    if (state_.playerTurns.empty() || multiplayer == nullptr) return;
+    multiplayer->SendTurn(state_.playerTurns.back());
 }
 
 void GameManager::RestartMoveClock() {
-    MULTIPLAYER_timeLeft = ONLINE_MOVE_SECONDS;
+    state_.MULTIPLAYER_timeLeft = ONLINE_MOVE_SECONDS;
     if (onlineTimers)
-        Notify(&GameObserver::OnClock, player, static_cast<int>(MULTIPLAYER_timeLeft));
+        Notify(&GameObserver::OnClock, Player(), static_cast<int>(state_.MULTIPLAYER_timeLeft));
 }
 
 void GameManager::MULTIPLAYER_OnGameEnded(int winner) {
-    if (game_state == ENDED) return;
+    if (State() == ENDED) return;
     if (winner == -1) {
         OnGameEnded(REPETITION);
     } else if (winner == 0 || winner == 1) {
         // The game end names the player not to move as the winner.
-        if (winner == player) player = OtherPlayer(player);
+        if (winner == Player()) state_.live.player = OtherPlayer(Player());
         OnGameEnded(MATE);
     }
 }
 
 void GameManager::MULTIPLAYER_OnDisconnect() {
-    if (game_state == ENDED) return;
+    if (State() == ENDED) return;
     if (onlineTimers) {
         OnGameEnded(CONCEDE);
         return;
@@ -66,7 +66,7 @@ void GameManager::MULTIPLAYER_OnDisconnect() {
 }
 
 void GameManager::MULTIPLAYER_OnRematchRequested() {
-    if (game_state != ENDED) OnGameEnded(CONCEDE);
+    if (State() != ENDED) OnGameEnded(CONCEDE);
     Notify(&GameObserver::OnInteraction, Language::Message(Language::REMATCH));
 }
 
@@ -75,7 +75,8 @@ void GameManager::MULTIPLAYER_SetComputerPlayer(ComputerPlayer* cpu, int difficu
     if (scene_) scene_->ReleaseReservePiece();
     CPU[MULTIPLAYER_id] = cpu;
     CPU_difficulty[MULTIPLAYER_id] = difficulty;
-    if (cpu != nullptr && player == MULTIPLAYER_id && game_state != ENDED) CPU_OnRoundEnded(cpu);
+    if (cpu != nullptr && state_.live.player == MULTIPLAYER_id && state_.live.game_state != ENDED)
+        CPU_OnRoundEnded(cpu);
 }
 
 }  // namespace stackmate

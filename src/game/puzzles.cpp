@@ -98,14 +98,14 @@ bool GameManager::ReadPuzzle(bool tutorial, std::string& error) {
     if (!ParsePuzzleFile(text, source, file, error)) return false;
 
     // The rules the puzzle is played with.
-    formatType = file.position.format;
-    tiles = formatType == 1 ? 8 : 9;
+    state_.live.formatType = file.position.format;
+    state_.live.table.tiles = Format() == 1 ? 8 : 9;
     UseFormatPatterns();
-    board = std::make_unique<BoardView>(tiles, formatType, &patterns);
+    board = std::make_unique<BoardView>(Tiles(), Format(), &patterns);
     const int side = file.position.side;
     CPU = {nullptr, nullptr};
     CPU[OtherPlayer(side)] = sceneComputerPlayer;
-    if (sceneComputerPlayer != nullptr) sceneComputerPlayer->SetTiles(tiles);
+    if (sceneComputerPlayer != nullptr) sceneComputerPlayer->SetTiles(Tiles());
     script->humanPlayer = side;
     script->freeMoves = file.IsFreeGame();
 
@@ -116,26 +116,27 @@ bool GameManager::ReadPuzzle(bool tutorial, std::string& error) {
     auto refuse = [&](int line, const std::string& what) {
         error = AuthoredError(source, line, what);
         for (Piece* piece : placed) {
-            if (const std::optional<Vec3i> at = live.Find(piece)) live.SetCell(*at, nullptr);
+            if (const std::optional<Vec3i> at = state_.live.Find(piece))
+                state_.live.SetCell(*at, nullptr);
             MoveToContainer(piece, PieceContainer::UNPLACED);
-            unassignedPieces[piece->owner].Add(piece);
+            state_.unassignedPieces[piece->owner].Add(piece);
         }
         return false;
     };
     std::array<std::array<int, 9>, 9> height{};
     for (const PositionFile::PieceLine& p : file.position.pieces) {
-        if (p.x < 0 || p.y < 0 || p.x >= tiles || p.y >= tiles)
+        if (p.x < 0 || p.y < 0 || p.x >= Tiles() || p.y >= Tiles())
             return refuse(p.line, "the square is off the board");
         if (p.tier != height[p.x][p.y]) return refuse(p.line, "the tier is not the tower's top");
         if (p.type == PROMOTED_PAWN) return refuse(p.line, "a promoted pawn cannot be set up");
-        Piece* piece = unassignedPieces[p.owner].GetByType(p.type);
+        Piece* piece = state_.unassignedPieces[p.owner].GetByType(p.type);
         if (piece == nullptr)
             return refuse(p.line, "side " + std::to_string(p.owner) + " has no " +
                                       std::string(PieceTypeName(p.type)) + " left for this line");
         ++height[p.x][p.y];
         if (p.type == KING) ++kingsPlaced[p.owner];
         MoveToContainer(piece, PieceContainer::BOARD);
-        live.SetCell({p.x, p.y, p.tier}, piece);
+        state_.live.SetCell({p.x, p.y, p.tier}, piece);
         SetPieceRotation(piece, HasComputer(0) ? 180.0f : 0.0f);
         placed.push_back(piece);
     }
@@ -145,9 +146,10 @@ bool GameManager::ReadPuzzle(bool tutorial, std::string& error) {
     // What the reserves keep; the rest leaves the game.
     for (int owner = 0; owner < 2; ++owner)
         for (int type = PAWN; type <= GENERAL; ++type)
-            while (unassignedPieces[owner].PiecesLeft(type) >
+            while (state_.unassignedPieces[owner].PiecesLeft(type) >
                    file.position.reserveKeep[owner][type - 1])
-                MoveToContainer(unassignedPieces[owner].GetByType(type), PieceContainer::CAPTURED);
+                MoveToContainer(state_.unassignedPieces[owner].GetByType(type),
+                                PieceContainer::CAPTURED);
 
     script->Fill(file);
     // A numbered puzzle's title is its line of the puzzle list.
@@ -167,8 +169,8 @@ bool GameManager::ReadPuzzle(bool tutorial, std::string& error) {
 void GameManager::PUZZLE_OnRoundEnded() {
     Puzzle* script = Script();
     if (script == nullptr) return;
-    if (script->IsFailed() && !movablePieces.empty()) {
-        game_state = ENDED;
+    if (script->IsFailed() && !state_.movablePieces.empty()) {
+        state_.live.game_state = ENDED;
         script->ended = true;
         CancelPendingTimers();
         script->ShowMenu(Language::Message(Language::DEFEAT),
@@ -186,7 +188,7 @@ void GameManager::PUZZLE_OnRoundEnded() {
             EndWithoutMoves();
             return;
         }
-        CPU_OnRoundEnded(CPU[player]);
+        CPU_OnRoundEnded(CPU[Player()]);
         return;
     }
     if (platform::Engine::HasCurrent())
@@ -195,20 +197,20 @@ void GameManager::PUZZLE_OnRoundEnded() {
 }
 
 void GameManager::PUZZLE_MakeCpuMove() {
-    if (Puzzle* script = Script(); script != nullptr && game_state != ENDED)
-        script->MakeMove(player);
+    if (Puzzle* script = Script(); script != nullptr && state_.live.game_state != ENDED)
+        script->MakeMove(Player());
 }
 
 void GameManager::PUZZLE_OnGameEnded() {
     Puzzle* script = Script();
-    game_state = ENDED;
+    state_.live.game_state = ENDED;
     CancelPendingTimers();
     if (script == nullptr) return;
     script->ended = true;
     // Solved when the script completed, or when the game ended with the person's side the
     // winner (a draw, a loss, leaving or conceding is not solved).
-    script->solved = !gameEndedReason ||
-                     (*gameEndedReason != REPETITION && OtherPlayer(player) == script->humanPlayer);
+    script->solved = !state_.endReason || (*state_.endReason != REPETITION &&
+                                           OtherPlayer(Player()) == script->humanPlayer);
     const GameChoices* settings = Settings();
     if (script->solved && !script->custom && script->sourcePath.empty() && settings != nullptr)
         if (const auto number = PuzzleNumber(settings->formationFile)) {
@@ -271,7 +273,7 @@ void GameManager::TUTORIAL_OnRoundEnded() {
 void GameManager::TUTORIAL_NextTip(int value, int step, bool skip) {
     platform::PreferenceStore* store = Store();
     auto close = [this] { Notify(&GameObserver::OnTip, -1, -1, false, false); };
-    switch (game_type) {
+    switch (Mode()) {
         case PRACTICE:
             if (skip && store != nullptr) store->SetInt(Preferences::KEY_TUTORIAL_PRACTICE, 1);
             close();
@@ -303,15 +305,15 @@ void GameManager::TUTORIAL_ShowTip(int spriteid, int messageid) {
     if (settings != nullptr && settings->resumed) return;
     const platform::PreferenceStore* store = Store();
     auto seen = [store](const char* key) { return store != nullptr && store->GetInt(key) > 0; };
-    if (game_type == PRACTICE && seen(Preferences::KEY_TUTORIAL_PRACTICE)) return;
-    if (game_type == REPLAY && seen(Preferences::KEY_TUTORIAL_REPLAY)) return;
+    if (Mode() == PRACTICE && seen(Preferences::KEY_TUTORIAL_PRACTICE)) return;
+    if (Mode() == REPLAY && seen(Preferences::KEY_TUTORIAL_REPLAY)) return;
     Notify(&GameObserver::OnTip, spriteid, messageid, true, false);
 }
 
 bool GameManager::BUILDMODE_CanSaveChallenge() const {
     // Both sides on the board, each with its king, so that the puzzle can be played.
-    return piecesCount[0] > 0 && piecesCount[1] > 0 && live.KingSquare(0).x >= 0 &&
-           live.KingSquare(1).x >= 0;
+    return PiecesCount()[0] > 0 && state_.live.table.piecesCount[1] > 0 &&
+           state_.live.KingSquare(0).x >= 0 && state_.live.KingSquare(1).x >= 0;
 }
 
 bool GameManager::BUILDMODE_SaveChallenge(const std::string& name) {
@@ -332,8 +334,8 @@ std::string GameManager::PuzzleText() const {
     int count = 0;
     // Bottom tiers first, so that the text reads back tower by tower.
     for (int tier = 0; tier < 3; ++tier)
-        for (const Piece* piece : pieces) {
-            const std::optional<Vec3i> at = live.Find(piece);
+        for (const Piece* piece : state_.pieces) {
+            const std::optional<Vec3i> at = state_.live.Find(piece);
             if (!at || at->z != tier) continue;
             lines += "\n" + std::to_string(piece->type) + " " + std::to_string(piece->owner) + " " +
                      std::to_string(at->x) + " " + std::to_string(at->y) + " " +
@@ -345,7 +347,7 @@ std::string GameManager::PuzzleText() const {
         noReserve += "0 ";
     // The person plays side 0 in a free game; the format follows the rules of the build.
     std::string head = std::to_string(count) + " 0 " + std::to_string(PuzzleFile::FREE_GAME);
-    if (formatType != 0) head += " " + std::to_string(formatType);
+    if (Format() != 0) head += " " + std::to_string(Format());
     return head + "\n" + noReserve + "\n" + noReserve + lines;
 }
 

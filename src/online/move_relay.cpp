@@ -10,13 +10,13 @@
 namespace stackmate {
 
 void GameManager::MULTIPLAYER_GetMove(const std::string& move) {
-    if (game_state == ENDED) return;
+    if (State() == ENDED) return;
     const auto turn = ParseTurnPayload(move);
     if (!turn) {
         platform::LogError("online: a move that cannot be read was dropped");
         return;
     }
-    if (MULTIPLAYER_id != -1 && player == MULTIPLAYER_id) {
+    if (MULTIPLAYER_id != -1 && state_.live.player == MULTIPLAYER_id) {
         platform::LogError("online: a move arrived for the local side and was dropped");
         return;
     }

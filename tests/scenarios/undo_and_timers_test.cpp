@@ -150,7 +150,7 @@ TEST_F(UndoAndTimers, OnlineMoveClockRunsOnlyInAPublicGameThatIsPlayed) {
         EXPECT_EQ(match.starts, 1) << "the online start takes over";
         online.OnGameStarted(false);
         EXPECT_EQ(online.onlineTimers, c.clock);
-        EXPECT_EQ(online.Game().onlineMoveClock, c.clock ? 60.0f : 0.0f);
+        EXPECT_EQ(online.Game().MULTIPLAYER_timeLeft, c.clock ? 60.0f : 0.0f);
     }
 }
 
