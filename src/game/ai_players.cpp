@@ -55,7 +55,8 @@ bool GameManagerAIHost::MovePiece(Piece* piece, Vec2i pos, bool skipAnim) {
 }
 const BoardView& GameManagerAIHost::GetBoard() const {
     static const BoardView EMPTY;
-    return game_.board != nullptr ? *game_.board : EMPTY;
+    const BoardView* view = game_.GetBoardView();
+    return view != nullptr ? *view : EMPTY;
 }
 std::vector<PlayerTurns> GameManagerAIHost::GetLastMoves() const {
     return game_.GetLastMoves();

@@ -268,10 +268,7 @@ Piece* GameManager::GetPromotedPiece(int owner) {
             piece = p;
             break;
         }
-    if (piece == nullptr) {
-        piece = CreatePiece(PROMOTED_PAWN, owner);
-        if (onPieceCreated) onPieceCreated(piece);
-    }
+    if (piece == nullptr) piece = CreatePiece(PROMOTED_PAWN, owner);
     MoveToContainer(piece, PieceContainer::NONE);  // on its way to the board
     SetPieceRotation(piece, PieceTurnedForDevice() ? 180.0f : 0.0f);
     return piece;

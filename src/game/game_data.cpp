@@ -13,14 +13,14 @@ namespace stackmate {
 bool LoadGameData(GameManager& game) {
     const std::filesystem::path root = platform::Engine::Get().text->Root();
     std::string error;
+    PatternTable standard{}, revised{};
     PieceSet set{};
-    if (!LoadStandardPatterns(root, game.pieceType, error) ||
-        !LoadRevisedPatterns(root, game.REVISED_pieceType, error) ||
-        !LoadPieceSetFile(root, set, error)) {
+    if (!LoadStandardPatterns(root, standard, error) ||
+        !LoadRevisedPatterns(root, revised, error) || !LoadPieceSetFile(root, set, error)) {
         platform::LogError("game scene: " + error);
         return false;
     }
-    game.STANDARD_pieceType = game.pieceType;
+    game.SetPatternTables(standard, revised);
     game.CreatePieceSets(set);
     return true;
 }

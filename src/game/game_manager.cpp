@@ -274,6 +274,23 @@ void GameManager::UseAnimationRequest(bool on) {
     if (FPSManager::instance != nullptr) FPSManager::instance->AddFpsRequest(FPSrequest);
 }
 
+void GameManager::SetPatternTables(const PatternTable& standard, const PatternTable& revised) {
+    pieceType = standard;
+    REVISED_pieceType = revised;
+    STANDARD_pieceType = standard;
+}
+
+void GameManager::SetComputerPlayer(int side, ComputerPlayer* cpu, int difficulty) {
+    if (side != 0 && side != 1) return;
+    CPU[side] = cpu;
+    CPU_difficulty[side] = difficulty;
+}
+
+void GameManager::RemoveTutor() {
+    tutor = nullptr;
+    showBestMove = false;
+}
+
 void GameManager::UsePatterns() {
     patterns.Assign(pieceType);
 }

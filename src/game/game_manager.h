@@ -64,57 +64,24 @@ class GameManager : public platform::Node::Attachment, public GameController {
     GameState state_;
 
   public:
-    // ----- the game's options and the scene's parts -----
-    VIEW_TYPE view_type = NORMAL;
-    PatternTable pieceType{};
-    PatternTable REVISED_pieceType{};
-    // The standard table as loaded, to return to after a revised puzzle or replay (empty
-    // when the scene was not built from the authored data).
-    std::optional<PatternTable> STANDARD_pieceType;
-    // Puts `pieceType` in force for the live table and the board copies (after it changed).
-    void UsePatterns();
-    std::array<ComputerPlayer*, 2> CPU{};
-    platform::Node* MENU_GameEnded = nullptr;
-    platform::Vec3 originalPieceRotation{0, 0, -90};
-    bool showAttacked = false;
-    bool showLastMove = false;
-    bool useTimers = false;
-    bool showBestMove = false;
-    ComputerPlayer* tutor = nullptr;
-    bool tutorReady = false;
-    ReplayPlayback* replay = nullptr;
-    bool showGrid = false;
-    std::array<platform::Node*, 2> grid{};  // coordinate labels, one set per side
-    PuzzleScript* puzzle = nullptr;
-    bool canUndo = true;
-    int MULTIPLAYER_id = -1;
-    // Seconds between a local online move and its send (the bots shorten it).
-    double MULTIPLAYER_sendDelay = 3.0;
     // The timer that sends the local side's newest turn after the send delay.
     static constexpr const char* ONLINE_SEND_TIMER = "MULTIPLAYER_MakeMove";
     // Seconds the online move clock gives each move.
     static constexpr float ONLINE_MOVE_SECONDS = 60;
-    platform::FrameCallbacks::RoutineId ANIM_movePiece = 0;
     // The one move entered while a move is animated (piece null when none); a drop names a
     // piece of its kind that is still in the reserve.
     struct QueuedMove {
         Piece* piece = nullptr;
         Vec2i square{-1, -1};
         bool drop = false;
-    } queuedMove;
-    bool useAnim = false;
-    bool rememberLastSpawn = true;
-    bool onlineTimers = false;
-    platform::Node* buildmode = nullptr;
-    std::unique_ptr<BoardView> board;
-    // The table in force, compiled; given to the live table and to every board copy.
-    RulePatterns patterns;
-    std::array<int, 2> CPU_difficulty{};
-    BattleControls* aiBattle = nullptr;
-    // The frame-rate request "anim", registered with the governor while move animations are
-    // on: held high while a move travels, so the rate stays up a second after it lands.
-    std::shared_ptr<FPSController> FPSrequest;
+    };
 
+    // ----- what the game is given before it starts (the scene builder, the referee) -----
+    // The authored move patterns: the standard table (in force, and restored after a revised
+    // puzzle or replay) and the revised one.
+    void SetPatternTables(const PatternTable& standard, const PatternTable& revised);
+    // Puts `pieceType` in force for the live table and the board copies (after it changed).
+    void UsePatterns();
     // The scene the game plays in, asked what only the scene knows (its parts that hear of
     // every change are added as observers).
     void ConnectScene(std::unique_ptr<GameScene> scene) { scene_ = std::move(scene); }
@@ -122,17 +89,58 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // unless it lives as long as the controller, as the scene's parts do).
     void AddObserver(GameObserver& observer);
     void RemoveObserver(GameObserver& observer);
-
-    // Scene objects that are not part of the game's own state.
-    OnlineMatch* multiplayer = nullptr;
-    MessageDialog* messageDialog = nullptr;
+    // The modes' own objects and the scene's parts the game drives; null when absent.
+    void SetReplay(ReplayPlayback* playback) { replay = playback; }
+    void SetPuzzle(PuzzleScript* script) { puzzle = script; }
+    void SetBattleControls(BattleControls* controls) { aiBattle = controls; }
+    void SetOnlineMatch(OnlineMatch* match) { multiplayer = match; }
+    void SetMessageDialog(MessageDialog* dialog) { messageDialog = dialog; }
+    // The coordinate labels (one set per side) and the build-mode tools, shown as the game's
+    // options and mode want.
+    void SetCoordinateLabels(const std::array<platform::Node*, 2>& labels) { grid = labels; }
+    void SetBuildTools(platform::Node* tools) { buildmode = tools; }
     // The scene's computer player (side, tutor or both sides of an AI battle).
-    ComputerPlayer* sceneComputerPlayer = nullptr;
-    // Scene hook: a promoted pawn was made (its picture must be created).
-    std::function<void(Piece*)> onPieceCreated;
+    void SetSceneComputerPlayer(ComputerPlayer* cpu) { sceneComputerPlayer = cpu; }
+    // The side is played by `cpu` (null: a person) at the level `difficulty` (0-based).
+    void SetComputerPlayer(int side, ComputerPlayer* cpu, int difficulty);
+    // No hints in this game.
+    void RemoveTutor();
+    // During the placement, a person's side is given the kind it placed last again.
+    void SetRememberLastSpawn(bool on) { rememberLastSpawn = on; }
+    // Moves are animated (the frame-rate request follows the stored option at the start).
+    void SetAnimated(bool on) { useAnim = on; }
+    // Seconds between a local online move and its send (the bots shorten it).
+    void SetOnlineSendDelay(double seconds) { MULTIPLAYER_sendDelay = seconds; }
     // Hears of every move the controller is asked to apply, before it is checked or applied
     // (the command-line tool checks each scripted entry against the rules there).
-    std::function<void(Piece*, Vec2i)> beforeMove;
+    void WatchMoves(std::function<void(Piece*, Vec2i)> watcher) { beforeMove = std::move(watcher); }
+
+    // ----- the game's options and parts, read-only -----
+    VIEW_TYPE ViewType() const { return view_type; }
+    ComputerPlayer* Computer(int side) const { return HasComputer(side) ? CPU[side] : nullptr; }
+    int Difficulty(int side) const { return CPU_difficulty[side]; }
+    ComputerPlayer* Tutor() const { return tutor; }
+    // The hint player has been given this turn's position.
+    bool TutorReady() const { return tutorReady; }
+    ComputerPlayer* SceneComputerPlayer() const { return sceneComputerPlayer; }
+    ReplayPlayback* GetReplay() const { return replay; }
+    PuzzleScript* GetPuzzle() const { return puzzle; }
+    BattleControls* GetBattleControls() const { return aiBattle; }
+    MessageDialog* GetMessageDialog() const { return messageDialog; }
+    // This device's side in an online game; -1 otherwise (and for a spectator).
+    int MultiplayerId() const { return MULTIPLAYER_id; }
+    // The online move clock runs (a public match being played).
+    bool OnlineMoveClockRuns() const { return onlineTimers; }
+    // A move animation is running.
+    bool IsAnimating() const { return ANIM_movePiece != 0; }
+    const QueuedMove& KeptMove() const { return queuedMove; }
+    // The rules engine's copy of the position, as of the newest hand-over; null before the
+    // game is set up.
+    const BoardView* GetBoardView() const { return board.get(); }
+    // The move patterns in force, compiled.
+    const RulePatterns& Patterns() const { return patterns; }
+    // The frame-rate request "anim"; null while moves are not animated.
+    const FPSController* AnimationRequest() const { return FPSrequest.get(); }
 
     // ----- the game's state, read-only -----
     const GameState& Game() const { return state_; }
@@ -566,6 +574,47 @@ class GameManager : public platform::Node::Attachment, public GameController {
     };
     PendingLanding landing_;
     PieceTravel travel_;
+    // ----- the game's options and the scene's parts -----
+    VIEW_TYPE view_type = NORMAL;
+    PatternTable pieceType{};
+    PatternTable REVISED_pieceType{};
+    // The standard table as loaded, to return to after a revised puzzle or replay (empty
+    // when the game was not given its tables).
+    std::optional<PatternTable> STANDARD_pieceType;
+    std::array<ComputerPlayer*, 2> CPU{};
+    bool showAttacked = false;
+    bool showLastMove = false;
+    bool useTimers = false;
+    bool showBestMove = false;
+    ComputerPlayer* tutor = nullptr;
+    bool tutorReady = false;
+    ReplayPlayback* replay = nullptr;
+    bool showGrid = false;
+    std::array<platform::Node*, 2> grid{};  // coordinate labels, one set per side
+    PuzzleScript* puzzle = nullptr;
+    bool canUndo = true;
+    int MULTIPLAYER_id = -1;
+    double MULTIPLAYER_sendDelay = 3.0;
+    platform::FrameCallbacks::RoutineId ANIM_movePiece = 0;
+    QueuedMove queuedMove;
+    bool useAnim = false;
+    bool rememberLastSpawn = true;
+    bool onlineTimers = false;
+    platform::Node* buildmode = nullptr;
+    std::unique_ptr<BoardView> board;
+    // The table in force, compiled; given to the live table and to every board copy.
+    RulePatterns patterns;
+    std::array<int, 2> CPU_difficulty{};
+    BattleControls* aiBattle = nullptr;
+    // The frame-rate request "anim", registered with the governor while move animations are
+    // on: held high while a move travels, so the rate stays up a second after it lands.
+    std::shared_ptr<FPSController> FPSrequest;
+    // Scene objects that are not part of the game's own state.
+    OnlineMatch* multiplayer = nullptr;
+    MessageDialog* messageDialog = nullptr;
+    ComputerPlayer* sceneComputerPlayer = nullptr;
+    std::function<void(Piece*, Vec2i)> beforeMove;
+
     std::vector<GameObserver*> observers_;
     std::unique_ptr<GameScene> scene_;
     GameChoices* settings_ = nullptr;

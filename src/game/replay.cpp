@@ -65,7 +65,7 @@ double Replay::StepDelay() const {
 }
 
 bool Replay::Step(bool skipAnim) {
-    if (game == nullptr || !CanMakeMoves() || game->ANIM_movePiece != 0) return false;
+    if (game == nullptr || !CanMakeMoves() || game->IsAnimating()) return false;
     const Moves& m = moves[currentMove];
     Piece* piece =
         m.type >= 0 ? game->ReservePiece(currentMove % 2, m.type) : game->GetPiece(m.originalPos);

@@ -11,8 +11,8 @@ GameManager* BuildHeadlessGameScene(platform::Scene& scene) {
     GameManager& game = scene.root.AddChild("GameManager")->Attach<GameManager>();
     if (game.IsInert() || !LoadGameData(game)) return nullptr;
     if (Multiplayer* online = Multiplayer::instance) {
-        game.multiplayer = online;
-        game.messageDialog = online->dialog;
+        game.SetOnlineMatch(online);
+        game.SetMessageDialog(online->dialog);
     }
     game.Start();
     return &game;

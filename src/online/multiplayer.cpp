@@ -187,7 +187,7 @@ bool Multiplayer::VoteRematch(int id) {
 }
 
 bool Multiplayer::VoteRematch() {
-    return GameManager::instance != nullptr && VoteRematch(GameManager::instance->MULTIPLAYER_id);
+    return GameManager::instance != nullptr && VoteRematch(GameManager::instance->MultiplayerId());
 }
 
 void Multiplayer::MakeNextMove(int curentmove) {
@@ -377,7 +377,7 @@ void Multiplayer::ResendNewestMove() {
     if (game == nullptr || game->Turns().empty()) return;
     // Only the client's own newest turn is sent again, and only once per connection.
     const PlayerTurns& newest = game->Turns().back();
-    if (newest.piece == nullptr || newest.piece->owner != game->MULTIPLAYER_id) return;
+    if (newest.piece == nullptr || newest.piece->owner != game->MultiplayerId()) return;
     if (sentTurns_ == game->GetTotalMoves()) return;
     game->MULTIPLAYER_MakeMove();
 }

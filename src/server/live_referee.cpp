@@ -20,11 +20,10 @@ class LiveReferee : public Referee {
         choices_.formationType = variant == SMALL_BOARD_FORMAT ? 1 : 0;
         game_.UseSettings(choices_);
         game_.UseFormat(VERSUS_PLAYER, variant);
-        game_.pieceType = data.standard;
-        game_.REVISED_pieceType = data.revised;
-        if (variant == 2) game_.REVISED_AdjustPieceMoves();
+        game_.SetPatternTables(data.standard, data.revised);
+        if (variant == REVISED_FORMAT) game_.REVISED_AdjustPieceMoves();
         game_.UsePatterns();
-        game_.rememberLastSpawn = false;
+        game_.SetRememberLastSpawn(false);
         game_.CreatePieceSets(data.set);
     }
 

@@ -42,9 +42,9 @@ namespace {
 void ConnectOnlineMatch(GameSceneParts& parts, GameManager& game) {
     Multiplayer* online = Multiplayer::instance;
     Dialog2Box& dialog = parts.canvas->Attach<Dialog2Box>();
-    game.messageDialog = &dialog;
+    game.SetMessageDialog(&dialog);
     if (online == nullptr) return;
-    game.multiplayer = online;
+    game.SetOnlineMatch(online);
     online->dialog = &dialog;
     // The HUD answers the search, no-opponent and disconnection dialogs through these; the
     // reconnecting dialog's cancel is answered here.
@@ -77,9 +77,8 @@ GameManager* BuildGameScene(platform::Scene& scene,
     ConnectScene(game, {parts.table, parts.menus, parts.ui, parts.views});
     for (GameObserver* view : parts.GameViews())
         game.AddObserver(*view);
-    game.aiBattle = parts.aiBattle;
-    game.MENU_GameEnded = parts.ui->MENU_GameEnded;
-    game.grid = {parts.grid->Find("0"), parts.grid->Find("1")};
+    game.SetBattleControls(parts.aiBattle);
+    game.SetCoordinateLabels({parts.grid->Find("0"), parts.grid->Find("1")});
     InstallComputerPlayers(game, scene.root);
     UserInterface* ui = parts.ui;
     ConnectGameDialogs(*ui, game);
@@ -90,13 +89,13 @@ GameManager* BuildGameScene(platform::Scene& scene,
     // The modes' own pieces: only the mode being started gets its object.
     const int startMode = settings != nullptr ? settings->gamemode : VERSUS_PLAYER;
     if (startMode == REPLAY) {
-        game.replay = &BuildReplayPanel(parts.canvas, game);
+        game.SetReplay(&BuildReplayPanel(parts.canvas, game));
         // Stepping back through a stored game keeps its later turns in view (a resumed game
         // is played on from its newest turn as any game).
         parts.moveList->keepUndoneTurns = !settings->resumed;
     }
     if (startMode == PUZZLE || startMode == TUTORIAL)
-        game.puzzle = &BuildPuzzlePanel(parts.canvas, game);
+        game.SetPuzzle(&BuildPuzzlePanel(parts.canvas, game));
     BuildTipBox(parts.canvas, *ui, game);
     KeyShortcuts& shortcuts = parts.canvas->Attach<KeyShortcuts>();
     shortcuts.root = parts.canvas;
@@ -104,7 +103,7 @@ GameManager* BuildGameScene(platform::Scene& scene,
     shortcuts.Bind(platform::KeyCommand::Hint, "BUTTON_Hint");
     shortcuts.Bind(platform::KeyCommand::StepBack, "REPLAY_Panel/BUTTON_Back");
     shortcuts.Bind(platform::KeyCommand::StepForward, "REPLAY_Panel/BUTTON_Step");
-    game.buildmode = BuildSaveButtons(parts.canvas, *ui);
+    game.SetBuildTools(BuildSaveButtons(parts.canvas, *ui));
     GameSceneLayout& layout = parts.canvas->Attach<GameSceneLayout>();
     layout.canvas = parts.canvas;
     layout.ui = ui;
@@ -118,8 +117,9 @@ GameManager* BuildGameScene(platform::Scene& scene,
     // modes whose tutor never answers a person get no hint button.
     const GAME_TYPE mode = game.Mode();
     if (ui->BUTTON_Hint != nullptr)
-        ui->BUTTON_Hint->active = game.tutor != nullptr && mode != AI_BATTLE && mode != PRACTICE &&
-                                  mode != BUILDMODE && mode != TUTORIAL && mode != REPLAY;
+        ui->BUTTON_Hint->active = game.Tutor() != nullptr && mode != AI_BATTLE &&
+                                  mode != PRACTICE && mode != BUILDMODE && mode != TUTORIAL &&
+                                  mode != REPLAY;
     // A replay being watched has its own controls in the HUD's row (a resumed game has left
     // REPLAY by now and keeps undo and tips).
     if (mode == REPLAY)
@@ -142,9 +142,9 @@ void StartGameScene(platform::Engine& engine, GAME_TYPE mode, bool autoPlay) {
 
 void StartBattleAutoPlay() {
     GameManager* game = GameManager::instance;
-    if (game != nullptr && game->Mode() == AI_BATTLE && game->aiBattle != nullptr &&
-        !game->aiBattle->IsAutoPlay())
-        game->aiBattle->SetAutoPlay();
+    BattleControls* controls = game != nullptr ? game->GetBattleControls() : nullptr;
+    if (controls != nullptr && game->Mode() == AI_BATTLE && !controls->IsAutoPlay())
+        controls->SetAutoPlay();
 }
 
 }  // namespace stackmate

@@ -29,7 +29,7 @@ class ModeSceneTest : public HeadlessTest {
     // A new scene resuming the save slot of `mode`.
     GameManager& Resume(GAME_TYPE mode);
 
-    Puzzle& Script() const { return *dynamic_cast<Puzzle*>(game->puzzle); }
+    Puzzle& Script() const { return *dynamic_cast<Puzzle*>(game->GetPuzzle()); }
     // The scene's HUD and AI battle controls.
     UserInterface& Hud() const { return *scene->root.FindAttached<UserInterface>(); }
     AIBattle& Battle() const { return *scene->root.FindAttached<AIBattle>(); }

@@ -203,7 +203,7 @@ TEST_F(ModesFromFiles, ReplayPlaybackStepsAndPlaysAtTheFourSpeeds) {
 
     engine.preferences->SetInt(Preferences::KEY_ANIMATED_MOVE, 1);
     g = &Start(REPLAY, "watch");
-    Replay& replay = *dynamic_cast<Replay*>(g->replay);
+    Replay& replay = *dynamic_cast<Replay*>(g->GetReplay());
     ASSERT_EQ(replay.moves.size(), 12u);
     EXPECT_TRUE(replay.panel->active);
     EXPECT_FALSE(Hud().BUTTON_Undo->active) << "the playback's own back button stands there";
@@ -250,7 +250,7 @@ TEST_F(ModesFromFiles, TheArrowKeysStepAReplayForwardAndBack) {
         ASSERT_TRUE(PlayAnyMove()) << i;
     ASSERT_TRUE(g->SaveReplay("keys"));
     g = &Start(REPLAY, "keys");
-    Replay& replay = *dynamic_cast<Replay*>(g->replay);
+    Replay& replay = *dynamic_cast<Replay*>(g->GetReplay());
     const auto press = [this](platform::KeyCommand command) {
         engine.keys.Press(command);
         engine.Advance(1.5);
@@ -295,7 +295,7 @@ TEST_F(ModesFromFiles, ARefusedReplayLeavesAnEmptyBoardAndTheMenu) {
     GameManager& g = Start(REPLAY, "broken");
     EXPECT_EQ(g.State(), ENDED);
     EXPECT_EQ(g.PiecesCount()[0] + g.PiecesCount()[1], 0);
-    EXPECT_NE(g.replay->LoadError().find("broken.rpl"), std::string::npos);
+    EXPECT_NE(g.GetReplay()->LoadError().find("broken.rpl"), std::string::npos);
     EXPECT_TRUE(Hud().MENU_GameEnded->active);
 }
 

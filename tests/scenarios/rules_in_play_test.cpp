@@ -115,7 +115,7 @@ TEST_F(RulesInPlay, MoveAnimationTakesHalfTheDistanceInSeconds) {
         << "the move asks the governor";
     engine.Advance(0.2);
     EXPECT_EQ(game->Player(), 1);
-    EXPECT_FALSE(game->FPSrequest->isHigh);
+    EXPECT_FALSE(game->AnimationRequest()->isHigh);
     engine.Advance(1.1);
     EXPECT_EQ(engine.device->TargetFrameRate(), FPSManager::FPS_MIN) << "a second after landing";
     EXPECT_EQ(game->Live().PositionOf(knight), (Vec3i{4, 3, 0}));

@@ -42,7 +42,7 @@ class ViewTypes : public GameFixture, public testing::WithParamInterface<VIEW_TY
 TEST_P(ViewTypes, EachViewTurnsWhatItShouldForTheSideToMove) {
     const VIEW_TYPE view = GetParam();
     StartGame({.formationType = 1, .animate = false, .cameraType = view});
-    ASSERT_EQ(game->view_type, view);
+    ASSERT_EQ(game->ViewType(), view);
     const float menuTurn = view == SWITCH_PIECE || view == MIRROR ? 180.0f : 0.0f;
     EXPECT_EQ(parts.menus[1]->panel->localRotation, menuTurn) << "player 1's reserve menu";
     ExpectView(view, 0);

@@ -202,9 +202,9 @@ class BotGame {
         if (!reportedRoom_) {
             reportedRoom_ = true;
             Write(out_, "room " + (role_.spectator ? std::string("spectator") : online_.roomid));
-            game.MULTIPLAYER_sendDelay = std::max(role_.sendDelay, MIN_SEND_DELAY);
+            game.SetOnlineSendDelay(std::max(role_.sendDelay, MIN_SEND_DELAY));
         }
-        if (!role_.spectator && !player_ && game.MULTIPLAYER_id >= 0) {
+        if (!role_.spectator && !player_ && game.MultiplayerId() >= 0) {
             host_ = std::make_unique<GameManagerAIHost>(game);
             player_ = MakeBattlePlayer(level_, *host_);
             player_->SetTiles(game.Tiles());
