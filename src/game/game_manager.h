@@ -35,6 +35,8 @@ namespace stackmate {
 
 struct GameChoices;
 class Puzzle;
+struct PositionFile;
+struct PuzzleFile;
 class FPSController;
 struct LiveLegalPosition;
 
@@ -468,6 +470,13 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // pieces, the attack trades and the kings' squares.
     void GivePosition(ComputerPlayer& cpu, std::vector<Piece*> attacked);
     bool ReadFormationText(int currentPlayer, std::string_view text, const std::string& source);
+    // The steps of reading a puzzle: the rules and sides it is played with, its pieces (false,
+    // with nothing of them left on the board, for a line that cannot be played), and what its
+    // reserves keep (the rest leaves the game).
+    void UsePuzzleRules(const PuzzleFile& file, Puzzle& script);
+    bool PlacePuzzlePieces(const PositionFile& position, const std::string& source,
+                           std::string& error);
+    void KeepPuzzleReserves(const PositionFile& position);
     bool CanStandInFormation(int type, Vec3i square) const;
     // Puts a reserve piece of a starting formation on its square in the board container and
     // records it in its owner's starting formation.

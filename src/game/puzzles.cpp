@@ -47,6 +47,48 @@ std::optional<std::pair<std::string, int>> PuzzleNumber(const std::string& name)
     return std::make_pair(name.substr(0, underscore), number);
 }
 
+// The puzzle's text and where it comes from: the command line's file, the resource, or the
+// player's own puzzle (which makes the script a custom one). False with `error` when it cannot
+// be read.
+bool ReadPuzzleText(bool tutorial, Puzzle& script, const GameChoices& settings, std::string& text,
+                    std::string& source, std::string& error) {
+    if (!script.sourcePath.empty()) {
+        source = script.sourcePath;
+        return ReadAuthoredFile(script.sourcePath, text, error);
+    }
+    source = tutorial ? TUTORIAL_RESOURCE : "Puzzles/" + settings.formationFile;
+    if (std::optional<std::string> resource = LoadResource(source)) {
+        text = std::move(*resource);
+        return true;
+    }
+    const std::optional<std::string> file =
+        DataFileName(PUZZLE_FOLDER, settings.formationFile, PUZZLE_EXTENSION);
+    const std::optional<std::string> own =
+        file ? platform::Engine::Get().data->Read(*file) : std::nullopt;
+    if (!own) {
+        error = "puzzle " + settings.formationFile + " not found";
+        return false;
+    }
+    text = *own;
+    source = *file;
+    script.custom = true;
+    return true;
+}
+
+// A numbered puzzle of the game's own is titled by its line of the puzzle list; the settings
+// learn how many there are.
+void NameNumberedPuzzle(Puzzle& script, GameChoices& settings) {
+    if (script.custom || !script.sourcePath.empty()) return;
+    if (const auto number = PuzzleNumber(settings.formationFile)) {
+        const std::optional<std::string> list = LoadResource(PUZZLE_LIST_RESOURCE);
+        const std::vector<std::string_view> titles =
+            list ? SplitLines(*list) : std::vector<std::string_view>{};
+        if (number->second >= 0 && number->second < static_cast<int>(titles.size()))
+            script.SetName(std::string(titles[number->second]));
+    }
+    if (settings.puzzles == 0) settings.puzzles = GameManager::PuzzleCount();
+}
+
 }  // namespace
 
 Puzzle* GameManager::Script() const {
@@ -70,49 +112,35 @@ bool GameManager::ReadPuzzle(bool tutorial, std::string& error) {
     }
     script->OnPuzzleStarted();
     script->custom = false;
-
-    // The text: the command line's file, the resource, or the player's own puzzle.
     std::string text, source;
-    if (!script->sourcePath.empty()) {
-        source = script->sourcePath;
-        if (!ReadAuthoredFile(script->sourcePath, text, error)) return false;
-    } else {
-        source = tutorial ? TUTORIAL_RESOURCE : "Puzzles/" + settings->formationFile;
-        if (std::optional<std::string> resource = LoadResource(source)) {
-            text = std::move(*resource);
-        } else {
-            const std::optional<std::string> file =
-                DataFileName(PUZZLE_FOLDER, settings->formationFile, PUZZLE_EXTENSION);
-            const std::optional<std::string> own =
-                file ? platform::Engine::Get().data->Read(*file) : std::nullopt;
-            if (!own) {
-                error = "puzzle " + settings->formationFile + " not found";
-                return false;
-            }
-            text = *own;
-            source = *file;
-            script->custom = true;
-        }
-    }
+    if (!ReadPuzzleText(tutorial, *script, *settings, text, source, error)) return false;
     PuzzleFile file;
     if (!ParsePuzzleFile(text, source, file, error)) return false;
+    UsePuzzleRules(file, *script);
+    if (!PlacePuzzlePieces(file.position, source, error)) return false;
+    KeepPuzzleReserves(file.position);
+    script->Fill(file);
+    if (!tutorial) NameNumberedPuzzle(*script, *settings);
+    return true;
+}
 
-    // The rules the puzzle is played with.
+void GameManager::UsePuzzleRules(const PuzzleFile& file, Puzzle& script) {
     state_.live.formatType = file.position.format;
-    state_.live.table.tiles = Format() == 1 ? 8 : 9;
+    state_.live.table.tiles = FormatTiles(Format());
     UseFormatPatterns();
     board = std::make_unique<BoardView>(Tiles(), Format(), &patterns);
+    // The script plays the person's side; the scene's computer player answers for the other.
     const int side = file.position.side;
     CPU = {nullptr, nullptr};
     CPU[OtherPlayer(side)] = sceneComputerPlayer;
     if (sceneComputerPlayer != nullptr) sceneComputerPlayer->SetTiles(Tiles());
-    script->humanPlayer = side;
-    script->freeMoves = file.IsFreeGame();
+    script.humanPlayer = side;
+    script.freeMoves = file.IsFreeGame();
+}
 
-    // The pieces, each taken out of its owner's reserve; a line that cannot be played leaves
-    // nothing of the puzzle on the board.
+bool GameManager::PlacePuzzlePieces(const PositionFile& position, const std::string& source,
+                                    std::string& error) {
     std::vector<Piece*> placed;
-    std::array<int, 2> kingsPlaced{};
     auto refuse = [&](int line, const std::string& what) {
         error = AuthoredError(source, line, what);
         for (Piece* piece : placed) {
@@ -123,8 +151,9 @@ bool GameManager::ReadPuzzle(bool tutorial, std::string& error) {
         }
         return false;
     };
-    std::array<std::array<int, 9>, 9> height{};
-    for (const PositionFile::PieceLine& p : file.position.pieces) {
+    std::array<int, 2> kingsPlaced{};
+    std::array<std::array<int, MAX_TILES>, MAX_TILES> height{};
+    for (const PositionFile::PieceLine& p : position.pieces) {
         if (p.x < 0 || p.y < 0 || p.x >= Tiles() || p.y >= Tiles())
             return refuse(p.line, "the square is off the board");
         if (p.tier != height[p.x][p.y]) return refuse(p.line, "the tier is not the tower's top");
@@ -142,28 +171,16 @@ bool GameManager::ReadPuzzle(bool tutorial, std::string& error) {
     }
     if (!placed.empty() && (kingsPlaced[0] != 1 || kingsPlaced[1] != 1))
         return refuse(0, "each side needs exactly one king");
+    return true;
+}
 
-    // What the reserves keep; the rest leaves the game.
+void GameManager::KeepPuzzleReserves(const PositionFile& position) {
     for (int owner = 0; owner < 2; ++owner)
         for (int type = PAWN; type <= GENERAL; ++type)
             while (state_.unassignedPieces[owner].PiecesLeft(type) >
-                   file.position.reserveKeep[owner][type - 1])
+                   position.reserveKeep[owner][type - 1])
                 MoveToContainer(state_.unassignedPieces[owner].GetByType(type),
                                 PieceContainer::CAPTURED);
-
-    script->Fill(file);
-    // A numbered puzzle's title is its line of the puzzle list.
-    if (!tutorial && !script->custom && script->sourcePath.empty()) {
-        if (const auto number = PuzzleNumber(settings->formationFile)) {
-            const std::optional<std::string> list = LoadResource(PUZZLE_LIST_RESOURCE);
-            const std::vector<std::string_view> titles =
-                list ? SplitLines(*list) : std::vector<std::string_view>{};
-            if (number->second >= 0 && number->second < static_cast<int>(titles.size()))
-                script->SetName(std::string(titles[number->second]));
-        }
-        if (settings->puzzles == 0) settings->puzzles = PuzzleCount();
-    }
-    return true;
 }
 
 void GameManager::PUZZLE_OnRoundEnded() {
