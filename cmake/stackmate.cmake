@@ -39,6 +39,10 @@ function(stackmate_test name dir)
     STACKMATE_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     STACKMATE_BINARY_DIR="${CMAKE_BINARY_DIR}")
   stackmate_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "STACKMATE_DATA_DIR=${STACKMATE_DATA_DIR}")
+  set(environment "STACKMATE_DATA_DIR=${STACKMATE_DATA_DIR}")
+  if(STACKMATE_SANITIZE)
+    # The programs the tests start inherit it too.
+    list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${environment}")
 endfunction()

@@ -39,6 +39,8 @@ class ServerNodes : public ::testing::Test {
             GTEST_SKIP() << "redis-server is not installed (scripts/install-deps.sh installs it)";
         redis_ = std::make_unique<RedisProcess>();
         ASSERT_TRUE(redis_->Started());
+        // The deployment's key, which every node of the test shares.
+        ::setenv("STACKMATE_REDIS_KEY", "a test deployment's own key", 1);
     }
 
     std::unique_ptr<ServerProcess> Node(const std::string& id,
@@ -82,6 +84,9 @@ class ServerNodes : public ::testing::Test {
         match.annSeat = a[1] == "0" ? 0 : 1;
         match.seat[match.annSeat] = std::move(ann);
         match.seat[1 - match.annSeat] = std::move(bob);
+        // A private room's seats each get their credential.
+        for (int seat = 0; join.rfind("3 ", 0) == 0 && seat < 2; ++seat)
+            EXPECT_EQ(match.seat[seat]->Receive().value_or("").rfind("9 ", 0), 0u);
         return match;
     }
 
@@ -263,12 +268,22 @@ TEST_F(ServerNodes, BadRedisOptionsAndAnIdInUseAreRefusedClearly) {
         {"--node-id x", 2, "go together"},
         {"--redis redis://127.0.0.1:1 --node-id x", 1, "cannot"},
         {"--redis " + redis_->Url() + " --node-id a", 1, "in use"},
+        {"--redis " + redis_->Url() + " --node-id k --redis-key-file /nonexistent", 2,
+         "cannot read the key file"},
+        {"--redis " + redis_->Url() + " --node-id k --redis-key-file /dev/null", 2,
+         "shorter than 16 bytes"},
     };
     for (const Case& c : cases) {
         const CommandRun run = RunServer(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.out;
         EXPECT_NE(run.out.find(c.says), std::string::npos) << c.arguments << "\n" << run.out;
     }
+    // No key at all: nodes would key what they keep in Redis with nothing of their own.
+    const CommandRun keyless =
+        RunCommand("env -u STACKMATE_REDIS_KEY timeout 20 " + std::string(STACKMATE_SERVER) +
+                   " --port 0 --redis " + redis_->Url() + " --node-id k 2>&1");
+    EXPECT_EQ(keyless.status, 2) << keyless.out;
+    EXPECT_NE(keyless.out.find("no key for Redis"), std::string::npos) << keyless.out;
 }
 
 }  // namespace

@@ -1,16 +1,22 @@
 #include "online/server_process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/read.hpp>
@@ -25,16 +31,52 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 using tcp = asio::ip::tcp;
 
-ServerProcess::ServerProcess(std::vector<std::string> extraArguments) {
+namespace {
+
+#ifndef STACKMATE_SERVER_IO_THREADS
+#define STACKMATE_SERVER_IO_THREADS 1
+#endif
+
+std::string ServerProgram() {
+    const char* other = std::getenv("STACKMATE_TEST_SERVER");
+    return other != nullptr && *other != '\0' ? other : STACKMATE_SERVER;
+}
+
+int IoThreads() {
+    const char* threads = std::getenv("STACKMATE_SERVER_IO_THREADS");
+    return threads != nullptr && *threads != '\0' ? std::atoi(threads)
+                                                  : STACKMATE_SERVER_IO_THREADS;
+}
+
+}  // namespace
+
+ServerProcess::ServerProcess(std::vector<std::string> extraArguments, int openFileLimit) {
+    char logName[] = "/tmp/stackmate-server-log-XXXXXX";
+    const int log = ::mkstemp(logName);
+    if (log < 0) return;
+    logFile_ = logName;
     int out[2];
     if (::pipe(out) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
         ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(log, STDERR_FILENO);
         ::close(out[0]);
         ::close(out[1]);
-        std::vector<std::string> args = {STACKMATE_SERVER, "--host", "127.0.0.1", "--port", "0",
-                                         "--log-level",    "warn"};
+        ::close(log);
+        if (openFileLimit > 0) {
+            const rlimit limit{static_cast<rlim_t>(openFileLimit),
+                               static_cast<rlim_t>(openFileLimit)};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
+        std::vector<std::string> args = {ServerProgram(), "--host", "127.0.0.1", "--port", "0",
+                                         "--log-level",   "info"};
+        const bool threadsGiven = std::find(extraArguments.begin(), extraArguments.end(),
+                                            "--io-threads") != extraArguments.end();
+        if (!threadsGiven && IoThreads() > 1) {
+            args.push_back("--io-threads");
+            args.push_back(std::to_string(IoThreads()));
+        }
         args.insert(args.end(), extraArguments.begin(), extraArguments.end());
         std::vector<char*> argv;
         for (auto& a : args)
@@ -44,6 +86,7 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArguments) {
         std::_Exit(127);
     }
     ::close(out[1]);
+    ::close(log);
     // The server names its port on its first line of standard output.
     std::string line;
     char c = 0;
@@ -57,6 +100,48 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArguments) {
 
 ServerProcess::~ServerProcess() {
     Stop();
+    if (!logFile_.empty()) std::filesystem::remove(logFile_);
+}
+
+std::string ServerProcess::Log() const {
+    std::ifstream in(logFile_);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int OpenDescriptors(pid_t pid) {
+    int count = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        ++count;
+    return count;
+}
+
+std::chrono::milliseconds CpuTime(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The fields after the command's closing parenthesis: utime and stime are the 12th and 13th.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long long ticks = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i)
+        if (i >= 12) ticks += std::atoll(field.c_str());
+    return std::chrono::milliseconds(ticks * 1000 / ::sysconf(_SC_CLK_TCK));
+}
+
+long long ResidentBytes(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/statm");
+    long long size = 0, resident = 0;
+    in >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+long long MetricValue(const std::string& metrics, const std::string& name) {
+    const size_t at = metrics.find("\n" + name + " ");
+    if (at == std::string::npos) return -1;
+    return std::atoll(metrics.c_str() + at + name.size() + 2);
 }
 
 int ServerProcess::Stop() {
@@ -169,8 +254,13 @@ std::string HttpGet(unsigned short port, const std::string& target) {
     }
 }
 
-WireClient::WireClient(unsigned short port) {
+WireClient::WireClient(unsigned short port, const std::string& from) {
     try {
+        auto& socket = beast::get_lowest_layer(ws_).socket();
+        if (!from.empty()) {
+            socket.open(tcp::v4());
+            socket.bind(tcp::endpoint(asio::ip::make_address(from), 0));
+        }
         beast::get_lowest_layer(ws_).connect(
             tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
         ws_.handshake("127.0.0.1:" + std::to_string(port), "/");
@@ -216,6 +306,12 @@ bool WireClient::ClosedByServer(std::chrono::milliseconds wait) {
         Receive(std::chrono::duration_cast<std::chrono::milliseconds>(
             end - std::chrono::steady_clock::now()));
     return closed_;
+}
+
+bool WireClient::Ping() {
+    beast::error_code error;
+    ws_.ping({}, error);
+    return !error;
 }
 
 void WireClient::Close() {

@@ -8,25 +8,12 @@
 #include <thread>
 
 #include "online/server_process.h"
+#include "online/wire_game.h"
 
 namespace stackmate::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Player 1 opens the placement. Turns that start every game legally, in order: player 1's
-// king, player 0's king, then a pawn each on its home rows (x 6 to 8 and 0 to 2).
-constexpr int FIRST = 1;
-constexpr int SECOND = 0;
-const std::array<std::string, 4> OPENING = {"0 0 7 4", "0 0 1 4", "0 1 7 0", "0 1 1 0"};
-
-std::vector<std::string> Fields(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string f; in >> f;)
-        out.push_back(f);
-    return out;
-}
 
 class ServerProtocol : public ::testing::Test {
   protected:
@@ -36,42 +23,8 @@ class ServerProtocol : public ::testing::Test {
         return GreetedClient(server_.Port(), name);
     }
 
-    // Two players matched (publicly, or in the private room `secret`), indexed by seat.
-    struct Match {
-        std::array<std::unique_ptr<WireClient>, 2> seat;
-        std::string roomid;
-    };
-    Match Pair(const std::string& secret = "") {
-        std::array<std::unique_ptr<WireClient>, 2> joined = {Player("Ann"), Player("Bob")};
-        const std::string join = secret.empty() ? "1 0" : "3 0 " + secret;
-        joined[0]->Send(join);
-        std::this_thread::sleep_for(50ms);  // Ann comes first
-        joined[1]->Send(join);
-        Match match;
-        std::array<std::string, 2> found = {joined[0]->Receive().value_or(""),
-                                            joined[1]->Receive().value_or("")};
-        const auto a = Fields(found[0]), b = Fields(found[1]);
-        EXPECT_EQ(a.size(), 4u) << found[0];
-        EXPECT_EQ(b.size(), 4u) << found[1];
-        if (a.size() != 4 || b.size() != 4) return match;
-        EXPECT_EQ(a[0], "0");
-        EXPECT_EQ(a[2], "Bob");
-        EXPECT_EQ(b[2], "Ann");
-        EXPECT_NE(a[1], b[1]) << "one player 0, one player 1";
-        EXPECT_EQ(a[3], b[3]);
-        EXPECT_GE(a[3].size(), 32u) << "room ids are long random tokens";
-        match.roomid = a[3];
-        const int annSeat = a[1] == "0" ? 0 : 1;
-        match.seat[annSeat] = std::move(joined[0]);
-        match.seat[1 - annSeat] = std::move(joined[1]);
-        return match;
-    }
-
-    // Plays `turn` for `seat` and checks that the opponent receives it as a relay.
-    static void Play(Match& m, int seat, const std::string& turn) {
-        m.seat[seat]->Send("2 " + turn);
-        EXPECT_EQ(m.seat[1 - seat]->Receive(), "1 " + turn);
-    }
+    Match Pair(const std::string& secret = "") { return PairPlayers(server_.Port(), secret); }
+    static void Play(Match& m, int seat, const std::string& turn) { PlayTurn(m, seat, turn); }
 
     ServerProcess server_{{"--seat-hold", "2", "--move-limit", "2"}};
 };
