@@ -19,10 +19,11 @@ function(stackmate_library name dir)
   stackmate_warnings(${name})
 endfunction()
 
+# stackmate_warnings(TARGET): our warnings on TARGET's own sources, errors with STACKMATE_WERROR.
 function(stackmate_warnings target)
   get_target_property(type ${target} TYPE)
   if(NOT type STREQUAL "INTERFACE_LIBRARY")
-    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${STACKMATE_WERROR}>:-Werror>)
   endif()
 endfunction()
 

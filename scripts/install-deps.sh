@@ -3,7 +3,7 @@
 # libFuzzer and sanitizer runtimes and llvm's symbolizer for `make fuzz`; nodejs and node-ws for
 # the minimal relay that bench/server measures the server beside; redis-server and hiredis for
 # several server nodes sharing players, whose tests start a redis-server of their own; OpenSSL's
-# libcrypto for the server's keyed digests).
+# libcrypto for the server's keyed digests; xz for the golden corpus's recorded outputs).
 # Idempotent: does nothing when all packages are present; runs `apt-get update` only
 # when something must be installed.
 set -euo pipefail
@@ -20,6 +20,7 @@ PACKAGES=(
   nodejs node-ws
   redis-server libhiredis-dev
   libssl-dev
+  xz-utils
 )
 
 missing=()

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "online/server_process.h"
+#include "support/online/server_process.h"
 
 namespace stackmate::test {
 

@@ -8,8 +8,8 @@
 
 #include <boost/asio/read.hpp>
 
-#include "online/server_process.h"
-#include "online/wire_game.h"
+#include "server/wire_game.h"
+#include "support/online/server_process.h"
 
 namespace stackmate::test {
 namespace {

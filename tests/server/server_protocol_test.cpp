@@ -7,8 +7,8 @@
 #include <sstream>
 #include <thread>
 
-#include "online/server_process.h"
-#include "online/wire_game.h"
+#include "server/wire_game.h"
+#include "support/online/server_process.h"
 
 namespace stackmate::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "online/scripted_server.h"
+#include "support/online/scripted_server.h"
 
 #include <sys/socket.h>
 

@@ -5,7 +5,7 @@
 #include <regex>
 #include <string>
 
-#include "online/server_process.h"
+#include "support/online/server_process.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "online/server_process.h"
+#include "support/online/server_process.h"
 
 #include <dirent.h>
 #include <fcntl.h>

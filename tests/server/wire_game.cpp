@@ -1,4 +1,4 @@
-#include "online/wire_game.h"
+#include "server/wire_game.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "online/server_process.h"
+#include "support/online/server_process.h"
 
 namespace stackmate::test {
 namespace {

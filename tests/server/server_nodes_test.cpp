@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "online/server_process.h"
+#include "support/online/server_process.h"
 
 namespace stackmate::test {
 namespace {
