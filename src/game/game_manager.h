@@ -61,11 +61,6 @@ class GameManager : public platform::Node::Attachment, public GameController {
     static GameManager* instance;
     bool IsInert() const { return inert_; }
 
-  private:
-    // The game's state; the rules run over its live position.
-    GameState state_;
-
-  public:
     // The timer that sends the local side's newest turn after the send delay.
     static constexpr const char* ONLINE_SEND_TIMER = "MULTIPLAYER_MakeMove";
     // Seconds the online move clock gives each move.
@@ -120,7 +115,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // ----- the game's options and parts, read-only -----
     VIEW_TYPE ViewType() const { return view_type; }
     ComputerPlayer* Computer(int side) const { return HasComputer(side) ? CPU[side] : nullptr; }
-    int Difficulty(int side) const { return CPU_difficulty[side]; }
+    int Difficulty(int side) const { return side == 0 || side == 1 ? CPU_difficulty[side] : 0; }
     ComputerPlayer* Tutor() const { return tutor; }
     // The hint player has been given this turn's position.
     bool TutorReady() const { return tutorReady; }
@@ -583,6 +578,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     };
     PendingLanding landing_;
     PieceTravel travel_;
+    // The game's state; the rules run over its live position.
+    GameState state_;
+
     // ----- the game's options and the scene's parts -----
     VIEW_TYPE view_type = NORMAL;
     PatternTable pieceType{};
