@@ -6,8 +6,6 @@
 #include "game/data_file_name.h"
 #include "game/game_manager.h"
 #include "game/replay_file.h"
-#include "game/user_interface.h"
-#include "game/views.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "rules/authored_data.h"
@@ -102,12 +100,12 @@ std::string GameManager::SaveSlotName(int mode) {
 }
 
 bool GameManager::CanSaveReplay() const {
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     const int formationType = settings != nullptr ? settings->formationType : 0;
-    if (formationType == 0 && game_type != REPLAY)
-        return playerTurns.size() >= static_cast<size_t>(2 * MAX_PLACED_PIECES);
+    if (formationType == 0 && state_.live.game_type != REPLAY)
+        return state_.playerTurns.size() >= static_cast<size_t>(2 * MAX_PLACED_PIECES);
     // Both sides' starting formations must be complete: each holds its side's king.
-    for (const auto& formation : startingFormation) {
+    for (const auto& formation : state_.startingFormation) {
         bool king = false;
         for (const PlayerTurns& entry : formation)
             king = king || entry.piece->type == KING;
@@ -117,22 +115,22 @@ bool GameManager::CanSaveReplay() const {
 }
 
 ReplayFile GameManager::BuildReplayFile() const {
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     ReplayFile file;
-    const bool fromReplay = game_type == REPLAY && replay != nullptr;
-    file.gameType = fromReplay ? replay->StoredMode() : game_type;
-    const bool handPlaced = game_type != REPLAY && settings != nullptr &&
-                            settings->formationType == 0 && startingFormation[0].empty();
+    const bool fromReplay = Mode() == REPLAY && replay != nullptr;
+    file.gameType = fromReplay ? replay->StoredMode() : Mode();
+    const bool handPlaced = Mode() != REPLAY && settings != nullptr &&
+                            settings->formationType == 0 && state_.startingFormation[0].empty();
     file.formationType = handPlaced ? 0 : 1;
     file.gameTimer = useTimers && settings != nullptr ? settings->gameTimer : 0;
     file.playerTimer = settings != nullptr ? settings->playerTimer : 0;
     file.player = fromReplay ? replay->StoredPlayer() : GetHumanPlayer();
-    file.tiles = tiles;
+    file.tiles = Tiles();
     file.difficulty = CPU_difficulty;
-    file.formatType = formatType;
+    file.formatType = Format();
     file.viewType = view_type;
     for (int side = 0; side < 2; ++side)
-        file.names[side] = ui != nullptr ? ui->GetPlayerName(side) : std::string();
+        file.names[side] = scene_ ? scene_->PlayerName(side) : std::string();
 
     size_t firstTurn = 0;
     auto entryOf = [](const PlayerTurns& t) {
@@ -141,16 +139,17 @@ ReplayFile GameManager::BuildReplayFile() const {
     };
     if (handPlaced) {
         // The placements are the first 52 turns; each side's in the order it made them.
-        firstTurn = std::min(playerTurns.size(), static_cast<size_t>(2 * MAX_PLACED_PIECES));
+        firstTurn = std::min(state_.playerTurns.size(), static_cast<size_t>(2 * MAX_PLACED_PIECES));
         for (size_t i = 0; i < firstTurn; ++i)
-            file.formation[playerTurns[i].piece->owner].push_back(entryOf(playerTurns[i]));
+            file.formation[state_.playerTurns[i].piece->owner].push_back(
+                entryOf(state_.playerTurns[i]));
     } else {
         for (int side = 0; side < 2; ++side)
-            for (const PlayerTurns& entry : startingFormation[side])
+            for (const PlayerTurns& entry : state_.startingFormation[side])
                 file.formation[side].push_back(entryOf(entry));
     }
-    for (size_t i = firstTurn; i < playerTurns.size(); ++i) {
-        const PlayerTurns& t = playerTurns[i];
+    for (size_t i = firstTurn; i < state_.playerTurns.size(); ++i) {
+        const PlayerTurns& t = state_.playerTurns[i];
         ReplayMove m;
         m.time = static_cast<int>(t.time);
         if (t.type == NEW_PIECE) {
@@ -188,14 +187,14 @@ bool GameManager::SaveReplay(const std::string& name) {
 }
 
 bool GameManager::SaveProgress() {
-    if (!CanSaveReplay() || game_type == ONLINE || game_state == ENDED) return false;
+    if (!CanSaveReplay() || Mode() == ONLINE || State() == ENDED) return false;
     const std::optional<std::string> file =
-        DataFileName(SAVE_FOLDER, SaveSlotName(game_type), REPLAY_EXTENSION);
+        DataFileName(SAVE_FOLDER, SaveSlotName(Mode()), REPLAY_EXTENSION);
     if (!file) return false;
     // A move still animating has not yet stamped the mover's clock on its turn.
-    if (useTimers && ANIM_movePiece != 0 && !playerTurns.empty()) {
-        PlayerTurns& newest = playerTurns.back();
-        newest.SetTimer(timers[newest.piece->owner]);
+    if (useTimers && ANIM_movePiece != 0 && !state_.playerTurns.empty()) {
+        PlayerTurns& newest = state_.playerTurns.back();
+        newest.SetTimer(state_.timers[newest.piece->owner]);
     }
     platform::Engine::Get().data->CreateFolder(SAVE_FOLDER);
     if (!WriteReplayFile(*file)) return false;
@@ -204,7 +203,7 @@ bool GameManager::SaveProgress() {
 }
 
 void GameManager::AutoSave() {
-    if (game_state != ENDED && !hadEnded) SaveProgress();
+    if (State() != ENDED && !state_.hadEnded) SaveProgress();
 }
 
 void GameManager::OnApplicationPause(bool pauseStatus) {
@@ -247,15 +246,15 @@ bool GameManager::ReadReplayText(std::string_view text, const std::string& sourc
                                  std::string& error) {
     ReplayFile file;
     if (!ParseReplayFile(text, source, file, error) || replay == nullptr) return false;
-    GameSettings* settings = GameSettings::instance;
+    GameChoices* settings = Settings();
 
     // The rules and the board the game was played with.
-    if (file.headerFields > 5) tiles = file.tiles;
+    if (file.headerFields > 5) state_.live.table.tiles = file.tiles;
     if (file.headerFields > 7) CPU_difficulty = file.difficulty;
-    if (file.headerFields > 8) formatType = file.formatType;
+    if (file.headerFields > 8) state_.live.formatType = file.formatType;
     UseFormatPatterns();
-    board = std::make_unique<BoardView>(tiles, formatType, &patterns);
-    if (ComputerPlayer* cpu = FindComputerPlayer(); cpu != nullptr) cpu->SetTiles(tiles);
+    board = std::make_unique<BoardView>(Tiles(), Format(), &patterns);
+    if (ComputerPlayer* cpu = FindComputerPlayer(); cpu != nullptr) cpu->SetTiles(Tiles());
     // A game against the computer: its side is the computer's again (it moves once the
     // playback ends and play goes on).
     CPU = {nullptr, nullptr};
@@ -276,7 +275,7 @@ bool GameManager::ReadReplayText(std::string_view text, const std::string& sourc
             }
         }
     // Every turn must be playable on the towers it meets, before anything of it is kept.
-    TowerCheck check(live, tiles, unassignedPieces);
+    TowerCheck check(state_.live, Tiles(), state_.unassignedPieces);
     for (size_t i = 0; i < file.moves.size(); ++i)
         if (const auto fault = check.Play(file.moves[i], static_cast<int>(i))) {
             error = AuthoredError(source, file.moveLines[i], *fault);
@@ -284,13 +283,13 @@ bool GameManager::ReadReplayText(std::string_view text, const std::string& sourc
             ReturnFormationPieces(1);
             return false;
         }
-    if (tiles == 8) HideSpawnablePieces();
+    if (Tiles() == 8) HideSpawnablePieces();
 
     if (settings != nullptr) {
-        settings->formationType = 1;  // a replay always starts from formations
-        settings->SetGameTimer(file.gameTimer, true);
-        settings->SetPlayerTimer(file.playerTimer, true);
-        settings->tiles = tiles;
+        settings->formationType = 1;           // a replay always starts from formations
+        settings->gameTimer = file.gameTimer;  // seconds, as the file has them
+        settings->playerTimer = file.playerTimer;
+        settings->tiles = Tiles();
     }
     useTimers = file.gameTimer != 0;
     Notify(&GameObserver::OnClocksUsed, useTimers);

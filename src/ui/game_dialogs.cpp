@@ -1,7 +1,7 @@
 #include "ui/game_dialogs.h"
 
 #include "game/game_manager.h"
-#include "game/user_interface.h"
+#include "scene/user_interface.h"
 #include "settings/language.h"
 #include "widgets/dialog2.h"
 #include "widgets/input_field.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "game/turn_payload.h"
 #include "online/protocol.h"
+#include "online/turn_payload.h"
 
 namespace stackmate::online {
 namespace {

@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/ai_battle.h"
-#include "game/user_interface.h"
 #include "scenarios/mode_scene_fixture.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
@@ -81,7 +79,7 @@ TEST_F(ModesFromFiles, TheReplyPrunesTheCasesAndTheMateSolvesThePuzzle) {
 TEST_F(ModesFromFiles, PuzzlesAndReplaysOnTheSmallBoardLayTheSceneOutForIt) {
     GameManager* g = &Start(PUZZLE, "Puzzle_4");  // an 8x8 puzzle
     EXPECT_EQ(g->Tiles(), 8);
-    EXPECT_EQ(g->ui->tiles, 8);
+    EXPECT_EQ(Hud().tiles, 8);
     settings().gamemode = VERSUS_PLAYER;  // a two-player game on the 8x8 board
     settings().formationType = 1;
     settings().formationFile = "";
@@ -94,7 +92,7 @@ TEST_F(ModesFromFiles, PuzzlesAndReplaysOnTheSmallBoardLayTheSceneOutForIt) {
     ASSERT_TRUE(g->SaveReplay("small"));
     g = &Start(REPLAY, "small");
     EXPECT_EQ(g->Tiles(), 8);
-    EXPECT_EQ(g->ui->tiles, 8);
+    EXPECT_EQ(Hud().tiles, 8);
 }
 
 TEST_F(ModesFromFiles, ACustomPuzzleIsReadFromTheDataFolderAndHasNoNextPuzzle) {
@@ -115,7 +113,7 @@ TEST_F(ModesFromFiles, SaveSlotsResumeEveryModeAndTheComputerMovesOn) {
     for (GAME_TYPE mode : {VERSUS_AI, VERSUS_PLAYER, AI_BATTLE}) {
         GameManager* g = &Start(mode);
         if (mode == AI_BATTLE) {
-            g->aiBattle->SetAutoPlay();
+            Battle().SetAutoPlay();
             engine.Advance(12);
         } else {
             ASSERT_TRUE(PlayAnyMove()) << mode;
@@ -137,11 +135,11 @@ TEST_F(ModesFromFiles, SaveSlotsResumeEveryModeAndTheComputerMovesOn) {
         EXPECT_FALSE(SlotExists(mode)) << "the slot goes once its game stands rebuilt";
         EXPECT_FALSE(scene->root.Find("Canvas/REPLAY_Panel")->active) << "no playback controls";
         if (mode != AI_BATTLE) {
-            EXPECT_TRUE(g->ui->BUTTON_Undo->active) << mode;
+            EXPECT_TRUE(Hud().BUTTON_Undo->active) << mode;
         }
         EXPECT_NE(g->State(), ENDED);
         if (mode == AI_BATTLE) {
-            g->aiBattle->SetAutoPlay();
+            Battle().SetAutoPlay();
             engine.Advance(6);
             EXPECT_GT(g->Turns().size(), turns) << "the battle goes on";
             continue;
@@ -209,10 +207,10 @@ TEST_F(ModesFromFiles, ReplayPlaybackStepsAndPlaysAtTheFourSpeeds) {
 
     engine.preferences->SetInt(Preferences::KEY_ANIMATED_MOVE, 1);
     g = &Start(REPLAY, "watch");
-    Replay& replay = *dynamic_cast<Replay*>(g->replay);
+    Replay& replay = *dynamic_cast<Replay*>(g->GetReplay());
     ASSERT_EQ(replay.moves.size(), 12u);
     EXPECT_TRUE(replay.panel->active);
-    EXPECT_FALSE(g->ui->BUTTON_Undo->active) << "the playback's own back button stands there";
+    EXPECT_FALSE(Hud().BUTTON_Undo->active) << "the playback's own back button stands there";
     EXPECT_EQ(replay.TEXT_Moves->label->text, "0 / 12");
     replay.MovePiece(false);
     replay.MovePiece(false);  // the first turn is still being animated
@@ -256,7 +254,7 @@ TEST_F(ModesFromFiles, TheArrowKeysStepAReplayForwardAndBack) {
         ASSERT_TRUE(PlayAnyMove()) << i;
     ASSERT_TRUE(g->SaveReplay("keys"));
     g = &Start(REPLAY, "keys");
-    Replay& replay = *dynamic_cast<Replay*>(g->replay);
+    Replay& replay = *dynamic_cast<Replay*>(g->GetReplay());
     const auto press = [this](platform::KeyCommand command) {
         engine.keys.Press(command);
         engine.Advance(1.5);
@@ -277,7 +275,7 @@ TEST_F(ModesFromFiles, TheReplayTipsAreShownUntilTheyAreSkipped) {
     ASSERT_TRUE(g->SaveReplay("tips"));
     for (int start = 0; start < 3; ++start) {
         g = &Start(REPLAY, "tips");
-        UserInterface& ui = *g->ui;
+        UserInterface& ui = Hud();
         const bool skipped = engine.preferences->GetInt(Preferences::KEY_TUTORIAL_REPLAY) > 0;
         EXPECT_EQ(ui.TUTORIAL_Box->active, !skipped) << start;
         if (start == 0) {
@@ -301,8 +299,8 @@ TEST_F(ModesFromFiles, ARefusedReplayLeavesAnEmptyBoardAndTheMenu) {
     GameManager& g = Start(REPLAY, "broken");
     EXPECT_EQ(g.State(), ENDED);
     EXPECT_EQ(g.PiecesCount()[0] + g.PiecesCount()[1], 0);
-    EXPECT_NE(g.replay->LoadError().find("broken.rpl"), std::string::npos);
-    EXPECT_TRUE(g.ui->MENU_GameEnded->active);
+    EXPECT_NE(g.GetReplay()->LoadError().find("broken.rpl"), std::string::npos);
+    EXPECT_TRUE(Hud().MENU_GameEnded->active);
 }
 
 }  // namespace

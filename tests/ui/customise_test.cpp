@@ -5,10 +5,10 @@
 #include <string>
 
 #include "game/game_manager.h"
-#include "game/looks.h"
-#include "game/piece_nodes.h"
-#include "game/table.h"
 #include "platform/preference_store.h"
+#include "scene/looks.h"
+#include "scene/piece_nodes.h"
+#include "scene/table.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"

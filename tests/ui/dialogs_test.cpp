@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "game/user_interface.h"
+#include "scene/user_interface.h"
 #include "settings/language.h"
 #include "support/headless_test.h"
 #include "ui/game_dialogs.h"

@@ -6,9 +6,9 @@
 
 #include <fstream>
 
-#include "game/looks.h"
 #include "platform/text_resources.h"
 #include "rules/piece_kind.h"
+#include "scene/looks.h"
 #include "support/temp_dir.h"
 
 namespace stackmate {

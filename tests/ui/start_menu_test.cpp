@@ -375,9 +375,9 @@ TEST_F(StartMenuTest, TheComputerGamesOptionsReachTheGame) {
     EXPECT_EQ(game->Tiles(), 8);
     EXPECT_EQ(game->Format(), 1);
     EXPECT_EQ(game->Mode(), VERSUS_AI);
-    EXPECT_NE(game->CPU[0], nullptr);
-    EXPECT_EQ(game->CPU[1], nullptr);
-    EXPECT_EQ(game->CPU_difficulty[0], 3);
+    EXPECT_NE(game->Computer(0), nullptr);
+    EXPECT_EQ(game->Computer(1), nullptr);
+    EXPECT_EQ(game->Difficulty(0), 3);
     EXPECT_FLOAT_EQ(game->Clock(1), 300);
     EXPECT_EQ(GameSettings::instance->playerTimer, 60);
     EXPECT_EQ(engine.preferences->GetInt(Preferences::KEY_AI_GAMEMODE), 1);

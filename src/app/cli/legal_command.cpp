@@ -9,7 +9,6 @@
 #include "app/cli/search_position.h"
 #include "game/live_legal.h"
 #include "game/position_file.h"
-#include "platform/headless/headless_engine.h"
 #include "platform/text_resources.h"
 #include "rules/authored_data.h"
 #include "rules/board_view.h"
@@ -48,19 +47,12 @@ std::set<std::string> LegalTurns(const BoardView& view, int side) {
     return lines;
 }
 
-// The live form: the position set up through a game controller (a two-person game from
-// formations) on a headless engine, with the reserves the copy form built.
+// The live form: the position set up through a game controller's turn cycle (a two-person
+// game from formations), with the reserves the copy form built.
 int PrintLiveTurns(const PositionFile& position, const BoardView& view,
                    const PatternTable& patterns, const LegalOptions& options, int side) {
     const LiveLegalPosition live = LivePositionOf(position, view, patterns, options.format, side);
-    platform::HeadlessEngine engine;
-    engine.MakeCurrent();
-    const std::vector<std::string> lines = LiveLegalTurnLines(live);
-    if (lines.empty()) {
-        std::cerr << "stackmate-cli legal: the live rules could not be set up\n";
-        return EXIT_FAILURE;
-    }
-    for (const std::string& line : lines)
+    for (const std::string& line : LiveLegalTurnLines(live))
         std::cout << line << "\n";
     return 0;
 }

@@ -1,6 +1,6 @@
-#include "game/markers.h"
+#include "scene/markers.h"
 
-#include "game/board_space.h"
+#include "scene/board_space.h"
 
 namespace stackmate {
 

@@ -1,9 +1,9 @@
 // The piece nodes mark a tower's top piece with the tower's height.
-#include "game/piece_nodes.h"
+#include "scene/piece_nodes.h"
 
 #include <gtest/gtest.h>
 
-#include "game/table_test_controller.h"
+#include "scene/table_test_controller.h"
 
 namespace stackmate {
 namespace {

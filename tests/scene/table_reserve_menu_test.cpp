@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "game/markers.h"
-#include "game/piece_spawner.h"
-#include "game/table.h"
-#include "game/table_test_controller.h"
+#include "scene/markers.h"
+#include "scene/piece_spawner.h"
+#include "scene/table.h"
+#include "scene/table_test_controller.h"
 
 namespace stackmate {
 namespace {

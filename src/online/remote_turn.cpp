@@ -1,4 +1,4 @@
-#include "game/remote_turn.h"
+#include "online/remote_turn.h"
 
 #include "game/game_manager.h"
 

@@ -1,4 +1,4 @@
-#include "game/turn_payload.h"
+#include "online/turn_payload.h"
 
 #include <algorithm>
 #include <array>

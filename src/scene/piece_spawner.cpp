@@ -1,9 +1,9 @@
-#include "game/piece_spawner.h"
+#include "scene/piece_spawner.h"
 
 #include <string>
 
 #include "game/game_controller.h"
-#include "game/table.h"
+#include "scene/table.h"
 
 namespace stackmate {
 

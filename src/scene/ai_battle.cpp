@@ -1,4 +1,4 @@
-#include "game/ai_battle.h"
+#include "scene/ai_battle.h"
 
 #include "game/game_controller.h"
 #include "platform/engine.h"

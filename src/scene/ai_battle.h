@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/mode_hooks.h"
 #include "platform/node.h"
 
 namespace stackmate {
@@ -9,7 +10,7 @@ namespace stackmate {
 class GameController;
 
 // The controls of a game between two computer players: play/pause, one step, undo.
-class AIBattle : public platform::Node::Attachment {
+class AIBattle : public platform::Node::Attachment, public BattleControls {
   public:
     std::string SPRITE_Play = "icon/play";
     std::string SPRITE_Pause = "icon/pause";
@@ -19,11 +20,14 @@ class AIBattle : public platform::Node::Attachment {
     platform::Node* panel = nullptr;  // the controls
     GameController* controller = nullptr;
 
+    // ----- BattleControls -----
+    bool IsAutoPlay() const override { return autoPlay; }
     // Running: every hand-over asks the side to move's computer player at once.
-    void SetAutoPlay();
+    void SetAutoPlay() override;
+    void SetActive(bool active) override;
+
     void NextMove();
     void Undo();
-    void SetActive(bool active);
 };
 
 }  // namespace stackmate

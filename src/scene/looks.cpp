@@ -1,4 +1,4 @@
-#include "game/looks.h"
+#include "scene/looks.h"
 
 #include <vector>
 

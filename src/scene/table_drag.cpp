@@ -1,13 +1,13 @@
 #include <cmath>
 #include <utility>
 
-#include "game/board_space.h"
 #include "game/game_controller.h"
-#include "game/piece_nodes.h"
-#include "game/table.h"
-#include "game/user_interface.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "scene/board_space.h"
+#include "scene/piece_nodes.h"
+#include "scene/table.h"
+#include "scene/user_interface.h"
 
 namespace stackmate {
 

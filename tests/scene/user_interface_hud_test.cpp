@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/table_test_controller.h"
-#include "game/user_interface.h"
+#include "scene/table_test_controller.h"
+#include "scene/user_interface.h"
 #include "settings/game_settings.h"
 #include "support/headless_test.h"
 

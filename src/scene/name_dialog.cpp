@@ -1,7 +1,7 @@
 // The game scene's name-entry dialog and its answers to the message dialog.
 #include "game/game_controller.h"
-#include "game/user_interface.h"
 #include "platform/engine.h"
+#include "scene/user_interface.h"
 #include "settings/language.h"
 #include "widgets/dialog2.h"
 #include "widgets/input_field.h"

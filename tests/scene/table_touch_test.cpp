@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "game/board_space.h"
-#include "game/markers.h"
-#include "game/table.h"
-#include "game/table_test_controller.h"
 #include "platform/camera.h"
+#include "scene/board_space.h"
+#include "scene/markers.h"
+#include "scene/table.h"
+#include "scene/table_test_controller.h"
 
 namespace stackmate {
 namespace {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "game/game_observer.h"
-#include "game/markers.h"
 #include "platform/camera.h"
 #include "platform/node.h"
 #include "rules/piece.h"
 #include "rules/vec.h"
+#include "scene/markers.h"
 
 namespace stackmate {
 

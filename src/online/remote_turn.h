@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/turn_payload.h"
+#include "online/turn_payload.h"
 
 namespace stackmate {
 

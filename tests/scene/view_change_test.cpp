@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "game/board_space.h"
-#include "game/coordinate_labels.h"
-#include "game/piece_nodes.h"
-#include "game/piece_spawner.h"
-#include "game/table_test_controller.h"
-#include "game/user_interface.h"
-#include "game/views.h"
+#include "scene/board_space.h"
+#include "scene/coordinate_labels.h"
+#include "scene/piece_nodes.h"
+#include "scene/piece_spawner.h"
+#include "scene/table_test_controller.h"
+#include "scene/user_interface.h"
+#include "scene/views.h"
 #include "support/headless_test.h"
 
 namespace stackmate {

@@ -1,4 +1,4 @@
-#include "game/user_interface.h"
+#include "scene/user_interface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 #include <string>
 #include <utility>
 
-#include "game/board_space.h"
-#include "game/coordinate_labels.h"
 #include "game/game_controller.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "scene/board_space.h"
+#include "scene/coordinate_labels.h"
 #include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"

@@ -1,14 +1,14 @@
-#include "game/table.h"
+#include "scene/table.h"
 
 #include <algorithm>
 
-#include "game/board_space.h"
 #include "game/game_controller.h"
-#include "game/looks.h"
-#include "game/piece_nodes.h"
-#include "game/user_interface.h"
 #include "platform/engine.h"
 #include "rules/player_turns.h"
+#include "scene/board_space.h"
+#include "scene/looks.h"
+#include "scene/piece_nodes.h"
+#include "scene/user_interface.h"
 #include "settings/format.h"
 
 namespace stackmate {

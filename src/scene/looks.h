@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/markers.h"
 #include "platform/math.h"
+#include "scene/markers.h"
 
 namespace stackmate {
 

@@ -1,13 +1,13 @@
-#include "game/piece_nodes.h"
+#include "scene/piece_nodes.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "game/board_space.h"
 #include "game/game_controller.h"
-#include "game/looks.h"
 #include "platform/engine.h"
+#include "scene/board_space.h"
+#include "scene/looks.h"
 
 namespace stackmate {
 

@@ -1,8 +1,8 @@
-#include "game/coordinate_labels.h"
+#include "scene/coordinate_labels.h"
 
 #include <string>
 
-#include "game/board_space.h"
+#include "scene/board_space.h"
 
 namespace stackmate {
 

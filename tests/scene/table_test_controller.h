@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/board_space.h"
 #include "game/game_controller.h"
+#include "scene/board_space.h"
 
 namespace stackmate::test {
 

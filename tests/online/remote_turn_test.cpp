@@ -1,6 +1,6 @@
 // The controller's one test of a turn entered now (GameManager::IsLegalNow), as the referee and
 // the opponent's turns ask it through PlayLegalTurn: it accepts exactly the live listing's turns.
-#include "game/remote_turn.h"
+#include "online/remote_turn.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
-#include "game/views.h"
+#include "scene/views.h"
 
 #include <string>
 
-#include "game/board_space.h"
 #include "game/game_controller.h"
-#include "game/looks.h"
-#include "game/piece_nodes.h"
-#include "game/piece_spawner.h"
-#include "game/table.h"
-#include "game/user_interface.h"
 #include "platform/engine.h"
+#include "scene/board_space.h"
+#include "scene/looks.h"
+#include "scene/piece_nodes.h"
+#include "scene/piece_spawner.h"
+#include "scene/table.h"
+#include "scene/user_interface.h"
 
 namespace stackmate {
 
