@@ -3,7 +3,9 @@
 # libFuzzer and sanitizer runtimes and llvm's symbolizer for `make fuzz`; nodejs and node-ws for
 # the minimal relay that bench/server measures the server beside; redis-server and hiredis for
 # several server nodes sharing players, whose tests start a redis-server of their own; OpenSSL's
-# libcrypto for the server's keyed digests; xz for the golden corpus's recorded outputs).
+# libcrypto for the server's keyed digests; xz for the golden corpus's recorded outputs;
+# emscripten, dpkg-dev and the source packages' deb-src entry for the browser build, chromium
+# for its tests in a headless browser).
 # Idempotent: does nothing when all packages are present; runs `apt-get update` only
 # when something must be installed.
 set -euo pipefail
@@ -21,6 +23,7 @@ PACKAGES=(
   redis-server libhiredis-dev
   libssl-dev
   xz-utils
+  emscripten dpkg-dev chromium
 )
 
 missing=()
