@@ -18,7 +18,15 @@ FUZZ_DIR     ?= build-fuzz
 FUZZ_SECONDS ?= 20
 FUZZ_JOBS    ?= 1
 
-.PHONY: run test bench format deps configure build clean install package fuzz fuzz-build
+.PHONY: run test bench format deps configure build clean install package fuzz fuzz-build \
+	web run-web
+
+# `make web`: the game for a browser in $(WEB_DIR)/site (scripts/build-web-deps.sh builds the
+# libraries once into $(WEB_DIR)/deps; the native stackmate-cli renders the piece drawings).
+# `make run-web` serves it with stackmate-server on WEB_PORT.
+WEB_DIR  ?= build-web
+WEB_PORT ?= 8080
+export NODE_PATH ?= /usr/share/nodejs
 PREFIX   ?= /usr/local
 
 deps:
@@ -57,8 +65,25 @@ install: build
 package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
 
+web: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target stackmate-cli
+	@JOBS=$(JOBS) bash scripts/build-web-deps.sh $(WEB_DIR)/deps
+	@STACKMATE_DATA_DIR=$(CURDIR)/data ./$(BUILD_DIR)/src/stackmate-cli piece-pictures \
+	  $(WEB_DIR)/pictures >/dev/null
+	@emcmake cmake -S . -B $(WEB_DIR)/game -DCMAKE_BUILD_TYPE=Release -DSTACKMATE_WERROR=$(WERROR) \
+	  -DSTACKMATE_WEB_DEPS=$(CURDIR)/$(WEB_DIR)/deps/prefix \
+	  -DSTACKMATE_WEB_PICTURES=$(CURDIR)/$(WEB_DIR)/pictures \
+	  -DSTACKMATE_WEB_SITE=$(CURDIR)/$(WEB_DIR)/site >/dev/null
+	@cmake --build $(WEB_DIR)/game -j $(JOBS)
+
+run-web: web
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target stackmate-server
+	@echo "Open http://127.0.0.1:$(WEB_PORT)/ in a browser (Ctrl+C stops the server)"
+	@./$(BUILD_DIR)/src/stackmate-server --host 127.0.0.1 --port $(WEB_PORT) \
+	  --web-root $(WEB_DIR)/site
+
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf build build-sanitize build-fuzz build-web

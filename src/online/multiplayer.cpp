@@ -153,7 +153,7 @@ void Multiplayer::Connect() {
     callbacks.onMessage = [this](const std::string& text) { OnMessage(text); };
     connection->SetCallbacks(std::move(callbacks));
     connection->Connect(serverAddress.empty()
-                            ? StoredSetting(KEY_SERVER_ADDRESS, DEFAULT_SERVER_ADDRESS)
+                            ? StoredSetting(KEY_SERVER_ADDRESS, DefaultServerAddress().c_str())
                             : serverAddress);
 }
 

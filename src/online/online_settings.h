@@ -8,6 +8,10 @@ namespace stackmate::online {
 inline constexpr const char* KEY_SERVER_ADDRESS = "ServerAddress";
 inline constexpr const char* DEFAULT_SERVER_ADDRESS = "ws://127.0.0.1:7777";
 
+// The server to connect to when none is stored: the one the program was served from, else
+// DEFAULT_SERVER_ADDRESS.
+std::string DefaultServerAddress();
+
 // The stored value of a key, or the default when the store has none (or there is no engine).
 std::string StoredSetting(const char* key, const char* fallback);
 

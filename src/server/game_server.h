@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "server/lobby.h"
 #include "server/server_options.h"
 #include "server/socket_slots.h"
+#include "server/web_root.h"
 
 namespace stackmate::server {
 
@@ -72,6 +74,8 @@ class GameServer {
     std::function<void()> leaving_;
     std::function<bool()> flushed_;
     std::function<std::string()> trouble_;
+    // The page's files, with --web-root.
+    std::optional<WebRoot> webRoot_;
 };
 
 }  // namespace stackmate::server
