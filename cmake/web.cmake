@@ -56,7 +56,11 @@ target_link_options(stackmate PRIVATE
   "-sPTHREAD_POOL_SIZE=4"
   "-sINITIAL_MEMORY=134217728" "-sALLOW_MEMORY_GROWTH=1" "-sMAXIMUM_MEMORY=1073741824"
   "-sENVIRONMENT=web,worker" "-sFORCE_FILESYSTEM=1" "-sEXIT_RUNTIME=0"
-  "-sEXPORTED_RUNTIME_METHODS=['FS']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  # What SDL2's own script parts call (its audio wakes up on the page's first gesture); in a
+  # file, as the names' '$' would not pass the build tools whole.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web_library_functions.json"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
   "SHELL:--preload-file ${STACKMATE_WEB_PICTURES}@/pictures"
   "SHELL:--preload-file ${web_fonts}@/fonts")

@@ -1,6 +1,7 @@
 // The page around the game: checks that this browser can run it, shows the loading bar while
 // the module downloads and starts, says clearly what went wrong when it cannot, and hands the
-// browser's back button, the first gesture (for sound) and focus to the game.
+// browser's back button and the focus to the game (SDL's audio wakes itself at the first
+// gesture).
 "use strict";
 
 (function () {
@@ -72,15 +73,6 @@
     if (Module._stackmate_press_back) Module._stackmate_press_back();
   });
 
-  // Sound may start only after a gesture: the first one wakes the audio the game opened.
-  function wakeSound() {
-    var sdl = Module.SDL2;
-    if (sdl && sdl.audioContext && sdl.audioContext.state === "suspended")
-      sdl.audioContext.resume();
-  }
-  ["pointerdown", "keydown", "touchend"].forEach(function (type) {
-    window.addEventListener(type, wakeSound, { capture: true, passive: true });
-  });
   // Keys go to the canvas (the browser keeps its own shortcuts elsewhere).
   canvas.addEventListener("pointerdown", function () { canvas.focus(); });
 
@@ -89,7 +81,11 @@
     mainScriptUrlOrBlob: STACKMATE_FILES["stackmate.js"],
     locateFile: function (name) { return STACKMATE_FILES[name] || name; },
     print: function (line) { console.log(line); },
-    printErr: function (line) { console.warn(line); },
+    // The game's diagnostic log: its error lines are the page's errors.
+    printErr: function (line) {
+      if (/\] \[(error|critical)\]/.test(line)) console.error(line);
+      else console.warn(line);
+    },
     // Emscripten reports the download as "Downloading data... (done/total)".
     setStatus: function (line) {
       if (failed || !line) return;
@@ -118,6 +114,14 @@
         showMessage("<strong>Stackmate has closed.</strong><br>Reload the page to play again.");
       }
     },
+  };
+
+  // What the game says about itself (ProbeGame): for the page's tests.
+  window.stackmateProbe = function (query) {
+    var answer = Module.ccall("stackmate_probe", "number", ["string"], [query]);
+    var text = Module.UTF8ToString(answer);
+    Module._free(answer);
+    return JSON.parse(text);
   };
 
   var script = document.createElement("script");

@@ -1,6 +1,8 @@
 // stackmate in a browser: the game on the page's canvas, served by stackmate-server.
 #include <emscripten.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -10,6 +12,15 @@
 #include "platform/web/browser_loop.h"
 #include "rules/authored_data.h"
 #include "ui/menu_scene.h"
+#include "ui/page_probe.h"
+
+// The page's tests ask the game where to press (ProbeGame); the answer is the caller's to free.
+extern "C" EMSCRIPTEN_KEEPALIVE char* stackmate_probe(const char* query) {
+    const std::string answer = stackmate::ProbeGame(query != nullptr ? query : "");
+    char* out = static_cast<char*>(std::malloc(answer.size() + 1));
+    if (out != nullptr) std::memcpy(out, answer.c_str(), answer.size() + 1);
+    return out;
+}
 
 int main() {
     using namespace stackmate;
