@@ -43,7 +43,12 @@ run: build
 	./$(BUILD_DIR)/src/stackmate
 
 # ctest's lines shortened to fit 100 columns; its summary and any failure's output in full.
-test: build
+# With chromium installed the browser build is made too and its tests in the browser must run.
+ifneq ($(wildcard /usr/bin/chromium),)
+  TEST_WEB := web
+  export STACKMATE_WEB_TESTS := 1
+endif
+test: build $(TEST_WEB)
 	@cd $(BUILD_DIR) && bash -o pipefail -c 'ctest --output-on-failure -j $(JOBS) | $(CURDIR)/scripts/short-test-lines.sh'
 
 bench: build

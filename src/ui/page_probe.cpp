@@ -60,7 +60,8 @@ std::string DescribeGame() {
                ", \"turns\": " + std::to_string(game->Turns().size()) +
                ", \"moving\": " + (game->IsPieceMoving() ? "true" : "false") +
                ", \"selected\": " + (table != nullptr && table->selected ? "true" : "false") +
-               ", \"ended\": " + (game->IsGameEnded() ? "true" : "false");
+               ", \"ended\": " + (game->IsGameEnded() ? "true" : "false") +
+               ", \"side\": " + std::to_string(game->MultiplayerId());
     }
     return out + "}";
 }

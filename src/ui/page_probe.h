@@ -9,7 +9,7 @@ namespace stackmate {
 // know to press where a person would: the game's state and the screen points of controls and
 // squares, as a line of JSON. Queries:
 //   "game"        the scene, the menu panel, the mode, state, side to move, turns, whether a
-//                 piece moves or is selected
+//                 piece moves or is selected, this device's side online (-1 offline)
 //   "menu NAME"   a control of the open menu panel; "node NAME" any node of the scene
 //   "reserve N"   reserve button N (from 1) of the side to move
 //   "place"       a square the piece selected from the reserve may be placed on

@@ -77,14 +77,15 @@ class GamePage {
     return this.waitUntil((g) => g.scene === 1 && g.mode !== undefined, "the game scene");
   }
 
-  // Places the person's pieces (side 0) until the free moves begin; the computer places its own.
-  async placeByPresses({ touch = false } = {}) {
+  // Places the person's pieces (side `me`) until the free moves begin; the other side places
+  // its own.
+  async placeByPresses({ touch = false, me = 0 } = {}) {
     const deadline = Date.now() + 120000;
     let presses = 0;
     while (Date.now() < deadline) {
       const game = await this.probe("game");
       if (game.state === FREE_MOVES) return game;
-      if (game.player !== 0 || game.moving) {
+      if (game.player !== me || game.moving) {
         await sleep(200);
         continue;
       }
@@ -105,18 +106,41 @@ class GamePage {
     throw new Error("the placement did not end: " + JSON.stringify(await this.probe("game")));
   }
 
-  // One move of the person by two presses; resolves once the computer has answered.
-  async moveByPresses() {
-    const before = await this.waitUntil((g) => g.player === 0 && !g.moving, "the person's turn");
+  // One move of the person by two presses; resolves once the other side has answered.
+  async moveByPresses({ me = 0 } = {}) {
+    const before = await this.waitUntil((g) => g.player === me && !g.moving, "the person's turn",
+      60000);
     const move = await this.probe("move");
     check(move.found, "the person has a move");
     await this.page.click(move.from.x, move.from.y);
     await sleep(200);
     await this.page.click(move.to.x, move.to.y);
     await this.waitUntil((g) => g.turns > before.turns, "the person's move");
-    return this.waitUntil((g) => g.turns >= before.turns + 2 && g.player === 0 && !g.moving,
-      "the computer's answer", 60000);
+    return this.waitUntil((g) => g.turns >= before.turns + 2 && g.player === me && !g.moving,
+      "the other side's answer", 60000);
   }
+}
+
+// Waits until the page has written its files to IndexedDB.
+async function storedFiles(page) {
+  await page.waitFor("Module.storage && !Module.storage.writing && Module.storage.writes > 0",
+    20000, "the files written to the browser's storage");
+}
+
+// The colour of a screenshot's pixel is near `rgb` (per channel).
+function near(pixel, rgb, tolerance = 16) {
+  return Math.abs(pixel.r - rgb[0]) <= tolerance && Math.abs(pixel.g - rgb[1]) <= tolerance &&
+    Math.abs(pixel.b - rgb[2]) <= tolerance;
+}
+
+// A child program (stackmate-cli bots) whose output is kept; `done` resolves with its status.
+function startProgram(program, args) {
+  const child = spawn(program, args, { stdio: ["ignore", "pipe", "pipe"] });
+  const run = { output: "", child };
+  child.stdout.on("data", (chunk) => { run.output += chunk; });
+  child.stderr.on("data", (chunk) => { run.output += chunk; });
+  run.done = new Promise((resolve) => child.on("exit", (code) => resolve(code)));
+  return run;
 }
 
 async function withGame(options, run) {
@@ -161,9 +185,109 @@ const CASES = {
       await page.screenshot(path.join(screenshots, "computer-540x960.png"));
     });
   },
+
+  // Reload: the agreed terms (a preference) and the game saved when the person went back to
+  // the menu (its save slot) are both there again, read from the browser's storage.
+  async reload() {
+    await withGame({ width: 540, height: 960 }, async (game, page) => {
+      await game.agreeToTerms();
+      await game.startComputerGame();
+      await game.placeByPresses();
+      const played = await game.moveByPresses();
+      await game.press("node BUTTON_Menu");
+      await game.press("node MENU_GameEnded/BUTTON_MainMenu");
+      await game.waitUntil((g) => g.scene === 0, "the main menu");
+      await storedFiles(page);
+      // The data folder under the page's home folder, as on a desktop.
+      const saved = await page.evaluate("FS.readdir('/home/web_user/.local/share/stackmate/Save')");
+      check(saved.some((name) => name.endsWith(".rpl")), "a save slot was written: " + saved);
+
+      // A mark on the old page tells it from the new one.
+      await page.evaluate("window.stackmateBeforeReload = true");
+      await page.reload();
+      await page.waitFor("!window.stackmateBeforeReload && window.stackmateEvents && " +
+        "stackmateEvents.some(e => e.event == 'first-frame')", 30000, "the game after the reload");
+      const menu = await game.waitUntil((g) => g.menu !== undefined, "the menu");
+      check(menu.menu === MENU_MAIN, "the terms are not asked again after a reload: " + JSON.stringify(menu));
+      // Versus Computer offers to continue the saved game; continuing rebuilds it.
+      await game.press("menu BUTTON_1");
+      check((await game.probe("node Dialog2")).found, "the saved game is offered");
+      await game.press("node Dialog2/panel/accept");
+      // The save slot keeps the placed position and the free moves after it: the game goes on
+      // in the free moves with both moves played (the person's and the computer's).
+      await game.waitUntil((g) => g.scene === 1 && g.state === FREE_MOVES && g.turns >= 2,
+        "the saved game in its free moves");
+      check(played.state === FREE_MOVES, "the game was saved in its free moves");
+    });
+  },
+
+  // Online: a quick match between the page and a computer player of stackmate-cli bots through
+  // the same server; the page places and moves by presses, then leaves, and the game ends when
+  // its move clock runs out (a short one here): the bot reports the end.
+  async online() {
+    const server = await startServer(serverProgram, site, ["--move-limit", "10"]);
+    const browser = await Browser.launch({ width: 540, height: 960 });
+    let bot = null;
+    try {
+      const page = await browser.newPage({ width: 540, height: 960 });
+      await page.goto(server.url);
+      const game = new GamePage(page, server);
+      await game.waitForGame();
+      await game.agreeToTerms();
+      bot = startProgram(cliProgram, ["bots", "--server", `ws://127.0.0.1:${server.port}`,
+        "--seats", "1", "--level", "random", "--send-delay", "0.2", "--seed", "7"]);
+      await game.press("menu BUTTON_3");
+      await game.press("menu BUTTON_QuickMatch");
+      const match = await game.waitUntil((g) => g.scene === 1 && g.side >= 0, "the quick match", 60000);
+      await game.placeByPresses({ me: match.side });
+      await game.moveByPresses({ me: match.side });
+      await page.screenshot(path.join(screenshots, "online-540x960.png"));
+      check(!(await game.probe("game")).ended, "the game was still on when the page left");
+      await game.press("node BUTTON_Menu");
+      await game.press("node MENU_GameEnded/BUTTON_MainMenu");
+      const status = await Promise.race([bot.done, sleep(60000).then(() => "timeout")]);
+      check(status === 0, `the bot's game ended (status ${status}):\n${bot.output}`);
+      check(/game 1 winner \w+ reason \w+ plies \d+/.test(bot.output), "the bot reports the game: " + bot.output);
+      check(page.errors.length === 0, "no error in the page's console: " + page.errors.join("\n"));
+    } finally {
+      if (bot && bot.child.exitCode === null) bot.child.kill("SIGTERM");
+      await browser.close();
+      await server.stop();
+    }
+  },
+
+  // The main menu at the phone's portrait and a wide screen's size, checked by pixels: the
+  // canvas fills the viewport, the background is the menu's and the first button is drawn in
+  // the primary colour where the game says it is.
+  async screenshots() {
+    for (const [width, height] of [[540, 960], [1920, 1080]]) {
+      await withGame({ width, height }, async (game, page) => {
+        await game.agreeToTerms();
+        await sleep(500);
+        const file = await page.screenshot(path.join(screenshots, `menu-${width}x${height}.png`));
+        const shot = readPng(file);
+        check(shot.width === width && shot.height === height, `a ${width}x${height} screenshot`);
+        const button = await game.probe("menu BUTTON_1");
+        check(button.found, "the first button is shown");
+        const primary = shot.at(button.x, button.y);
+        check(primary.b > primary.r + 60, `the first button is blue: ${JSON.stringify(primary)}`);
+        for (const [x, y] of [[2, 2], [width - 3, height / 2]]) {
+          const corner = shot.at(x, y);
+          check(near(corner, [27, 28, 32], 20), `the menu's background at ${x},${y}: ${JSON.stringify(corner)}`);
+        }
+      });
+    }
+  },
 };
 
 (async () => {
+  if (!fs.existsSync(path.join(site || "", "index.html"))) {
+    const why = `no browser build in ${site} (make web builds it)`;
+    // Skipped (77) unless the browser tests must run.
+    if (process.env.STACKMATE_WEB_TESTS === "1") throw new Error(why);
+    console.log(`browser case ${caseName}: skipped: ${why}`);
+    process.exit(77);
+  }
   const run = CASES[caseName];
   if (!run) throw new Error("no browser case " + caseName + " (" + Object.keys(CASES).join(", ") + ")");
   const started = Date.now();

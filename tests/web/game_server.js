@@ -4,9 +4,10 @@
 
 const { spawn } = require("child_process");
 
-async function startServer(serverProgram, webRoot) {
+async function startServer(serverProgram, webRoot, extraArguments = []) {
   const child = spawn(serverProgram,
-    ["--host", "127.0.0.1", "--port", "0", "--web-root", webRoot, "--log-level", "warn"],
+    ["--host", "127.0.0.1", "--port", "0", "--web-root", webRoot, "--log-level", "warn",
+      ...extraArguments],
     { stdio: ["ignore", "pipe", "pipe"] });
   let errors = "";
   child.stderr.on("data", (chunk) => { errors += chunk; });
