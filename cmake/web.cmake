@@ -76,3 +76,12 @@ add_custom_command(
   DEPENDS stackmate ${web_page} "${CMAKE_SOURCE_DIR}/scripts/pack-web-page.sh"
   COMMENT "Packing the page into site/")
 add_custom_target(stackmate_page ALL DEPENDS "${STACKMATE_WEB_SITE}/index.html")
+
+# Master's nodes a second in a browser (bench/web): the native benchmark's program with its
+# patterns, built only when asked for (make bench-web).
+add_executable(master_nodes EXCLUDE_FROM_ALL "${CMAKE_SOURCE_DIR}/bench/web/master_nodes.cpp")
+target_link_libraries(master_nodes PRIVATE stackmate_ai)
+target_include_directories(master_nodes PRIVATE "${CMAKE_SOURCE_DIR}/bench")
+stackmate_warnings(master_nodes)
+target_link_options(master_nodes PRIVATE "-sINITIAL_MEMORY=134217728" "-sENVIRONMENT=web,worker"
+  "-sPTHREAD_POOL_SIZE=1" "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/patterns@/data/patterns")

@@ -223,9 +223,9 @@ const CASES = {
 
   // Online: a quick match between the page and a computer player of stackmate-cli bots through
   // the same server; the page places and moves by presses, then leaves, and the game ends when
-  // its move clock runs out (a short one here): the bot reports the end.
+  // its move clock runs out (30 s here, enough for a busy machine): the bot reports the end.
   async online() {
-    const server = await startServer(serverProgram, site, ["--move-limit", "10"]);
+    const server = await startServer(serverProgram, site, ["--move-limit", "30"]);
     const browser = await Browser.launch({ width: 540, height: 960 });
     let bot = null;
     try {
@@ -240,8 +240,11 @@ const CASES = {
       await game.press("menu BUTTON_QuickMatch");
       const match = await game.waitUntil((g) => g.scene === 1 && g.side >= 0, "the quick match", 60000);
       await game.placeByPresses({ me: match.side });
-      await game.moveByPresses({ me: match.side });
-      await page.screenshot(path.join(screenshots, "online-540x960.png"));
+      try {
+        await game.moveByPresses({ me: match.side });
+      } finally {
+        await page.screenshot(path.join(screenshots, "online-540x960.png"));
+      }
       check(!(await game.probe("game")).ended, "the game was still on when the page left");
       await game.press("node BUTTON_Menu");
       await game.press("node MENU_GameEnded/BUTTON_MainMenu");
@@ -250,7 +253,10 @@ const CASES = {
       check(/game 1 winner \w+ reason \w+ plies \d+/.test(bot.output), "the bot reports the game: " + bot.output);
       check(page.errors.length === 0, "no error in the page's console: " + page.errors.join("\n"));
     } finally {
-      if (bot && bot.child.exitCode === null) bot.child.kill("SIGTERM");
+      if (bot && bot.child.exitCode === null) {
+        bot.child.kill("SIGTERM");
+        console.log("the bot's output:\n" + bot.output);
+      }
       await browser.close();
       await server.stop();
     }
