@@ -19,7 +19,7 @@ FUZZ_SECONDS ?= 20
 FUZZ_JOBS    ?= 1
 
 .PHONY: run test bench format deps configure build clean install package fuzz fuzz-build \
-	web run-web
+	web run-web bench-web
 
 # `make web`: the game for a browser in $(WEB_DIR)/site (scripts/build-web-deps.sh builds the
 # libraries once into $(WEB_DIR)/deps; the native stackmate-cli renders the piece drawings).
@@ -80,6 +80,16 @@ web: configure
 	  -DSTACKMATE_WEB_PICTURES=$(CURDIR)/$(WEB_DIR)/pictures \
 	  -DSTACKMATE_WEB_SITE=$(CURDIR)/$(WEB_DIR)/site >/dev/null
 	@cmake --build $(WEB_DIR)/game -j $(JOBS)
+
+# The browser build's figures (bench/web/README.md): transfer size, first frame, idle CPU and
+# Master's nodes a second against the native build.
+bench-web: web
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target master_nodes stackmate-server
+	@cmake --build $(WEB_DIR)/game -j $(JOBS) --target master_nodes
+	@rm -rf $(WEB_DIR)/bench-site && mkdir -p $(WEB_DIR)/bench-site
+	@cp $(WEB_DIR)/game/master_nodes.* bench/web/master_nodes.html $(WEB_DIR)/bench-site/
+	@node bench/web/measure.js ./$(BUILD_DIR)/src/stackmate-server $(WEB_DIR)/site \
+	  $(WEB_DIR)/bench-site ./$(BUILD_DIR)/bench/master_nodes
 
 run-web: web
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target stackmate-server

@@ -17,6 +17,9 @@ namespace {
 
 constexpr double MAX_FRAME_DELTA = 0.25;  // a hidden tab's pause is not replayed in steps
 constexpr int WAITING_INTERVAL_MS = 50;   // while the stored files are read
+// The browser's audio rests this long after the last sound: a running audio graph mixes
+// silence all the time, which is most of an idle page's work.
+constexpr double AUDIO_REST_AFTER = 2.0;
 
 struct BrowserGame {
     std::function<void(Engine&)> setup;
@@ -24,6 +27,7 @@ struct BrowserGame {
     double lastFrame = 0;
     int appliedRate = -1;
     bool ended = false;
+    double lastSound = -100;
 };
 
 BrowserGame& Game() {
@@ -51,6 +55,26 @@ void ApplyFrameRate(BrowserGame& game) {
         emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
 }
 
+// Suspends the page's audio while no sound plays and wakes it for the next one (the first
+// sound's few milliseconds of waking are not heard as a delay).
+void RestAudio(BrowserGame& game, double now) {
+    const bool playing = game.engine->audio && game.engine->audio->IsPlaying();
+    if (playing) game.lastSound = now;
+    const bool wanted = playing || now - game.lastSound < AUDIO_REST_AFTER;
+    // Asked every frame: the page's first gesture wakes the audio on its own.
+    EM_ASM(
+        {
+            var context = Module.SDL2 && Module.SDL2.audioContext;
+            if (!context) return;
+            if ($0) {
+                if (context.state == "suspended") context.resume();
+            } else if (context.state == "running") {
+                context.suspend();
+            }
+        },
+        wanted);
+}
+
 void Frame() {
     BrowserGame& game = Game();
     if (!game.engine || game.ended) return;
@@ -67,6 +91,7 @@ void Frame() {
         TellPage("ended", "");
         return;
     }
+    RestAudio(game, now);
     ApplyFrameRate(game);
 }
 
