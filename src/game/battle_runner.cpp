@@ -79,6 +79,7 @@ std::unique_ptr<AI> MakeBattlePlayer(const BattlePlayer& who, AIHost& host, int 
             auto master = std::make_unique<master::MasterPlayer>(&host);
             master->SetMoveTime(who.movetimeMs > 0 ? who.movetimeMs : movetimeMs);
             master->SetNodeBudget(who.nodes);
+            master->SetThreads(who.threads);
             return master;
         }
         case BattlePlayer::Kind::RANDOM:
@@ -138,35 +139,52 @@ void ReadEnd(const GameManager& game, BattleResult& result) {
 
 }  // namespace
 
-std::optional<BattlePlayer> BattlePlayer::Parse(std::string_view text) {
-    if (text == "random") return BattlePlayer{Kind::RANDOM, 0};
-    if (text == "ai3") return BattlePlayer{Kind::AI3, 3};
-    if (text == "master") return BattlePlayer{Kind::MASTER, 0};
-    int level = 0;
-    if (text.starts_with("master:n")) {
-        const std::string_view digits = text.substr(8);
-        uint64_t nodes = 0;
-        const auto [end, error] =
-            std::from_chars(digits.data(), digits.data() + digits.size(), nodes);
-        if (error != std::errc() || end != digits.data() + digits.size() || nodes < 1 ||
-            nodes > MAX_NODES)
-            return std::nullopt;
-        BattlePlayer master{Kind::MASTER, 0};
-        master.nodes = nodes;
+namespace {
+
+// A whole number from `low` to `high` written in digits only; nothing for anything else.
+template <typename Number>
+std::optional<Number> ParseNumber(std::string_view digits, Number low, Number high) {
+    Number value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || digits.front() == '-' || error != std::errc() ||
+        end != digits.data() + digits.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+// What follows "master": nothing, ":MS" or ":nNODES", then ":tT" or nothing.
+std::optional<BattlePlayer> ParseMaster(std::string_view rest) {
+    BattlePlayer master{BattlePlayer::Kind::MASTER, 0};
+    if (const size_t t = rest.rfind(":t"); t != std::string_view::npos) {
+        const auto threads = ParseNumber(rest.substr(t + 2), 1, BattlePlayer::MAX_THREADS);
+        if (!threads) return std::nullopt;
+        master.threads = *threads;
+        rest = rest.substr(0, t);
+    }
+    if (rest.empty()) return master;
+    if (rest.starts_with(":n")) {
+        const auto nodes = ParseNumber<uint64_t>(rest.substr(2), 1, BattlePlayer::MAX_NODES);
+        if (!nodes) return std::nullopt;
+        master.nodes = *nodes;
         return master;
     }
-    if (text.starts_with("master:")) {
-        const std::string_view ms = text.substr(7);
-        const auto [end, error] = std::from_chars(ms.data(), ms.data() + ms.size(), level);
-        if (error != std::errc() || end != ms.data() + ms.size() || level < 1 ||
-            level > MAX_MOVETIME_MS)
-            return std::nullopt;
-        return BattlePlayer{Kind::MASTER, 0, level};
-    }
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);
-    if (error != std::errc() || end != text.data() + text.size() || level < 1 || level > MAX_LEVEL)
-        return std::nullopt;
-    return BattlePlayer{Kind::SEARCH, level};
+    if (!rest.starts_with(":")) return std::nullopt;
+    const auto ms = ParseNumber(rest.substr(1), 1, BattlePlayer::MAX_MOVETIME_MS);
+    if (!ms) return std::nullopt;
+    master.movetimeMs = *ms;
+    return master;
+}
+
+}  // namespace
+
+std::optional<BattlePlayer> BattlePlayer::Parse(std::string_view text) {
+    static_assert(MAX_THREADS == master::Search::MAX_THREADS);
+    if (text == "random") return BattlePlayer{Kind::RANDOM, 0};
+    if (text == "ai3") return BattlePlayer{Kind::AI3, 3};
+    if (text.starts_with("master")) return ParseMaster(text.substr(6));
+    const auto level = ParseNumber(text, 1, MAX_LEVEL);
+    if (!level) return std::nullopt;
+    return BattlePlayer{Kind::SEARCH, *level};
 }
 
 const char* BattleEndName(BattleEnd end) {

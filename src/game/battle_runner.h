@@ -29,13 +29,18 @@ struct BattlePlayer {
     int movetimeMs = 0;
     // For MASTER: a node budget per move instead of a time ("master:nNODES"); 0 for none.
     uint64_t nodes = 0;
+    // For MASTER: its search threads (":tT" after the rest); 1, the default, plays the same
+    // game for the same seed under a node budget.
+    int threads = 1;
 
-    // "random", "ai3", "master", "master:MS", "master:nNODES" or a level 1, 2, 3 ... (at most
-    // MAX_LEVEL); nothing for anything else.
+    // "random", "ai3", "master", "master:MS", "master:nNODES", any of the three Masters with
+    // ":tT" after it (T threads), or a level 1, 2, 3 ... (at most MAX_LEVEL); nothing for
+    // anything else.
     static std::optional<BattlePlayer> Parse(std::string_view text);
     static constexpr int MAX_LEVEL = 999;
     static constexpr int MAX_MOVETIME_MS = 600000;
     static constexpr uint64_t MAX_NODES = 1000000000;
+    static constexpr int MAX_THREADS = 64;
 };
 
 // A computer player of that kind over the host (Master thinks `movetimeMs` a move unless its

@@ -164,7 +164,8 @@ void AddBattleCommand(CLI::App& app, int& status) {
     battle
         ->add_option("--white", args->white,
                      "side 0: random, ai3, master (master:MS with its own time, master:nNODES "
-                     "with a node budget a move) or a level (default 3)")
+                     "with a node budget a move, either with :tT for T search threads) or a "
+                     "level (default 3)")
         ->check(BattlePlayerValidator());
     battle->add_option("--black", args->black, "side 1: as --white (default 3)")
         ->check(BattlePlayerValidator());
@@ -209,15 +210,16 @@ void AddBattleCommand(CLI::App& app, int& status) {
 const CLI::Validator& BattlePlayerValidator() {
     static const CLI::Validator validator(
         [](const std::string& text) {
-            return BattlePlayer::Parse(text) ? std::string()
-                                             : "'" + text +
-                                                   "' is not a player: use random, ai3, master, "
-                                                   "master:MS, master:nNODES or "
-                                                   "a level 1 "
-                                                   "to " +
-                                                   std::to_string(BattlePlayer::MAX_LEVEL);
+            return BattlePlayer::Parse(text)
+                       ? std::string()
+                       : "'" + text +
+                             "' is not a player: use random, ai3, master, "
+                             "master:MS, master:nNODES (each Master with "
+                             ":tT for T threads, 1 to " +
+                             std::to_string(BattlePlayer::MAX_THREADS) + ") or a level 1 to " +
+                             std::to_string(BattlePlayer::MAX_LEVEL);
         },
-        "random|ai3|master[:MS|:nNODES]|LEVEL");
+        "random|ai3|master[:MS|:nNODES][:tT]|LEVEL");
     return validator;
 }
 

@@ -47,6 +47,8 @@ class EngineSession {
             Position(words);
         } else if (command == "go") {
             Go(words);
+        } else if (command == "setoption") {
+            SetOption(words);
         } else {
             Say("error unknown command: " + command);
         }
@@ -141,6 +143,20 @@ class EngineSession {
         return false;
     }
 
+    // "setoption threads T": the search threads of the next searches.
+    void SetOption(std::istringstream& words) {
+        std::string name;
+        int value = 0;
+        std::string rest;
+        if (!(words >> name >> value) || name != "threads" || value < 1 ||
+            value > master::Search::MAX_THREADS || (words >> rest)) {
+            Say("error setoption takes 'threads T' with T from 1 to " +
+                std::to_string(master::Search::MAX_THREADS));
+            return;
+        }
+        threads_ = value;
+    }
+
     void Go(std::istringstream& words) {
         std::string kind;
         int value = 0;
@@ -161,6 +177,7 @@ class EngineSession {
         limits.maxDepth = kind == "depth" ? value : 64;
         limits.maxNodes = kind == "nodes" ? static_cast<uint64_t>(value) : 0;
         limits.stop = &stop_;
+        limits.threads = threads_;
         worker_ =
             std::thread([this, limits] { SearchAndReport(board_, limits, search_, out_, lock_); });
     }
@@ -171,6 +188,7 @@ class EngineSession {
     master::SearchBoard board_;
     master::Search search_;
     int format_ = 0;
+    int threads_ = 1;
     bool ready_ = false;
     std::thread worker_;
     std::atomic<bool> stop_{false};
