@@ -1,5 +1,6 @@
 #include "game/battle_runner.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -10,8 +11,11 @@
 #include "ai/random_player.h"
 #include "game/ai_battle.h"
 #include "game/ai_players.h"
+#include "game/engine_player.h"
 #include "game/game_manager.h"
+#include "game/remote_turn.h"
 #include "game/turn_payload.h"
+#include "platform/engine.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/random.h"
 #include "platform/scene.h"
@@ -22,15 +26,22 @@ namespace stackmate {
 
 namespace {
 
-// A side of the battle as the controller sees it: forwards to the side's player, times each
-// decision, and stops asking once the cut-off is reached (the game then simply waits).
+// A side of the battle as the controller sees it: plays the opening's turns while there are
+// any, then forwards to the side's player, times each decision, and stops asking once the
+// cut-off is reached (the game then simply waits).
 class BattleSide : public ComputerPlayer {
   public:
-    BattleSide(ComputerPlayer& inner, const GameManager& game, int maxPlies,
-               std::vector<BattleDecision>& decisions)
-        : inner_(inner), game_(game), maxPlies_(maxPlies), decisions_(decisions) {}
+    BattleSide(ComputerPlayer& inner, GameManager& game, int maxPlies,
+               std::vector<BattleDecision>& decisions, const BattleOpening* opening)
+        : inner_(inner),
+          game_(game),
+          maxPlies_(maxPlies),
+          decisions_(decisions),
+          opening_(opening) {}
+    ~BattleSide() override { CancelOpeningTurn(); }
 
     bool cutOff = false;
+    int refusedOpeningTurn = 0;
 
     void SetTiles(int tiles) override { inner_.SetTiles(tiles); }
     void SetPlayer(int p) override { inner_.SetPlayer(p); }
@@ -53,6 +64,7 @@ class BattleSide : public ComputerPlayer {
             cutOff = true;
             return true;  // the game is over for the runner; nothing more is played
         }
+        if (PlayOpeningTurn()) return true;
         const auto start = std::chrono::steady_clock::now();
         const bool found = inner_.MakeMove(currentPlayer, placePieces, tutor, level);
         const std::chrono::duration<double, std::milli> took =
@@ -60,15 +72,41 @@ class BattleSide : public ComputerPlayer {
         decisions_.push_back({currentPlayer, placePieces, took.count()});
         return found;
     }
-    void StopMove() override { inner_.StopMove(); }
+    void StopMove() override {
+        CancelOpeningTurn();
+        inner_.StopMove();
+    }
     void OnUndo(Vec2i pos) override { inner_.OnUndo(pos); }
     void ResetTip() override { inner_.ResetTip(); }
 
   private:
+    static constexpr const char* OPENING_TIMER = "battle-opening-turn";
+
+    // The opening's next turn, when the game is still in the opening: played after the usual
+    // delay, as a player's move would be. False once the opening is over.
+    bool PlayOpeningTurn() {
+        if (opening_ == nullptr) return false;
+        // The opening's turns are the game's first (its formations are generated, not placed).
+        const int index = game_.GetTotalMoves();
+        if (index < 0 || index >= static_cast<int>(opening_->turns.size())) return false;
+        const TurnPayload turn = opening_->turns[static_cast<size_t>(index)];
+        platform::Engine::Get().timers.Schedule(this, OPENING_TIMER, AI::MOVE_DELAY,
+                                                [this, turn, index] {
+                                                    if (!PlayLegalTurn(game_, turn))
+                                                        refusedOpeningTurn = index + 1;
+                                                });
+        return true;
+    }
+    void CancelOpeningTurn() {
+        if (platform::Engine::HasCurrent())
+            platform::Engine::Get().timers.Cancel(this, OPENING_TIMER);
+    }
+
     ComputerPlayer& inner_;
-    const GameManager& game_;
+    GameManager& game_;
     int maxPlies_;
     std::vector<BattleDecision>& decisions_;
+    const BattleOpening* opening_;
 };
 
 }  // namespace
@@ -208,7 +246,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
                                            const BattleOptions& options, uint64_t seed) {
     if (GameSettings::instance == nullptr) return std::nullopt;
     PrepareSettings(engine, options);
-    platform::Random::Shared().Seed(seed);
+    platform::Random::Shared().Seed(options.opening != nullptr ? options.opening->seed : seed);
 
     // The players outlive the scene, whose controller holds plain pointers to them.
     BattleResult result;
@@ -226,10 +264,18 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     game->tutor = nullptr;
     game->showBestMove = false;
     for (int side = 0; side < 2; ++side) {
-        players[side] = MakeBattlePlayer(who[side], *host, options.movetimeMs);
+        const std::string& program = options.engines[static_cast<size_t>(side)];
+        if (!program.empty() && who[side].kind == BattlePlayer::Kind::MASTER)
+            players[side] = std::make_unique<EnginePlayer>(
+                host.get(), std::vector<std::string>{program, "engine"}, options.format,
+                EngineSearch{who[side].movetimeMs > 0 ? who[side].movetimeMs : options.movetimeMs,
+                             who[side].nodes, who[side].threads},
+                [game]() -> const std::vector<PlayerTurns>& { return game->Turns(); });
+        else
+            players[side] = MakeBattlePlayer(who[side], *host, options.movetimeMs);
         players[side]->SetTiles(game->Tiles());
-        sides[side] =
-            std::make_unique<BattleSide>(*players[side], *game, options.maxPlies, result.decisions);
+        sides[side] = std::make_unique<BattleSide>(*players[side], *game, options.maxPlies,
+                                                   result.decisions, options.opening);
         game->CPU[side] = sides[side].get();
         game->CPU_difficulty[side] = BattleDifficulty(who[side]);
     }
@@ -259,6 +305,8 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     }
 
     result.plies = game->GetTotalMoves();
+    result.refusedOpeningTurn =
+        std::max(sides[0]->refusedOpeningTurn, sides[1]->refusedOpeningTurn);
     if (game->State() == ENDED)
         ReadEnd(*game, result);
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -7,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "game/battle_opening.h"
 
 namespace stackmate {
 
@@ -61,6 +64,13 @@ struct BattleOptions {
     bool handPlacement = false;
     // Runs on the controller once the game is over (or cut off), before its scene goes.
     std::function<void(GameManager&)> afterGame;
+    // Where the game starts: the opening's formations (its seed instead of the game's) and its
+    // turns, played for the sides before their players take over. The format must be the
+    // opening's. Null: the generated formations of the game's seed.
+    const BattleOpening* opening = nullptr;
+    // Per side, a program whose engine protocol plays that side's Master ("PROGRAM engine" is
+    // run, e.g. the command-line tool of another build); empty: this program's own Master.
+    std::array<std::string, 2> engines;
 };
 
 // How a battle game ended. MAXPLIES is the runner's own cut-off; STALLED means the side to
@@ -81,6 +91,8 @@ struct BattleResult {
     std::vector<BattleDecision> decisions;
     std::vector<std::string> turns;     // every turn's notation, in order
     std::vector<std::string> payloads;  // every turn as the online relay carries it
+    // The opening's turn (from 1) that the rules refused; 0 when none was.
+    int refusedOpeningTurn = 0;
 };
 
 // Builds and starts a game scene from the settings of the next game; null when it cannot.

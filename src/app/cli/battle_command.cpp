@@ -11,8 +11,10 @@
 
 #include "app/cli/commands.h"
 #include "app/cli/headless_game.h"
+#include "game/battle_opening.h"
 #include "game/battle_runner.h"
 #include "game/game_manager.h"
+#include "platform/file_io.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/log.h"
 #include "platform/standard_output.h"
@@ -38,6 +40,8 @@ struct BattleArguments {
     bool turns = false;
     std::string saveReplays;  // a folder, or empty
     int movetime = 1000;
+    std::string openings;  // an opening set, or empty
+    std::array<std::string, 2> engines;
 };
 
 // A seed is a whole number from 0 to 2^64 - 1, written in decimal digits only: a sign, a
@@ -87,7 +91,18 @@ int RunBattle(const BattleArguments& args) {
         return EXIT_BAD_INPUT;
     }
 
+    std::vector<BattleOpening> openings;
+    if (!args.openings.empty()) {
+        const std::optional<std::string> text = platform::ReadWholeFile(args.openings);
+        if (!text) error = args.openings + ": cannot be read";
+        if (!text || !ParseOpenings(*text, args.openings, openings, error)) {
+            std::cerr << "stackmate-cli battle: " << error << "\n";
+            return EXIT_BAD_INPUT;
+        }
+    }
+
     BattleOptions options;
+    options.engines = args.engines;
     options.white = *BattlePlayer::Parse(args.white);
     options.black = *BattlePlayer::Parse(args.black);
     options.format = args.format;
@@ -121,15 +136,31 @@ int RunBattle(const BattleArguments& args) {
                 saved = game.WriteReplayFile("game-" + std::to_string(number) + ".rpl");
                 std::swap(engine.data, replayFolder);
             };
+        const uint64_t seed = args.seed + static_cast<uint64_t>(number - 1);
+        // With an opening set, the seed of a game is the number of its opening (from 0, taken
+        // round the set); the opening brings its own formations and format.
+        const size_t openingIndex = openings.empty() ? 0 : seed % openings.size();
+        if (!openings.empty()) {
+            options.opening = &openings[openingIndex];
+            options.format = options.opening->format;
+        }
         const std::optional<BattleResult> result = PlayBattleGame(
-            engine, [](platform::Scene& scene) { return BuildGameScene(scene); }, options,
-            args.seed + static_cast<uint64_t>(number - 1));
+            engine, [](platform::Scene& scene) { return BuildGameScene(scene); }, options, seed);
         if (!result) {
             // What the authored data cannot give (a formation without a king, a missing
             // resource) is a refused input too.
             std::cerr << "stackmate-cli battle: the game could not be set up\n";
             for (const auto& line : log.Lines())
                 if (line.level == platform::LogLevel::Error) std::cerr << line.text << "\n";
+            return EXIT_BAD_INPUT;
+        }
+        if (result->refusedOpeningTurn > 0) {
+            std::cerr
+                << "stackmate-cli battle: " << args.openings << ": opening " << openingIndex + 1
+                << ": turn " << result->refusedOpeningTurn << " ("
+                << FormatTurnPayload(
+                       options.opening->turns[static_cast<size_t>(result->refusedOpeningTurn - 1)])
+                << ") is not legal there\n";
             return EXIT_BAD_INPUT;
         }
         if (!saved) {
@@ -141,7 +172,9 @@ int RunBattle(const BattleArguments& args) {
         for (const auto& line : log.Lines())
             if (line.level != platform::LogLevel::Debug || platform::IsVerboseLog())
                 std::cerr << line.text << "\n";
-        std::cout << GameLine(number, *result) << "\n";
+        std::cout << GameLine(number, *result)
+                  << (openings.empty() ? "" : " opening " + std::to_string(openingIndex + 1))
+                  << "\n";
         if (args.turns)
             for (const std::string& turn : result->turns)
                 std::cout << "  " << PlainNotation(turn) << "\n";
@@ -191,11 +224,31 @@ void AddBattleCommand(CLI::App& app, int& status) {
         ->add_option("--movetime", args->movetime,
                      "the Master player's time per move in milliseconds (default 1000)")
         ->check(CLI::Range(1, BattlePlayer::MAX_MOVETIME_MS));
+    CLI::Option* openings =
+        battle
+            ->add_option("--openings", args->openings,
+                         "an opening set (lines 'FORMAT SEED | TURN | ...'): game n starts from "
+                         "opening number (seed + n - 1) mod the set's size, counted from 0, in "
+                         "its format")
+            ->check(CLI::ExistingFile);
+    battle->add_option("--white-engine", args->engines[0],
+                       "a command-line tool (such as another build's) whose 'engine' plays "
+                       "white's Master");
+    battle->add_option("--black-engine", args->engines[1], "the same for black's Master");
     battle->add_flag("--turns", args->turns,
                      "list every turn of a game (its notation) under the game's line");
     battle->add_option("--save-replays", args->saveReplays,
                        "write each game K as DIR/game-K.rpl, the replay the game would save");
+    CLI::Option* format = battle->get_option("--format");
+    CLI::Option* placement = battle->get_option("--placement");
+    openings->excludes(format)->excludes(placement);
     battle->callback([args, &status] {
+        if (args->placement == "hand" && (!args->engines[0].empty() || !args->engines[1].empty())) {
+            std::cerr << "stackmate-cli battle: --placement hand cannot be played by an engine "
+                         "side, which plays the free moves only\n";
+            status = EXIT_BAD_INPUT;
+            return;
+        }
         // The 8x8 variant has no placement phase: both sides start from its fixed formation.
         if (args->format == 1 && args->placement == "hand") {
             std::cerr << "stackmate-cli battle: --placement hand cannot be played with --format "
