@@ -315,8 +315,9 @@ std::vector<Move> SearchThread::PrincipalVariation(const Move& first, int maxLen
             // Only a turn the board copy derives here is followed.
             MoveList& list = lists_[MoveOrdering::MAX_PLY - 1];
             board_->GenerateMoves(list);
-            if (!list.Contains(e.move)) break;
-            const Move next = e.move;
+            const Move* found = std::find(list.begin(), list.end(), e.move);
+            if (found == list.end()) break;
+            const Move next = *found;
             if (!board_->Make(next)) break;
             ++made;
             pv.push_back(next);

@@ -5,28 +5,27 @@
 namespace stackmate::master {
 
 namespace {
-// The data word, from bit 0: the move (from x, from y, to x, to y in 4 bits each, the from and
-// landing tiers in 2 bits each, the dropped, captured and moving kinds in 4 bits each, every
-// field stored plus one so that -1 is 0), the score (21 bits, two's complement), the depth
-// (8 bits) and the bound (2 bits). An empty slot (both words 0) reads as bound NONE.
-constexpr int SCORE_SHIFT = 32;
+// The data word, from bit 0: the move as the search tells turns apart (its from square and tier
+// and its to square, each square x * 9 + y plus one so that "none" is 0, 7 bits; the from tier
+// plus one, 2 bits; the dropped kind plus one, 4 bits), the score (21 bits, two's complement),
+// the depth (8 bits) and the bound (2 bits). The landing tier, the kind taken and the kind moved
+// follow from the position; the search reads them from its own list of turns. An empty slot
+// (both words 0) reads as bound NONE.
+constexpr int FROM_SHIFT = 0, FROM_TIER_SHIFT = 7, TO_SHIFT = 9, DROP_SHIFT = 16;
+constexpr int SCORE_SHIFT = 20;
 constexpr int SCORE_BITS = 21;
 constexpr int DEPTH_SHIFT = SCORE_SHIFT + SCORE_BITS;
 constexpr int BOUND_SHIFT = DEPTH_SHIFT + 8;
 constexpr int MAX_STORED_DEPTH = 255;
+constexpr int BOARD = 9;
 
-struct Field {
-    int shift, bits;
-};
-constexpr Field FROM_X{0, 4}, FROM_Y{4, 4}, TO_X{8, 4}, TO_Y{12, 4}, FROM_TIER{16, 2},
-    LANDING_TIER{18, 2}, DROP_KIND{20, 4}, CAPTURED{24, 4}, MOVER{28, 4};
-
-uint64_t Put(Field f, int value) {
-    return (static_cast<uint64_t>(value + 1) & ((uint64_t{1} << f.bits) - 1)) << f.shift;
+uint64_t Square(int x, int y) {
+    return x < 0 ? 0 : static_cast<uint64_t>(x * BOARD + y + 1);
 }
-int8_t Get(Field f, uint64_t data) {
-    return static_cast<int8_t>(static_cast<int>((data >> f.shift) & ((uint64_t{1} << f.bits) - 1)) -
-                               1);
+void FromSquare(uint64_t code, int8_t& x, int8_t& y) {
+    const int v = static_cast<int>(code) - 1;
+    x = static_cast<int8_t>(v < 0 ? -1 : v / BOARD);
+    y = static_cast<int8_t>(v < 0 ? -1 : v % BOARD);
 }
 }  // namespace
 
@@ -43,10 +42,10 @@ void TranspositionTable::Clear() {
 }
 
 uint64_t TranspositionTable::Pack(const Move& m, int score, int depth, TTEntry::Bound bound) {
-    const uint64_t move = Put(FROM_X, m.fromX) | Put(FROM_Y, m.fromY) | Put(TO_X, m.toX) |
-                          Put(TO_Y, m.toY) | Put(FROM_TIER, m.fromTier) |
-                          Put(LANDING_TIER, m.landingTier) | Put(DROP_KIND, m.dropKind) |
-                          Put(CAPTURED, m.captured) | Put(MOVER, m.mover);
+    const uint64_t move = Square(m.fromX, m.fromY) << FROM_SHIFT |
+                          static_cast<uint64_t>(m.fromTier + 1) << FROM_TIER_SHIFT |
+                          Square(m.toX, m.toY) << TO_SHIFT |
+                          static_cast<uint64_t>(m.dropKind + 1) << DROP_SHIFT;
     const uint64_t scoreBits =
         static_cast<uint64_t>(static_cast<uint32_t>(score)) & ((uint64_t{1} << SCORE_BITS) - 1);
     const uint64_t depthBits = static_cast<uint64_t>(std::clamp(depth, 0, MAX_STORED_DEPTH));
@@ -57,15 +56,10 @@ uint64_t TranspositionTable::Pack(const Move& m, int score, int depth, TTEntry::
 TTEntry TranspositionTable::Unpack(uint64_t key, uint64_t data) {
     TTEntry e;
     e.key = key;
-    e.move.fromX = Get(FROM_X, data);
-    e.move.fromY = Get(FROM_Y, data);
-    e.move.toX = Get(TO_X, data);
-    e.move.toY = Get(TO_Y, data);
-    e.move.fromTier = Get(FROM_TIER, data);
-    e.move.landingTier = Get(LANDING_TIER, data);
-    e.move.dropKind = Get(DROP_KIND, data);
-    e.move.captured = Get(CAPTURED, data);
-    e.move.mover = Get(MOVER, data);
+    FromSquare((data >> FROM_SHIFT) & 127, e.move.fromX, e.move.fromY);
+    e.move.fromTier = static_cast<int8_t>(static_cast<int>((data >> FROM_TIER_SHIFT) & 3) - 1);
+    FromSquare((data >> TO_SHIFT) & 127, e.move.toX, e.move.toY);
+    e.move.dropKind = static_cast<int8_t>(static_cast<int>((data >> DROP_SHIFT) & 15) - 1);
     // The score's 21 bits, sign-extended.
     const uint32_t raw = static_cast<uint32_t>(data >> SCORE_SHIFT) & ((1u << SCORE_BITS) - 1);
     e.score = static_cast<int32_t>(raw << (32 - SCORE_BITS)) >> (32 - SCORE_BITS);
@@ -89,11 +83,13 @@ void TranspositionTable::Store(uint64_t key, const Move& move, int score, int de
     Slot& slot = slots_[key & mask_];
     const uint64_t oldData = slot.data.load(std::memory_order_relaxed);
     const bool same = (slot.check.load(std::memory_order_relaxed) ^ oldData) == key;
-    const TTEntry old = Unpack(key, oldData);
-    if (same && old.depth > depth && bound != TTEntry::EXACT) return;
+    if (same && bound != TTEntry::EXACT && ((oldData >> BOUND_SHIFT) & 3) != TTEntry::NONE &&
+        static_cast<int>((oldData >> DEPTH_SHIFT) & 0xff) > depth)
+        return;
+    uint64_t data = Pack(move, score, depth, bound);
     // Keep the old best move when the new result has none.
-    const Move kept = (same && move.IsNone()) ? old.move : move;
-    const uint64_t data = Pack(kept, score, depth, bound);
+    constexpr uint64_t MOVE_BITS = (uint64_t{1} << SCORE_SHIFT) - 1;
+    if (same && move.IsNone()) data = (data & ~MOVE_BITS) | (oldData & MOVE_BITS);
     slot.data.store(data, std::memory_order_relaxed);
     slot.check.store(key ^ data, std::memory_order_relaxed);
 }

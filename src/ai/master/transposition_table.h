@@ -10,6 +10,8 @@ namespace stackmate::master {
 
 // What a search stored about a position: its best move, a score with its bound and the depth
 // it was searched to. Scores of mates are stored relative to the position (see search.cpp).
+// The move keeps what tells the turns of a position apart (from square and tier, to square, the
+// kind dropped); the rest of it is read from the position's own turns.
 struct TTEntry {
     enum Bound : uint8_t { NONE = 0, EXACT = 1, LOWER = 2, UPPER = 3 };
     uint64_t key = 0;

@@ -40,11 +40,15 @@ Move SomeMove(int8_t fromX, int8_t fromY, int8_t fromTier, int8_t toX, int8_t to
     return m;
 }
 
+// The table keeps what tells the turns of a position apart: from square and tier, to square
+// and the kind dropped.
 void ExpectSameMove(const Move& a, const Move& b) {
-    EXPECT_TRUE(a == b);
-    EXPECT_EQ(a.landingTier, b.landingTier);
-    EXPECT_EQ(a.captured, b.captured);
-    EXPECT_EQ(a.mover, b.mover);
+    EXPECT_EQ(a.fromX, b.fromX);
+    EXPECT_EQ(a.fromY, b.fromY);
+    EXPECT_EQ(a.fromTier, b.fromTier);
+    EXPECT_EQ(a.toX, b.toX);
+    EXPECT_EQ(a.toY, b.toY);
+    EXPECT_EQ(a.dropKind, b.dropKind);
 }
 
 TEST(TranspositionTable, AnEntryComesBackAsItWasStored) {
@@ -90,9 +94,12 @@ TEST(TranspositionTable, ConcurrentWritersNeverYieldAMixOfTwoEntries) {
         keys.push_back(rng());
     // The entry of key number k at depth d: its move and score follow from both.
     auto moveOf = [](size_t k) {
-        return SomeMove(static_cast<int8_t>(k % 9), static_cast<int8_t>(k / 9 % 9), 0,
-                        static_cast<int8_t>((k + 4) % 9), static_cast<int8_t>(k % 7), 1, NONE,
-                        static_cast<int8_t>(k % 13), static_cast<int8_t>(k % 12));
+        if (k % 4 == 0)
+            return SomeMove(-1, -1, -1, static_cast<int8_t>(k % 9), static_cast<int8_t>(k / 9 % 9),
+                            0, static_cast<int8_t>(1 + k % 12), NONE, NONE);
+        return SomeMove(static_cast<int8_t>(k % 9), static_cast<int8_t>(k / 9 % 9),
+                        static_cast<int8_t>(k % 3), static_cast<int8_t>((k + 4) % 9),
+                        static_cast<int8_t>(k % 7), 1, NONE, NONE, NONE);
     };
     auto scoreOf = [](size_t k, int depth) { return static_cast<int>(k) * 1000 - depth * 7; };
     std::atomic<bool> done{false};
@@ -115,8 +122,7 @@ TEST(TranspositionTable, ConcurrentWritersNeverYieldAMixOfTwoEntries) {
                 const size_t k = local() % keys.size();
                 if (!table.Probe(keys[k], e)) continue;
                 hits.fetch_add(1);
-                if (!(e.move == moveOf(k)) || e.move.captured != moveOf(k).captured ||
-                    e.move.mover != moveOf(k).mover || e.score != scoreOf(k, e.depth) ||
+                if (!(e.move == moveOf(k)) || e.score != scoreOf(k, e.depth) ||
                     e.bound != TTEntry::EXACT)
                     mixed.fetch_add(1);
             }
