@@ -79,7 +79,7 @@ void GameManager::MENU_OnGameEnded(GAME_ENDED game_ended) {
         case REPETITION:
             text = Language::Message(Language::GAME_CONCLUDED2);
             if (state_.drawCause)
-                text += "\n" + Language::Message(DrawCauseMessage(*state_.drawCause));
+                text += '\n' + Language::Message(DrawCauseMessage(*state_.drawCause));
             break;
         case OUT_OF_TIME:
             title = Language::TIMER_ENDED;

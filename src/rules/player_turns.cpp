@@ -43,7 +43,7 @@ std::string PlayerTurns::Move2String() const {
 }
 
 std::string SquareName(Vec2i square) {
-    return FileLetter(square.y) + std::to_string(square.x + 1);
+    return FileLetter(square.y).append(std::to_string(square.x + 1));
 }
 
 }  // namespace stackmate

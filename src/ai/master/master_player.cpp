@@ -184,7 +184,7 @@ std::string MasterPlayer::ThoughtLine(double seconds) const {
         line += ", line";
         int side = decision_.side;
         for (const Move& m : info.pv) {
-            line += " " + PlainNotation(LineNotation(m, side));
+            line += ' ' + PlainNotation(LineNotation(m, side));
             side = OtherPlayer(side);
         }
     }

@@ -80,7 +80,7 @@ std::string FormatInfo(const SearchInfo& info) {
                        FormatScore(info.score) + " nodes " + std::to_string(info.nodes) + " nps " +
                        std::to_string(nps) + " pv";
     for (const Move& m : info.pv)
-        line += " " + FormatTurn(m);
+        line += ' ' + FormatTurn(m);
     return line;
 }
 
