@@ -2,6 +2,7 @@
 // developer console.
 #include "settings/language.h"
 #include "settings/links.h"
+#include "settings/preferences.h"
 #include "ui/customise_scene.h"
 #include "ui/menu_controls.h"
 #include "ui/menu_panels.h"
@@ -68,6 +69,9 @@ void BuildAudioPanel(Node* canvas, StartMenu& m) {
     m.SLIDER_BoardScale = &menu::SliderRow(panel, "SLIDER_BoardScale", 63, y -= ROW_STEP,
                                            BOARD_SCALE_MIN, BOARD_SCALE_MAX, &m.SHOW_BoardScale);
     m.NAME_INPUTTEXT = &menu::InputRow(panel, "NAME_INPUTTEXT", 64, y -= ROW_STEP);
+    m.SLIDER_MasterThreads = &menu::SliderRow(
+        panel, "SLIDER_MasterThreads", Language::MASTER_THREADS, y -= ROW_STEP, 1,
+        static_cast<float>(Preferences::MaxMasterThreads()), &m.SHOW_MasterThreads);
     menu::Button(panel, "BUTTON_Save", Language::SAVE, CX, 90, {style::CONTENT_WIDTH, 64},
                  style::PRIMARY, [&m] { m.SaveAudioSettings(true); });
     m.menus[StartMenu::MENU_AUDIO] = panel;

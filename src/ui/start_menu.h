@@ -111,8 +111,10 @@ class StartMenu : public platform::Node::Attachment {
     CheckButton* CHECK_AgreementPrivacy = nullptr;  // the same consent on the terms screen
     SliderButton* SLIDER_sfxVolume = nullptr;
     SliderButton* SLIDER_BoardScale = nullptr;
+    SliderButton* SLIDER_MasterThreads = nullptr;
     ShowVolume* SHOW_sfxVolume = nullptr;  // the sliders' values
     ShowVolume* SHOW_BoardScale = nullptr;
+    ShowVolume* SHOW_MasterThreads = nullptr;
     ListBox* LISTBOX_Replay = nullptr;
     ListBox* LISTBOX_Formations = nullptr;
     ListBox* LISTBOX_Puzzles = nullptr;

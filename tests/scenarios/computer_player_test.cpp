@@ -204,6 +204,11 @@ TEST_F(ComputerPlayerGame, MastersTimeIsTheBattlesAsGivenAndTheSettingsWithinIts
         players->StopMove();
         EXPECT_EQ(players->master.MoveTime(), expectedMs) << setting;
     }
+    // The window's Master searches on the stored number of threads.
+    engine.preferences->SetInt(Preferences::KEY_MASTER_THREADS, 2);
+    players->MakeMove(1, false, false, GameSettings::MASTER_DIFFICULTY + 1);
+    players->StopMove();
+    EXPECT_EQ(players->master.Threads(), 2);
 }
 
 TEST(BattlePlayerText, ParsesEveryKindAndRefusesTheRest) {

@@ -133,6 +133,26 @@ TEST_F(StartMenuTest, SettingsAreStoredOrRevertedAndABlankNameIsNotStored) {
     EXPECT_FLOAT_EQ(engine.preferences->GetFloat(Preferences::KEY_VOLUME_SFX), -5);
 }
 
+// Master's threads: half the machine's cores until a number is saved; the back key reverts.
+TEST_F(StartMenuTest, MastersThreadsShowTheDefaultAndAreStoredWhenSaved) {
+    Open();
+    menu->ShowMenu(StartMenu::MENU_AUDIO);
+    ASSERT_NE(menu->SLIDER_MasterThreads, nullptr);
+    EXPECT_FLOAT_EQ(menu->SLIDER_MasterThreads->value(),
+                    static_cast<float>(Preferences::DefaultMasterThreads()));
+    menu->SLIDER_MasterThreads->Set(2);
+    menu->SaveAudioSettings(false);
+    EXPECT_FALSE(engine.preferences->HasKey(Preferences::KEY_MASTER_THREADS));
+    menu->ShowMenu(StartMenu::MENU_AUDIO);
+    menu->SLIDER_MasterThreads->Set(2.2f);
+    menu->SaveAudioSettings(true);
+    EXPECT_EQ(engine.preferences->GetInt(Preferences::KEY_MASTER_THREADS), 2);
+    EXPECT_EQ(Preferences::MasterThreads(), 2);
+    menu->ShowMenu(StartMenu::MENU_AUDIO);
+    menu->InitAudioSettings();
+    EXPECT_FLOAT_EQ(menu->SLIDER_MasterThreads->value(), 2);
+}
+
 TEST_F(StartMenuTest, TheTutorialIsOfferedOnceBeforeTheFirstComputerGame) {
     Open();
     menu->PlayGame(StartMenu::MENU_COMPUTER);
