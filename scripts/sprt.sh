@@ -90,7 +90,8 @@ if (( concurrency <= 0 )); then
 fi
 budget=$([[ $nodes -gt 0 ]] && echo "n$nodes" || echo "$tc")
 base_player="master:$budget:t$base_threads" new_player="master:$budget:t$new_threads"
-pairs=$(( (max_games + 1) / 2 ))
+pairs=$(( max_games / 2 ))
+(( pairs >= 1 )) || pairs=1
 work=$(mktemp -d)
 results=$work/pairs
 : > "$results"
