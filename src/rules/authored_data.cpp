@@ -117,6 +117,16 @@ bool ReadAuthoredFile(const std::filesystem::path& file, std::string& text, std:
     return true;
 }
 
+std::optional<AuthoredRules> LoadAuthoredRules(const std::filesystem::path& dataRoot,
+                                               std::string& error) {
+    AuthoredRules rules;
+    if (!LoadStandardPatterns(dataRoot, rules.standard, error) ||
+        !LoadRevisedPatterns(dataRoot, rules.revised, error) ||
+        !LoadPieceSetFile(dataRoot, rules.set, error))
+        return std::nullopt;
+    return rules;
+}
+
 bool CheckAuthoredData(const std::filesystem::path& dataRoot, std::string& error) {
     PatternTable table;
     PieceSet set{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,16 @@ bool LoadRevisedPatterns(const std::filesystem::path& dataRoot, PatternTable& ou
 bool LoadPatternsForFormat(const std::filesystem::path& dataRoot, int formatType, PatternTable& out,
                            std::string& error);
 bool LoadPieceSetFile(const std::filesystem::path& dataRoot, PieceSet& out, std::string& error);
+// Both pattern tables and the piece set: what a game controller of its own plays with (the
+// server's referees, the review of a replay).
+struct AuthoredRules {
+    PatternTable standard{};
+    PatternTable revised{};
+    PieceSet set{};
+};
+// Nothing, with `error` naming the file, when the data cannot be read.
+std::optional<AuthoredRules> LoadAuthoredRules(const std::filesystem::path& dataRoot,
+                                               std::string& error);
 // Reads both pattern tables and the piece set, as a game needs them; false with the first
 // refusal in `error`. Programs call it before they start so that they never run on a refused file.
 bool CheckAuthoredData(const std::filesystem::path& dataRoot, std::string& error);

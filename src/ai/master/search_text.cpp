@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cstdio>
 
+#include "rules/player_turns.h"
+#include "rules/turn_lines.h"
+
 namespace stackmate::master {
 
 namespace {
@@ -70,6 +73,29 @@ std::string FormatScore(int score) {
     int turns = 0;
     if (MateDistance(score, turns)) return "mate " + std::to_string(turns);
     return std::to_string(score);
+}
+
+std::string TurnLogNotation(const Move& m, int side) {
+    const long long picture = (m.IsDrop() ? m.dropKind : m.mover) + GetPiecesTypes() * side;
+    const Vec3i to{m.toX, m.toY, m.landingTier};
+    if (m.IsDrop()) return TurnNotation(NEW_PIECE, picture, to, {}, -1);
+    const long long taken = m.IsCapture() ? m.captured + GetPiecesTypes() * OtherPlayer(side) : -1;
+    return TurnNotation(m.IsCapture() ? CAPTURE : MOVE, picture, {m.fromX, m.fromY, m.fromTier}, to,
+                        taken);
+}
+
+std::string PlainTurn(const Move& move, int side) {
+    return PlainNotation(TurnLogNotation(move, side));
+}
+
+std::string PlainLine(const std::vector<Move>& line, int side) {
+    std::string text;
+    for (const Move& m : line) {
+        if (!text.empty()) text += ' ';
+        text += PlainTurn(m, side);
+        side = OtherPlayer(side);
+    }
+    return text;
 }
 
 std::string FormatInfo(const SearchInfo& info) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ai/master/move.h"
 #include "ai/master/search.h"
@@ -17,6 +18,13 @@ std::string FormatTurn(const Move& move);
 // caller matches the move against the legal ones).
 bool ParseTurn(std::string_view text, Move& move);
 std::string FormatScore(int score);
+// A searched turn of `side` in the move log's notation (pictures as tags, the language's
+// words); PlainNotation of it is the text `battle --turns` prints.
+std::string TurnLogNotation(const Move& move, int side);
+// The same as plain text, and a line of turns (the sides taking turns from `side`) joined by
+// blanks.
+std::string PlainTurn(const Move& move, int side);
+std::string PlainLine(const std::vector<Move>& line, int side);
 std::string FormatInfo(const SearchInfo& info);
 
 }  // namespace stackmate::master

@@ -32,5 +32,6 @@ void AddEngineCommand(CLI::App& app, int& status);
 void AddReplayCommand(CLI::App& app, int& status);
 void AddPuzzleCommand(CLI::App& app, int& status);
 void AddLoadCommand(CLI::App& app, int& status);
+void AddReviewCommand(CLI::App& app, int& status);
 
 }  // namespace stackmate::cli
