@@ -102,9 +102,10 @@ std::string FormatInfo(const SearchInfo& info) {
     const double seconds = info.elapsedMs / 1000.0;
     const auto nps =
         static_cast<long long>(seconds > 0 ? static_cast<double>(info.nodes) / seconds : 0);
-    std::string line = "info depth " + std::to_string(info.depth) + " score " +
-                       FormatScore(info.score) + " nodes " + std::to_string(info.nodes) + " nps " +
-                       std::to_string(nps) + " pv";
+    std::string line = "info ";
+    if (info.multipv > 0) line += "multipv " + std::to_string(info.multipv) + " ";
+    line += "depth " + std::to_string(info.depth) + " score " + FormatScore(info.score) +
+            " nodes " + std::to_string(info.nodes) + " nps " + std::to_string(nps) + " pv";
     for (const Move& m : info.pv)
         line += " " + FormatTurn(m);
     return line;

@@ -12,7 +12,8 @@ namespace stackmate::master {
 // The text forms of the search's results, shared by `analyse`, `engine` and the hint:
 // a turn is "move:FX,FY,FT-TX,TY,TT" or "drop:KIND@X,Y,T" (the legal-turn lines without spaces:
 // squares and tiers from 0, TT and T the landing tier), an info line is
-// "info depth D score S nodes N nps X pv TURN ..." with S either a number or "mate N".
+// "info depth D score S nodes N nps X pv TURN ..." with S either a number or "mate N" (with
+// "multipv K" after "info" for a line of a search of several).
 std::string FormatTurn(const Move& move);
 // Reads a turn; false when the text is not one. The landing tier is read but not checked (the
 // caller matches the move against the legal ones).

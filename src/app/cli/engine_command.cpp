@@ -142,13 +142,29 @@ class EngineSession {
     }
 
     void Go(std::istringstream& words) {
-        std::string kind;
-        int value = 0;
-        std::string rest;
-        if (!(words >> kind >> value) ||
-            (kind != "movetime" && kind != "depth" && kind != "nodes") || value <= 0 ||
-            (kind == "depth" && value > 64) || (words >> rest)) {
-            Say("error go takes 'movetime MS', 'depth D' or 'nodes N'");
+        // One limit and, optionally, the number of lines, in either order.
+        std::string kind, key;
+        int value = 0, lines = 1, number = 0;
+        bool valid = true, linesGiven = false;
+        while (valid && words >> key) {
+            valid = static_cast<bool>(words >> number) && number > 0;
+            if (!valid) break;
+            if (key == "multipv" && !linesGiven) {
+                lines = number;
+                linesGiven = true;
+                valid = lines <= MAX_LINES;
+            } else if ((key == "movetime" || key == "depth" || key == "nodes") && kind.empty()) {
+                kind = key;
+                value = number;
+                valid = kind != "depth" || value <= 64;
+            } else {
+                valid = false;
+            }
+        }
+        if (!valid || kind.empty()) {
+            Say("error go takes 'movetime MS', 'depth D' or 'nodes N', and may add 'multipv N' "
+                "(1 .. " +
+                std::to_string(MAX_LINES) + ")");
             return;
         }
         if (!ready_) {
@@ -160,10 +176,13 @@ class EngineSession {
         limits.movetimeMs = kind == "movetime" ? value : 0;
         limits.maxDepth = kind == "depth" ? value : 64;
         limits.maxNodes = kind == "nodes" ? static_cast<uint64_t>(value) : 0;
+        limits.multiPV = lines;
         limits.stop = &stop_;
         worker_ =
             std::thread([this, limits] { SearchAndReport(board_, limits, search_, out_, lock_); });
     }
+
+    static constexpr int MAX_LINES = 64;
 
     std::ostream& out_;
     std::mutex lock_;
