@@ -3,7 +3,7 @@
 # the icons under PREFIX/share; and a Debian package of the same by CPack.
 include(GNUInstallDirs)
 
-install(TARGETS stackmate stackmate-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS stackmate stackmate-cli stackmate-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/stackmate/data)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/stackmate.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -51,29 +51,19 @@ std::string ImpossiblePiece(const Board& board, const PositionFile::PieceLine& p
     return {};
 }
 
-}  // namespace
-
-bool ParsePositionFile(std::string_view text, std::string_view fileName, PositionFile& out,
-                       std::string& error) {
-    // A leading byte-order mark is skipped; the line feed that ends the last line does not start
-    // another, empty one (so that a missing piece line is named as missing).
-    std::vector<std::string_view> lines = SplitLines(platform::SkipByteOrderMark(text));
-    if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
-    auto fieldsOf = [&](size_t index) {
-        return index < lines.size() ? SplitFields(lines[index]) : std::vector<std::string_view>{};
-    };
-    PositionFile result;
-    std::vector<int> values;
-
-    const auto head = fieldsOf(0);
+// The header "count side [mode [format]]": the side, mode and format into `result`, the piece
+// count into `count`.
+bool ParseHeader(const std::vector<std::string_view>& head, std::string_view fileName,
+                 PositionFile& result, int& count, std::string& error) {
     if (head.size() < 2 || head.size() > 4) {
         error = LineError(fileName, 0,
                           "expected \"count side [mode [format]]\", found " +
                               std::to_string(head.size()) + " fields");
         return false;
     }
+    std::vector<int> values;
     if (!ParseInts(head, fileName, 0, values, error)) return false;
-    const int count = values[0];
+    count = values[0];
     if (count < 0 || count > MAX_POSITION_PIECES) {
         error = LineError(fileName, 0,
                           "piece count " + std::to_string(count) + " is outside 0.." +
@@ -104,22 +94,68 @@ bool ParsePositionFile(std::string_view text, std::string_view fileName, Positio
         }
         result.format = values[3];
     }
+    return true;
+}
 
-    for (int side = 0; side < 2; ++side) {
-        const int line = 1 + side;
-        const auto fields = fieldsOf(line);
-        if (fields.size() != 12) {
-            error = LineError(fileName, line,
-                              "expected 12 reserve counts for side " + std::to_string(side) +
-                                  ", found " + std::to_string(fields.size()) + " fields");
-            return false;
-        }
-        if (!ParseInts(fields, fileName, line, values, error)) return false;
-        // A reserve keeps at most the listed count: a negative count, like 0, keeps none.
-        for (int k = 0; k < 12; ++k)
-            result.reserveKeep[side][k] = std::max(0, values[k]);
+// The twelve reserve counts of `side`, on line `line`.
+bool ParseReserve(const std::vector<std::string_view>& fields, std::string_view fileName, int line,
+                  int side, PositionFile& result, std::string& error) {
+    if (fields.size() != 12) {
+        error = LineError(fileName, line,
+                          "expected 12 reserve counts for side " + std::to_string(side) +
+                              ", found " + std::to_string(fields.size()) + " fields");
+        return false;
     }
+    std::vector<int> values;
+    if (!ParseInts(fields, fileName, line, values, error)) return false;
+    // A reserve keeps at most the listed count: a negative count, like 0, keeps none.
+    for (int k = 0; k < 12; ++k)
+        result.reserveKeep[side][k] = std::max(0, values[k]);
+    return true;
+}
 
+// A piece line "type owner x y tier" (line `line`); its square and tier are checked against a
+// board by BuildBoard.
+bool ParsePieceLine(const std::vector<std::string_view>& fields, std::string_view fileName,
+                    int line, PositionFile::PieceLine& piece, std::string& error) {
+    if (fields.size() != 5) {
+        error = LineError(
+            fileName, line,
+            "expected \"type owner x y tier\", found " + std::to_string(fields.size()) + " fields");
+        return false;
+    }
+    std::vector<int> values;
+    if (!ParseInts(fields, fileName, line, values, error)) return false;
+    PositionFile::PieceLine p{line + 1, values[0], values[1], values[2], values[3], values[4]};
+    if (p.type < 0 || p.type >= GetPiecesTypes()) {
+        error = LineError(fileName, line, "unknown piece type " + std::to_string(p.type));
+        return false;
+    }
+    if (p.owner != 0 && p.owner != 1) {
+        error = LineError(fileName, line, "owner must be 0 or 1, found " + std::to_string(p.owner));
+        return false;
+    }
+    piece = p;
+    return true;
+}
+
+}  // namespace
+
+bool ParsePositionFile(std::string_view text, std::string_view fileName, PositionFile& out,
+                       std::string& error) {
+    // A leading byte-order mark is skipped; the line feed that ends the last line does not start
+    // another, empty one (so that a missing piece line is named as missing).
+    std::vector<std::string_view> lines = SplitLines(platform::SkipByteOrderMark(text));
+    if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+    auto fieldsOf = [&](size_t index) {
+        return index < lines.size() ? SplitFields(lines[index]) : std::vector<std::string_view>{};
+    };
+    PositionFile result;
+    int count = 0;
+    if (!ParseHeader(fieldsOf(0), fileName, result, count, error)) return false;
+    for (int side = 0; side < 2; ++side)
+        if (!ParseReserve(fieldsOf(1 + side), fileName, 1 + side, side, result, error))
+            return false;
     for (int i = 0; i < count; ++i) {
         const int line = 3 + i;
         if (static_cast<size_t>(line) >= lines.size()) {
@@ -130,25 +166,9 @@ bool ParsePositionFile(std::string_view text, std::string_view fileName, Positio
                               std::to_string(i + 1) + " (line " + std::to_string(line + 1) + ")");
             return false;
         }
-        const auto fields = fieldsOf(line);
-        if (fields.size() != 5) {
-            error = LineError(fileName, line,
-                              "expected \"type owner x y tier\", found " +
-                                  std::to_string(fields.size()) + " fields");
-            return false;
-        }
-        if (!ParseInts(fields, fileName, line, values, error)) return false;
-        PositionFile::PieceLine p{line + 1, values[0], values[1], values[2], values[3], values[4]};
-        if (p.type < 0 || p.type >= GetPiecesTypes()) {
-            error = LineError(fileName, line, "unknown piece type " + std::to_string(p.type));
-            return false;
-        }
-        if (p.owner != 0 && p.owner != 1) {
-            error =
-                LineError(fileName, line, "owner must be 0 or 1, found " + std::to_string(p.owner));
-            return false;
-        }
-        result.pieces.push_back(p);
+        PositionFile::PieceLine piece;
+        if (!ParsePieceLine(fieldsOf(line), fileName, line, piece, error)) return false;
+        result.pieces.push_back(piece);
     }
     out = std::move(result);
     return true;

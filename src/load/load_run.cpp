@@ -329,21 +329,12 @@ std::string RandomNonce() {
     return text;
 }
 
-}  // namespace
-
-long ResidentKib(int pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return 0;
-}
-
-LoadReport RunLoad(const LoadOptions& options, const std::vector<RecordedGame>& games,
-                   std::ostream& log) {
-    Totals totals;
-    totals.log = &log;
+// The event loops, each with its share of the idle connections and game slots (dealt in turn),
+// all connecting to the same targets.
+std::vector<std::unique_ptr<LoopShare>> ShareOut(const LoadOptions& options,
+                                                 const std::vector<RecordedGame>& games,
+                                                 Totals& totals) {
     const int loops = std::max(1, options.threads);
-    std::vector<std::unique_ptr<LoopShare>> shares;
     const std::string nonce = RandomNonce();
     std::vector<asio::ip::tcp::endpoint> endpoints;
     std::vector<std::string> hostHeaders;
@@ -353,6 +344,7 @@ LoadReport RunLoad(const LoadOptions& options, const std::vector<RecordedGame>& 
         hostHeaders.push_back((address.is_v6() ? "[" + target.host + "]" : target.host) + ":" +
                               std::to_string(target.port));
     }
+    std::vector<std::unique_ptr<LoopShare>> shares;
     for (int i = 0; i < loops; ++i) {
         auto share = std::make_unique<LoopShare>();
         share->loop.options = &options;
@@ -374,24 +366,49 @@ LoadReport RunLoad(const LoadOptions& options, const std::vector<RecordedGame>& 
         share.loop.latenciesMs.reserve(static_cast<size_t>(
             std::min(1e7, options.rate * options.durationSeconds * (1 + options.games / loops))));
     }
+    return shares;
+}
 
-    LoadReport report;
-    report.connections = options.connections;
-    if (options.serverPid > 0) report.serverRssKibBefore = ResidentKib(options.serverPid);
-
-    std::vector<std::thread> threads;
-    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
-    for (auto& share : shares) {
-        guards.push_back(asio::make_work_guard(share->loop.ioc));
-        threads.emplace_back([&ioc = share->loop.ioc] { ioc.run(); });
+// The shares' event loops, each run by a thread of its own until Stop.
+class RunningLoops {
+  public:
+    explicit RunningLoops(std::vector<std::unique_ptr<LoopShare>>& shares) : shares_(shares) {
+        for (auto& share : shares_) {
+            guards_.push_back(asio::make_work_guard(share->loop.ioc));
+            threads_.emplace_back([&ioc = share->loop.ioc] { ioc.run(); });
+        }
     }
-    auto onEachLoop = [&](auto action) {
-        for (auto& share : shares)
-            asio::post(share->loop.ioc, [&share, action] { action(*share); });
-    };
+    RunningLoops(const RunningLoops&) = delete;
+    RunningLoops& operator=(const RunningLoops&) = delete;
+    ~RunningLoops() { Stop(); }
 
-    // 1. The idle connections: a window at a time, bounded by a time proportional to N.
-    onEachLoop([](LoopShare& share) {
+    // Runs `action` on every share, on the share's own loop.
+    template <typename Action>
+    void OnEach(Action action) {
+        for (auto& share : shares_)
+            asio::post(share->loop.ioc, [&share, action] { action(*share); });
+    }
+
+    void Stop() {
+        guards_.clear();
+        for (auto& share : shares_)
+            share->loop.ioc.stop();
+        for (auto& thread : threads_)
+            thread.join();
+        threads_.clear();
+    }
+
+  private:
+    std::vector<std::unique_ptr<LoopShare>>& shares_;
+    std::vector<std::thread> threads_;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards_;
+};
+
+// The idle connections, a window at a time on each loop, within a time proportional to their
+// number; then the server's memory with them held, when its process is known.
+void OpenIdleConnections(RunningLoops& loops, const LoadOptions& options, Totals& totals,
+                         LoadReport& report) {
+    loops.OnEach([](LoopShare& share) {
         for (int i = 0; i < CONNECT_WINDOW; ++i)
             share.OpenNextIdle();
     });
@@ -406,20 +423,33 @@ LoadReport RunLoad(const LoadOptions& options, const std::vector<RecordedGame>& 
             report.memoryKibPerConnection =
                 static_cast<double>(report.serverRssKibHeld - report.serverRssKibBefore) / held;
     }
+}
 
-    // 2. The games, for the duration.
+// What the games' phase measured: its length and the relays made within it.
+struct GamesPhase {
+    double elapsedSeconds = 0;
+    uint64_t relays = 0;
+};
+
+// The games, for the duration; the connections held at its end go into the report.
+GamesPhase PlayGames(RunningLoops& loops, const LoadOptions& options, Totals& totals,
+                     LoadReport& report) {
     const auto gamesStart = Clock::now();
-    onEachLoop([](LoopShare& share) {
+    loops.OnEach([](LoopShare& share) {
         for (auto& slot : share.slots)
             slot->Start();
     });
     std::this_thread::sleep_for(std::chrono::duration<double>(options.durationSeconds));
-    const double elapsed = std::chrono::duration<double>(Clock::now() - gamesStart).count();
+    GamesPhase phase;
+    phase.elapsedSeconds = std::chrono::duration<double>(Clock::now() - gamesStart).count();
     report.held = totals.held.load();
-    const uint64_t relaysAtStop = totals.relays.load();
+    phase.relays = totals.relays.load();
+    return phase;
+}
 
-    // 3. Everyone leaves; a relay on its way is still waited for, within the relay time-out.
-    onEachLoop([](LoopShare& share) {
+// Everyone leaves; a relay on its way is still waited for, within the relay time-out.
+void CloseEverything(RunningLoops& loops, Totals& totals) {
+    loops.OnEach([](LoopShare& share) {
         share.loop.stopping = true;
         for (auto& slot : share.slots)
             slot->Stop();
@@ -429,22 +459,49 @@ LoadReport RunLoad(const LoadOptions& options, const std::vector<RecordedGame>& 
     if (!WaitFor([&] { return totals.live.load() <= 0; },
                  Clock::now() + RELAY_TIMEOUT + std::chrono::seconds(5)))
         totals.Error(std::to_string(totals.live.load()) + " connections did not close in time");
-    guards.clear();
-    for (auto& share : shares)
-        share->loop.ioc.stop();
-    for (auto& thread : threads)
-        thread.join();
+    loops.Stop();
+}
 
+// The relays' rate over the games' phase and their latencies over every loop.
+void ReportRelays(const std::vector<std::unique_ptr<LoopShare>>& shares, const GamesPhase& phase,
+                  const Totals& totals, LoadReport& report) {
     std::vector<double> latencies;
     for (auto& share : shares)
         latencies.insert(latencies.end(), share->loop.latenciesMs.begin(),
                          share->loop.latenciesMs.end());
     std::sort(latencies.begin(), latencies.end());
     report.relays = totals.relays.load();
-    report.relaysPerSecond = elapsed > 0 ? static_cast<double>(relaysAtStop) / elapsed : 0;
+    report.relaysPerSecond =
+        phase.elapsedSeconds > 0 ? static_cast<double>(phase.relays) / phase.elapsedSeconds : 0;
     report.p50Ms = Percentile(latencies, 0.5);
     report.p99Ms = Percentile(latencies, 0.99);
     report.maxMs = latencies.empty() ? 0 : latencies.back();
+}
+
+}  // namespace
+
+long ResidentKib(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+LoadReport RunLoad(const LoadOptions& options, const std::vector<RecordedGame>& games,
+                   std::ostream& log) {
+    Totals totals;
+    totals.log = &log;
+    std::vector<std::unique_ptr<LoopShare>> shares = ShareOut(options, games, totals);
+
+    LoadReport report;
+    report.connections = options.connections;
+    if (options.serverPid > 0) report.serverRssKibBefore = ResidentKib(options.serverPid);
+
+    RunningLoops loops(shares);
+    OpenIdleConnections(loops, options, totals, report);
+    const GamesPhase phase = PlayGames(loops, options, totals, report);
+    CloseEverything(loops, totals);
+    ReportRelays(shares, phase, totals, report);
     report.errors = totals.errors.load();
     return report;
 }

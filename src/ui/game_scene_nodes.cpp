@@ -162,51 +162,66 @@ void StyleMarkerRoles(Table& table) {
     if (FindMarkerLook(MarkerKind::Move, 0, style)) table.MARKER_moves.SetStyle(style);
     if (FindMarkerLook(MarkerKind::Attacked, 3, style)) table.MARKER_attacked.SetStyle(style);
 }
-}  // namespace
+// The view the HUD is laid out for: the board's 9 squares span the canvas's width, so the
+// camera shows the canvas's height in board units. Narrower windows widen it further (the
+// in-game display's start), wider ones keep it, as the canvas is fitted by its height.
+void AimCamera(platform::Camera& camera) {
+    camera.position = BoardToWorld({4.5f, 4.5f, 0});
+    camera.rotation = 0;
+    camera.orthographicSize = 4.5f * kCanvasHeight / kCanvasWidth;
+}
 
-GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
-    GameSceneParts parts;
-    Node& root = scene.root;
-    scene.camera.position = BoardToWorld({4.5f, 4.5f, 0});
-    scene.camera.rotation = 0;
-    // The view the HUD is laid out for: the board's 9 squares span the canvas's width, so the
-    // camera shows the canvas's height in board units. Narrower windows widen it further (the
-    // in-game display's start), wider ones keep it, as the canvas is fitted by its height.
-    scene.camera.orthographicSize = 4.5f * kCanvasHeight / kCanvasWidth;
-
-    parts.world = root.AddChild("World");
-    parts.world->space = platform::Space::World;
-
-    Node* board = parts.world->AddChild("Board");
+// The board's picture with its touch area, under everything else of the world.
+Node* BuildBoardNode(Node* world) {
+    Node* board = world->AddChild("Board");
     board->sortingOrder = kBoardOrder;
     board->image.emplace();
     board->image->picture = BoardPictureId(0, 9);
     board->localPosition = BoardToWorld({4.5f, 4.5f, 0});
     board->localScale = {9, 9, 1};
     board->pointer.emplace();
-    parts.board = board;
+    return board;
+}
 
-    Node* lastMove = parts.world->AddChild("MARKERS_lastMove");
-    Node* movesPool = parts.world->AddChild("MARKER_moves");
-    Node* attackedPool = parts.world->AddChild("MARKER_attacked");
-    Node* pieces = parts.world->AddChild("Pieces");
-    Node* select = parts.world->AddChild("MARKER_select");
+// The world's layers over the board, in the order they are made.
+struct WorldLayers {
+    Node* lastMove = nullptr;
+    Node* moves = nullptr;
+    Node* attacked = nullptr;
+    Node* pieces = nullptr;
+    Node* select = nullptr;
+};
 
+WorldLayers AddWorldLayers(Node* world) {
+    WorldLayers layers;
+    layers.lastMove = world->AddChild("MARKERS_lastMove");
+    layers.moves = world->AddChild("MARKER_moves");
+    layers.attacked = world->AddChild("MARKER_attacked");
+    layers.pieces = world->AddChild("Pieces");
+    layers.select = world->AddChild("MARKER_select");
+    return layers;
+}
+
+// The table with its markers in their layers, styled as the preferences start.
+Table& BuildTable(Node& root, const WorldLayers& layers, platform::Camera& camera) {
     Node* tableNode = root.AddChild("Table");
     Table& table = tableNode->Attach<Table>();
-    table.cam = &scene.camera;
+    table.cam = &camera;
     table.TEXTURE_select = SELECT_MARKER_PICTURE;
-    table.MARKER_select = CreateMarker(select, "select", {}, kOverMarkerOrder);
+    table.MARKER_select = CreateMarker(layers.select, "select", {}, kOverMarkerOrder);
     table.MARKER_select->localPosition = BoardToWorld(table.MARKER_selectOriginalPosition);
     for (int i = 0; i < 2; ++i)
         table.MARKERS_lastMove[i] =
-            CreateMarker(lastMove, "lastMove" + std::to_string(i), {}, kUnderMarkerOrder);
-    table.MARKER_moves = Markers(movesPool, {}, kOverMarkerOrder);
-    table.MARKER_attacked = Markers(attackedPool, {}, kUnderMarkerOrder + 1);
+            CreateMarker(layers.lastMove, "lastMove" + std::to_string(i), {}, kUnderMarkerOrder);
+    table.MARKER_moves = Markers(layers.moves, {}, kOverMarkerOrder);
+    table.MARKER_attacked = Markers(layers.attacked, {}, kUnderMarkerOrder + 1);
     StyleMarkerRoles(table);
-    parts.table = &table;
-    // A touch on the board raises the frame rate for a second (and a drag while it lasts): the
-    // markers and the picked piece follow at once.
+    return table;
+}
+
+// The board's touches go to the table; a touch raises the frame rate for a second (and a drag
+// while it lasts): the markers and the picked piece follow at once.
+void TouchBoard(Node* board, Table& table) {
     FPSButton& touchRate = board->Attach<TouchRate>().fps;
     touchRate.Init("FPS_Button_Board");
     board->pointer->onEvent = [&table, &touchRate](const platform::PointerEvent& e) {
@@ -215,23 +230,23 @@ GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
             touchRate.ExtendFpsDuration();
         table.OnPointer(e);
     };
+}
 
-    parts.grid = parts.world->AddChild("grid");
-    BuildCoordinateLabels(parts.grid, 9);
-    // Player 0's labels until a view turns to the other side.
-    parts.grid->Find("1")->active = false;
+// The coordinate labels, made for 9 squares, showing player 0's until a view turns to the
+// other side.
+Node* BuildGrid(Node* world) {
+    Node* grid = world->AddChild("grid");
+    BuildCoordinateLabels(grid, 9);
+    grid->Find("1")->active = false;
+    return grid;
+}
 
-    PieceNodes& pieceNodes = pieces->Attach<PieceNodes>();
-    pieceNodes.parent = pieces;
-    parts.pieceNodes = &pieceNodes;
-    table.pieceNodes = &pieceNodes;
-
-    parts.canvas = root.AddChild("Canvas");
-    parts.canvas->space = platform::Space::Screen;
-
+// The HUD on the canvas: both player panels, the last-move and information lines, the views
+// beside the board, the in-game menu and the game's dialogs.
+UserInterface& BuildHud(GameSceneParts& parts, platform::Camera& camera, int tiles) {
     Node* hudNode = parts.canvas->AddChild("UserInterface");
     UserInterface& ui = hudNode->Attach<UserInterface>();
-    ui.camera = &scene.camera;
+    ui.camera = &camera;
     ui.tiles = tiles;
     for (int side = 0; side < 2; ++side)
         BuildPlayerPanel(parts.canvas, ui, side);
@@ -241,9 +256,11 @@ GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
     BuildGameViews(parts, ui);
     BuildMenu(parts.canvas, ui);
     BuildGameDialogs(parts.canvas, ui);
-    parts.ui = &ui;
-    table.ui = &ui;
+    return ui;
+}
 
+// Each side's reserve menu on its panel, dropping onto the table.
+void BuildReserveMenus(GameSceneParts& parts, Table& table) {
     for (int side = 0; side < 2; ++side) {
         Node* panel = BuildReservePanel(parts.canvas, side);
         MENU_PieceSpawner& menu = panel->Attach<MENU_PieceSpawner>();
@@ -253,24 +270,60 @@ GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
         menu.color = kTextColor;
         parts.menus[side] = &menu;
     }
+}
 
-    Node* battle = parts.canvas->AddChild("AIBattle");
+// The computer battle's controls, hidden until a battle shows them.
+AIBattle& BuildBattleControls(Node* canvas) {
+    Node* battle = canvas->AddChild("AIBattle");
     battle->localPosition = {kCanvasWidth - 90, kCanvasHeight - 28, 0};
     AIBattle& aiBattle = battle->Attach<AIBattle>();
     aiBattle.panel = battle;
-    parts.aiBattle = &aiBattle;
     battle->active = false;
+    return aiBattle;
+}
 
+// The views, which turn the board, the labels and the menus to the side to move.
+Views& BuildViews(Node& root, const GameSceneParts& parts, int tiles) {
     Node* viewsNode = root.AddChild("Views");
     Views& views = viewsNode->Attach<Views>();
-    views.ui = &ui;
-    views.table = &table;
-    views.pieceNodes = &pieceNodes;
+    views.ui = parts.ui;
+    views.table = parts.table;
+    views.pieceNodes = parts.pieceNodes;
     views.menus = parts.menus;
     views.grid = parts.grid;
-    views.board = board;
+    views.board = parts.board;
     views.tiles = tiles;
-    parts.views = &views;
+    return views;
+}
+
+}  // namespace
+
+GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
+    GameSceneParts parts;
+    Node& root = scene.root;
+    AimCamera(scene.camera);
+
+    parts.world = root.AddChild("World");
+    parts.world->space = platform::Space::World;
+    parts.board = BuildBoardNode(parts.world);
+    const WorldLayers layers = AddWorldLayers(parts.world);
+    Table& table = BuildTable(root, layers, scene.camera);
+    parts.table = &table;
+    TouchBoard(parts.board, table);
+    parts.grid = BuildGrid(parts.world);
+
+    PieceNodes& pieceNodes = layers.pieces->Attach<PieceNodes>();
+    pieceNodes.parent = layers.pieces;
+    parts.pieceNodes = &pieceNodes;
+    table.pieceNodes = &pieceNodes;
+
+    parts.canvas = root.AddChild("Canvas");
+    parts.canvas->space = platform::Space::Screen;
+    parts.ui = &BuildHud(parts, scene.camera, tiles);
+    table.ui = parts.ui;
+    BuildReserveMenus(parts, table);
+    parts.aiBattle = &BuildBattleControls(parts.canvas);
+    parts.views = &BuildViews(root, parts, tiles);
     return parts;
 }
 

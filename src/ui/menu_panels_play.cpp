@@ -2,6 +2,7 @@
 // computer against computer and online.
 #include "settings/language.h"
 #include "settings/links.h"
+#include "ui/customise_scene.h"
 #include "ui/menu_controls.h"
 #include "ui/menu_panels.h"
 #include "ui/mode_availability.h"
@@ -66,8 +67,7 @@ void BuildMainPanel(Node* canvas, StartMenu& m) {
         {8, [&m] { m.ShowMenu(StartMenu::MENU_RULES); }},
         {9, [&m] { m.ShowMenu(StartMenu::MENU_SETTINGS); }},
         {Language::LANGUAGE, [&m] { m.ShowMenu(StartMenu::MENU_LANGUAGE); }},
-        // The appearance screen comes with its own change.
-        {10, [&m] { m.ShowNotBuilt(Language::NOT_BUILT); }},
+        {Language::APPEARANCE, [&m] { m.ChangeScene(CUSTOMISE_SCENE); }},
     };
     float y = 795;
     for (const Entry& e : entries) {

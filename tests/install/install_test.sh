@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# `cmake --install` into a fresh prefix gives a program that starts from there and reads the
+# `cmake --install` into a fresh prefix gives the programs, which start from there and read the
 # installed data (not the source tree's): proven by breaking the installed copy.
 set -euo pipefail
 build_dir=$1
@@ -9,7 +9,7 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 unset STACKMATE_DATA_DIR
 export XDG_CONFIG_HOME="$prefix/config" XDG_DATA_HOME="$prefix/userdata"
 
-for f in bin/stackmate bin/stackmate-cli share/applications/stackmate.desktop \
+for f in bin/stackmate bin/stackmate-cli bin/stackmate-server share/applications/stackmate.desktop \
          share/icons/hicolor/256x256/apps/stackmate.png share/stackmate/data/Languages/EN.txt; do
   [[ -e "$prefix/$f" ]] || { echo "missing $f"; exit 1; }
 done
@@ -23,4 +23,9 @@ if "$prefix/bin/stackmate" --screenshot "$prefix/broken.png" 2>"$prefix/errors";
   echo "the installed program did not read its installed data"; exit 1
 fi
 grep -q "$prefix/share/stackmate/data" "$prefix/errors" || { cat "$prefix/errors"; exit 1; }
+# The server refuses to start on the broken data rather than listen (bounded, should it listen).
+if timeout 10 "$prefix/bin/stackmate-server" --port 0 >/dev/null 2>"$prefix/server-errors"; then
+  echo "the installed server did not read its installed data"; exit 1
+fi
+grep -q "$prefix/share/stackmate/data" "$prefix/server-errors" || { cat "$prefix/server-errors"; exit 1; }
 echo "1 passed, 0 failed"

@@ -10,6 +10,7 @@
 #include "game/table.h"
 #include "platform/preference_store.h"
 #include "settings/game_settings.h"
+#include "settings/language.h"
 #include "settings/preferences.h"
 #include "support/headless_test.h"
 #include "ui/customise.h"
@@ -198,20 +199,32 @@ TEST_F(CustomiseTest, SavedChoicesAreStoredAndTheNextGameAppliesThem) {
     EXPECT_EQ(table.MARKER_attacked.templateStyle.tint, LookTint(MarkerKind::Attacked, markers[3]));
 }
 
-TEST_F(CustomiseTest, TheSettingsPanelOpensTheScreenAndItsBackButtonReturnsWithoutSaving) {
+// The main menu's entry and the settings panel's button both open the screen (no message in
+// its place), and its back button returns to the menu without saving.
+TEST_F(CustomiseTest, TheMenuAndTheSettingsPanelOpenTheScreenAndItsBackButtonReturnsWithoutSaving) {
     Preferences::Init();
     engine.preferences->SetInt(Preferences::KEY_AGREEMENT, 1);
-    StartProgram(engine, {});
-    StartMenu::instance->ShowMenu(StartMenu::MENU_SETTINGS);
-    Click("MENU_Settings/BUTTON_Appearance");
-    engine.Step();
-    ASSERT_EQ(engine.scenes.CurrentIndex(), CUSTOMISE_SCENE);
-    screen = engine.scenes.Current()->root.FindAttached<Customise>();
-    screen->CUSTOMISE_SetOption(BOARD_LOOKS - 1);
-    Click("BUTTON_Back");
-    engine.Step();
-    EXPECT_EQ(engine.scenes.CurrentIndex(), MENU_SCENE);
-    EXPECT_EQ(Stored(Preferences::KEY_TABLE_MATERIAL), 0);
+    struct Case {
+        int panel;
+        std::string button;
+    };
+    const Case cases[] = {
+        {StartMenu::MENU_MAIN, "MENU_Main/BUTTON_" + std::to_string(Language::APPEARANCE)},
+        {StartMenu::MENU_SETTINGS, "MENU_Settings/BUTTON_Appearance"},
+    };
+    for (const Case& c : cases) {
+        StartProgram(engine, {});
+        StartMenu::instance->ShowMenu(c.panel);
+        Click(c.button);
+        engine.Step();
+        ASSERT_EQ(engine.scenes.CurrentIndex(), CUSTOMISE_SCENE) << c.button;
+        screen = engine.scenes.Current()->root.FindAttached<Customise>();
+        screen->CUSTOMISE_SetOption(BOARD_LOOKS - 1);
+        Click("BUTTON_Back");
+        engine.Step();
+        EXPECT_EQ(engine.scenes.CurrentIndex(), MENU_SCENE) << c.button;
+        EXPECT_EQ(Stored(Preferences::KEY_TABLE_MATERIAL), 0) << c.button;
+    }
 }
 
 // The scroll position follows the chosen option once a row holds more options than fit.

@@ -282,8 +282,10 @@ TEST_F(StartMenuTest, ModesNotInThisBuildSayWhereOthersWouldCrashOrDoNothing) {
         std::function<void()> act;
         int message;
     };
+    // Every mode is built; the message remains for what a build may lack, such as a language's
+    // table.
     const Case cases[] = {
-        {"appearance", [this] { menu->ShowNotBuilt(Language::NOT_BUILT); }, Language::NOT_BUILT},
+        {"not built", [this] { menu->ShowNotBuilt(Language::NOT_BUILT); }, Language::NOT_BUILT},
     };
     for (const Case& c : cases) {
         c.act();

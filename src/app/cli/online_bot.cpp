@@ -102,6 +102,157 @@ void SetUpEngine(platform::HeadlessEngine& engine, const BotRole& role) {
     platform::Random::Shared().Seed(role.seed);
 }
 
+// Connects to the server as the role says: a quick match, the private room, or watching it.
+// Every relay sent and received is reported on `out` with the turn it carries.
+void JoinServer(Multiplayer& online, MessageDialog& lobbyDialog, platform::HeadlessEngine& engine,
+                const BotRole& role, int out) {
+    online.serverAddress = role.server;
+    online.roomName = role.secret;
+    online.dialog = &lobbyDialog;
+    online.startGameFromMenu = [&engine] { engine.scenes.LoadScene(GAME_SCENE); };
+    online.onRelaySent = [out](const std::string&) {
+        if (GameManager::instance != nullptr)
+            Write(out, "sent " + std::to_string(GameManager::instance->GetTotalMoves()) + " " +
+                           std::to_string(Now()));
+    };
+    online.onRelayReceived = [out](const std::string&) {
+        if (GameManager::instance != nullptr)
+            Write(out, "recv " + std::to_string(GameManager::instance->GetTotalMoves() + 1) + " " +
+                           std::to_string(Now()));
+    };
+    if (role.spectator)
+        online.Spectate();
+    else
+        online.QuickMatch(role.privateRoom);
+}
+
+// One client's game, from the lobby to its end: the engine stepped in real time, the computer
+// player seated once the seat is known, and the result line written.
+class BotGame {
+  public:
+    BotGame(platform::HeadlessEngine& engine, Multiplayer& online, const BotRole& role, int out,
+            platform::LogCapture* quiet)
+        : engine_(engine),
+          online_(online),
+          role_(role),
+          out_(out),
+          quiet_(quiet),
+          level_(BattlePlayer::Parse(role.level).value_or(BattlePlayer{})) {}
+
+    // Plays until the game ends (0) or the run fails (1, with its "fail" line written).
+    int Play() {
+        while (true) {
+            const auto now = Clock::now();
+            if (std::chrono::duration<double>(now - start_).count() > role_.timeoutSeconds) {
+                Write(out_, "fail timed out");
+                return 1;
+            }
+            Step(now);
+            GameManager* game = GameManager::instance;
+            if (const int refused = RefusingDialog(game); refused >= 0) {
+                Write(out_, "fail dialog " + std::to_string(refused));
+                return 1;
+            }
+            if (game == nullptr) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            JoinGame(*game);
+            if (ReportEnd(*game)) return 0;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    }
+
+  private:
+    // Advances the engine by the time since the last step; a computer player's decision is
+    // played at once instead of after its delay.
+    void Step(Clock::time_point now) {
+        double step = std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+        if (player_ && engine_.timers.IsPending(player_.get(), AI_MOVE_TIMER))
+            step = AI::MOVE_DELAY;
+        engine_.Step(std::max(step, 1e-4));
+        if (quiet_ != nullptr) quiet_->Clear();
+    }
+
+    // The dialog shown that ends the run, or -1. A spectator that came before the room started
+    // is not refused: it asks again shortly.
+    int RefusingDialog(const GameManager* game) {
+        MessageDialog* dialog = online_.dialog;
+        const int shown = dialog != nullptr ? dialog->DialogID() : -1;
+        const bool tooEarly = role_.spectator && game == nullptr && shown == DIALOG_ROOM_ERROR;
+        if (tooEarly) {
+            dialog->Response(false);
+            retryAt_ = engine_.time.unscaledTime + SPECTATE_RETRY_SECONDS;
+        }
+        if (retryAt_ >= 0 && engine_.time.unscaledTime >= retryAt_ && !online_.connection) {
+            retryAt_ = -1;
+            online_.Spectate();
+        }
+        const bool refusing = shown == DIALOG_ROOM_ERROR || shown == DIALOG_UPDATE ||
+                              shown == DIALOG_SERVER_OFFLINE || shown == DIALOG_DISCONNECTED ||
+                              shown == DIALOG_NO_OPPONENT;
+        return refusing && !tooEarly ? shown : -1;
+    }
+
+    // Once the game scene is there: the room is reported and the send delay set; a player's
+    // computer player takes its seat once the server has given it.
+    void JoinGame(GameManager& game) {
+        if (!reportedRoom_) {
+            reportedRoom_ = true;
+            Write(out_, "room " + (role_.spectator ? std::string("spectator") : online_.roomid));
+            game.MULTIPLAYER_sendDelay = std::max(role_.sendDelay, MIN_SEND_DELAY);
+        }
+        if (!role_.spectator && !player_ && game.MULTIPLAYER_id >= 0) {
+            host_ = std::make_unique<GameManagerAIHost>(game);
+            player_ = MakeBattlePlayer(level_, *host_);
+            player_->SetTiles(game.Tiles());
+            game.MULTIPLAYER_SetComputerPlayer(player_.get(), BattleDifficulty(level_));
+        }
+    }
+
+    // Writes the "end" line once the game is over (or at the cap of plies) and its last turn
+    // has been sent; true then.
+    bool ReportEnd(GameManager& game) {
+        const bool sending = engine_.timers.IsPending(&game, ONLINE_SEND_TIMER);
+        if (sending) return false;
+        // The cap comes first: the opponent that reached it leaves at once.
+        if (game.GetTotalMoves() >= role_.maxPlies) {
+            game.CancelPendingTimers();
+            Write(out_, "end MAXPLIES -1 " + std::to_string(game.GetTotalMoves()) + " " +
+                            BoardSignature(game));
+            return true;
+        }
+        if (game.State() != ENDED) return false;
+        Write(out_, std::string("end ") + GameEndedName(game.EndReason().value_or(REPETITION)) +
+                        " " + std::to_string(Winner(game)) + " " +
+                        std::to_string(game.GetTotalMoves()) + " " + BoardSignature(game));
+        return true;
+    }
+
+    platform::HeadlessEngine& engine_;
+    Multiplayer& online_;
+    const BotRole& role_;
+    int out_;
+    platform::LogCapture* quiet_;
+    const BattlePlayer level_;
+    std::unique_ptr<GameManagerAIHost> host_;
+    std::unique_ptr<AI> player_;
+    bool reportedRoom_ = false;
+    const Clock::time_point start_ = Clock::now();
+    Clock::time_point last_ = start_;
+    double retryAt_ = -1;
+};
+
+// The game is over for this client: it leaves as a player leaving the finished game would.
+void LeaveServer(Multiplayer& online, platform::HeadlessEngine& engine) {
+    online.CancelGame();
+    for (int i = 0; i < 50 && online.connection; ++i) {
+        engine.Step(0.01);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 }  // namespace
 
 int RunOnlineBot(const BotRole& role, int out) {
@@ -116,102 +267,10 @@ int RunOnlineBot(const BotRole& role, int out) {
 
     Multiplayer online;
     RecordingDialog lobbyDialog;
-    online.serverAddress = role.server;
-    online.roomName = role.secret;
-    online.dialog = &lobbyDialog;
-    online.startGameFromMenu = [&engine] { engine.scenes.LoadScene(GAME_SCENE); };
-    online.onRelaySent = [&](const std::string&) {
-        if (GameManager::instance != nullptr)
-            Write(out, "sent " + std::to_string(GameManager::instance->GetTotalMoves()) + " " +
-                           std::to_string(Now()));
-    };
-    online.onRelayReceived = [&](const std::string&) {
-        if (GameManager::instance != nullptr)
-            Write(out, "recv " + std::to_string(GameManager::instance->GetTotalMoves() + 1) + " " +
-                           std::to_string(Now()));
-    };
-    if (role.spectator)
-        online.Spectate();
-    else
-        online.QuickMatch(role.privateRoom);
-
-    std::unique_ptr<GameManagerAIHost> host;
-    std::unique_ptr<AI> player;
-    const auto level = BattlePlayer::Parse(role.level).value_or(BattlePlayer{});
-    bool reportedRoom = false;
-    const auto start = Clock::now();
-    auto last = start;
-    double retryAt = -1;
-    while (true) {
-        const auto now = Clock::now();
-        if (std::chrono::duration<double>(now - start).count() > role.timeoutSeconds) {
-            Write(out, "fail timed out");
-            return 1;
-        }
-        double step = std::chrono::duration<double>(now - last).count();
-        last = now;
-        // A computer player's decision is played at once instead of after its delay.
-        if (player && engine.timers.IsPending(player.get(), AI_MOVE_TIMER)) step = AI::MOVE_DELAY;
-        engine.Step(std::max(step, 1e-4));
-        if (quiet) quiet->Clear();
-
-        GameManager* game = GameManager::instance;
-        MessageDialog* dialog = online.dialog;
-        const int shown = dialog != nullptr ? dialog->DialogID() : -1;
-        if (role.spectator && game == nullptr && shown == DIALOG_ROOM_ERROR) {
-            // The room has not started yet: ask again shortly.
-            dialog->Response(false);
-            retryAt = engine.time.unscaledTime + SPECTATE_RETRY_SECONDS;
-        }
-        if (retryAt >= 0 && engine.time.unscaledTime >= retryAt && !online.connection) {
-            retryAt = -1;
-            online.Spectate();
-        }
-        if (shown == DIALOG_ROOM_ERROR || shown == DIALOG_UPDATE ||
-            shown == DIALOG_SERVER_OFFLINE || shown == DIALOG_DISCONNECTED ||
-            shown == DIALOG_NO_OPPONENT) {
-            if (!(role.spectator && game == nullptr && shown == DIALOG_ROOM_ERROR)) {
-                Write(out, "fail dialog " + std::to_string(shown));
-                return 1;
-            }
-        }
-        if (game == nullptr) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            continue;
-        }
-        if (!reportedRoom) {
-            reportedRoom = true;
-            Write(out, "room " + (role.spectator ? std::string("spectator") : online.roomid));
-            game->MULTIPLAYER_sendDelay = std::max(role.sendDelay, MIN_SEND_DELAY);
-        }
-        if (!role.spectator && !player && game->MULTIPLAYER_id >= 0) {
-            host = std::make_unique<GameManagerAIHost>(*game);
-            player = MakeBattlePlayer(level, *host);
-            player->SetTiles(game->Tiles());
-            game->MULTIPLAYER_SetComputerPlayer(player.get(), BattleDifficulty(level));
-        }
-        const bool sending = engine.timers.IsPending(game, ONLINE_SEND_TIMER);
-        // The cap comes first: the opponent that reached it leaves at once.
-        if (game->GetTotalMoves() >= role.maxPlies && !sending) {
-            game->CancelPendingTimers();
-            Write(out, "end MAXPLIES -1 " + std::to_string(game->GetTotalMoves()) + " " +
-                           BoardSignature(*game));
-            break;
-        }
-        if (game->State() == ENDED && !sending) {
-            Write(out, std::string("end ") + GameEndedName(game->EndReason().value_or(REPETITION)) +
-                           " " + std::to_string(Winner(*game)) + " " +
-                           std::to_string(game->GetTotalMoves()) + " " + BoardSignature(*game));
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    // The game is over for this client: leave as a player leaving the finished game would.
-    online.CancelGame();
-    for (int i = 0; i < 50 && online.connection; ++i) {
-        engine.Step(0.01);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    JoinServer(online, lobbyDialog, engine, role, out);
+    BotGame game(engine, online, role, out, quiet ? &*quiet : nullptr);
+    if (game.Play() != 0) return 1;
+    LeaveServer(online, engine);
     return 0;
 }
 
