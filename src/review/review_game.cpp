@@ -94,8 +94,9 @@ master::Move PlayedMove(const std::vector<master::Move>& legal, const PlayerTurn
     return m;
 }
 
-// The position the controller stands in now, with the turns its live rules allow.
-master::ReviewPosition Snapshot(GameManager& game) {
+}  // namespace
+
+master::ReviewPosition CurrentPosition(GameManager& game) {
     GameManagerAIHost host(game);
     master::ReviewPosition p;
     const BoardView& view = host.GetBoard();
@@ -116,6 +117,8 @@ master::ReviewPosition Snapshot(GameManager& game) {
     p.legal.assign(legal.begin(), legal.end());
     return p;
 }
+
+namespace {
 
 TurnPayload PayloadOf(const ReplayMove& m) {
     TurnPayload turn;
@@ -179,7 +182,7 @@ bool LoadReviewGame(const ReplayFile& file, const std::string& source, const Aut
     review.input.patterns = &game.patterns;
     review.input.format = format;
     for (size_t i = 0; i < file.moves.size(); ++i) {
-        master::ReviewPosition position = Snapshot(game);
+        master::ReviewPosition position = CurrentPosition(game);
         const int line = i < file.moveLines.size() ? file.moveLines[i] : 0;
         if (game.State() == ENDED || !PlayLegalTurn(game, PayloadOf(file.moves[i]))) {
             error = AuthoredError(source, line,
@@ -193,7 +196,7 @@ bool LoadReviewGame(const ReplayFile& file, const std::string& source, const Aut
         review.notation.push_back(played.Move2String());
         review.input.positions.push_back(std::move(position));
     }
-    review.input.positions.push_back(Snapshot(game));
+    review.input.positions.push_back(CurrentPosition(game));
     out = std::move(review);
     return true;
 }

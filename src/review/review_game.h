@@ -27,6 +27,10 @@ struct ReviewGame {
     ReviewGame& operator=(ReviewGame&&) noexcept;
 };
 
+// The position `game` stands in now, with the turns its live rules allow the side to move (none
+// when the game has ended), as a review or an analysis searches it.
+master::ReviewPosition CurrentPosition(GameManager& game);
+
 // Plays the turns of `file` (read from `source`, which error messages name) from its starting
 // formations, through the game's own move entry, and keeps the position before every turn and
 // the one after the last. False, with `error` as "SOURCE:LINE: what is wrong", for a formation
