@@ -107,6 +107,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
         bool drop = false;
     } queuedMove;
     bool useAnim = false;
+    // No sound of its moves (a controller of its own playing a game again for its review).
+    bool silent = false;
     bool rememberLastSpawn = true;
     bool onlineTimers = false;
     platform::Node* buildmode = nullptr;

@@ -141,6 +141,23 @@ bool ParsePieceLine(const std::vector<std::string_view>& fields, std::string_vie
 
 }  // namespace
 
+std::string FormatPositionFile(const PositionFile& position) {
+    std::string text = std::to_string(position.pieces.size()) + " " + std::to_string(position.side);
+    const int mode = position.mode >= 0 ? position.mode : SCRIPTED_MODE;
+    if (position.mode >= 0 || position.format != 0) text += " " + std::to_string(mode);
+    if (position.format != 0) text += " " + std::to_string(position.format);
+    text += "\n";
+    for (const auto& keep : position.reserveKeep) {
+        for (size_t i = 0; i < keep.size(); ++i)
+            text += (i > 0 ? " " : "") + std::to_string(keep[i]);
+        text += "\n";
+    }
+    for (const PositionFile::PieceLine& p : position.pieces)
+        text += std::to_string(p.type) + " " + std::to_string(p.owner) + " " + std::to_string(p.x) +
+                " " + std::to_string(p.y) + " " + std::to_string(p.tier) + "\n";
+    return text;
+}
+
 bool ParsePositionFile(std::string_view text, std::string_view fileName, PositionFile& out,
                        std::string& error) {
     // A leading byte-order mark is skipped; the line feed that ends the last line does not start

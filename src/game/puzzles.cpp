@@ -105,7 +105,7 @@ bool GameManager::ReadPuzzle(bool tutorial, std::string& error) {
     board = std::make_unique<BoardView>(tiles, formatType, &patterns);
     const int side = file.position.side;
     CPU = {nullptr, nullptr};
-    CPU[OtherPlayer(side)] = sceneComputerPlayer;
+    if (!script->analysis) CPU[OtherPlayer(side)] = sceneComputerPlayer;
     if (sceneComputerPlayer != nullptr) sceneComputerPlayer->SetTiles(tiles);
     script->humanPlayer = side;
     script->freeMoves = file.IsFreeGame();

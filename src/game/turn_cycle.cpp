@@ -189,7 +189,10 @@ void GameManager::HandOverFirstTurn() {
         OnRoundEnded(false);
         return;
     }
-    player = 1;
+    // The hand-over gives the first turn to side 0, or to the position's side to move on an
+    // analysis board.
+    const Puzzle* script = game_type == PUZZLE ? Script() : nullptr;
+    player = script != nullptr && script->analysis ? OtherPlayer(script->humanPlayer) : 1;
     if (game_type == VERSUS_PLAYER) ChangeView(1, view_type);
     OnRoundEnded(false);
 }

@@ -157,6 +157,7 @@ bool LoadReviewGame(const ReplayFile& file, const std::string& source, const Aut
     if (format == REVISED_FORMAT) game.REVISED_AdjustPieceMoves();
     game.UsePatterns();
     game.rememberLastSpawn = false;
+    game.silent = true;
     game.board = std::make_unique<BoardView>(FormatTiles(format), format, &game.patterns);
     game.CreatePieceSets(rules.set);
     game.AssignUnplacedPieces();

@@ -193,9 +193,23 @@ class Language : public platform::Node::Attachment {
     static constexpr int DRAW_BY_BARE_MATERIAL = 296;
     // A move entered during the other side's animation that was no longer legal when its turn came.
     static constexpr int KEPT_MOVE_REFUSED = 297;
+    // The review of a game and the analysis board.
+    static constexpr int REVIEW = 298;
+    static constexpr int REVIEW_STOP = 299;
+    static constexpr int REVIEW_PROGRESS = 300;  // {0} positions searched of {1}
+    static constexpr int REVIEW_ACCURACY = 301;  // {0} side 0's, {1} side 1's
+    static constexpr int ANALYSE = 302;
+    static constexpr int ANALYSIS_BOARD = 303;
+    static constexpr int POSITION_COPY = 304;
+    static constexpr int POSITION_PASTE = 305;
+    static constexpr int VARIATION_START = 306;
+    static constexpr int POSITION_COPIED = 307;
+    static constexpr int POSITION_NOT_PASTED = 308;  // {0} what is wrong with the text
+    static constexpr int REVIEW_REFUSED = 309;       // {0} why
+    static constexpr int BEST_TURN = 310;            // {0} the turn's notation
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 298;
+    static constexpr int MESSAGE_COUNT = 311;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -130,6 +130,14 @@ void StartProgram(platform::Engine& engine, const StartOptions& options) {
     GameSettings& settings = GameSettings::Create();
     FPSManager::Create();
     RegisterScenes(engine.scenes);
+    if (!options.studyFile.empty()) {
+        settings.SetGameMode(options.review ? REPLAY : PUZZLE);
+        settings.sourcePath = options.studyFile;
+        settings.review = options.review;
+        settings.analysis = !options.review;
+        engine.scenes.LoadSceneNow(GAME_SCENE);
+        return;
+    }
     if (options.gameMode >= 0) {
         settings.SetGameMode(options.gameMode);
         if (options.difficulty >= 0)
