@@ -10,6 +10,7 @@
 #include "game/user_interface.h"
 #include "game/views.h"
 #include "platform/engine.h"
+#include "platform/fps_manager.h"
 #include "platform/log.h"
 #include "review/review_game.h"
 #include "settings/format.h"
@@ -43,6 +44,9 @@ std::string ScoreForSideZero(int score, int side) {
 
 AnalysisPanel::~AnalysisPanel() {
     analysis_.Stop();
+    if (started_) ReportFrames();
+    if (frameRate_ && FPSManager::instance != nullptr)
+        FPSManager::instance->RemoveRequest(frameRate_);
     if (platform::Engine::HasCurrent()) platform::Engine::Get().frames.RemoveAll(this);
 }
 
@@ -65,13 +69,15 @@ void AnalysisPanel::Build(GameSceneParts& parts, GameManager& game) {
 
     // In the toolbar's row, in place of the tips and the hint.
     tools_ = parts.canvas->AddChild("ANALYSIS_Tools");
-    const platform::Vec2 size{TOOL_WIDTH - 4, 40};
-    AddButton(tools_, "BUTTON_Start", Language::VARIATION_START, {0, 0, 0}, size, kHudOrder,
-              [this] { BackToStart(); });
-    AddButton(tools_, "BUTTON_Copy", Language::POSITION_COPY, {TOOL_WIDTH, 0, 0}, size, kHudOrder,
-              [this] { Copy(); });
-    AddButton(tools_, "BUTTON_Paste", Language::POSITION_PASTE, {2 * TOOL_WIDTH, 0, 0}, size,
-              kHudOrder, [this] { Paste(); });
+    const auto tool = [this](const char* name, int message, int slot, std::function<void()> act) {
+        Node* button =
+            AddButton(tools_, name, message, {TOOL_WIDTH * static_cast<float>(slot), 0, 0},
+                      {TOOL_WIDTH - 4, 40}, kHudOrder, std::move(act));
+        button->Find(std::to_string(message) + "_text")->label->fontSize = 16;
+    };
+    tool("BUTTON_Start", Language::VARIATION_START, 0, [this] { BackToStart(); });
+    tool("BUTTON_Copy", Language::POSITION_COPY, 1, [this] { Copy(); });
+    tool("BUTTON_Paste", Language::POSITION_PASTE, 2, [this] { Paste(); });
     for (Node* button :
          {ui_ != nullptr ? ui_->BUTTON_Tips : nullptr, ui_ != nullptr ? ui_->BUTTON_Hint : nullptr})
         if (button != nullptr) button->active = false;
@@ -87,13 +93,16 @@ void AnalysisPanel::Build(GameSceneParts& parts, GameManager& game) {
         layout->onApplied.push_back([this](const GameLayout& l) { Layout(l); });
         Layout(layout->Current());
     }
+    frameRate_ = std::make_shared<FPSController>("analysis", this);
+    if (FPSManager::instance != nullptr) FPSManager::instance->AddFpsRequest(frameRate_);
     platform::Engine::Get().frames.OnUpdate(this, [this](float) { Update(); });
 }
 
 void AnalysisPanel::Layout(const GameLayout& l) {
     Rect area;
     if (l.shape == LayoutShape::Wide) {
-        const Rect& list = l.moveListAlone;
+        // Below the board's name line (the puzzle's), over the top of the move list.
+        const Rect& list = l.moveList;
         const float height = std::min(WIDE_HEIGHT, list.height * 0.5f);
         area = {list.x, Top(list) - height, list.width, height};
         if (moveListNode_ != nullptr && moveList_ != nullptr) {
@@ -112,7 +121,7 @@ void AnalysisPanel::Layout(const GameLayout& l) {
     lines_->label->fontSize = l.shape == LayoutShape::Wide ? 18 : 13;
     tools_->localPosition = {Left(l.toolbar) + 250 * l.sideScale, Centre(l.toolbar).y, 0};
     tools_->localScale = {l.sideScale, l.sideScale, 1};
-    bar_.Place(l.board);
+    bar_.Place(l);
 }
 
 void AnalysisPanel::Update() {
@@ -128,6 +137,7 @@ void AnalysisPanel::Update() {
         longestGapMs_ = longestWorkMs_ = 0;
     }
     if (analysis_.Poll()) ShowLines();
+    frameRate_->Hold(analysis_.Running());
 }
 
 std::string AnalysisPanel::LinesText() const {

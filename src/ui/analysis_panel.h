@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "platform/node.h"
@@ -11,6 +12,7 @@
 
 namespace stackmate {
 
+class FPSController;
 class GameManager;
 class MoveList;
 class UserInterface;
@@ -58,6 +60,8 @@ class AnalysisPanel : public platform::Node::Attachment {
     platform::Node* lines_ = nullptr;
     platform::Node* tools_ = nullptr;
     PositionAnalysis analysis_;
+    // The frame rate is held high while Master analyses, so that its lines come in smoothly.
+    std::shared_ptr<FPSController> frameRate_;
     EvaluationBar bar_;
     BestTurnArrow arrow_;
     // The position analysed: the turns played, the side to move and the phase.

@@ -31,8 +31,11 @@ void EvaluationBar::Build(Node* canvas) {
     root_->active = false;
 }
 
-void EvaluationBar::Place(const platform::Rect& board) {
-    area_ = {board.x, board.y, WIDTH, board.height};
+void EvaluationBar::Place(const GameLayout& l) {
+    const platform::Rect& board = l.board;
+    area_ = l.shape == LayoutShape::Wide
+                ? platform::Rect{Right(board) + 1, board.y, 10, board.height}
+                : platform::Rect{board.x, board.y, 8, board.height};
     Layout();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/math.h"
 #include "platform/node.h"
+#include "ui/game_layout.h"
 
 namespace stackmate {
 
@@ -10,11 +11,10 @@ namespace stackmate {
 // screen being that side's. Drawn on the canvas over the board's edge.
 class EvaluationBar {
   public:
-    static constexpr float WIDTH = 10;
-
     void Build(platform::Node* canvas);
-    // Along the left edge of `board` (canvas units), inside it.
-    void Place(const platform::Rect& board);
+    // The bar's rectangle (canvas units): in the gap right of the board in a wide window, along
+    // the board's left edge in a tall one.
+    void Place(const GameLayout& layout);
     // `share` is side 0's expected score (0 .. 1); `footSide` the side at the foot.
     void Show(double share, int footSide);
     void Hide();

@@ -9,12 +9,14 @@ namespace stackmate {
 using platform::Node;
 
 namespace {
-constexpr platform::Color BACK{0.08f, 0.08f, 0.1f, 0.85f};
+constexpr platform::Color BACK{0.08f, 0.08f, 0.1f, 1};
 constexpr platform::Color LIGHT{0.90f, 0.88f, 0.82f, 0.9f};
 constexpr platform::Color DARK{0.45f, 0.47f, 0.55f, 0.9f};
 constexpr platform::Color LINE{0.6f, 0.6f, 0.65f, 1};
 constexpr platform::Color CURSOR{0.95f, 0.78f, 0.25f, 1};
 constexpr float MARK_SIZE = 6;
+// Over the reserve's buttons and counts, as the review's progress row.
+constexpr int ORDER = kHudOrder + 4;
 }  // namespace
 
 platform::Color ClassColour(master::TurnClass c) {
@@ -50,7 +52,7 @@ double SideZeroShare(const master::TurnReview& turn) {
 
 void EvaluationGraph::Build(Node* canvas) {
     root_ = canvas->AddChild("EvaluationGraph");
-    root_->sortingOrder = kHudOrder;
+    root_->sortingOrder = ORDER;
     root_->image.emplace();
     root_->image->tint = BACK;
     root_->pointer.emplace();
@@ -60,11 +62,11 @@ void EvaluationGraph::Build(Node* canvas) {
         if (onSelect) onSelect(turn);
     };
     middle_ = root_->AddChild("middle");
-    middle_->sortingOrder = kHudOrder + 1;
+    middle_->sortingOrder = ORDER + 1;
     middle_->image.emplace();
     middle_->image->tint = LINE;
     cursor_ = root_->AddChild("cursor");
-    cursor_->sortingOrder = kHudOrder + 3;
+    cursor_->sortingOrder = ORDER + 3;
     cursor_->image.emplace();
     cursor_->image->tint = CURSOR;
     root_->active = false;
@@ -100,7 +102,7 @@ int EvaluationGraph::TurnAt(float canvasX) const {
 Node* EvaluationGraph::Column(size_t index) {
     while (columns_.size() <= index) {
         Node* column = root_->AddChild("column" + std::to_string(columns_.size()));
-        column->sortingOrder = kHudOrder + 1;
+        column->sortingOrder = ORDER + 1;
         column->image.emplace();
         columns_.push_back(column);
     }
@@ -110,7 +112,7 @@ Node* EvaluationGraph::Column(size_t index) {
 Node* EvaluationGraph::Mark(size_t index) {
     while (marks_.size() <= index) {
         Node* mark = root_->AddChild("mark" + std::to_string(marks_.size()));
-        mark->sortingOrder = kHudOrder + 2;
+        mark->sortingOrder = ORDER + 2;
         mark->image.emplace();
         mark->image->size = {MARK_SIZE, MARK_SIZE};
         marks_.push_back(mark);

@@ -26,9 +26,12 @@ using platform::Rect;
 
 namespace {
 constexpr platform::Color FILL{0.20f, 0.42f, 0.75f, 1};
+constexpr platform::Color OPAQUE_PANEL{kPanelColor.r, kPanelColor.g, kPanelColor.b, 1};
 constexpr float PROGRESS_HEIGHT = 30;
 constexpr float BUTTON_WIDTH = 96;
 constexpr float WIDE_PANEL_HEIGHT = 170;
+// Over the reserve's buttons and counts.
+constexpr int PANEL_ORDER = kHudOrder + 4;
 
 std::string Percent(double value) {
     char text[16];
@@ -59,17 +62,18 @@ void ReviewPanel::Build(GameSceneParts& parts, GameManager& game) {
     limits.movetimeMs = MOVETIME_MS;
 
     root_ = parts.canvas->AddChild("REVIEW_Panel");
-    root_->sortingOrder = kHudOrder - 1;
+    // Over the far side's reserve in a tall window.
+    root_->sortingOrder = PANEL_ORDER;
     root_->image.emplace();
-    root_->image->tint = kPanelColor;
+    root_->image->tint = OPAQUE_PANEL;
     fill_ = root_->AddChild("progress");
-    fill_->sortingOrder = kHudOrder;
+    fill_->sortingOrder = PANEL_ORDER + 1;
     fill_->image.emplace();
     fill_->image->tint = FILL;
     text_ = AddLabel(root_, "text", {}, {300, PROGRESS_HEIGHT}, 16, kTextColor);
-    text_->sortingOrder = kHudOrder + 1;
+    text_->sortingOrder = PANEL_ORDER + 2;
     button_ = AddButton(root_, "BUTTON_ReviewStop", "", {}, {BUTTON_WIDTH, PROGRESS_HEIGHT - 4},
-                        kHudOrder + 1, [this] {
+                        PANEL_ORDER + 2, [this] {
                             if (review_.Running())
                                 Stop();
                             else
@@ -114,7 +118,7 @@ void ReviewPanel::Layout(const GameLayout& l) {
     text_->label->size = {textWidth, PROGRESS_HEIGHT};
     button_->localPosition = {progressArea_.width / 2 - BUTTON_WIDTH / 2 - 4, 0, 0};
     graph_.Place({area.x, area.y, area.width, area.height - PROGRESS_HEIGHT - 2});
-    bar_.Place(l.board);
+    bar_.Place(l);
     ShowProgress();
 }
 
