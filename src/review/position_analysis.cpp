@@ -1,5 +1,7 @@
 #include "review/position_analysis.h"
 
+#include <unordered_map>
+
 #include "rules/board_view.h"
 
 namespace stackmate {
@@ -25,7 +27,29 @@ void PositionAnalysis::Analyse(const master::ReviewPosition& position, const Rul
     }
     side_ = position.side;
     if (position.legal.empty() || position.outcome != master::PositionOutcome::PLAYING) return;
-    BoardView view(position.board, position.reserves, format, {}, patterns);
+    // The worker reads copies of the pieces only.
+    pieces_.clear();
+    std::unordered_map<const Piece*, Piece*> copies;
+    const auto own = [&](Piece*& piece) {
+        if (piece == nullptr) return;
+        Piece*& copy = copies[piece];
+        if (copy == nullptr) {
+            pieces_.push_back(std::make_unique<Piece>(*piece));
+            copy = pieces_.back().get();
+        }
+        piece = copy;
+    };
+    Board board = position.board;
+    for (auto& rank : board.table)
+        for (auto& tower : rank)
+            for (Piece*& piece : tower)
+                own(piece);
+    std::array<UnassignedPieces, 2> reserves = position.reserves;
+    for (UnassignedPieces& reserve : reserves)
+        for (auto& queue : reserve.unassigned)
+            for (Piece*& piece : queue)
+                own(piece);
+    BoardView view(board, reserves, format, {}, patterns);
     view.UpdateBoardStats();
     board_.Reset(view, position.side, position.placement, position.recent);
     auto root = std::make_shared<master::MoveList>();

@@ -23,8 +23,8 @@ class PositionAnalysis {
     PositionAnalysis(const PositionAnalysis&) = delete;
     PositionAnalysis& operator=(const PositionAnalysis&) = delete;
 
-    // Stops the analysis under way and analyses `position` (its pieces must outlive the
-    // analysis) under `patterns` in rule format `format`. A position without a legal turn is
+    // Stops the analysis under way and analyses `position` (its pieces are copied, so the game
+    // may go on or go) under `patterns` in rule format `format`. A position without a legal turn is
     // not searched: its lines stay empty.
     void Analyse(const master::ReviewPosition& position, const RulePatterns* patterns, int format);
     // Ends the analysis at once; the lines found stay.
@@ -41,6 +41,7 @@ class PositionAnalysis {
   private:
     std::unique_ptr<master::Search> search_;
     master::SearchBoard board_;
+    std::vector<std::unique_ptr<Piece>> pieces_;  // the position's pieces, the analysis's own
     std::thread worker_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> done_{true};

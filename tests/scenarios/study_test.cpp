@@ -7,9 +7,12 @@
 #include <thread>
 
 #include "game/position_file.h"
+#include "game/replay_file.h"
 #include "game/user_interface.h"
+#include "rules/authored_data.h"
 #include "scenarios/mode_scene_fixture.h"
 #include "ui/analysis_panel.h"
+#include "ui/game_scene_builder.h"
 #include "ui/move_list.h"
 #include "ui/review_panel.h"
 #include "ui/study_launch.h"
@@ -24,6 +27,10 @@ const std::string DATA = STACKMATE_TEST_DATA_DIR;
 
 class StudyTest : public ModeSceneTest {
   protected:
+    // A study opens in a game scene loaded anew; the tests build that scene themselves.
+    StudyTest() {
+        engine.scenes.Register(GAME_SCENE, [](platform::Scene&) {});
+    }
     // Frames until `done` (the workers run meanwhile), at most 60 s of the wall clock.
     template <typename Done>
     bool FramesUntil(Done done) {
@@ -99,6 +106,44 @@ TEST_F(StudyTest, AReplayIsReviewedBesideTheFramesAndTheBoardFollowsItsSteps) {
     stop->Get<Clickable>()->OnClick();
     EXPECT_FALSE(panel.Review().Running());
     EXPECT_FALSE(panel.Review().Complete());
+}
+
+TEST_F(StudyTest, AFinishedGameOpensForItsReviewAndItsPositionOnTheAnalysisBoard) {
+    GameManager& watched = Open(REPLAY, DATA + "/review/ends_in_mate.rpl", false);
+    dynamic_cast<Replay*>(watched.replay)->GoTo(177);
+    ASSERT_EQ(watched.State(), ENDED);
+    std::string error;
+    ASSERT_TRUE(OpenReview(watched, error)) << error;
+    EXPECT_TRUE(engine.scenes.IsLoading());
+    EXPECT_EQ(settings().gamemode, REPLAY);
+    EXPECT_TRUE(settings().review);
+    std::string text;
+    ReplayFile file;
+    ASSERT_TRUE(ReadAuthoredFile(settings().sourcePath, text, error) &&
+                ParseReplayFile(text, "review", file, error))
+        << error;
+    EXPECT_EQ(file.moves.size(), 177u);
+    // The scene opened for it starts the review at once.
+    Build();
+    engine.Step();
+    EXPECT_TRUE(Panel<ReviewPanel>().Review().Running());
+    EXPECT_EQ(Panel<ReviewPanel>().Review().Positions(), 178);
+    EXPECT_FALSE(settings().review);
+
+    // The position of a step opens on the analysis board, with its side to move.
+    GameManager& stepped = *game;
+    dynamic_cast<Replay*>(stepped.replay)->GoTo(41);
+    const std::string position = PositionTextOf(stepped);
+    ASSERT_TRUE(OpenAnalysis(position, stepped.Format(), error)) << error;
+    EXPECT_TRUE(engine.scenes.IsLoading());
+    EXPECT_EQ(settings().gamemode, PUZZLE);
+    EXPECT_TRUE(settings().analysis);
+    GameManager& board = Build();
+    engine.Step();
+    EXPECT_EQ(board.Player(), 1);
+    EXPECT_EQ(PositionTextOf(board), position);
+    EXPECT_NE(scene->root.FindAttached<AnalysisPanel>(), nullptr);
+    EXPECT_EQ(scene->root.FindAttached<ReviewPanel>(), nullptr);
 }
 
 TEST_F(StudyTest, TheAnalysisBoardFollowsBothSidesAndCopiesItsPosition) {
