@@ -40,8 +40,12 @@ std::optional<std::string> WriteStudyFile(std::string_view file, const std::stri
     return path->string();
 }
 
+// Leaves the game (and an online room) for the scene loaded anew.
 void LoadGameScene(GameManager* game) {
-    if (game != nullptr) game->CancelPendingTimers();
+    if (game != nullptr) {
+        game->CancelPendingTimers();
+        if (game->Mode() == ONLINE && game->multiplayer != nullptr) game->multiplayer->CancelGame();
+    }
     platform::Engine::Get().scenes.LoadScene(GAME_SCENE);
 }
 
