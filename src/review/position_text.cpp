@@ -5,15 +5,15 @@
 
 namespace stackmate {
 
-PositionFile PositionFileOf(const master::ReviewPosition& position, int format) {
+PositionFile PositionFileOf(const Board& board, const std::array<UnassignedPieces, 2>& reserves,
+                            int side, int format) {
     PositionFile file;
-    file.side = position.side;
+    file.side = side;
     file.mode = PuzzleFile::FREE_GAME;
     file.format = format;
-    for (int side = 0; side < 2; ++side)
+    for (int owner = 0; owner < 2; ++owner)
         for (int kind = PAWN; kind < RESERVE_KINDS; ++kind)
-            file.reserveKeep[side][kind - PAWN] = position.reserves[side].PiecesLeft(kind);
-    const Board& board = position.board;
+            file.reserveKeep[owner][kind - PAWN] = reserves[owner].PiecesLeft(kind);
     for (int tier = 0; tier < TOWER_TIERS; ++tier)
         for (int x = 0; x < board.tiles; ++x)
             for (int y = 0; y < board.tiles; ++y)

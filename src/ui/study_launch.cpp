@@ -62,7 +62,9 @@ ReplayFile ReplayOfGame(const GameManager& game) {
 }
 
 std::string PositionTextOf(GameManager& game) {
-    return FormatPositionFile(PositionFileOf(CurrentPosition(game), game.Format()));
+    // The live table and reserves: a position set up in build mode has had no hand-over.
+    return FormatPositionFile(PositionFileOf(game.Live().table, {game.Reserve(0), game.Reserve(1)},
+                                             game.Player(), game.Format()));
 }
 
 bool OpenReview(GameManager& game, std::string& error) {
