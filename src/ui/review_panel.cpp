@@ -10,6 +10,8 @@
 #include "game/views.h"
 #include "platform/engine.h"
 #include "rules/authored_data.h"
+#include "rules/piece_type.h"
+#include "rules/player_turns.h"
 #include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
@@ -37,6 +39,15 @@ std::string Percent(double value) {
     char text[16];
     std::snprintf(text, sizeof text, "%.1f", value);
     return text;
+}
+
+// A turn short enough to stand beside an entry of the move list: the piece's picture and its
+// squares ("<sprite=9> D6-F4", "<sprite=7> *E5" for a drop).
+std::string ShortTurn(const master::Move& m, int side) {
+    const int kind = m.IsDrop() ? m.dropKind : m.mover;
+    const std::string picture = "<sprite=" + std::to_string(kind + GetPiecesTypes() * side) + "> ";
+    if (m.IsDrop()) return picture + "*" + SquareName({m.toX, m.toY});
+    return picture + SquareName({m.fromX, m.fromY}) + "-" + SquareName({m.toX, m.toY});
 }
 
 // "#RRGGBB" of a colour, for a label's markup.
@@ -209,7 +220,7 @@ void ReviewPanel::ShowNotes() {
             continue;
         }
         notes.push_back("<" + Hex(ClassColour(t.turnClass)) + ">" + mark + "</color> (" +
-                        master::TurnLogNotation(t.best, t.side) + ")");
+                        ShortTurn(t.best, t.side) + ")");
     }
     moveList_->SetNotes(std::move(notes));
 }

@@ -73,7 +73,7 @@ TEST_F(StudyTest, AReplayIsReviewedBesideTheFramesAndTheBoardFollowsItsSteps) {
     const MoveList* list = scene->root.FindAttached<MoveList>();
     ASSERT_EQ(list->Notes().size(), 15u);
     EXPECT_NE(list->Notes()[14].find("??"), std::string::npos) << list->Notes()[14];
-    EXPECT_NE(list->Notes()[14].find(" *I2/3"), std::string::npos) << list->Notes()[14];
+    EXPECT_NE(list->Notes()[14].find("> *I2)"), std::string::npos) << list->Notes()[14];
 
     // A click on the graph goes to that turn; the arrow shows the best turn there, the bar the
     // evaluation, and both follow the replay's steps.
