@@ -1,6 +1,8 @@
 # Thin wrappers around CMake. `make run` plays, `make test` tests.
 JOBS     ?= $(shell nproc)
 SANITIZE ?= 0
+# WERROR=ON: any compiler warning fails the build (.ci/run sets it).
+WERROR   ?= OFF
 ifeq ($(SANITIZE),1)
   BUILD_DIR ?= build-sanitize
   BUILD_TYPE ?= Debug
@@ -23,7 +25,8 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSTACKMATE_WERROR=$(WERROR) \
+	  $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)

@@ -19,10 +19,11 @@ function(stackmate_library name dir)
   stackmate_warnings(${name})
 endfunction()
 
+# stackmate_warnings(TARGET): our warnings on TARGET's own sources, errors with STACKMATE_WERROR.
 function(stackmate_warnings target)
   get_target_property(type ${target} TYPE)
   if(NOT type STREQUAL "INTERFACE_LIBRARY")
-    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${STACKMATE_WERROR}>:-Werror>)
   endif()
 endfunction()
 
@@ -39,6 +40,10 @@ function(stackmate_test name dir)
     STACKMATE_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     STACKMATE_BINARY_DIR="${CMAKE_BINARY_DIR}")
   stackmate_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "STACKMATE_DATA_DIR=${STACKMATE_DATA_DIR}")
+  set(environment "STACKMATE_DATA_DIR=${STACKMATE_DATA_DIR}")
+  if(STACKMATE_SANITIZE)
+    # The programs the tests start inherit it too.
+    list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${environment}")
 endfunction()

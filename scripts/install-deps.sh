@@ -2,7 +2,8 @@
 # Installs every Debian package that building, testing and running Stackmate needs (clang, its
 # libFuzzer and sanitizer runtimes and llvm's symbolizer for `make fuzz`; nodejs and node-ws for
 # the minimal relay that bench/server measures the server beside; redis-server and hiredis for
-# several server nodes sharing players, whose tests start a redis-server of their own).
+# several server nodes sharing players, whose tests start a redis-server of their own; OpenSSL's
+# libcrypto for the server's keyed digests; xz for the golden corpus's recorded outputs).
 # Idempotent: does nothing when all packages are present; runs `apt-get update` only
 # when something must be installed.
 set -euo pipefail
@@ -18,6 +19,8 @@ PACKAGES=(
   clang libclang-rt-14-dev llvm
   nodejs node-ws
   redis-server libhiredis-dev
+  libssl-dev
+  xz-utils
 )
 
 missing=()

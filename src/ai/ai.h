@@ -7,6 +7,7 @@
 
 #include "ai/ai_host.h"
 #include "ai/computer_player.h"
+#include "ai/heuristic_trace.h"
 #include "ai/planned_move.h"
 #include "ai/trade_grid.h"
 #include "rules/piece.h"
@@ -35,6 +36,12 @@ class AI : public ComputerPlayer {
 
     void ResetTip() override {}
     bool MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) override;
+    // The free-move choice of MakeMove without the move: every movable piece's moves, then the
+    // reserve; the best is left in `plannedMove`. False when there is none. `level` is only
+    // written to the timing line.
+    bool ChooseFreeMove(int level);
+    // Told of every candidate record of the free-move choice; null (the game's case) for none.
+    void SetHeuristicObserver(HeuristicObserver* observer) { observer_ = observer; }
 
     void SetPlayer(int currentPlayer) override { player = currentPlayer; }
     void SetAttackedPieces(std::vector<Piece*> list) override { attackedPieces = std::move(list); }
@@ -101,12 +108,15 @@ class AI : public ComputerPlayer {
     bool Worth(const Piece* piece) const;
     bool PlaceOn(Piece* piece, Vec2i square);
     Vec2i ChooseBaseSquare(Vec2i king);
-    void ApplyAcceptanceRules(PlannedMove& best, PlannedMove& candidate, Piece* P, Vec2i O, Vec2i T,
-                              const TradeGrid& grid, const std::vector<Vec2i>& A,
-                              const Piece* captured);
+    CandidateDecision ApplyAcceptanceRules(PlannedMove& best, PlannedMove& candidate, Piece* P,
+                                           Vec2i O, Vec2i T, const TradeGrid& grid,
+                                           const std::vector<Vec2i>& A, const Piece* captured);
+    void ChooseAmongMoves();
+    void ChooseAmongDrops();
 
     // The reserve piece taken out for the pending move, returned by StopMove.
     Piece* takenReservePiece_ = nullptr;
+    HeuristicObserver* observer_ = nullptr;
 };
 
 }  // namespace stackmate

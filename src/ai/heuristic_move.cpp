@@ -19,11 +19,26 @@ bool AI::MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) {
         if (tutor) return false;
         if (PlacePiece()) return true;
     }
-    if (movablePieces.empty() && difficulty < 3) return false;
+    if (!ChooseFreeMove(level)) return false;
+    if (tutor) {
+        host_->ShowMessage(TipFor(*plannedMove));
+        return true;
+    }
+    return ScheduleMove(*plannedMove, player);
+}
 
+bool AI::ChooseFreeMove(int level) {
+    if (movablePieces.empty() && difficulty < 3) return false;
     plannedMove.reset();
     ts = std::chrono::steady_clock::now();
     TS_moves = 0;
+    ChooseAmongMoves();
+    ChooseAmongDrops();
+    LogTiming(level, TS_moves);
+    return plannedMove.has_value();
+}
+
+void AI::ChooseAmongMoves() {
     const int opponent = (player + 1) % 2;
 
     for (Piece* P : movablePieces) {
@@ -100,78 +115,94 @@ bool AI::MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) {
             C.piece = P;
             C.position = T;
             if (!plannedMove) {
+                // The first record is the best at once; the rules run against it all the same
+                // (they mark it safe, or a check).
                 plannedMove = C;
                 ApplyAcceptanceRules(*plannedMove, *plannedMove, P, O, T, G2, A, R);
+                if (observer_ != nullptr)
+                    observer_->OnCandidate(*plannedMove, O, {CandidateVerdict::FIRST, 0});
             } else {
-                ApplyAcceptanceRules(*plannedMove, C, P, O, T, G2, A, R);
+                const CandidateDecision decision =
+                    ApplyAcceptanceRules(*plannedMove, C, P, O, T, G2, A, R);
+                if (observer_ != nullptr)
+                    observer_->OnCandidate(
+                        decision.verdict == CandidateVerdict::ACCEPT ? *plannedMove : C, O,
+                        decision);
             }
         }
     }
+}
 
-    if ((!plannedMove || plannedMove->moveType == PlannedMove::PLAIN) && host_->CanSpawn(player)) {
-        for (Piece* N : host_->GetSpawnablePieces(player)) {
-            for (const Vec2i S : host_->CalculateSpawnPositions(N)) {
-                if (At(attackTrades, S) < 0) continue;
-                TradeGrid G2 = attackTrades;
-                if (const Piece* R = host_->GetPiece(S)) {
-                    UpdateTrades(G2, host_->GetPieceAttacks(R, {S.x, S.y, host_->TierOf(R)}),
-                                 R->owner == player ? -1 : 1);
-                    UpdateTrades(G2, host_->GetPieceAttacks(N, {S.x, S.y, host_->TierOf(R) + 1}),
-                                 1);
-                } else {
-                    UpdateTrades(G2, host_->GetPieceAttacks(N, {S.x, S.y, 0}), 1);
-                }
-                PlannedMove C = CalculateMoveScore(G2, N);
-                C.moveType = PlannedMove::RESERVE;
-                C.piece = N;
-                C.position = S;
-                const PlannedMove* best = plannedMove ? &*plannedMove : nullptr;
-                if (best == nullptr || C.attackedPieces < best->attackedPieces ||
-                    (C.attackedPieces == best->attackedPieces &&
-                     (best->protectedPieces < C.protectedPieces ||
-                      (best->protectedPieces == C.protectedPieces &&
-                       best->attackedEnemyPieces < C.attackedEnemyPieces))))
-                    plannedMove = C;
+void AI::ChooseAmongDrops() {
+    if ((plannedMove && plannedMove->moveType != PlannedMove::PLAIN) || !host_->CanSpawn(player))
+        return;
+    for (Piece* N : host_->GetSpawnablePieces(player)) {
+        for (const Vec2i S : host_->CalculateSpawnPositions(N)) {
+            if (At(attackTrades, S) < 0) continue;
+            TradeGrid G2 = attackTrades;
+            if (const Piece* R = host_->GetPiece(S)) {
+                UpdateTrades(G2, host_->GetPieceAttacks(R, {S.x, S.y, host_->TierOf(R)}),
+                             R->owner == player ? -1 : 1);
+                UpdateTrades(G2, host_->GetPieceAttacks(N, {S.x, S.y, host_->TierOf(R) + 1}), 1);
+            } else {
+                UpdateTrades(G2, host_->GetPieceAttacks(N, {S.x, S.y, 0}), 1);
             }
+            PlannedMove C = CalculateMoveScore(G2, N);
+            C.moveType = PlannedMove::RESERVE;
+            C.piece = N;
+            C.position = S;
+            const PlannedMove* best = plannedMove ? &*plannedMove : nullptr;
+            CandidateVerdict verdict = CandidateVerdict::REJECT;
+            if (best == nullptr) {
+                verdict = CandidateVerdict::FIRST;
+            } else if (C.attackedPieces < best->attackedPieces ||
+                       (C.attackedPieces == best->attackedPieces &&
+                        (best->protectedPieces < C.protectedPieces ||
+                         (best->protectedPieces == C.protectedPieces &&
+                          best->attackedEnemyPieces < C.attackedEnemyPieces)))) {
+                verdict = CandidateVerdict::ACCEPT;
+            }
+            if (verdict != CandidateVerdict::REJECT) plannedMove = C;
+            if (observer_ != nullptr) observer_->OnCandidate(C, host_->SquareOf(N), {verdict, 0});
         }
     }
-
-    LogTiming(level, TS_moves);
-    if (!plannedMove) return false;
-    if (tutor) {
-        host_->ShowMessage(TipFor(*plannedMove));
-        return true;
-    }
-    return ScheduleMove(*plannedMove, player);
 }
 
 // Decides whether candidate C (piece P from O to T, grid G, covering A, taking `captured`)
-// replaces the best so far. `best` and `candidate` are the same record for the first candidate.
-void AI::ApplyAcceptanceRules(PlannedMove& best, PlannedMove& candidate, Piece* P, Vec2i O, Vec2i T,
-                              const TradeGrid& G, const std::vector<Vec2i>& A,
-                              const Piece* captured) {
+// replaces the best so far, and which rule decided. `best` and `candidate` are the same record
+// for the first candidate.
+CandidateDecision AI::ApplyAcceptanceRules(PlannedMove& best, PlannedMove& candidate, Piece* P,
+                                           Vec2i O, Vec2i T, const TradeGrid& G,
+                                           const std::vector<Vec2i>& A, const Piece* captured) {
     PlannedMove& B = best;
     PlannedMove& C = candidate;
     const bool same = &B == &C;
-    auto accept = [&] {
+    auto accept = [&](int rule) {
         if (!same) plannedMove = C;
+        return CandidateDecision{CandidateVerdict::ACCEPT, rule};
     };
+    auto reject = [](int rule) { return CandidateDecision{CandidateVerdict::REJECT, rule}; };
     auto worth = [&](const Piece* p) { return p != nullptr ? pieceScore[p->type] : 0; };
     const int d = difficulty;
 
+    // 1 and 2: whether the destination is held after the move.
     if (At(G, T) >= 0) {
         C.safeMove = true;
     } else if (IsCapture(C) && d >= 2 && At(G, O) < 0) {
         C.safeMove = false;
     } else {
         if (d >= 3 && IsCapture(C) && worth(P) <= 3 && worth(captured) >= 4) {
-            if (!(IsCapture(B) && B.attackedPieces < C.attackedPieces)) accept();
-        } else if (d >= 3 && IsCapture(C) && C.attackedPieces < B.attackedPieces) {
-            if (!(B.position == T && worth(B.piece) < worth(P))) accept();
+            if (IsCapture(B) && B.attackedPieces < C.attackedPieces) return reject(2);
+            return accept(2);
         }
-        return;
+        if (d >= 3 && IsCapture(C) && C.attackedPieces < B.attackedPieces) {
+            if (B.position == T && worth(B.piece) < worth(P)) return reject(2);
+            return accept(2);
+        }
+        return reject(2);
     }
 
+    // 3: a move that attacks the opponent's king is a check.
     const int opponent = (player + 1) % 2;
     const Vec2i enemyKing = kingsPos[opponent];
     if (Contains(A, enemyKing) || At(G, enemyKing) - At(attackTrades, enemyKing) >= 1)
@@ -179,60 +210,62 @@ void AI::ApplyAcceptanceRules(PlannedMove& best, PlannedMove& candidate, Piece* 
 
     if (B.piece == P && !B.safeMove && C.safeMove && d >= 2) {
         if (d == 2 || B.attackedPieces >= C.attackedPieces) {
-            accept();
+            const CandidateDecision decision = accept(4);
             if (plannedMove->moveType == PlannedMove::PLAIN)
                 plannedMove->moveType = PlannedMove::SAFE_RETRY;
+            return decision;
         }
-        return;
+        return reject(4);
     }
     if (B.position == T && d >= 2 && IsCapture(C)) {
-        if (worth(P) < worth(B.piece)) B.piece = P;
-        return;
+        if (worth(P) < worth(B.piece)) {
+            B.piece = P;
+            return {CandidateVerdict::PIECE, 5};
+        }
+        return reject(5);
     }
     if (IsCapture(B) && IsCapture(C) && d >= 3 && C.safeMove) {
-        if (worth(host_->GetPiece(B.position)) < worth(host_->GetPiece(T))) return accept();
+        if (worth(host_->GetPiece(B.position)) < worth(host_->GetPiece(T))) return accept(6);
     }
     if (IsCapture(B) && d >= 3) {
-        if (At(G, B.position) >= 1) return;
+        if (At(G, B.position) >= 1) return reject(7);
     }
     if (IsCapture(C) && d >= 3) {
-        if (At(G, T) >= 1) return accept();
+        if (At(G, T) >= 1) return accept(8);
     }
     if (C.attackedPieces < B.attackedPieces) {
-        if (B.moveType == PlannedMove::PLAIN || (IsCapture(B) && IsCapture(C))) accept();
-        return;
+        if (B.moveType == PlannedMove::PLAIN || (IsCapture(B) && IsCapture(C))) return accept(9);
+        return reject(9);
     }
-    if (B.moveType == PlannedMove::SAFE_RETRY) return;
+    if (B.moveType == PlannedMove::SAFE_RETRY) return reject(10);
     if (C.attackedPieces > B.attackedPieces) {
-        if (!IsCapture(B) && IsCapture(C)) accept();
-        return;
+        if (!IsCapture(B) && IsCapture(C)) return accept(11);
+        return reject(11);
     }
-    if (IsCapture(B)) return;
-    if (B.moveType == PlannedMove::CHECK) {
-        if (IsCapture(C)) accept();
-        return;
-    }
+    if (IsCapture(B)) return reject(12);
+    if (B.moveType == PlannedMove::CHECK) return IsCapture(C) ? accept(12) : reject(12);
     if (d >= 3 && At(attackTrades, O) < 0 && At(attackTrades, host_->SquareOf(B.piece)) < 0 &&
         worth(B.piece) < worth(P))
-        return accept();
+        return accept(13);
     if (C.moveType == PlannedMove::CHECK) {
-        if (B.attackedPieces - B.protectedPieces < 1) return accept();
+        if (B.attackedPieces - B.protectedPieces < 1) return accept(14);
     }
-    if (IsCapture(C)) return accept();
-    if (B.protectedPieces < C.protectedPieces && d >= 3) return accept();
+    if (IsCapture(C)) return accept(15);
+    if (B.protectedPieces < C.protectedPieces && d >= 3) return accept(16);
     if (B.protectedPieces == C.protectedPieces) {
         if (d >= 3) {
-            if (B.attackedEnemyPieces < C.attackedEnemyPieces) return accept();
-            if (B.attackedEnemyPieces > C.attackedEnemyPieces) return;
+            if (B.attackedEnemyPieces < C.attackedEnemyPieces) return accept(17);
+            if (B.attackedEnemyPieces > C.attackedEnemyPieces) return reject(17);
         }
     } else if (d >= 3) {
-        return;
+        return reject(17);
     }
     const int nB = B.safeZones - B.dangerZones;
     const int nC = C.safeZones - C.dangerZones;
-    if (nB < nC) return accept();
-    if (nB > nC) return;
-    if (platform::Random::Shared().Value() > 0.6f) accept();
+    if (nB < nC) return accept(18);
+    if (nB > nC) return reject(18);
+    if (platform::Random::Shared().Value() > 0.6f) return accept(18);
+    return reject(18);
 }
 
 }  // namespace stackmate

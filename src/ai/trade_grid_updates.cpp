@@ -1,5 +1,6 @@
 // How a candidate move changes the trade grid, and the first generation's score of a grid.
 #include <algorithm>
+#include <cstdlib>
 
 #include "ai/ai.h"
 #include "rules/live/live_position.h"
@@ -18,10 +19,13 @@ void AI::UpdateRangeAttacks(TradeGrid& grid, Vec2i pos, const std::vector<Vec2i>
     for (const Vec2i d : directions) {
         if (fromTower) {
             // The piece leaves a tower, so the square it leaves stays occupied: a ray towards
-            // the destination along the move's own line is not opened.
+            // the destination along the move's own line is not opened. The move's direction is
+            // the sign of each component, so that every one of the eight lines (towards either
+            // side, and the anti-diagonals too) is recognised.
             const Vec2i b{pos.x - origin.x, pos.y - origin.y};
-            const Vec2i unit{std::min(b.x, 1), std::min(b.y, 1)};
-            if (unit == d && (b.x == 0 || b.y == 0 || b.x == b.y)) continue;
+            const Vec2i unit{(b.x > 0) - (b.x < 0), (b.y > 0) - (b.y < 0)};
+            const bool line = b.x == 0 || b.y == 0 || std::abs(b.x) == std::abs(b.y);
+            if (unit == d && line) continue;
         }
         for (Vec2i s{pos.x + d.x, pos.y + d.y}; ValidatePos(s); s = {s.x + d.x, s.y + d.y}) {
             At(grid, s) += points;

@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
         &stackmate::cli::AddLegalCommand,
         &stackmate::cli::AddBattleCommand,
         &stackmate::cli::AddScoresCommand,
+        &stackmate::cli::AddHeuristicCommand,
         &stackmate::cli::AddAnalyseCommand,
         &stackmate::cli::AddBotsCommand,
         &stackmate::cli::AddEngineCommand,

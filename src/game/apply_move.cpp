@@ -107,24 +107,21 @@ bool GameManager::ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim) {
         RefuseMove(piece);
         return false;
     }
-    const int targetTier = live.GetTowerTier(newPos);
-    Piece* landingPiece = piece;
-    int tier = 0;
+    bool made = false;
     if (!onBoard) {
-        if (!ScriptAcceptsMove(piece->type, newPos, {-1, -1})) {
-            RefuseMove(piece);
-            return false;
-        }
-        tier = PlaceDrop(piece, newPos, targetTier);
+        made = ScriptAcceptsMove(piece->type, newPos, {-1, -1}) && PlaceDrop(piece, newPos);
     } else {
         const Vec3i from = live.PositionOf(piece);
-        if (!ScriptAcceptsMove(-1, {from.x, from.y}, newPos)) {
-            RefuseMove(piece);
-            return false;
-        }
-        tier = PlaceBoardMove(piece, from, newPos, targetTier, landingPiece);
+        made =
+            ScriptAcceptsMove(-1, {from.x, from.y}, newPos) && PlaceBoardMove(piece, from, newPos);
     }
-    live.SetCell({newPos.x, newPos.y, tier}, landingPiece);
+    if (!made) {
+        RefuseMove(piece);
+        return false;
+    }
+    const PlayerTurns& turn = playerTurns.back();
+    Piece* landingPiece = turn.promoted != nullptr ? turn.promoted : piece;
+    const int tier = turn.type == NEW_PIECE ? turn.originalPos.z : turn.destinationPos.z;
     if (view_type == MIRROR && piece->owner == 1) SetPieceRotation(landingPiece, 180.0f);
     landing_ = {piece, landingPiece, newPos, tier};
     AddMoveTime(piece->owner);
@@ -141,13 +138,15 @@ bool GameManager::IsMoveAllowed(const Piece* piece, Vec2i newPos, bool onBoard) 
         platform::LogError("a side may not move twice in a row");
         return false;
     }
-    // Nothing lands off the board, above a full tower or on a king. A capture takes the
-    // captured piece's tier; a spawn or a stack lands one tier above the top.
+    // Nothing lands off the board, above a full tower or on a king, and a piece on the board
+    // moves only from the top of its tower. A capture takes the captured piece's tier; a spawn
+    // or a stack lands one tier above the top.
     const int targetTier = live.GetTowerTier(newPos);
     const Piece* target = live.GetPiece(newPos);
     const bool capture = onBoard && target != nullptr && target->owner != piece->owner;
     if (!live.ValidatePiece(newPos) || (!capture && targetTier >= 2) ||
-        (target != nullptr && target->type == KING) || target == piece) {
+        (target != nullptr && target->type == KING) || target == piece ||
+        (onBoard && live.GetPiece(live.SquareOf(piece)) != piece)) {
         platform::LogError("a move to an impossible square was refused");
         return false;
     }
@@ -164,44 +163,28 @@ bool GameManager::ScriptAcceptsMove(int type, Vec2i from, Vec2i to) {
     return true;
 }
 
-int GameManager::PlaceDrop(Piece* piece, Vec2i square, int targetTier) {
+bool GameManager::PlaceDrop(Piece* piece, Vec2i square) {
+    if (!live.DoDrop(piece, square, playerTurns)) return false;
     const int owner = piece->owner;
-    piecesCount[owner] += 1;
     MoveToContainer(piece, PieceContainer::BOARD);
     SetPieceRotation(piece, PieceTurnedForDevice() ? 180.0f : 0.0f);
     UpdateSpawnMenu(owner);
     Notify(&GameObserver::OnReserveUnmarked, owner);
-    const int tier = targetTier + 1;
-    playerTurns.emplace_back(NEW_PIECE, piece, Vec3i{square.x, square.y, tier}, Vec3i{0, 0, 0},
-                             nullptr, nullptr);
     if (showLastMove) Notify(&GameObserver::OnLastMove, square, Vec2i{-1, -1});
-    return tier;
+    return true;
 }
 
-int GameManager::PlaceBoardMove(Piece* piece, Vec3i from, Vec2i to, int targetTier,
-                                Piece*& landingPiece) {
-    const int owner = piece->owner;
-    live.SetCell(from, nullptr);
-    Piece* other = live.GetPiece(to);
-    Piece* promoted = nullptr;
-    if (piece->type == PAWN && tiles == PROMOTION_TILES && IsPromotionRow(to.x, owner, tiles))
-        promoted = GetPromotedPiece(owner);
-    TURN_TYPE type = MOVE;
-    Piece* captured = nullptr;
-    int tier = 0;
-    if (other != nullptr && other->owner == owner) {
-        tier = targetTier + 1;
-    } else if (other != nullptr) {
-        type = CAPTURE;
-        captured = other;
-        tier = targetTier;
-        MoveToContainer(other, PieceContainer::CAPTURED);
-        piecesCount[other->owner] -= 1;
+bool GameManager::PlaceBoardMove(Piece* piece, Vec3i from, Vec2i to) {
+    // The rules say whether the pawn is promoted; the promoted pawn comes from the game's pool.
+    Piece* promoted = live.Promotes(*piece, to) ? GetPromotedPiece(piece->owner) : nullptr;
+    if (!live.DoMove(piece, from, to, playerTurns, promoted)) {
+        if (promoted != nullptr) MoveToContainer(promoted, PieceContainer::PROMOTED);
+        return false;
     }
-    playerTurns.emplace_back(type, piece, from, Vec3i{to.x, to.y, tier}, captured, promoted);
-    if (promoted != nullptr) landingPiece = promoted;
+    Piece* captured = playerTurns.back().otherPiece;
+    if (captured != nullptr) MoveToContainer(captured, PieceContainer::CAPTURED);
     if (showLastMove) Notify(&GameObserver::OnLastMove, Vec2i{from.x, from.y}, to);
-    return tier;
+    return true;
 }
 
 void GameManager::AddMoveTime(int owner) {

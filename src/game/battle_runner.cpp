@@ -17,6 +17,7 @@
 #include "platform/scene.h"
 #include "settings/game_settings.h"
 #include "settings/preferences.h"
+#include "settings/turn_notation.h"
 
 namespace stackmate {
 
@@ -246,7 +247,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     else
         result.end = cutOff() ? BattleEnd::MAXPLIES : BattleEnd::STALLED;
     for (const PlayerTurns& turn : game->Turns()) {
-        result.turns.push_back(turn.Move2String());
+        result.turns.push_back(Move2String(turn));
         result.payloads.push_back(FormatTurnPayload(turn));
     }
 

@@ -1,9 +1,11 @@
 #include "game/game_manager.h"
 
 #include <algorithm>
+#include <span>
 
 #include "game/user_interface.h"
 #include "platform/engine.h"
+#include "rules/draw_rules.h"
 #include "settings/language.h"
 
 namespace stackmate {
@@ -23,17 +25,7 @@ int DrawCauseMessage(DrawCause cause) {
 }  // namespace
 
 bool GameManager::CheckRepetition() const {
-    if (playerTurns.size() <= 7) return false;
-    auto newest = [this](int k) -> const PlayerTurns& {
-        return playerTurns[playerTurns.size() - 1 - k];
-    };
-    for (int k = 0; k < 8; ++k)
-        if (newest(k).type == NEW_PIECE || newest(k).type == CAPTURE) return false;
-    for (int k = 0; k < 4; ++k)
-        if (!(newest(k).originalPos == newest(k + 4).originalPos) ||
-            !(newest(k).destinationPos == newest(k + 4).destinationPos))
-            return false;
-    return true;
+    return IsRepetition(std::span<const PlayerTurns>(playerTurns));
 }
 
 std::vector<PlayerTurns> GameManager::GetLastMoves() const {
@@ -43,7 +35,7 @@ std::vector<PlayerTurns> GameManager::GetLastMoves() const {
 }
 
 bool GameManager::CheckStallmate() const {
-    return GetPlayerPieces(0) <= 2 && GetPlayerPieces(1) <= 2;
+    return IsBareMaterial(piecesCount, unassignedPieces);
 }
 
 void GameManager::OnGameEnded(GAME_ENDED game_ended, std::optional<DrawCause> cause) {
@@ -79,7 +71,7 @@ void GameManager::MENU_OnGameEnded(GAME_ENDED game_ended) {
         case REPETITION:
             text = Language::Message(Language::GAME_CONCLUDED2);
             if (state_.drawCause)
-                text += "\n" + Language::Message(DrawCauseMessage(*state_.drawCause));
+                text += '\n' + Language::Message(DrawCauseMessage(*state_.drawCause));
             break;
         case OUT_OF_TIME:
             title = Language::TIMER_ENDED;

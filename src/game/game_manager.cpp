@@ -361,19 +361,33 @@ bool GameManager::CanMovePiece(const Piece* piece) const {
 }
 
 bool GameManager::IsLegalNow(Piece* piece, Vec2i target) {
-    if (piece == nullptr || piece->owner != player) return false;
-    auto contains = [target](const std::vector<Vec2i>& list) {
-        return std::find(list.begin(), list.end(), target) != list.end();
+    if (piece == nullptr || piece->owner != player || game_state == ENDED) return false;
+    // A list holding (-1, -1) names the forbidden squares (practice and build mode).
+    auto allows = [this, target](const std::vector<Vec2i>& squares) {
+        auto has = [&squares](Vec2i s) {
+            return std::find(squares.begin(), squares.end(), s) != squares.end();
+        };
+        return has(Vec2i{-1, -1}) ? live.ValidatePiece(target) && !has(target) : has(target);
     };
-    if (ContainerOf(piece) == PieceContainer::BOARD)
-        return CanMovePiece(piece) && contains(CalculateMoves(piece));
-    if (!CanSpawn(player)) return false;
-    const std::vector<Vec2i> squares = CalculateSpawnPositions(piece);
-    // A list holding (-1, -1) names the forbidden squares.
-    const bool exclusion =
-        std::find(squares.begin(), squares.end(), Vec2i{-1, -1}) != squares.end();
-    if (exclusion) return live.ValidatePiece(target) && !contains(squares);
-    return contains(squares);
+    const PieceContainer container = ContainerOf(piece);
+    if (container == PieceContainer::BOARD) {
+        // A movable piece of the side to move: the top of its tower, with the target among its
+        // moves by the live rules (the hand-over's list of movable pieces by the same test).
+        if (ANIM_movePiece != 0) return false;
+        if (game_type != BUILDMODE) {
+            if (game_state != FREE_MOVES) return false;
+            if (game_type == TUTORIAL && puzzle != nullptr && !puzzle->AllowsMove()) return false;
+            if (live.GetPiece(live.SquareOf(piece)) != piece) return false;
+        }
+        return allows(CalculateMoves(piece));
+    }
+    if (container != PieceContainer::UNPLACED) return false;
+    // The placement opens with the king, and the king is brought in only then (practice and
+    // build mode place freely).
+    if (game_type != PRACTICE && game_type != BUILDMODE &&
+        (game_state == PLACE_KINGS) != (piece->type == KING))
+        return false;
+    return CanSpawn(player) && allows(CalculateSpawnPositions(piece));
 }
 
 std::vector<Vec2i> GameManager::CalculateMoves(Piece* piece) {

@@ -231,7 +231,10 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool CanPause() const override;
     void ShowMenu(bool show) override;
     bool CanMovePiece(const Piece* piece) const;
-    // The move (a board piece) or the drop (a reserve piece) is legal for the side to move now.
+    // The one test of a turn entered now: the move (a board piece) or the drop (a reserve piece)
+    // is the side to move's, in the right phase, and its target is among the live rules' moves
+    // or drop squares. Every entry from elsewhere (the referee, the opponent, a kept move, the
+    // command line's puzzle check) asks it.
     bool IsLegalNow(Piece* piece, Vec2i target);
 
     // ----- applying a move -----
@@ -513,9 +516,10 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool IsMoveAllowed(const Piece* piece, Vec2i newPos, bool onBoard) const;
     // In a scripted mode the script hears of the entry; false when it refuses it.
     bool ScriptAcceptsMove(int type, Vec2i from, Vec2i to);
-    // Records a drop or a board move (capture, stack, promotion) and returns the landing tier.
-    int PlaceDrop(Piece* piece, Vec2i square, int targetTier);
-    int PlaceBoardMove(Piece* piece, Vec3i from, Vec2i to, int targetTier, Piece*& landingPiece);
+    // Makes a drop or a board move (capture, stack, promotion) on the live table and records
+    // it; false, with nothing changed, when the table refuses it.
+    bool PlaceDrop(Piece* piece, Vec2i square);
+    bool PlaceBoardMove(Piece* piece, Vec3i from, Vec2i to);
     void AddMoveTime(int owner);
     void ScheduleOnlineSend(int owner);
     // Lands the move at once, animates it, or (rebuilding a saved game) just places it.

@@ -142,19 +142,29 @@ bool ParsePieceLine(const std::vector<std::string_view>& fields, std::string_vie
 }  // namespace
 
 std::string FormatPositionFile(const PositionFile& position) {
-    std::string text = std::to_string(position.pieces.size()) + " " + std::to_string(position.side);
-    const int mode = position.mode >= 0 ? position.mode : SCRIPTED_MODE;
-    if (position.mode >= 0 || position.format != 0) text += " " + std::to_string(mode);
-    if (position.format != 0) text += " " + std::to_string(position.format);
-    text += "\n";
-    for (const auto& keep : position.reserveKeep) {
+    // Appended field by field (GCC 12 warns of a false overlap in chains of + on strings).
+    std::string text;
+    const auto field = [&text](int value, char after) {
+        text += std::to_string(value);
+        text += after;
+    };
+    const bool modeWritten = position.mode >= 0 || position.format != 0;
+    field(static_cast<int>(position.pieces.size()), ' ');
+    field(position.side, modeWritten ? ' ' : '\n');
+    if (modeWritten)
+        field(position.mode >= 0 ? position.mode : SCRIPTED_MODE,
+              position.format != 0 ? ' ' : '\n');
+    if (position.format != 0) field(position.format, '\n');
+    for (const auto& keep : position.reserveKeep)
         for (size_t i = 0; i < keep.size(); ++i)
-            text += (i > 0 ? " " : "") + std::to_string(keep[i]);
-        text += "\n";
+            field(keep[i], i + 1 < keep.size() ? ' ' : '\n');
+    for (const PositionFile::PieceLine& p : position.pieces) {
+        field(p.type, ' ');
+        field(p.owner, ' ');
+        field(p.x, ' ');
+        field(p.y, ' ');
+        field(p.tier, '\n');
     }
-    for (const PositionFile::PieceLine& p : position.pieces)
-        text += std::to_string(p.type) + " " + std::to_string(p.owner) + " " + std::to_string(p.x) +
-                " " + std::to_string(p.y) + " " + std::to_string(p.tier) + "\n";
     return text;
 }
 

@@ -336,7 +336,7 @@ std::string GameManager::PuzzleText() const {
         for (const Piece* piece : pieces) {
             const std::optional<Vec3i> at = live.Find(piece);
             if (!at || at->z != tier) continue;
-            lines += "\n" + std::to_string(piece->type) + " " + std::to_string(piece->owner) + " " +
+            lines += '\n' + std::to_string(piece->type) + " " + std::to_string(piece->owner) + " " +
                      std::to_string(at->x) + " " + std::to_string(at->y) + " " +
                      std::to_string(at->z);
             ++count;

@@ -84,7 +84,7 @@ class TowerCheck {
     bool OnBoard(Vec2i s) const { return s.x >= 0 && s.y >= 0 && s.x < tiles_ && s.y < tiles_; }
     std::vector<Entry>& At(Vec2i s) { return towers_[s.x][s.y]; }
     static std::string Square(Vec2i s) {
-        return "(" + std::to_string(s.x) + ", " + std::to_string(s.y) + ")";
+        return '(' + std::to_string(s.x) + ", " + std::to_string(s.y) + ')';
     }
     int tiles_;
     std::array<std::array<std::vector<Entry>, 9>, 9> towers_{};

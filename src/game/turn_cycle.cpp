@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
+#include "settings/turn_notation.h"
 
 namespace stackmate {
 
@@ -244,7 +245,7 @@ void GameManager::HandOver() {
     RecomputePosition();
     DeselectTable();
     Notify(&GameObserver::OnMoveLogged,
-           playerTurns.empty() ? std::string() : playerTurns.back().Move2String());
+           playerTurns.empty() ? std::string() : Move2String(playerTurns.back()));
 }
 
 void GameManager::ReportProgress() {

@@ -158,29 +158,22 @@ void GameManager::RestoreClocksAndMarkers() {
 }
 
 void GameManager::UndoMove(const PlayerTurns& turn) {
-    const Vec3i to = turn.destinationPos, from = turn.originalPos;
-    live.SetCell(to, nullptr);
-    live.SetCell(from, turn.piece);
+    live.UndoTurn(turn);
 }
 
 void GameManager::UndoCapture(const PlayerTurns& turn) {
-    const Vec3i to = turn.destinationPos, from = turn.originalPos;
-    live.SetCell(from, turn.piece);
-    Piece* captured = turn.otherPiece;
-    live.SetCell(to, captured);
-    MoveToContainer(captured, PieceContainer::BOARD);
-    piecesCount[captured->owner] += 1;
+    live.UndoTurn(turn);
+    MoveToContainer(turn.otherPiece, PieceContainer::BOARD);
 }
 
 void GameManager::UndoSpawn(const PlayerTurns& turn) {
     const Vec3i at = turn.originalPos;
     Piece* piece = turn.piece;
-    live.SetCell(at, nullptr);
+    live.UndoTurn(turn);
     MoveToContainer(piece, PieceContainer::UNPLACED);
     unassignedPieces[piece->owner].Add(piece);
     DeselectTable();
     UpdateSpawnMenu(piece->owner);
-    piecesCount[piece->owner] -= 1;
     if (HasComputer(piece->owner) && piecesCount[piece->owner] <= 16)
         CPU[piece->owner]->OnUndo({at.x, at.y});
 }

@@ -191,6 +191,8 @@ class GameSlot : public ConnectionOwner {
                 return;
             case online::RM_RELAY:
                 return Relayed(tag, message->payload);
+            case online::RM_SEAT_CREDENTIAL:
+                return;  // the load's players never retake a seat
             case online::RM_RESULT:
                 // The referee saw the recorded game end with its last turn.
                 if (next_ + 1 >= game_->payloads.size() && (inFlight_ || Done())) return;

@@ -278,7 +278,10 @@ void Multiplayer::OnOpen() {
             // Every recorded turn counts, placements included.
             const int turns =
                 GameManager::instance != nullptr ? GameManager::instance->GetTotalMoves() : 0;
-            Send(EncodeReconnect(roomid, secret, turns), [this] { reconnect = false; });
+            Send(seatCredential.empty()
+                     ? EncodeReconnect(roomid, secret, turns)
+                     : EncodeReconnectSeat(roomid, secret, turns, seatCredential),
+                 [this] { reconnect = false; });
         } else {
             Send(EncodeSpectate(secret));
         }
@@ -321,7 +324,13 @@ void Multiplayer::OnMessage(const std::string& text) {
             opponentName[m.player] = LocalName();
             opponentName[1 - m.player] = m.opponentName;
             roomid = m.roomid;
+            seatCredential.clear();  // a new seat: its credential, if any, comes next
             OnRoomConnected(m.player);
+            break;
+        case RM_SEAT_CREDENTIAL:
+            // Told that it is kept, the server asks for it on every retake of this seat.
+            seatCredential = m.credential;
+            Send(EncodeCredentialKept());
             break;
         case RM_RELAY:
             OnRealTimeMessageReceived(m.payload);

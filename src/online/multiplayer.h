@@ -55,6 +55,9 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
     bool spectate = false;
     bool reconnect = false;
     std::vector<std::string> moves;
+    // The credential of this client's seat in a private room, when the server gave one: a
+    // reconnect presents it. Kept in memory only.
+    std::string seatCredential;
 
     // What the scenes give it: the room-name field's text, the scene's message dialog, and
     // the main menu's start of an online game (loads the game scene).

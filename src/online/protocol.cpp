@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "online/name_characters.h"
+
 namespace stackmate::online {
 
 namespace {
@@ -130,13 +132,17 @@ std::optional<ClientMessage> DecodeClientMessage(std::string_view frame) {
             if (f.size() < 2 || f[1].empty()) return std::nullopt;
             m.payload = std::string(After(frame, 1));
             return m;
-        case SM_RECONNECT: {
-            if (f.size() != 4 || f[1].empty() || !ValidSecret(f[2])) return std::nullopt;
+        case SM_RECONNECT:
+        case SM_RECONNECT_SEAT: {
+            const size_t fields = *id == SM_RECONNECT ? 4 : 5;
+            if (f.size() != fields || f[1].empty() || !ValidSecret(f[2])) return std::nullopt;
             const auto turns = ParseInt(f[3]);
             if (!turns || *turns < 0) return std::nullopt;
+            if (*id == SM_RECONNECT_SEAT && !IsSeatCredential(f[4])) return std::nullopt;
             m.roomid = std::string(f[1]);
             m.secret = std::string(f[2]);
             m.count = *turns;
+            if (*id == SM_RECONNECT_SEAT) m.credential = std::string(f[4]);
             return m;
         }
         case SM_SPECTATE:
@@ -153,27 +159,69 @@ std::optional<ClientMessage> DecodeClientMessage(std::string_view frame) {
             // Sent as "7 " (the trailing blank is the client's); a bare "7" is taken too.
             if (f.size() > 2 || (f.size() == 2 && !f[1].empty())) return std::nullopt;
             return m;
+        case SM_CREDENTIAL_KEPT:
+            if (f.size() != 1) return std::nullopt;
+            return m;
         default:
             return std::nullopt;
     }
 }
 
 std::string CleanPlayerName(std::string_view name) {
-    std::string kept;
-    size_t points = 0;
-    for (size_t i = 0; i < name.size() && points < MAX_NAME_CODE_POINTS;) {
+    // The code points kept, each with its bytes.
+    std::vector<std::pair<long, std::string_view>> kept;
+    int marksOnBase = 0;
+    for (size_t i = 0; i < name.size() && kept.size() < MAX_NAME_CODE_POINTS;) {
         const size_t start = i;
         const long cp = NextCodePoint(name, i);
-        // Controls, byte-order marks (invisible) and markup brackets are dropped.
-        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0xFEFF || cp == '<' || cp == '>')
+        // Controls, invisible format characters, separators and markup brackets are dropped.
+        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || IsInvisibleFormat(cp) || cp == '<' ||
+            cp == '>')
             continue;
-        if (cp == ' ' && kept.empty()) continue;  // leading blanks
-        kept.append(name.substr(start, i - start));
+        if (IsSpaceSeparator(cp) && kept.empty()) continue;  // leading spaces
+        if (IsCombiningMark(cp)) {
+            // A mark needs a character to sit on, and no more than two on one.
+            if (kept.empty() || IsSpaceSeparator(kept.back().first) || marksOnBase >= 2) continue;
+            ++marksOnBase;
+        } else {
+            marksOnBase = 0;
+        }
+        kept.emplace_back(cp, name.substr(start, i - start));
+    }
+    while (!kept.empty() && IsSpaceSeparator(kept.back().first))
+        kept.pop_back();
+    if (kept.empty()) return DEFAULT_PLAYER_NAME;
+    std::string out;
+    for (const auto& [cp, bytes] : kept)
+        out.append(bytes);
+    return out;
+}
+
+std::string DistinctPlayerName(const std::string& name, const std::string& other) {
+    const auto lower = [](std::string s) {
+        for (char& c : s)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return s;
+    };
+    if (lower(name) != lower(other)) return name;
+    // Cut whole code points so that the suffix fits within the limit.
+    const std::string suffix = " 2";
+    std::string cut;
+    size_t points = 0;
+    for (size_t i = 0; i < name.size() && points + suffix.size() < MAX_NAME_CODE_POINTS;) {
+        const size_t start = i;
+        NextCodePoint(name, i);
+        cut.append(name, start, i - start);
         ++points;
     }
-    while (!kept.empty() && kept.back() == ' ')
-        kept.pop_back();
-    return kept.empty() ? std::string(DEFAULT_PLAYER_NAME) : kept;
+    return cut + suffix;
+}
+
+bool IsSeatCredential(std::string_view text) {
+    if (text.size() != SEAT_CREDENTIAL_LENGTH) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
 }
 
 std::optional<ServerMessage> DecodeServerMessage(std::string_view frame) {
@@ -187,10 +235,16 @@ std::optional<ServerMessage> DecodeServerMessage(std::string_view frame) {
             const auto player = f.size() >= 4 ? ParseInt(f[1]) : std::nullopt;
             if (!player || (*player != 0 && *player != 1) || f.back().empty()) return std::nullopt;
             m.player = *player;
-            m.opponentName = std::string(f[2]);
+            // The name is everything between the player number and the room id, blanks too.
+            const std::string_view rest = After(frame, 2);
+            m.opponentName = std::string(rest.substr(0, rest.size() - f.back().size() - 1));
             m.roomid = std::string(f.back());
             return m;
         }
+        case RM_SEAT_CREDENTIAL:
+            if (f.size() != 2 || !IsSeatCredential(f[1])) return std::nullopt;
+            m.credential = std::string(f[1]);
+            return m;
         case RM_RELAY:
             if (frame.size() < 3 || frame[1] != ' ') return std::nullopt;
             m.payload = std::string(frame.substr(2));
@@ -253,6 +307,13 @@ std::string EncodeSpecProgress(int count) {
 std::string EncodeRestart() {
     return "7 ";
 }
+std::string EncodeReconnectSeat(std::string_view roomid, std::string_view secret, int turns,
+                                std::string_view credential) {
+    return Join({"8", roomid, secret, std::to_string(turns), credential});
+}
+std::string EncodeCredentialKept() {
+    return "9";
+}
 
 std::string EncodeMatchFound(int player, std::string_view opponentName, std::string_view roomid) {
     return Join({"0", std::to_string(player), opponentName, roomid});
@@ -285,6 +346,9 @@ std::string EncodeResult(int winner) {
 }
 std::string EncodeMalformed() {
     return "8";
+}
+std::string EncodeSeatCredential(std::string_view credential) {
+    return "9 " + std::string(credential);
 }
 
 }  // namespace stackmate::online

@@ -20,6 +20,8 @@ inline constexpr size_t MAX_NAME_CODE_POINTS = 24;
 inline constexpr const char* DEFAULT_PLAYER_NAME = "Player";
 // The relay payload of a rematch vote.
 inline constexpr const char* REMATCH_VOTE = "3";
+// A seat credential: 128 random bits in lower-case hex.
+inline constexpr size_t SEAT_CREDENTIAL_LENGTH = 32;
 
 // Client to server: the first field.
 enum ClientMessageId {
@@ -31,6 +33,10 @@ enum ClientMessageId {
     SM_SPECTATE = 5,
     SM_SPEC_PROGRESS = 6,
     SM_RESTART = 7,
+    // Additions: a retake of a dropped seat with the seat's credential, and a client's word
+    // that it keeps the credential (from then on the seat is retaken only with it).
+    SM_RECONNECT_SEAT = 8,
+    SM_CREDENTIAL_KEPT = 9,
 };
 
 // Server to client: the first field.
@@ -44,6 +50,8 @@ enum ServerMessageId {
     RM_SNAPSHOT = 6,
     RM_RESULT = 7,
     RM_MALFORMED = 8,
+    // Addition: the credential of the seat just given, known only to that seat's client.
+    RM_SEAT_CREDENTIAL = 9,
 };
 
 // The answers to message 0 (field 1 of server message 3).
@@ -62,22 +70,31 @@ struct ClientMessage {
     int variant = 0;      // SM_JOIN_PUBLIC, SM_JOIN_PRIVATE
     std::string payload;  // SM_GAME: the relay payload (not yet checked)
     std::string secret;   // SM_JOIN_PRIVATE, SM_RECONNECT, SM_SPECTATE
-    std::string roomid;   // SM_RECONNECT
-    int count = 0;        // SM_RECONNECT: the client's turns; SM_SPEC_PROGRESS: moves replayed
+    std::string roomid;   // SM_RECONNECT, SM_RECONNECT_SEAT
+    // SM_RECONNECT, SM_RECONNECT_SEAT: the client's turns; SM_SPEC_PROGRESS: moves replayed
+    int count = 0;
+    std::string credential;  // SM_RECONNECT_SEAT
 };
 std::optional<ClientMessage> DecodeClientMessage(std::string_view frame);
 
-// The display name a player gets: control characters and the markup characters < and > taken
-// out, blanks at both ends trimmed, at most 24 code points (invalid UTF-8 bytes dropped);
-// "Player" when nothing is left.
+// The display name a player gets: invalid UTF-8 bytes, control and format characters, line
+// and paragraph separators (Unicode categories Cc, Cf, Zl, Zp) and the markup characters < and >
+// taken out; spaces of every kind (Zs) trimmed at both ends; at most 2 combining marks kept on
+// each character (none without one); at most 24 code points; "Player" when nothing is left.
 std::string CleanPlayerName(std::string_view name);
+// `name`, or when it reads as `other` (ignoring ASCII case) the same name numbered " 2" (cut to
+// stay within 24 code points): the two players of a game never show the same name.
+std::string DistinctPlayerName(const std::string& name, const std::string& other);
+bool IsSeatCredential(std::string_view text);
 
 // ----- what the client reads -----
 struct ServerMessage {
     ServerMessageId id = RM_MATCH_FOUND;
-    int player = -1;                   // RM_MATCH_FOUND: 0 or 1
-    std::string opponentName;          // RM_MATCH_FOUND: field 2
+    int player = -1;  // RM_MATCH_FOUND: 0 or 1
+    // RM_MATCH_FOUND: the fields between the player number and the last (a name may hold blanks)
+    std::string opponentName;
     std::string roomid;                // RM_MATCH_FOUND: the last field
+    std::string credential;            // RM_SEAT_CREDENTIAL
     std::string payload;               // RM_RELAY: the text after "1 "
     int value = 0;                     // RM_HELLO: the answer; RM_RESULT: the winner (-1 a draw)
     int variant = 0;                   // RM_SNAPSHOT
@@ -95,6 +112,9 @@ std::string EncodeReconnect(std::string_view roomid, std::string_view secret, in
 std::string EncodeSpectate(std::string_view secret);
 std::string EncodeSpecProgress(int count);
 std::string EncodeRestart();
+std::string EncodeReconnectSeat(std::string_view roomid, std::string_view secret, int turns,
+                                std::string_view credential);
+std::string EncodeCredentialKept();
 
 std::string EncodeMatchFound(int player, std::string_view opponentName, std::string_view roomid);
 std::string EncodeRelayed(std::string_view payload);
@@ -106,5 +126,6 @@ std::string EncodeSnapshot(int variant, const std::array<std::string, 2>& names,
                            const std::vector<std::string>& moves);
 std::string EncodeResult(int winner);
 std::string EncodeMalformed();
+std::string EncodeSeatCredential(std::string_view credential);
 
 }  // namespace stackmate::online

@@ -7,6 +7,7 @@
 #include "game/remote_turn.h"
 #include "rules/rules_constants.h"
 #include "settings/game_settings.h"
+#include "settings/turn_notation.h"
 
 namespace stackmate {
 
@@ -194,7 +195,7 @@ bool LoadReviewGame(const ReplayFile& file, const std::string& source, const Aut
         }
         const PlayerTurns& played = game.Turns().back();
         position.played = PlayedMove(position.legal, played);
-        review.notation.push_back(played.Move2String());
+        review.notation.push_back(Move2String(played));
         review.input.positions.push_back(std::move(position));
     }
     review.input.positions.push_back(CurrentPosition(game));

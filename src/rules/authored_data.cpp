@@ -93,7 +93,7 @@ bool ParseAuthoredInts(const std::vector<std::string_view>& fields, std::string_
 }
 
 std::string QuoteField(std::string_view field) {
-    return "'" + platform::EscapeForMessage(field) + "'";
+    return '\'' + platform::EscapeForMessage(field) + '\'';
 }
 
 std::string AuthoredError(std::string_view fileName, int line, std::string_view what) {

@@ -6,6 +6,8 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <algorithm>
+#include <cerrno>
 #include <thread>
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -19,15 +21,41 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = boost::asio::ip::tcp;
 
+namespace {
+
+// Sockets taken beyond --max-connections only to be answered: a 503 to an upgrade, /health and
+// /metrics to an operator looking at a full server.
+constexpr int ANSWER_ONLY_SOCKETS = 32;
+// The pause after accept found no descriptor left, doubled while it goes on.
+constexpr std::chrono::milliseconds FIRST_PAUSE{50};
+constexpr std::chrono::milliseconds LONGEST_PAUSE{1000};
+
+std::string RemoteAddress(const tcp::socket& socket) {
+    boost::system::error_code ec;
+    const auto endpoint = socket.remote_endpoint(ec);
+    return ec ? std::string() : endpoint.address().to_string();
+}
+
+}  // namespace
+
 // Reads the first request of a connection: a WebSocket upgrade goes to its own session (or is
 // refused when the server is full); a GET of /health or /metrics is answered and closed.
 class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession> {
   public:
-    HttpSession(tcp::socket&& socket, Lobby& lobby, const ServerOptions& options, uint64_t id)
-        : stream_(std::move(socket)), lobby_(lobby), options_(options), id_(id) {}
+    HttpSession(tcp::socket&& socket, GameServer& server, uint64_t id,
+                std::unique_ptr<SocketSlots::Slot> slot)
+        : address_(RemoteAddress(socket)),
+          stream_(std::move(socket)),
+          lobby_(server.lobby_),
+          options_(server.options_),
+          slots_(*server.slots_),
+          trouble_(server.trouble_),
+          id_(id),
+          slot_(std::move(slot)) {}
 
     void Run() {
-        stream_.expires_after(std::chrono::seconds(30));
+        // A request that takes longer is a slow client or an attack: its socket is needed.
+        stream_.expires_after(options_.handshakeTimeout);
         parser_.body_limit(8 * 1024);
         http::async_read(stream_, buffer_, parser_,
                          beast::bind_front_handler(&HttpSession::OnRead, shared_from_this()));
@@ -38,35 +66,54 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
         if (error) return;
         auto request = parser_.release();
         if (beast::websocket::is_upgrade(request)) {
-            if (static_cast<int>(lobby_.ConnectionCount()) >= options_.maxConnections) {
+            // Every socket counts, this one too: past the limit it was taken only to be told.
+            if (slots_.Open() > options_.maxConnections) {
                 ++lobby_.metrics().refusedConnections;
-                spdlog::warn("connection {} refused: {} connections open", id_,
-                             lobby_.ConnectionCount());
+                spdlog::warn("connection {} from {} refused: {} sockets open", id_, address_,
+                             slots_.Open());
                 Respond(http::status::service_unavailable, "server full\n", request);
                 return;
             }
-            std::make_shared<WebSocketSession>(stream_.release_socket(), lobby_, options_, id_)
+            std::make_shared<WebSocketSession>(stream_.release_socket(), lobby_, options_, id_,
+                                               address_, std::move(slot_))
                 ->Run(std::move(request));
             return;
         }
         if (request.method() != http::verb::get) {
             Respond(http::status::method_not_allowed, "GET only\n", request);
         } else if (request.target() == "/health") {
-            Respond(http::status::ok, "ok\n", request);
+            AnswerFromLobby(std::move(request), [this] {
+                const std::string trouble = trouble_ ? trouble_() : std::string();
+                return trouble.empty() ? Answer{http::status::ok, "ok\n"}
+                                       : Answer{http::status::service_unavailable,
+                                                "degraded: " + trouble + "\n"};
+            });
         } else if (request.target() == "/metrics") {
-            // Counted where the lobby runs, answered from here.
-            auto shared = std::make_shared<http::request<http::string_body>>(std::move(request));
-            boost::asio::post(lobby_.executor(), [self = shared_from_this(), shared] {
-                std::string body = self->lobby_.MetricsText();
-                boost::asio::post(self->stream_.get_executor(),
-                                  [self, shared, body = std::move(body)]() mutable {
-                                      self->Respond(http::status::ok, std::move(body), *shared,
-                                                    "text/plain; version=0.0.4");
-                                  });
+            AnswerFromLobby(std::move(request), [this] {
+                return Answer{http::status::ok, lobby_.MetricsText(slots_.Open())};
             });
         } else {
             Respond(http::status::not_found, "not found\n", request);
         }
+    }
+
+    struct Answer {
+        http::status status;
+        std::string body;
+    };
+    // `answer` runs where the lobby runs (what it reads lives there); the answer is written
+    // from here.
+    template <typename F>
+    void AnswerFromLobby(http::request<http::string_body> request, F answer) {
+        auto shared = std::make_shared<http::request<http::string_body>>(std::move(request));
+        boost::asio::post(lobby_.executor(), [self = shared_from_this(), shared, answer] {
+            Answer made = answer();
+            boost::asio::post(self->stream_.get_executor(),
+                              [self, shared, made = std::move(made)]() mutable {
+                                  self->Respond(made.status, std::move(made.body), *shared,
+                                                "text/plain; version=0.0.4");
+                              });
+        });
     }
 
     void Respond(http::status status, std::string body,
@@ -85,19 +132,23 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
                           });
     }
 
+    std::string address_;
     beast::tcp_stream stream_;
     beast::flat_buffer buffer_;
     http::request_parser<http::string_body> parser_;
     Lobby& lobby_;
     const ServerOptions& options_;
+    SocketSlots& slots_;
+    const std::function<std::string()>& trouble_;
     uint64_t id_;
+    std::unique_ptr<SocketSlots::Slot> slot_;
 };
 
-GameServer::GameServer(const ServerOptions& options, const RulesData& rules)
+GameServer::GameServer(const ServerOptions& options, const RulesData& rules, KeyedHash hash)
     : options_(options),
       // One thread runs the lobby's loop; others post to it only with several I/O threads.
       ioc_(options.ioThreads > 1 ? BOOST_ASIO_CONCURRENCY_HINT_SAFE : 1),
-      lobby_(ioc_.get_executor(), rules, options_) {
+      lobby_(ioc_.get_executor(), rules, options_, std::move(hash)) {
     for (int i = 0; options_.ioThreads > 1 && i < options_.ioThreads; ++i)
         ioPool_.push_back(std::make_unique<boost::asio::io_context>(1));
 }
@@ -141,14 +192,39 @@ void GameServer::Accept() {
 
 void GameServer::OnAccept(boost::system::error_code error, tcp::socket socket) {
     if (stopping_) return;
+    // accept's errors are the system's own numbers.
+    const int code = error.value();
+    if (error && (code == EMFILE || code == ENFILE || code == ENOBUFS || code == ENOMEM))
+        return PauseAccepting(error);
+    pauseLength_ = std::chrono::milliseconds(0);
     if (!error) {
-        // A turn is one small frame answered by the other side: sent at once, not held back
-        // to be merged with the next.
-        boost::system::error_code ignored;
-        socket.set_option(tcp::no_delay(true), ignored);
-        std::make_shared<HttpSession>(std::move(socket), lobby_, options_, nextId_++)->Run();
+        // The slot is taken before anything is read: a socket counts from its first moment.
+        if (auto slot = slots_->TryTake(options_.maxConnections + ANSWER_ONLY_SOCKETS)) {
+            // A turn is one small frame answered by the other side: sent at once, not held
+            // back to be merged with the next.
+            boost::system::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
+            std::make_shared<HttpSession>(std::move(socket), *this, nextId_++, std::move(slot))
+                ->Run();
+        } else {
+            ++lobby_.metrics().refusedConnections;
+            boost::system::error_code ignored;
+            socket.close(ignored);
+        }
     }
     Accept();
+}
+
+void GameServer::PauseAccepting(const boost::system::error_code& error) {
+    // The connection stays in the kernel's queue; trying again at once would only spin.
+    pauseLength_ = std::clamp(pauseLength_ * 2, FIRST_PAUSE, LONGEST_PAUSE);
+    if (lobby_.metrics().acceptPauses++ % 64 == 0)
+        spdlog::warn("accept failed: {}; pausing {} ms ({} sockets open)", error.message(),
+                     pauseLength_.count(), slots_->Open());
+    acceptPause_.expires_after(pauseLength_);
+    acceptPause_.async_wait([this](const boost::system::error_code& e) {
+        if (!e && !stopping_) Accept();
+    });
 }
 
 void GameServer::Stop() {
@@ -156,6 +232,7 @@ void GameServer::Stop() {
     stopping_ = true;
     boost::system::error_code ignored;
     acceptor_.close(ignored);
+    acceptPause_.cancel();
     signals_.cancel(ignored);
     lobby_.CloseAll();
     if (leaving_) leaving_();
@@ -177,10 +254,11 @@ void GameServer::WaitForClosed(std::chrono::steady_clock::time_point deadline) {
 }
 
 void GameServer::JoinNodes(PlayerDirectory& directory, NodeBus& bus, std::function<void()> leaving,
-                           std::function<bool()> flushed) {
+                           std::function<bool()> flushed, std::function<std::string()> trouble) {
     lobby_.JoinNodes(directory, bus);
     leaving_ = std::move(leaving);
     flushed_ = std::move(flushed);
+    trouble_ = std::move(trouble);
 }
 
 void GameServer::Run() {

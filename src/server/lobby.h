@@ -15,6 +15,8 @@
 
 #include "online/protocol.h"
 #include "server/in_process_directory.h"
+#include "server/join_throttle.h"
+#include "server/keyed_hash.h"
 #include "server/live_referee.h"
 #include "server/metrics.h"
 #include "server/node_bus.h"
@@ -32,8 +34,10 @@ namespace stackmate::server {
 // that referees their room.
 class Lobby {
   public:
+    // `hash` keeps the seats' credentials as digests (the deployment's key with several nodes,
+    // which hand games over with them).
     Lobby(boost::asio::any_io_executor executor, const RulesData& rules,
-          const ServerOptions& options);
+          const ServerOptions& options, KeyedHash hash);
     ~Lobby();
     Lobby(const Lobby&) = delete;
     Lobby& operator=(const Lobby&) = delete;
@@ -42,7 +46,7 @@ class Lobby {
     void OnMessage(uint64_t connection, std::string_view text);
     // The connection is gone (closed by either side or broken).
     void OnClosed(uint64_t connection);
-    // Refuses a message that never reached the protocol (a frame over the limit).
+    // Refuses a message that never reached the protocol (a frame over the limit, a flood).
     void RefuseFrame(uint64_t connection, const char* reason);
     // Closes every connection (the server stops).
     void CloseAll();
@@ -51,8 +55,9 @@ class Lobby {
     void JoinNodes(PlayerDirectory& directory, NodeBus& bus);
 
     Metrics& metrics() { return metrics_; }
-    // The counters and the gauges, counted now (a walk over the rooms: only when asked for).
-    std::string MetricsText();
+    // The counters and the gauges, counted now (a walk over the rooms: only when asked for);
+    // `openSockets` is the listener's count.
+    std::string MetricsText(int64_t openSockets);
     // Read from any thread.
     size_t ConnectionCount() const { return connectionCount_.load(); }
     const boost::asio::any_io_executor& executor() const { return executor_; }
@@ -82,6 +87,9 @@ class Lobby {
         RoomHome home;                // FORWARDED: where the room is
         bool endedByReferee = false;  // FORWARDED: the referee closed it, and knows
         std::string remoteKey;        // a player of another node: "NODE CONNECTION"
+        // Closed for misbehaving (a malformed or illegal message, a flood): its seat is not
+        // held for it.
+        bool misbehaved = false;
     };
 
     Client* Find(uint64_t connection);
@@ -99,9 +107,18 @@ class Lobby {
                  const std::string& newRoom);
     void Reconnect(Client& client, const online::ClientMessage& m, std::string_view text);
     void RetakeSeat(Client& client, Room& room, int seat, int turns);
+    // Sends the returning seat what happened in its absence: the turns it lacks (or asks for
+    // its newest), the opponent's vote, the result.
+    void CatchUp(Client& client, Room& room, int seat, int turns);
+    // No room, a full room or no seat to retake: counted against the client's address.
     void RefuseNoRoom(Client& client, const char* reason);
-    // The held seat a reconnecting client with `turns` recorded turns takes; -1 for none.
+    // Too many failed lookups from the client's address: refused unread.
+    bool Throttled(Client& client);
+    // The held seat that a reconnect may retake; -1 for none.
+    int SeatForReconnect(const Room& room, const online::ClientMessage& m) const;
+    // The held seat a client with `turns` recorded turns takes by the turns alone; -1 for none.
     int SeatToRetake(const Room& room, int turns) const;
+    void KeepCredential(Client& client);
     void Spectate(Client& client, const std::string& secret, std::string_view text);
     void Watch(Client& client, const std::shared_ptr<Room>& room);
     void SpectatorProgress(Client& client, int count);
@@ -118,6 +135,15 @@ class Lobby {
     void StartMoveClock(Room& room);
     void OnMoveClock(const std::shared_ptr<Room>& room);
     void HoldSeat(const std::shared_ptr<Room>& room, int seat);
+    // False when holding one more seat for a player of `address` would pass a cap.
+    bool CanHold(const std::string& address) const;
+    // The seat is no longer held (retaken, given up, or the room closed).
+    void ReleaseHold(Room& room, int seat);
+    // A room whose seats are both held and whose game has no turn keeps no referee.
+    void DropIdleReferee(Room& room);
+    void EnsureReferee(Room& room);
+    // Gives the allocator's free memory back once many connections or rooms have gone.
+    void TrimMemory();
     // Takes the player out of wherever it stands (queue, room); the opponent is told as the
     // room's kind says.
     void Leave(Client& client);
@@ -149,7 +175,14 @@ class Lobby {
     boost::asio::any_io_executor executor_;
     const RulesData& rules_;
     ServerOptions options_;
+    KeyedHash hash_;
     Metrics metrics_;
+    JoinThrottle joinThrottle_;
+    int heldSeats_ = 0;
+    std::unordered_map<std::string, int> heldByAddress_;
+    // Connections and rooms at their highest since memory was last given back.
+    size_t peakLoad_ = 0;
+    boost::asio::steady_timer memoryCheck_;
     std::unordered_map<uint64_t, Client> clients_;
     std::unordered_map<std::string, std::shared_ptr<Room>> rooms_;
     InProcessDirectory ownDirectory_;

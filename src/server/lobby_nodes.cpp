@@ -64,8 +64,8 @@ uint64_t Lobby::AddRemote(const std::string& roomId, const NodeFrame& frame, Sta
         boost::asio::post(executor_, [this, id] { OnClosed(id); });
     };
     Client& client = clients_[id];
-    client.peer =
-        std::make_shared<RemotePeer>(id, *bus_, frame.node, roomId, frame.connection, closed);
+    client.peer = std::make_shared<RemotePeer>(id, *bus_, frame.node, roomId, frame.connection,
+                                               frame.address, closed);
     client.stage = stage;
     client.name = std::move(name);
     client.remoteKey = RemoteKey(frame);
@@ -77,7 +77,7 @@ uint64_t Lobby::AddRemote(const std::string& roomId, const NodeFrame& frame, Sta
 
 void Lobby::FromPlayerNode(const std::string& roomId, const NodeFrame& frame) {
     const auto retry = [&] {
-        bus_->Down(frame.node, roomId, {NodeFrame::RETRY, NodeName(), frame.connection, 0, {}});
+        bus_->Down(frame.node, roomId, {NodeFrame::RETRY, NodeName(), frame.connection, 0, {}, {}});
     };
     switch (frame.kind) {
         case NodeFrame::PAIR: {
@@ -113,7 +113,8 @@ void Lobby::FromPlayerNode(const std::string& roomId, const NodeFrame& frame) {
         case NodeFrame::MESSAGE:
             if (const uint64_t id = RemoteId(frame)) return OnMessage(id, frame.body);
             // This node forgot it (it restarted): the other node lets the player go.
-            bus_->Down(frame.node, roomId, {NodeFrame::CLOSE, NodeName(), frame.connection, 0, {}});
+            bus_->Down(frame.node, roomId,
+                       {NodeFrame::CLOSE, NodeName(), frame.connection, 0, {}, {}});
             return;
         case NodeFrame::GONE:
             if (const uint64_t id = RemoteId(frame)) OnClosed(id);
@@ -181,8 +182,9 @@ void Lobby::CheckNodes() {
 void Lobby::HandOverRooms() {
     for (const auto& [id, room] : rooms_) {
         if (!room->isPrivate || !room->started) continue;
-        HandedRoom handed{room->id,    room->variant, room->secret,
-                          room->names, room->moves,   room->movers};
+        HandedRoom handed{
+            room->id,     room->variant,           room->secret,        room->names, room->moves,
+            room->movers, room->credentialDigests, room->credentialKept};
         if (directory_->HandOver(handed))
             spdlog::info("room {} handed over for its players to resume elsewhere", room->LogId());
     }
@@ -192,8 +194,7 @@ bool Lobby::Adopt(const HandedRoom& handed) {
     auto room = OpenRoom(true, handed.variant, handed.secret, handed.id);
     room->names = handed.names;
     room->started = true;
-    room->referee = CreateLiveReferee(rules_, room->variant);
-    room->referee->NewGame(false);
+    EnsureReferee(*room);
     for (size_t i = 0; i < handed.moves.size(); ++i) {
         const auto turn = ParseTurnPayload(handed.moves[i]);
         if (!turn || !room->referee->Play(handed.movers[i], *turn).accepted) {
@@ -205,6 +206,8 @@ bool Lobby::Adopt(const HandedRoom& handed) {
     }
     room->moves = handed.moves;
     room->movers = handed.movers;
+    room->credentialDigests = handed.credentialDigests;
+    room->credentialKept = handed.credentialKept;
     for (int seat = 0; seat < 2; ++seat)
         HoldSeat(room, seat);
     spdlog::info("room {} taken over with {} turns", room->LogId(), room->moves.size());

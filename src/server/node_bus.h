@@ -28,9 +28,11 @@ struct NodeFrame {
     uint64_t connection = 0;
     uint64_t partner = 0;  // PAIR
     std::string body;
+    // PAIR, JOIN, OPEN: the player's remote address (its held seats are counted by it).
+    std::string address;
 };
 
-// "KIND NODE CONNECTION PARTNER\nBODY"; nothing for a frame that does not fit.
+// "KIND NODE CONNECTION PARTNER[ ADDRESS]\nBODY"; nothing for a frame that does not fit.
 std::string EncodeNodeFrame(const NodeFrame& frame);
 std::optional<NodeFrame> DecodeNodeFrame(std::string_view text);
 // Node ids are short names an operator gives: 1 to 32 of A-Z a-z 0-9 _ -.

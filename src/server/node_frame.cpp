@@ -18,6 +18,17 @@ std::optional<uint64_t> Number(std::string_view field) {
     return value;
 }
 
+// An IPv4 or IPv6 address as text: digits, hex letters, dots and colons, one dot or colon at
+// least.
+bool IsAddress(std::string_view field) {
+    if (field.size() > 45 || field.find_first_of(".:") == std::string_view::npos) return false;
+    for (char c : field)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') ||
+              c == '.' || c == ':'))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 bool IsValidNodeId(std::string_view id) {
@@ -37,6 +48,7 @@ std::string EncodeNodeFrame(const NodeFrame& frame) {
     text += std::to_string(frame.connection);
     text += ' ';
     text += std::to_string(frame.partner);
+    if (!frame.address.empty()) text += ' ' + frame.address;
     text += '\n';
     text += frame.body;
     return text;
@@ -45,14 +57,18 @@ std::string EncodeNodeFrame(const NodeFrame& frame) {
 std::optional<NodeFrame> DecodeNodeFrame(std::string_view text) {
     const size_t lineEnd = text.find('\n');
     if (lineEnd == std::string_view::npos) return std::nullopt;
-    std::array<std::string_view, 4> fields;
+    // Four fields, and the address as a fifth where the frame has one.
+    std::array<std::string_view, 5> fields;
     std::string_view head = text.substr(0, lineEnd);
-    for (size_t i = 0; i < fields.size(); ++i) {
+    size_t count = 0;
+    while (count < fields.size()) {
         const size_t blank = head.find(' ');
-        if ((blank == std::string_view::npos) != (i == fields.size() - 1)) return std::nullopt;
-        fields[i] = head.substr(0, blank);
-        head = blank == std::string_view::npos ? std::string_view() : head.substr(blank + 1);
+        fields[count++] = head.substr(0, blank);
+        if (blank == std::string_view::npos) break;
+        head = head.substr(blank + 1);
+        if (count == fields.size()) return std::nullopt;
     }
+    if (count < 4 || (count == 5 && !IsAddress(fields[4]))) return std::nullopt;
     NodeFrame frame;
     size_t kind = 0;
     while (kind < KIND_NAMES.size() && KIND_NAMES[kind] != fields[0])
@@ -66,6 +82,7 @@ std::optional<NodeFrame> DecodeNodeFrame(std::string_view text) {
     frame.connection = *connection;
     frame.partner = *partner;
     frame.body = text.substr(lineEnd + 1);
+    frame.address = fields[4];
     return frame;
 }
 

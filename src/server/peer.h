@@ -11,6 +11,8 @@ class Peer {
   public:
     virtual ~Peer() = default;
     virtual uint64_t Id() const = 0;
+    // The remote IP address the connection came from ("" when not known).
+    virtual const std::string& Address() const = 0;
     virtual void Send(std::string text) = 0;
     virtual void Close() = 0;
 };

@@ -38,6 +38,10 @@ struct HandedRoom {
     std::array<std::string, 2> names;
     std::vector<std::string> moves;  // relay payloads, in order
     std::vector<int> movers;         // the seat that played each
+    // Each seat's credential as its keyed digest (under the deployment's key), and whether
+    // its client keeps it.
+    std::array<std::string, 2> credentialDigests;
+    std::array<bool, 2> credentialKept{};
 };
 
 // The matchmaking state that every node of the server shares: the quick-match queues, the

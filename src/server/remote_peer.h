@@ -12,21 +12,24 @@ namespace stackmate::server {
 class RemotePeer : public Peer {
   public:
     RemotePeer(uint64_t id, NodeBus& bus, std::string node, std::string roomId, uint64_t connection,
-               std::function<void(uint64_t)> closed)
+               std::string address, std::function<void(uint64_t)> closed)
         : id_(id),
           bus_(bus),
           node_(std::move(node)),
           roomId_(std::move(roomId)),
           connection_(connection),
+          address_(std::move(address)),
           closed_(std::move(closed)) {}
 
     uint64_t Id() const override { return id_; }
+    const std::string& Address() const override { return address_; }
     void Send(std::string text) override {
-        bus_.Down(node_, roomId_, {NodeFrame::SEND, bus_.Node(), connection_, 0, std::move(text)});
+        bus_.Down(node_, roomId_,
+                  {NodeFrame::SEND, bus_.Node(), connection_, 0, std::move(text), {}});
     }
     // The other node closes the connection; the lobby hears of the end at once (posted).
     void Close() override {
-        bus_.Down(node_, roomId_, {NodeFrame::CLOSE, bus_.Node(), connection_, 0, {}});
+        bus_.Down(node_, roomId_, {NodeFrame::CLOSE, bus_.Node(), connection_, 0, {}, {}});
         closed_(id_);
     }
     const std::string& Node() const { return node_; }
@@ -38,6 +41,7 @@ class RemotePeer : public Peer {
     std::string node_;
     std::string roomId_;
     uint64_t connection_;
+    std::string address_;
     std::function<void(uint64_t)> closed_;
 };
 

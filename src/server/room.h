@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,14 +31,26 @@ struct Room {
     std::string secret;
     std::array<uint64_t, 2> seats{};
     std::array<std::string, 2> names;
+    // The address each seat's player came from (held seats are counted by it).
+    std::array<std::string, 2> addresses;
     std::array<bool, 2> held{};  // the seat waits for its dropped player
     bool started = false;        // both players have come
+    // The game; none while both seats are held and it has no turn yet (made again on a retake).
     std::unique_ptr<Referee> referee;
     std::vector<std::string> moves;  // the relay payloads of the current game, in order
     std::vector<int> movers;         // the seat that played each of them
     std::array<bool, 2> votes{};
     // The second vote started the new game; player 0's message 7 is still to come.
     bool restartUnconfirmed = false;
+    // Games started in this room (the first is 0), and the game each held seat dropped in.
+    int game = 0;
+    std::array<int, 2> droppedInGame{};
+    // The winner the referee named when the rules ended the current game (-1 a draw).
+    std::optional<int> result;
+    // A private seat's credential, kept as its keyed digest, and whether its client said that
+    // it keeps the credential (the seat is then retaken only with it).
+    std::array<std::string, 2> credentialDigests;
+    std::array<bool, 2> credentialKept{};
     std::vector<uint64_t> spectators;
     boost::asio::steady_timer moveClock;
     std::array<boost::asio::steady_timer, 2> holdTimers;

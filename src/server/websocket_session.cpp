@@ -23,8 +23,14 @@ constexpr size_t MAX_QUEUED_FRAMES = 256;
 }  // namespace
 
 WebSocketSession::WebSocketSession(boost::asio::ip::tcp::socket&& socket, Lobby& lobby,
-                                   const ServerOptions& options, uint64_t id)
-    : ws_(std::move(socket)), lobby_(lobby), options_(options), id_(id) {}
+                                   const ServerOptions& options, uint64_t id, std::string address,
+                                   std::unique_ptr<SocketSlots::Slot> slot)
+    : ws_(std::move(socket)),
+      lobby_(lobby),
+      options_(options),
+      id_(id),
+      address_(std::move(address)),
+      slot_(std::move(slot)) {}
 
 WebSocketSession::~WebSocketSession() = default;
 
@@ -39,7 +45,8 @@ void WebSocketSession::ToLobby(F&& f) {
 void WebSocketSession::Run(beast::http::request<beast::http::string_body> request) {
     beast::get_lowest_layer(ws_).expires_never();
     websocket::stream_base::timeout timeout;
-    timeout.handshake_timeout = std::chrono::seconds(30);
+    // Also the time a closing peer has to answer the close frame.
+    timeout.handshake_timeout = options_.handshakeTimeout;
     timeout.idle_timeout = options_.idleTimeout;
     timeout.keep_alive_pings = true;
     ws_.set_option(timeout);
@@ -47,13 +54,17 @@ void WebSocketSession::Run(beast::http::request<beast::http::string_body> reques
         response.set(beast::http::field::server, "stackmate-server");
     }));
     ws_.read_message_max(READ_LIMIT);
+    // Pings and pongs are frames too: a flood of them costs as much as one of messages.
+    ws_.control_callback([this](websocket::frame_type kind, beast::string_view) {
+        if (kind != websocket::frame_type::close) Flooding();
+    });
     ws_.async_accept(request,
                      beast::bind_front_handler(&WebSocketSession::OnAccept, shared_from_this()));
 }
 
 void WebSocketSession::OnAccept(beast::error_code error) {
     if (error) {
-        spdlog::info("connection {}: handshake failed: {}", id_, error.message());
+        spdlog::info("connection {} from {}: handshake failed: {}", id_, address_, error.message());
         return;
     }
     open_ = true;
@@ -68,33 +79,34 @@ void WebSocketSession::Read() {
 }
 
 bool WebSocketSession::Flooding() {
+    if (flooded_) return true;
     const auto now = std::chrono::steady_clock::now();
     if (now - windowStart_ >= std::chrono::seconds(1)) {
         windowStart_ = now;
         windowCount_ = 0;
     }
-    return ++windowCount_ > options_.maxMessagesPerSecond;
+    if (++windowCount_ <= options_.maxMessagesPerSecond) return false;
+    flooded_ = true;
+    spdlog::warn("connection {} from {} closed: more than {} frames a second", id_, address_,
+                 options_.maxMessagesPerSecond);
+    // The lobby refuses it as it would an illegal turn: its seat ends at once. The frames
+    // still coming are read and dropped until the close.
+    ToLobby([this, self = shared_from_this()] { lobby_.RefuseFrame(id_, "flood"); });
+    return true;
 }
 
 void WebSocketSession::OnRead(beast::error_code error, size_t bytes) {
     if (error) {
-        if (error != websocket::error::closed)
-            spdlog::info("connection {}: {}", id_, error.message());
-        Ended();
+        Ended(error);
         return;
     }
     std::string text = beast::buffers_to_string(buffer_.data());
     buffer_.consume(buffer_.size());
-    if (closing_ || closeWanted_) {
+    if (closing_ || closeWanted_ || Flooding()) {
         Read();  // drain until the close handshake ends
         return;
     }
-    if (Flooding()) {
-        spdlog::warn("connection {} closed: more than {} messages a second", id_,
-                     options_.maxMessagesPerSecond);
-        ++lobby_.metrics().rejectedMessages;
-        CloseHere();
-    } else if (!ws_.got_text()) {
+    if (!ws_.got_text()) {
         ToLobby([this, self = shared_from_this()] { lobby_.RefuseFrame(id_, "binary frame"); });
     } else if (bytes > online::MAX_FRAME_BYTES) {
         ToLobby([this, self = shared_from_this()] { lobby_.RefuseFrame(id_, "frame over 1 KiB"); });
@@ -119,7 +131,7 @@ void WebSocketSession::Send(std::string text) {
 void WebSocketSession::SendHere(std::string text) {
     if (!open_ || closeWanted_ || closing_) return;
     if (queue_.size() >= MAX_QUEUED_FRAMES) {
-        spdlog::warn("connection {} closed: it does not read its messages", id_);
+        spdlog::warn("connection {} from {} closed: it does not read its messages", id_, address_);
         beast::get_lowest_layer(ws_).socket().close();
         return;
     }
@@ -167,9 +179,18 @@ void WebSocketSession::StartClose() {
                     [self = shared_from_this()](beast::error_code) {});
 }
 
-void WebSocketSession::Ended() {
+void WebSocketSession::Ended(beast::error_code error) {
     if (ended_) return;
     ended_ = true;
+    // A frame that breaks the WebSocket protocol (1002), text that is no UTF-8 (1007) or a
+    // message over the read limit (1009) is a refused message like any other.
+    if (error == websocket::condition::protocol_violation ||
+        error == websocket::error::message_too_big || error == websocket::error::buffer_overflow) {
+        ++lobby_.metrics().rejectedMessages;
+        spdlog::warn("connection {} from {} closed: {}", id_, address_, error.message());
+    } else if (error != websocket::error::closed) {
+        spdlog::info("connection {} from {}: {}", id_, address_, error.message());
+    }
     if (open_) ToLobby([this, self = shared_from_this()] { lobby_.OnClosed(id_); });
 }
 

@@ -12,6 +12,7 @@
 
 #include "server/peer.h"
 #include "server/server_options.h"
+#include "server/socket_slots.h"
 
 namespace stackmate::server {
 
@@ -22,13 +23,16 @@ class Lobby;
 // stays silent, and cuts a connection that floods or lets its queue grow without reading.
 class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSocketSession> {
   public:
+    // `slot` is the socket's place among the server's sockets, given back when the session goes.
     WebSocketSession(boost::asio::ip::tcp::socket&& socket, Lobby& lobby,
-                     const ServerOptions& options, uint64_t id);
+                     const ServerOptions& options, uint64_t id, std::string address,
+                     std::unique_ptr<SocketSlots::Slot> slot);
     ~WebSocketSession() override;
 
     void Run(boost::beast::http::request<boost::beast::http::string_body> request);
 
     uint64_t Id() const override { return id_; }
+    const std::string& Address() const override { return address_; }
     void Send(std::string text) override;
     void Close() override;
 
@@ -45,7 +49,9 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
     void Write();
     void OnWrite(boost::beast::error_code error, size_t bytes);
     void StartClose();
-    void Ended();
+    void Ended(boost::beast::error_code error);
+    // Counts one frame (a message or a control frame) in the rate window; true when the
+    // connection sent too many, after which the lobby is told once.
     bool Flooding();
 
     boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
@@ -53,12 +59,15 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
     Lobby& lobby_;
     const ServerOptions& options_;
     uint64_t id_;
+    std::string address_;
+    std::unique_ptr<SocketSlots::Slot> slot_;
     std::deque<std::string> queue_;
     bool writing_ = false;
     bool closeWanted_ = false;
     bool closing_ = false;
     bool open_ = false;
     bool ended_ = false;
+    bool flooded_ = false;
     std::chrono::steady_clock::time_point windowStart_{};
     int windowCount_ = 0;
 };

@@ -34,7 +34,7 @@ constexpr float TOOL_WIDTH = 92;
 // gives in 3, "#-3" for one it is given.
 std::string ScoreForSideZero(int score, int side) {
     int turns = 0;
-    if (master::MateDistance(score, turns)) return "#" + std::to_string(side == 0 ? turns : -turns);
+    if (master::MateDistance(score, turns)) return '#' + std::to_string(side == 0 ? turns : -turns);
     const int forZero = side == 0 ? score : -score;
     char text[24];
     std::snprintf(text, sizeof text, "%+.2f", forZero / 100.0);

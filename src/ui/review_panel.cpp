@@ -219,7 +219,7 @@ void ReviewPanel::ShowNotes() {
             notes.emplace_back();
             continue;
         }
-        notes.push_back("<" + Hex(ClassColour(t.turnClass)) + ">" + mark + "</color> (" +
+        notes.push_back('<' + Hex(ClassColour(t.turnClass)) + ">" + mark + "</color> (" +
                         ShortTurn(t.best, t.side) + ")");
     }
     moveList_->SetNotes(std::move(notes));

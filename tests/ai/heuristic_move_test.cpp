@@ -107,6 +107,30 @@ TEST_F(HeuristicMoveTest, AGridIsScoredWithoutTheOwnKingSquareOrTheMoverOnItsSta
     }
 }
 
+TEST_F(HeuristicMoveTest, APieceLeavingATowerOpensNoRayAlongItsOwnLineInAnyOfTheEightDirections) {
+    // A white spy two squares from its start (4, 4) in each direction: standing on a pawn, the
+    // ray along the move's own line is not walked (the tower stays in the way); standing alone
+    // on the ground, it is.
+    const std::vector<Vec2i> directions = {{1, 0},  {1, 1},   {0, 1},  {-1, 1},
+                                           {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    for (const bool onTower : {true, false}) {
+        std::vector<Placed> placed = {{KING, 0, 0, 8, 0}, {KING, 1, 8, 0, 0}};
+        if (onTower) placed.push_back({PAWN, 0, 4, 4, 0});
+        placed.push_back({SPY, 0, 4, 4, onTower ? 1 : 0});
+        AiPosition pos(placed, 0);
+        Use(pos);
+        for (const Vec2i d : directions) {
+            SCOPED_TRACE("tower " + std::to_string(onTower) + " direction " + std::to_string(d.x) +
+                         "," + std::to_string(d.y));
+            const Vec2i to{4 + 2 * d.x, 4 + 2 * d.y};
+            TradeGrid grid{};
+            ai.UpdateRangeAttacks(grid, to, std::vector<Vec2i>{d}, -1, {4, 4});
+            const Vec2i next{to.x + d.x, to.y + d.y};
+            EXPECT_EQ(At(grid, next), onTower ? 0 : -1);
+        }
+    }
+}
+
 int MoveCandidates(AiPosition& pos, const AI& ai) {
     int n = 0;
     for (Piece* p : ai.movablePieces)

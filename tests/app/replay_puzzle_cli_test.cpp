@@ -155,11 +155,12 @@ TEST_F(CliReplayPuzzle, SavedBattlesReplayToTheSameEnd) {
             const int turns = std::stoi(m[3]) - placed;
             EXPECT_EQ(Count(replay.lines, "turn "), turns) << where;
             EXPECT_EQ(Count(replay.lines, "start "), std::string(format) == "1" ? 48 : 52) << where;
-            if (m[2] == "MATE" || m[2] == "REPETITION")
+            if (m[2] == "MATE" || m[2] == "REPETITION") {
                 EXPECT_EQ(replay.lines.back(), "end turns " + std::to_string(turns) +
                                                    " state ENDED winner " + m[1].str() +
                                                    " reason " + m[2].str())
                     << where;
+            }
         }
 }
 

@@ -159,7 +159,7 @@ void FillTo(Random& rng, Position& pos, int owner, int target, bool promotedAllo
 
 std::string Write(const Position& pos, int side, int mode, Random& rng) {
     std::string text = std::to_string(pos.pieces.size()) + " " + std::to_string(side);
-    if (mode >= 0) text += " " + std::to_string(mode);
+    if (mode >= 0) text += ' ' + std::to_string(mode);
     text += "\n";
     for (int owner = 0; owner < 2; ++owner) {
         // Reserve keeps: mostly everything, sometimes a few kinds or none.

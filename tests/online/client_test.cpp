@@ -8,12 +8,12 @@
 
 #include "game/message_dialog.h"
 #include "online/multiplayer.h"
-#include "online/scripted_server.h"
-#include "online/server_process.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
 #include "support/headless_test.h"
+#include "support/online/scripted_server.h"
+#include "support/online/server_process.h"
 
 namespace stackmate::test {
 namespace {

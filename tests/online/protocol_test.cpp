@@ -23,6 +23,12 @@ TEST(Protocol, ServerFramesThatDoNotFitAreRefusedAndSnapshotsDropEmptyLines) {
     EXPECT_EQ(found->player, 1);
     EXPECT_EQ(found->opponentName, "Ann");
     EXPECT_EQ(found->roomid, "42");
+    // A name with blanks reaches the client whole.
+    EXPECT_EQ(DecodeServerMessage("0 0 Ann  Lee Jr 42")->opponentName, "Ann  Lee Jr");
+    const std::string credential(32, 'c');
+    EXPECT_EQ(DecodeServerMessage("9 " + credential)->credential, credential);
+    EXPECT_FALSE(DecodeServerMessage("9 " + std::string(31, 'c')));
+    EXPECT_FALSE(DecodeServerMessage("9 " + std::string(32, 'X')));
     EXPECT_EQ(DecodeServerMessage("7 -1")->value, -1);
     EXPECT_EQ(DecodeServerMessage("1 1 4 4 5 5")->payload, "1 4 4 5 5");
 }
@@ -50,6 +56,11 @@ TEST(Protocol, ClientFramesAreCheckedFieldByField) {
         {"7 ", true},
         {"7 x", false},
         {"8", false},
+        {"8 r s 12 0123456789abcdef0123456789abcdef", true},
+        {"8 r s 12 0123456789abcdef", false},
+        {"8 r s 12", false},
+        {"9", true},
+        {"9 x", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DecodeClientMessage(c.frame).has_value(), c.ok) << '"' << c.frame << '"';
@@ -70,9 +81,22 @@ TEST(Protocol, NamesLoseControlAndMarkupCharactersAndAreCut) {
          "Ann"},  // byte-order marks are invisible
         {std::string(30, 'z'), std::string(24, 'z')},
         {"Ярослав Мудрый Великий Князь", "Ярослав Мудрый Великий К"},
+        // Bidi overrides and isolates, zero-width characters, line separators: format (Cf)
+        // and separator (Zl, Zp) characters go.
+        {"Ann\u202e\u2066Lee\u2069", "AnnLee"},
+        {"A\u200bn\u200dn\u2028\u2029", "Ann"},
+        // Every kind of space is trimmed at the ends, and kept within.
+        {"\u00a0\u3000Ann\u00a0Lee\u2007 ", "Ann\u00a0Lee"},
+        // Two combining marks at most on one character, none on nothing.
+        {"\u0301Za\u0301\u0302\u0303\u0304\u0305", "Za\u0301\u0302"},
+        {"e\u0301\u0301 e\u0301", "e\u0301\u0301 e\u0301"},
     };
     for (const auto& [sent, shown] : cases)
         EXPECT_EQ(CleanPlayerName(sent), shown) << sent;
+    EXPECT_EQ(DistinctPlayerName("Ann", "Bob"), "Ann");
+    EXPECT_EQ(DistinctPlayerName("ANN", "ann"), "ANN 2");
+    EXPECT_EQ(DistinctPlayerName(std::string(24, 'z'), std::string(24, 'z')),
+              std::string(22, 'z') + " 2");
 }
 
 }  // namespace

@@ -120,7 +120,9 @@ TEST_F(ModesFromFiles, SaveSlotsResumeEveryModeAndTheComputerMovesOn) {
         } else {
             ASSERT_TRUE(PlayAnyMove()) << mode;
             engine.Advance(mode == VERSUS_AI ? 3 : 0.5);
-            if (mode == VERSUS_PLAYER) ASSERT_TRUE(PlayAnyMove());
+            if (mode == VERSUS_PLAYER) {
+                ASSERT_TRUE(PlayAnyMove());
+            }
         }
         const size_t turns = g->Turns().size();
         ASSERT_GE(turns, 2u) << mode;
@@ -134,7 +136,9 @@ TEST_F(ModesFromFiles, SaveSlotsResumeEveryModeAndTheComputerMovesOn) {
         EXPECT_EQ(g->Turns().back().destinationPos, lastTo) << mode;
         EXPECT_FALSE(SlotExists(mode)) << "the slot goes once its game stands rebuilt";
         EXPECT_FALSE(scene->root.Find("Canvas/REPLAY_Panel")->active) << "no playback controls";
-        if (mode != AI_BATTLE) EXPECT_TRUE(g->ui->BUTTON_Undo->active) << mode;
+        if (mode != AI_BATTLE) {
+            EXPECT_TRUE(g->ui->BUTTON_Undo->active) << mode;
+        }
         EXPECT_NE(g->State(), ENDED);
         if (mode == AI_BATTLE) {
             g->aiBattle->SetAutoPlay();

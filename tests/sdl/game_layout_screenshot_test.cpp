@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "sdl_fixture.h"
 #include "settings/language.h"
+#include "support/rect_text.h"
 #include "ui/game_scene_layout.h"
 
 namespace stackmate::platform::sdl::test {
@@ -42,19 +43,15 @@ Rect CanvasBox(const Node& node) {
     return {x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0};
 }
 
-std::string Describe(const Rect& r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
-           " x " + std::to_string(r.height) + ")";
-}
-
 // Every drawn node under `root` (its image or label, active) inside `area`.
 void ExpectDrawnInside(Node* root, const Rect& area, const std::string& where) {
     ASSERT_NE(root, nullptr) << where;
     root->Visit([&](Node& node) {
         if (!node.ActiveInHierarchy() || (!node.image && !node.label)) return;
         const Rect box = CanvasBox(node);
-        EXPECT_TRUE(Contains(area, box)) << where << ": " << node.Name() << " " << Describe(box)
-                                         << " outside " << Describe(area);
+        EXPECT_TRUE(Contains(area, box))
+            << where << ": " << node.Name() << " " << stackmate::test::RectText(box) << " outside "
+            << stackmate::test::RectText(area);
     });
 }
 
@@ -66,7 +63,8 @@ void ExpectCanvasInsideWindow(Node& canvas, const Rect& screen, const std::strin
         const Rect box = CanvasBox(node);
         if (box.width >= screen.width && box.height >= screen.height) return;
         EXPECT_TRUE(Contains(screen, box))
-            << where << ": " << node.Name() << " " << Describe(box) << " outside the window";
+            << where << ": " << node.Name() << " " << stackmate::test::RectText(box)
+            << " outside the window";
     });
 }
 

@@ -15,6 +15,7 @@
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
+#include "settings/turn_notation.h"
 #include "ui/customise.h"
 #include "ui/customise_scene.h"
 #include "ui/game_scene_builder.h"
@@ -97,7 +98,7 @@ void WalkGameScene(Scene& scene, const CheckState& check) {
     Piece* piece = LastPiece();
     PlayerTurns turn(CAPTURE, piece, {8, 8, 2}, {7, 8, 2}, piece, nullptr);
     hud.EnableCheckMessage(true);
-    hud.LogLastMove(turn.Move2String());
+    hud.LogLastMove(Move2String(turn));
     check("last move, check and capture");
 
     GameManager::instance->ShowMenu(true);

@@ -7,16 +7,13 @@
 
 #include <string>
 
+#include "support/rect_text.h"
+
 namespace stackmate {
 namespace {
 
 using platform::Rect;
 using platform::Vec2;
-
-std::string Describe(const Rect& r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
-           " x " + std::to_string(r.height) + ")";
-}
 
 struct Window {
     Vec2 size;
@@ -42,20 +39,22 @@ TEST(GameLayoutTest, EveryPartIsInsideTheWindowAndNoneOverlapsAnother) {
         EXPECT_GE(parts.size(), 8u) << at;
         for (const auto& part : parts)
             EXPECT_TRUE(Contains(layout.screen, part.rect))
-                << at << ": " << part.name << " " << Describe(part.rect) << " outside "
-                << Describe(layout.screen);
+                << at << ": " << part.name << " " << test::RectText(part.rect) << " outside "
+                << test::RectText(layout.screen);
         for (size_t i = 0; i < parts.size(); ++i)
             for (size_t j = i + 1; j < parts.size(); ++j)
                 EXPECT_FALSE(Overlap(parts[i].rect, parts[j].rect))
-                    << at << ": " << parts[i].name << " " << Describe(parts[i].rect) << " over "
-                    << parts[j].name << " " << Describe(parts[j].rect);
+                    << at << ": " << parts[i].name << " " << test::RectText(parts[i].rect)
+                    << " over " << parts[j].name << " " << test::RectText(parts[j].rect);
         // Without a puzzle's line the move list takes its place too, over nothing else.
-        for (const auto& part : parts)
-            if (part.name != "moveList")
+        for (const auto& part : parts) {
+            if (part.name != "moveList") {
                 EXPECT_FALSE(Overlap(layout.moveListAlone, part.rect)) << at << ": " << part.name;
+            }
+        }
         EXPECT_TRUE(Contains(layout.moveListAlone, layout.moveList)) << at;
         for (const Rect& over : {layout.dialog, layout.tipBox})
-            EXPECT_TRUE(Contains(layout.screen, over)) << at << ": " << Describe(over);
+            EXPECT_TRUE(Contains(layout.screen, over)) << at << ": " << test::RectText(over);
         EXPECT_FLOAT_EQ(layout.board.width, layout.board.height) << at;
     }
 }
@@ -88,9 +87,11 @@ TEST(GameLayoutTest, WideHasTheBoardAtFullHeightOnTheLeftAndTheSidesInAColumn) {
             EXPECT_NEAR(room, Right(l.screen) - Right(l.moveList), 1) << at;
         // Everything else stands right of the board, side 1 above side 0, the move list
         // between them.
-        for (const auto& part : l.Parts())
-            if (part.name != "board")
+        for (const auto& part : l.Parts()) {
+            if (part.name != "board") {
                 EXPECT_GT(Left(part.rect), Right(l.board)) << at << ": " << part.name;
+            }
+        }
         EXPECT_GT(Bottom(l.player[1]), Top(l.moveList)) << at;
         EXPECT_LT(Top(l.player[0]), Bottom(l.moveList)) << at;
         EXPECT_GT(l.moveList.height, 200) << at;

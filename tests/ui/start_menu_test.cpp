@@ -315,7 +315,9 @@ TEST_F(StartMenuTest, PuzzlesTheTutorialAndBuildModeOpenTheirGames) {
         ASSERT_NE(GameManager::instance, nullptr) << c.what;
         EXPECT_EQ(GameManager::instance->Mode(), c.mode) << c.what;
         EXPECT_NE(GameManager::instance->State(), ENDED) << c.what << ": the file was read";
-        if (c.mode == PUZZLE) EXPECT_EQ(GameSettings::instance->formationFile, "Puzzle_3");
+        if (c.mode == PUZZLE) {
+            EXPECT_EQ(GameSettings::instance->formationFile, "Puzzle_3");
+        }
         GameManager::instance->MainMenu(false);
         engine.Step();
     }

@@ -16,6 +16,7 @@
 #include "rules/rules_constants.h"
 #include "rules/square_list.h"
 #include "rules/turn_lines.h"
+#include "settings/turn_notation.h"
 
 namespace stackmate::master {
 

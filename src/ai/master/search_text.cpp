@@ -5,6 +5,7 @@
 
 #include "rules/player_turns.h"
 #include "rules/turn_lines.h"
+#include "settings/turn_notation.h"
 
 namespace stackmate::master {
 
@@ -107,7 +108,7 @@ std::string FormatInfo(const SearchInfo& info) {
     line += "depth " + std::to_string(info.depth) + " score " + FormatScore(info.score) +
             " nodes " + std::to_string(info.nodes) + " nps " + std::to_string(nps) + " pv";
     for (const Move& m : info.pv)
-        line += " " + FormatTurn(m);
+        line += ' ' + FormatTurn(m);
     return line;
 }
 

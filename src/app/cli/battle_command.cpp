@@ -40,21 +40,6 @@ struct BattleArguments {
     int movetime = 1000;
 };
 
-// A seed is a whole number from 0 to 2^64 - 1, written in decimal digits only: a sign, a
-// fraction or a number beyond 64 bits would silently become another seed.
-const CLI::Validator SEED(
-    [](const std::string& text) {
-        uint64_t value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        const bool digits =
-            !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-        return digits && error == std::errc() && end == text.data() + text.size()
-                   ? std::string()
-                   : "'" + text + "' is not a seed: use a whole number from 0 to " +
-                         std::to_string(UINT64_MAX);
-    },
-    "0..2^64-1");
-
 // The thinking time of the free-move decisions (placements are not searched).
 std::array<double, 2> ThinkTimes(const BattleResult& result) {
     double sum = 0, max = 0;
@@ -174,7 +159,7 @@ void AddBattleCommand(CLI::App& app, int& status) {
         ->add_option("--seed", args->seed,
                      "seed of the first game, 0 to 2^64-1; game n is played with seed + n - 1 "
                      "(default 1)")
-        ->check(SEED);
+        ->check(SeedValidator());
     battle->add_option("--format", args->format, "rule format: 0, 1 (8x8) or 2 (revised)")
         ->check(CLI::IsMember({0, 1, 2}));
     battle
@@ -218,6 +203,25 @@ const CLI::Validator& BattlePlayerValidator() {
                                                    std::to_string(BattlePlayer::MAX_LEVEL);
         },
         "random|ai3|master[:MS|:nNODES]|LEVEL");
+    return validator;
+}
+
+// A seed is a whole number from 0 to 2^64 - 1, written in decimal digits only: a sign, a
+// fraction or a number beyond 64 bits would silently become another seed.
+const CLI::Validator& SeedValidator() {
+    static const CLI::Validator validator(
+        [](const std::string& text) {
+            uint64_t value = 0;
+            const auto [end, error] =
+                std::from_chars(text.data(), text.data() + text.size(), value);
+            const bool digits =
+                !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+            return digits && error == std::errc() && end == text.data() + text.size()
+                       ? std::string()
+                       : "'" + text + "' is not a seed: use a whole number from 0 to " +
+                             std::to_string(UINT64_MAX);
+        },
+        "0..2^64-1");
     return validator;
 }
 

@@ -22,6 +22,8 @@ std::optional<std::filesystem::path> CommandDataRoot(std::string_view command);
 
 // A computer player as BattlePlayer::Parse reads it: battle's --white and --black, bots' --level.
 const CLI::Validator& BattlePlayerValidator();
+// A seed of the game's random source: a whole number from 0 to 2^64 - 1 in decimal digits.
+const CLI::Validator& SeedValidator();
 
 void AddLegalCommand(CLI::App& app, int& status);
 void AddBattleCommand(CLI::App& app, int& status);
@@ -32,6 +34,7 @@ void AddEngineCommand(CLI::App& app, int& status);
 void AddReplayCommand(CLI::App& app, int& status);
 void AddPuzzleCommand(CLI::App& app, int& status);
 void AddLoadCommand(CLI::App& app, int& status);
+void AddHeuristicCommand(CLI::App& app, int& status);
 void AddReviewCommand(CLI::App& app, int& status);
 
 }  // namespace stackmate::cli

@@ -85,7 +85,7 @@ if #handed > 0 and secret == ARGV[5] then
   redis.call('HSET', name, 'node', ARGV[2], 'room', game['id'], 'started', '1')
   redis.call('EXPIRE', name, ARGV[3])
   return {'handed', game['id'], game['variant'], game['name0'], game['name1'], game['moves'],
-          game['movers']}
+          game['movers'], game['credential0'] or '', game['credential1'] or '', game['kept'] or ''}
 end
 local node = redis.call('GET', KEYS[1])
 if node and redis.call('EXISTS', ARGV[1] .. node) == 1 then return {'home', node} end
@@ -126,7 +126,8 @@ std::optional<Seeker> ParseEntry(const std::string& entry) {
     return s;
 }
 
-// {"handed", id, variant, name0, name1, moves, movers}, of the room named `secret`
+// {"handed", id, variant, name0, name1, moves, movers, credential0, credential1, kept}, of the
+// room named `secret`
 std::optional<HandedRoom> ParseHanded(const std::vector<std::string>& a,
                                       const std::string& secret) {
     HandedRoom room;
@@ -146,18 +147,22 @@ std::optional<HandedRoom> ParseHanded(const std::vector<std::string>& a,
         room.movers.push_back(c - '0');
     }
     if (room.moves.size() != room.movers.size()) return std::nullopt;
+    room.credentialDigests = {a[7], a[8]};
+    for (int seat = 0; seat < 2; ++seat)
+        room.credentialKept[seat] = a[9].find(static_cast<char>('0' + seat)) != std::string::npos;
     return room;
 }
 
+// What pairing needs and nothing more: the player's name stays on its own node.
 std::string Entry(const Seeker& s) {
-    return s.node + "\n" + std::to_string(s.connection) + "\n" + s.name;
+    return s.node + "\n" + std::to_string(s.connection) + "\n";
 }
 
 }  // namespace
 
 RedisDirectory::RedisDirectory(boost::asio::io_context& loop, RedisConnection& redis,
-                               std::string node)
-    : redis_(redis), node_(std::move(node)), refresh_(loop) {
+                               std::string node, KeyedHash hash)
+    : redis_(redis), node_(std::move(node)), hash_(std::move(hash)), refresh_(loop) {
     RefreshRooms();
 }
 
@@ -187,38 +192,38 @@ void RedisDirectory::Unqueue(int variant, const Seeker& self) {
 void RedisDirectory::ClaimPrivate(int variant, const std::string& secret,
                                   const std::string& newRoom,
                                   std::function<void(PrivateClaim)> done) {
-    redis_.Command(
-        {"EVAL", CLAIM_SCRIPT, "1", PrivateKey(variant, secret), node_, newRoom, NodeKey(""),
-         std::to_string(ROOM_KEY_SECONDS)},
-        [this, key = PrivateKey(variant, secret), done = std::move(done)](const redisReply* r) {
-            LogError(r, "a private room");
-            const auto answer = Texts(r);
-            if (answer.size() == 3 && answer[0] == "joined")
-                return done({PrivateClaim::JOINED, {answer[1], answer[2]}});
-            if (!answer.empty() && answer[0] == "opened") {
-                names_.insert(key);
-                return done({PrivateClaim::OPENED, {node_, {}}});
-            }
-            // Full, or no answer: either way there is no seat.
-            done({PrivateClaim::FULL, {}});
-        });
+    redis_.Command({"EVAL", CLAIM_SCRIPT, "1", PrivateKey(hash_, variant, secret), node_, newRoom,
+                    NodeKey(""), std::to_string(ROOM_KEY_SECONDS)},
+                   [this, key = PrivateKey(hash_, variant, secret),
+                    done = std::move(done)](const redisReply* r) {
+                       LogError(r, "a private room");
+                       const auto answer = Texts(r);
+                       if (answer.size() == 3 && answer[0] == "joined")
+                           return done({PrivateClaim::JOINED, {answer[1], answer[2]}});
+                       if (!answer.empty() && answer[0] == "opened") {
+                           names_.insert(key);
+                           return done({PrivateClaim::OPENED, {node_, {}}});
+                       }
+                       // Full, or no answer: either way there is no seat.
+                       done({PrivateClaim::FULL, {}});
+                   });
 }
 
 void RedisDirectory::ForgetPrivate(int variant, const std::string& secret,
                                    const std::string& room) {
-    names_.erase(PrivateKey(variant, secret));
-    redis_.Command({"EVAL", FORGET_SCRIPT, "1", PrivateKey(variant, secret), room});
+    names_.erase(PrivateKey(hash_, variant, secret));
+    redis_.Command({"EVAL", FORGET_SCRIPT, "1", PrivateKey(hash_, variant, secret), room});
 }
 
 void RedisDirectory::ReleaseSeat(int variant, const std::string& secret, const std::string& room) {
-    redis_.Command({"EVAL", RELEASE_SCRIPT, "1", PrivateKey(variant, secret), room});
+    redis_.Command({"EVAL", RELEASE_SCRIPT, "1", PrivateKey(hash_, variant, secret), room});
 }
 
 void RedisDirectory::FindWatchable(const std::string& secret,
                                    std::function<void(std::optional<RoomHome>)> done) {
     std::vector<std::string> command = {"EVAL", WATCH_SCRIPT, std::to_string(online::VARIANTS)};
     for (int variant = 0; variant < online::VARIANTS; ++variant)
-        command.push_back(PrivateKey(variant, secret));
+        command.push_back(PrivateKey(hash_, variant, secret));
     command.push_back(NodeKey(""));
     redis_.Command(command, [done = std::move(done)](const redisReply* r) {
         LogError(r, "a room to watch");
@@ -231,50 +236,60 @@ void RedisDirectory::FindWatchable(const std::string& secret,
 void RedisDirectory::FindRoom(const std::string& roomId, const std::string& secret,
                               FoundRoom done) {
     redis_.Command(
-        {"EVAL", FIND_SCRIPT, "2", RoomKey(roomId), HandedKey(roomId), NodeKey(""), node_,
-         std::to_string(ROOM_KEY_SECONDS), KEY_PREFIX + "private:", SecretDigest(secret)},
+        {"EVAL", FIND_SCRIPT, "2", RoomKey(hash_, roomId), HandedKey(hash_, roomId), NodeKey(""),
+         node_, std::to_string(ROOM_KEY_SECONDS), KEY_PREFIX + "private:", hash_.Hex(secret)},
         [this, roomId, secret, done = std::move(done)](const redisReply* r) {
             LogError(r, "a room's node");
             const auto answer = Texts(r);
             if (answer.size() == 2 && answer[0] == "home")
                 return done(RoomHome{answer[1], roomId}, std::nullopt);
             std::optional<HandedRoom> handed;
-            if (answer.size() == 7 && answer[0] == "handed") handed = ParseHanded(answer, secret);
+            if (answer.size() == 10 && answer[0] == "handed") handed = ParseHanded(answer, secret);
             if (handed) {
                 rooms_.insert(roomId);
-                names_.insert(PrivateKey(handed->variant, handed->secret));
+                names_.insert(PrivateKey(hash_, handed->variant, handed->secret));
             }
             done(std::nullopt, std::move(handed));
         });
 }
 
 bool RedisDirectory::HandOver(const HandedRoom& room) {
-    std::string moves, movers;
+    std::string moves, movers, kept;
+    for (int seat = 0; seat < 2; ++seat)
+        if (room.credentialKept[seat]) kept += static_cast<char>('0' + seat);
     for (size_t i = 0; i < room.moves.size(); ++i) {
         moves += (i == 0 ? "" : "\n") + room.moves[i];
         movers += static_cast<char>('0' + room.movers[i]);
     }
-    const std::string key = HandedKey(room.id);
-    redis_.Command({"HSET", key, "id", room.id, "variant", std::to_string(room.variant), "secret",
-                    SecretDigest(room.secret), "name0", room.names[0], "name1", room.names[1],
-                    "moves", moves, "movers", movers});
+    const std::string key = HandedKey(hash_, room.id);
+    redis_.Command({"HSET",        key,
+                    "id",          room.id,
+                    "variant",     std::to_string(room.variant),
+                    "secret",      hash_.Hex(room.secret),
+                    "name0",       room.names[0],
+                    "name1",       room.names[1],
+                    "moves",       moves,
+                    "movers",      movers,
+                    "credential0", room.credentialDigests[0],
+                    "credential1", room.credentialDigests[1],
+                    "kept",        kept});
     redis_.Command({"EXPIRE", key, std::to_string(ROOM_KEY_SECONDS)});
     return true;
 }
 
 void RedisDirectory::RoomOpened(const std::string& roomId) {
     rooms_.insert(roomId);
-    redis_.Command({"SET", RoomKey(roomId), node_, "EX", std::to_string(ROOM_KEY_SECONDS)});
+    redis_.Command({"SET", RoomKey(hash_, roomId), node_, "EX", std::to_string(ROOM_KEY_SECONDS)});
 }
 
 void RedisDirectory::RoomClosed(const std::string& roomId) {
     rooms_.erase(roomId);
-    redis_.Command({"DEL", RoomKey(roomId)});
+    redis_.Command({"DEL", RoomKey(hash_, roomId)});
 }
 
 void RedisDirectory::RefreshRooms() {
     for (const std::string& room : rooms_)
-        redis_.Command({"EXPIRE", RoomKey(room), std::to_string(ROOM_KEY_SECONDS)});
+        redis_.Command({"EXPIRE", RoomKey(hash_, room), std::to_string(ROOM_KEY_SECONDS)});
     for (const std::string& name : names_)
         redis_.Command({"EXPIRE", name, std::to_string(ROOM_KEY_SECONDS)});
     refresh_.expires_after(ROOM_REFRESH);

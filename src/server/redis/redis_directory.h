@@ -5,6 +5,7 @@
 
 #include <boost/asio/steady_timer.hpp>
 
+#include "server/keyed_hash.h"
 #include "server/player_directory.h"
 #include "server/redis/redis_connection.h"
 
@@ -16,7 +17,9 @@ namespace stackmate::server::redis {
 // skipped at once and expire themselves later.
 class RedisDirectory : public PlayerDirectory {
   public:
-    RedisDirectory(boost::asio::io_context& loop, RedisConnection& redis, std::string node);
+    // Secrets and room ids are kept in Redis only as digests under `hash`.
+    RedisDirectory(boost::asio::io_context& loop, RedisConnection& redis, std::string node,
+                   KeyedHash hash);
 
     void Queue(int variant, const Seeker& self,
                std::function<void(std::optional<Seeker>)> done) override;
@@ -37,6 +40,7 @@ class RedisDirectory : public PlayerDirectory {
 
     RedisConnection& redis_;
     std::string node_;
+    KeyedHash hash_;
     // This node's rooms, whose keys are kept from expiring while they last.
     std::unordered_set<std::string> rooms_;
     std::unordered_set<std::string> names_;  // this node's private room keys

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <string>
 
+#include "server/keyed_hash.h"
+
 namespace stackmate::server::redis {
 
 // The names everything of the game server keeps in Redis goes by.
@@ -14,17 +16,18 @@ inline std::string NodeKey(const std::string& node) {
 inline std::string QueueKey(int variant) {
     return KEY_PREFIX + "queue:" + std::to_string(variant);
 }
-// A private room's name is kept only as a digest: Redis never holds a player's secret.
-std::string SecretDigest(const std::string& secret);
-inline std::string PrivateKey(int variant, const std::string& secret) {
-    return KEY_PREFIX + "private:" + std::to_string(variant) + ":" + SecretDigest(secret);
+// A private room's name and a room's id are kept only as keyed digests (HMAC under the
+// deployment's key): Redis never holds a player's secret, and what it holds cannot be
+// looked up in a dictionary without the key.
+inline std::string PrivateKey(const KeyedHash& hash, int variant, const std::string& secret) {
+    return KEY_PREFIX + "private:" + std::to_string(variant) + ":" + hash.Hex(secret);
 }
-inline std::string RoomKey(const std::string& roomId) {
-    return KEY_PREFIX + "room:" + roomId;
+inline std::string RoomKey(const KeyedHash& hash, const std::string& roomId) {
+    return KEY_PREFIX + "room:" + hash.Hex(roomId);
 }
 // A private game handed over by a node that stopped.
-inline std::string HandedKey(const std::string& roomId) {
-    return KEY_PREFIX + "handed:" + roomId;
+inline std::string HandedKey(const KeyedHash& hash, const std::string& roomId) {
+    return KEY_PREFIX + "handed:" + hash.Hex(roomId);
 }
 // Frames to the referee of a room, and to a node holding one of the room's connections.
 inline std::string UpChannel(const std::string& node, const std::string& roomId) {

@@ -55,7 +55,7 @@ RedisNodes::~RedisNodes() {
 
 std::unique_ptr<RedisNodes> RedisNodes::Join(boost::asio::io_context& loop,
                                              const RedisAddress& address, const std::string& node,
-                                             std::string& error) {
+                                             const KeyedHash& hash, std::string& error) {
     // What the answers fill in: declared first, so that a connection closed on the way out
     // (answering what waits with nothing) still finds them.
     enum { WAITING, CLAIMED, TAKEN, FAILED } claim = WAITING;
@@ -108,7 +108,7 @@ std::unique_ptr<RedisNodes> RedisNodes::Join(boost::asio::io_context& loop,
         error = "cannot use Redis at " + where + ": " + why;
         return nullptr;
     }
-    nodes->directory_ = std::make_unique<RedisDirectory>(loop, *nodes->commands_, node);
+    nodes->directory_ = std::make_unique<RedisDirectory>(loop, *nodes->commands_, node, hash);
     nodes->Heartbeat();
     spdlog::info("node {} joined through Redis at {}", node, where);
     return nodes;
@@ -119,9 +119,20 @@ void RedisNodes::OnLost(std::function<void()> lost) {
     subscriber_->OnLost(std::move(lost));
 }
 
+std::string RedisNodes::Trouble() const {
+    // Two beats without an answer: Redis hangs, or the way to it does.
+    const auto silent = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::steady_clock::now() - lastAnswer_);
+    if (silent < 2 * HEARTBEAT + std::chrono::seconds(1)) return {};
+    return "Redis has not answered for " + std::to_string(silent.count()) + " s";
+}
+
 void RedisNodes::Heartbeat() {
     if (left_) return;
-    commands_->Command({"SET", NodeKey(node_), "1", "EX", std::to_string(NODE_KEY_SECONDS)});
+    commands_->Command({"SET", NodeKey(node_), "1", "EX", std::to_string(NODE_KEY_SECONDS)},
+                       [this](const redisReply* r) {
+                           if (r != nullptr) lastAnswer_ = std::chrono::steady_clock::now();
+                       });
     heartbeat_.expires_after(HEARTBEAT);
     heartbeat_.async_wait([this](const boost::system::error_code& error) {
         if (!error) Heartbeat();

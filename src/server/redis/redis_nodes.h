@@ -7,6 +7,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include "server/keyed_hash.h"
 #include "server/node_bus.h"
 #include "server/redis/redis_connection.h"
 #include "server/redis/redis_directory.h"
@@ -28,9 +29,10 @@ class RedisNodes : public NodeBus {
   public:
     // Connects, claims the node id (refused while a running node has it) and subscribes to
     // this node's channels; nullptr with the reason in `error`. Runs `loop` until ready.
+    // What is kept in Redis of secrets and room ids is keyed by `hash`.
     static std::unique_ptr<RedisNodes> Join(boost::asio::io_context& loop,
                                             const RedisAddress& address, const std::string& node,
-                                            std::string& error);
+                                            const KeyedHash& hash, std::string& error);
     ~RedisNodes() override;
 
     PlayerDirectory& Directory() { return *directory_; }
@@ -40,6 +42,9 @@ class RedisNodes : public NodeBus {
     bool Flushed() const { return commands_->Pending() == 0; }
     // Called when Redis is lost: the node cannot go on alone.
     void OnLost(std::function<void()> lost);
+    // What keeps the node from working: "" while Redis answers its heartbeats, else how long
+    // it has been silent.
+    std::string Trouble() const;
 
     const std::string& Node() const override { return node_; }
     void Up(const RoomHome& home, const NodeFrame& frame) override;
@@ -57,6 +62,7 @@ class RedisNodes : public NodeBus {
     std::unique_ptr<RedisConnection> subscriber_;
     std::unique_ptr<RedisDirectory> directory_;
     boost::asio::steady_timer heartbeat_;
+    std::chrono::steady_clock::time_point lastAnswer_ = std::chrono::steady_clock::now();
     Handler handler_;
     bool left_ = false;
 };
