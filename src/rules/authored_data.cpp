@@ -93,11 +93,15 @@ bool ParseAuthoredInts(const std::vector<std::string_view>& fields, std::string_
 }
 
 std::string QuoteField(std::string_view field) {
-    return "'" + platform::EscapeForMessage(field) + "'";
+    std::string quoted = "'";
+    quoted += platform::EscapeForMessage(field);
+    quoted += '\'';
+    return quoted;
 }
 
 std::string AuthoredError(std::string_view fileName, int line, std::string_view what) {
-    std::string message(fileName);
+    // The name may come from a command line or a peer: shown escaped, as a field is.
+    std::string message = platform::EscapeForMessage(fileName, platform::MESSAGE_PATH_LIMIT);
     if (line > 0) {
         message += ':';
         message += std::to_string(line);

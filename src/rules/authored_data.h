@@ -48,10 +48,12 @@ bool ParseAuthoredInts(const std::vector<std::string_view>& fields, std::string_
                        int line, std::string_view what, std::vector<int>& values,
                        std::string& error);
 
-// A field as shown in messages: 'field', with every byte that does not print escaped (\x00).
+// A field as shown in messages: 'field', with every byte that does not print escaped (\x00)
+// and a long field cut (platform::EscapeForMessage).
 std::string QuoteField(std::string_view field);
 
-// "FILE:LINE: what", or "FILE: what" when line is 0 (a fault of the file as a whole).
+// "FILE:LINE: what", or "FILE: what" when line is 0 (a fault of the file as a whole); the file
+// name is escaped and cut as a field is (at platform::MESSAGE_PATH_LIMIT).
 std::string AuthoredError(std::string_view fileName, int line, std::string_view what);
 
 // Reads a whole file; on failure `error` says which file could not be read.
