@@ -31,6 +31,23 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
     return std::move(content).str();
 }
 
+bool ReadBoundedLine(std::istream& in, std::string& line, size_t limit, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr) return false;
+    bool any = false;
+    for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() < limit)
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;
+    }
+    return any;
+}
+
 bool IsTemporaryFileName(std::string_view fileName) {
     return fileName.size() > 5 && fileName.front() == '.' && fileName.ends_with(".tmp");
 }

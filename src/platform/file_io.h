@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,10 @@ namespace stackmate::platform {
 
 // The whole content of a regular file, or nothing when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+// Reads one line of `in` without its line feed, keeping at most `limit` bytes of it (the rest
+// of a longer line is read past, not kept, and `tooLong` is set); false at the end of the input.
+bool ReadBoundedLine(std::istream& in, std::string& line, size_t limit, bool& tooLong);
 
 // True for the names of the temporary files that WriteFileAtomically leaves when it is
 // interrupted (".<name>.<pid>-<n>.tmp"); listings skip them, and the next write into the folder

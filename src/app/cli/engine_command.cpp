@@ -14,6 +14,7 @@
 #include "app/cli/commands.h"
 #include "app/cli/search_position.h"
 #include "app/cli/search_session.h"
+#include "platform/file_io.h"
 #include "platform/plain_text.h"
 
 namespace stackmate::cli {
@@ -188,29 +189,11 @@ class EngineSession {
     std::atomic<bool> stop_{false};
 };
 
-// Reads one line of `in` without its line feed, keeping at most `limit` bytes of it; false at
-// the end of the input. `tooLong` tells that bytes were left out.
-bool ReadLine(std::istream& in, std::string& line, size_t limit, bool& tooLong) {
-    line.clear();
-    tooLong = false;
-    std::streambuf* buffer = in.rdbuf();
-    bool any = false;
-    for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
-        any = true;
-        if (c == '\n') return true;
-        if (line.size() < limit)
-            line.push_back(static_cast<char>(c));
-        else
-            tooLong = true;
-    }
-    return any;
-}
-
 int RunEngine() {
     auto session = std::make_unique<EngineSession>(std::cout);
     std::string line;
     bool tooLong = false;
-    while (ReadLine(std::cin, line, ENGINE_LINE_LIMIT, tooLong)) {
+    while (platform::ReadBoundedLine(std::cin, line, ENGINE_LINE_LIMIT, tooLong)) {
         if (tooLong) {
             session->Refuse("the line is longer than " + std::to_string(ENGINE_LINE_LIMIT) +
                             " bytes; it was not read");
