@@ -31,6 +31,32 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
     return std::move(content).str();
 }
 
+std::optional<std::string> ReadWholeFile(const fs::path& path, size_t limit, uintmax_t& size) {
+    size = 0;
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    // The size of the open file, and no more than one byte past the limit read even if it grows.
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (end < 0) return std::nullopt;
+    if (static_cast<uintmax_t>(end) > limit) {
+        size = static_cast<uintmax_t>(end);
+        return std::nullopt;
+    }
+    std::string content(static_cast<size_t>(end) + 1, '\0');
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    if (in.bad()) return std::nullopt;
+    content.resize(static_cast<size_t>(in.gcount()));
+    if (content.size() > limit) {  // it grew while it was read
+        size = content.size();
+        return std::nullopt;
+    }
+    return content;
+}
+
 bool ReadBoundedLine(std::istream& in, std::string& line, size_t limit, bool& tooLong) {
     line.clear();
     tooLong = false;

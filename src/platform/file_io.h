@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <istream>
 #include <optional>
@@ -12,6 +13,10 @@ namespace stackmate::platform {
 
 // The whole content of a regular file, or nothing when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+// The same for a file of at most `limit` bytes: a larger one is refused by its size before any
+// of it is read (nothing, with `size` set to its size; `size` is 0 when the file cannot be read).
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, size_t limit,
+                                         uintmax_t& size);
 
 // Reads one line of `in` without its line feed, keeping at most `limit` bytes of it (the rest
 // of a longer line is read past, not kept, and `tooLong` is set); false at the end of the input.
