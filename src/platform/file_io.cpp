@@ -74,6 +74,44 @@ bool ReadBoundedLine(std::istream& in, std::string& line, size_t limit, bool& to
     return any;
 }
 
+std::optional<fs::path> SetFileAside(const fs::path& file, bool move, std::string& error) {
+    constexpr int MAX_ASIDE = 100;
+    const std::string stem = file.stem().string(), extension = file.extension().string();
+    for (int n = 1; n <= MAX_ASIDE; ++n) {
+        std::string name = stem;
+        name += ".damaged";
+        if (n > 1) {
+            name += '-';
+            name += std::to_string(n);
+        }
+        name += extension;
+        const fs::path aside = file.parent_path() / name;
+        // Neither a link nor a copy replaces a file that is there already.
+        if (move) {
+            if (::link(file.c_str(), aside.c_str()) == 0) {
+                if (::unlink(file.c_str()) == 0) return aside;
+                error = "cannot move " + file.string() + " aside: " + std::strerror(errno);
+                ::unlink(aside.c_str());
+                return std::nullopt;
+            }
+        } else {
+            std::error_code copyError;
+            if (fs::copy_file(file, aside, fs::copy_options::none, copyError)) return aside;
+            errno = copyError.value();
+            std::error_code ignored;
+            if (errno != EEXIST) fs::remove(aside, ignored);  // a copy cut short (a full disk)
+        }
+        if (errno != EEXIST) {
+            error = "cannot keep " + file.string() + " aside as " + aside.string() + ": " +
+                    std::strerror(errno);
+            return std::nullopt;
+        }
+    }
+    error = "cannot keep " + file.string() + " aside: " + std::to_string(MAX_ASIDE) +
+            " damaged copies are kept already";
+    return std::nullopt;
+}
+
 bool IsTemporaryFileName(std::string_view fileName) {
     return fileName.size() > 5 && fileName.front() == '.' && fileName.ends_with(".tmp");
 }

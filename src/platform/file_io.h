@@ -22,6 +22,14 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, size
 // of a longer line is read past, not kept, and `tooLong` is set); false at the end of the input.
 bool ReadBoundedLine(std::istream& in, std::string& line, size_t limit, bool& tooLong);
 
+// Keeps a damaged file where nothing overwrites it, beside it as "<stem>.damaged<ext>" (a
+// preferences file: "preferences.damaged", a save slot: "save_2.damaged.rpl"), or
+// "<stem>.damaged-N<ext>" (N = 2, 3, ...) when that name is taken: copied when `move` is false,
+// moved away when it is true. An earlier damaged file is never replaced. The new path, or
+// nothing with `error` saying why.
+std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& file, bool move,
+                                                  std::string& error);
+
 // True for the names of the temporary files that WriteFileAtomically leaves when it is
 // interrupted (".<name>.<pid>-<n>.tmp"); listings skip them, and the next write into the folder
 // removes those whose process no longer runs.

@@ -193,9 +193,11 @@ class Language : public platform::Node::Attachment {
     static constexpr int DRAW_BY_BARE_MATERIAL = 296;
     // A move entered during the other side's animation that was no longer legal when its turn came.
     static constexpr int KEPT_MOVE_REFUSED = 297;
+    // The stored preferences were read from a damaged file ({0}: where it is kept).
+    static constexpr int PREFERENCES_DAMAGED = 298;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 298;
+    static constexpr int MESSAGE_COUNT = 299;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -70,6 +70,8 @@ StartMenu::DialogContent StartMenu::MenuDialogContent(int id) {
             return {Language::NOT_BUILT, Language::OK, -1};
         case LINK_FAILED:
             return {Language::LINK_FAILED, Language::OK, -1};
+        case PREFERENCES_DAMAGED:
+            return {Language::PREFERENCES_DAMAGED, Language::OK, -1};
         default:
             return {};
     }
@@ -79,13 +81,22 @@ void StartMenu::ShowMenuDialog(int id, int message) {
     DialogContent c = MenuDialogContent(id);
     if (message >= 0) c.message = message;
     if (Dialog2::instance == nullptr || c.message < 0) return;
-    // The failed link's message names the address (a screenshot of it shows the community's).
+    // The failed link's message names the address (a screenshot of it shows the community's),
+    // the damaged settings' message where the damaged file is kept.
     const std::string address = failedLink_.empty() ? LinkAddress(LINK_COMMUNITY) : failedLink_;
-    const std::string text = id == LINK_FAILED ? Format(Language::Message(c.message), {address})
-                                               : Language::Message(c.message);
+    std::string text = Language::Message(c.message);
+    if (id == LINK_FAILED) text = Format(text, {address});
+    if (id == PREFERENCES_DAMAGED) text = Format(text, {DamagedPreferencesFile()});
     Dialog2::instance->ShowDialog(id, text, Language::Message(c.accept),
                                   c.decline >= 0 ? Language::Message(c.decline) : "", c.load,
                                   c.input);
+}
+
+std::string DamagedPreferencesFile() {
+    if (!platform::Engine::HasCurrent() || !Eng().preferences) return {};
+    const platform::PreferenceStore& store = *Eng().preferences;
+    const std::filesystem::path& kept = store.DamagedFile();
+    return (kept.empty() ? store.File() : kept).string();
 }
 
 bool SaveSlotExists(int slot) {
@@ -129,6 +140,11 @@ void StartMenu::Start() {
         if (menu != nullptr) menu->active = false;
     ShowMenu(Eng().preferences->GetInt(Preferences::KEY_AGREEMENT) == 0 ? MENU_AGREEMENT
                                                                         : MENU_MAIN);
+    // Settings read from a damaged file: the player is told once, over the first panel.
+    if (Eng().preferences->DamageNoticePending()) {
+        Eng().preferences->DamageNoticeShown();
+        ShowMenuDialog(PREFERENCES_DAMAGED);
+    }
     if (Eng().preferences->GetInt(Preferences::KEY_TUTORIAL_SWIPE) > 0) {
         if (TUTORIAL_Swipe != nullptr) TUTORIAL_Swipe->active = false;
         TUTORIAL_Swipe = nullptr;

@@ -68,8 +68,10 @@ class StartMenu : public platform::Node::Attachment {
         SPECTATE = 12,
         TWITTER = 13,
         DELETE_TESTCASE = 14,
-        NOT_BUILT = 15,    // a mode this build does not have yet
-        LINK_FAILED = 16,  // an external link that could not be opened
+        NOT_BUILT = 15,            // a mode this build does not have yet
+        LINK_FAILED = 16,          // an external link that could not be opened
+        PREFERENCES_DAMAGED = 17,  // the stored settings were read from a damaged file
+        LAST_DIALOG = PREFERENCES_DAMAGED,
     };
     static constexpr int RULES_MAX_PAGES = 18;
     static constexpr int PIECE_TYPES = 14;
@@ -217,6 +219,10 @@ class StartMenu : public platform::Node::Attachment {
     bool deleteIsFormation_ = false;
     std::string failedLink_;  // the address the LINK_FAILED dialog names
 };
+
+// Where the damaged preferences file is kept (the preference file itself when it was not
+// damaged), as the PREFERENCES_DAMAGED dialog names it.
+std::string DamagedPreferencesFile();
 
 // "{data folder}/Save/save_{slot}.rpl" exists.
 bool SaveSlotExists(int slot);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/game_manager.h"
+#include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/text_resources.h"
 #include "settings/game_settings.h"
@@ -339,6 +340,31 @@ TEST_F(StartMenuTest, ExternalLinksOpenTheirSettingOrSayTheyCannot) {
     EXPECT_EQ(engine.Device().OpenedUrls().size(), 1u) << "only http and https are opened";
     EXPECT_EQ(dialog->dialogID, StartMenu::LINK_FAILED);
     EXPECT_NE(Message().find("file:///etc/passwd"), std::string::npos) << Message();
+}
+
+// Settings read from a damaged file: the menu opens on the panel the kept settings choose and
+// tells the player, once, where the damaged file is kept.
+TEST_F(StartMenuTest, ADamagedSettingsFileIsToldOnceAndItsSettingsKept) {
+    std::ofstream(PreferenceFile(), std::ios::binary)
+        << "stackmate-preferences 1\ni Agreement 1\ni Language 0\ni PrefVer 9x\n"
+           "s namePlayer1 Alice\nend 4\n";
+    {
+        platform::LogCapture quiet;
+        engine.preferences = std::make_unique<platform::PreferenceStore>(PreferenceFile());
+    }
+    Open(true);
+    EXPECT_TRUE(Shown(StartMenu::MENU_MAIN)) << "the terms stay accepted";
+    EXPECT_EQ(dialog->dialogID, StartMenu::PREFERENCES_DAMAGED);
+    const std::string kept = PreferenceFile().string() + ".damaged";
+    EXPECT_NE(Message().find(kept), std::string::npos) << Message();
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    EXPECT_EQ(engine.preferences->GetString(Preferences::KEY_NAME_PLAYER1), "Alice");
+    dialog->Response(true);
+    EXPECT_EQ(dialog->dialogID, StartMenu::INVALID);
+
+    // The menu's next start does not tell it again.
+    StartProgram(engine, {});
+    EXPECT_EQ(Dialog2::instance->dialogID, StartMenu::INVALID);
 }
 
 TEST_F(StartMenuTest, TheConsoleOpensAfterItsFourSwipes) {
