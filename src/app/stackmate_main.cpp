@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
         ->type_name("NAME");
     int dialog = -1;
     app.add_option("--dialog", dialog,
-                   "Open the main menu's message dialog ID (0 to 17) over the panel")
+                   "Open the main menu's message dialog ID (0 to 18) over the panel")
         ->type_name("ID")
         ->check(CLI::Range(0, static_cast<int>(stackmate::StartMenu::LAST_DIALOG)));
     bool startupTime = false;

@@ -319,6 +319,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void DeleteSaveSlot(int mode);
     // The save slot's name of a mode: "save_" + the mode's number.
     static std::string SaveSlotName(int mode);
+    // Moves the save slot `slot` (a name as SaveSlotName gives) aside where no autosave
+    // replaces it, when it is there; its new full path, or nothing.
+    static std::optional<std::string> SetSaveSlotAside(const std::string& slot);
     void REPLAY_CancelStep();
 
     // ----- puzzles, the tutorial and build mode -----

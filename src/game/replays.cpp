@@ -197,10 +197,37 @@ bool GameManager::SaveProgress() {
         PlayerTurns& newest = playerTurns.back();
         newest.SetTimer(timers[newest.piece->owner]);
     }
-    platform::Engine::Get().data->CreateFolder(SAVE_FOLDER);
+    platform::DataFolder& data = *platform::Engine::Get().data;
+    data.CreateFolder(SAVE_FOLDER);
+    // A slot there that its reader refuses (never resumed, or resumed in vain) is kept aside,
+    // not replaced without a word.
+    if (data.Exists(*file)) {
+        const std::optional<std::string> old = data.Read(*file);
+        ReplayFile stored;
+        std::string error;
+        if (!old || !ParseReplayFile(*old, *file, stored, error)) {
+            if (const auto aside = data.SetAside(*file))
+                platform::LogError("the save slot " + *file + " could not be read (" + error +
+                                   "); it is kept as " + *aside);
+            else
+                return false;  // never replaced without a copy
+        }
+    }
     if (!WriteReplayFile(*file)) return false;
     savedToSlot_ = true;
     return true;
+}
+
+std::optional<std::string> GameManager::SetSaveSlotAside(const std::string& slot) {
+    if (!platform::Engine::HasCurrent() || platform::Engine::Get().data == nullptr)
+        return std::nullopt;
+    platform::DataFolder& data = *platform::Engine::Get().data;
+    const std::optional<std::string> file = DataFileName(SAVE_FOLDER, slot, REPLAY_EXTENSION);
+    if (!file || !data.Exists(*file)) return std::nullopt;
+    const std::optional<std::string> aside = data.SetAside(*file);
+    if (!aside) return std::nullopt;
+    const auto path = data.Resolve(*aside);
+    return path ? path->string() : *aside;
 }
 
 void GameManager::AutoSave() {

@@ -180,8 +180,8 @@ pid_t TemporaryFileOwner(std::string_view fileName) {
     return pid;
 }
 
-// Removes the temporary files that writes of processes no longer running left in `folder`
-// (killed before their rename). Files of running processes, this one included, stay.
+}  // namespace
+
 void RemoveStaleTemporaryFiles(const fs::path& folder) {
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
@@ -194,9 +194,27 @@ void RemoveStaleTemporaryFiles(const fs::path& folder) {
     }
 }
 
+namespace {
+
+// The file a write of `path` must replace: `path` itself, or, when it is a symbolic link, the
+// file the link leads to (through every link on the way), so that a write keeps the link and
+// reaches the file it names, as writing into the link would.
+fs::path WriteTarget(const fs::path& path) {
+    constexpr int MAX_LINKS = 40;  // as the system's own limit on a path's links
+    fs::path target = path;
+    std::error_code error;
+    for (int i = 0; i < MAX_LINKS && fs::is_symlink(target, error); ++i) {
+        const fs::path next = fs::read_symlink(target, error);
+        if (error) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
+}
+
 // The atomic write; false with `reason` saying why.
-bool WriteAtomically(const fs::path& path, std::string_view content, std::string& reason) {
+bool WriteAtomically(const fs::path& linkOrFile, std::string_view content, std::string& reason) {
     static std::atomic<unsigned> counter{0};
+    const fs::path path = WriteTarget(linkOrFile);
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::error_code folderError;
     fs::create_directories(folder, folderError);

@@ -30,6 +30,10 @@ bool ReadBoundedLine(std::istream& in, std::string& line, size_t limit, bool& to
 std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& file, bool move,
                                                   std::string& error);
 
+// Removes the temporary files that writes of processes no longer running left in `folder`
+// (killed before their rename). Files of running processes, this one included, stay.
+void RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
+
 // True for the names of the temporary files that WriteFileAtomically leaves when it is
 // interrupted (".<name>.<pid>-<n>.tmp"); listings skip them, and the next write into the folder
 // removes those whose process no longer runs.

@@ -195,9 +195,13 @@ class Language : public platform::Node::Attachment {
     static constexpr int KEPT_MOVE_REFUSED = 297;
     // The stored preferences were read from a damaged file ({0}: where it is kept).
     static constexpr int PREFERENCES_DAMAGED = 298;
+    // The mark of a file in a list that its reader refuses, and a save slot that could not be
+    // read and was moved aside ({0}: its new name).
+    static constexpr int DAMAGED_FILE = 299;
+    static constexpr int SAVE_SLOT_DAMAGED = 300;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 299;
+    static constexpr int MESSAGE_COUNT = 301;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

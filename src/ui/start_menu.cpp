@@ -1,5 +1,6 @@
 #include "ui/start_menu.h"
 
+#include "game/replay_file.h"
 #include "online/multiplayer.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -72,6 +73,8 @@ StartMenu::DialogContent StartMenu::MenuDialogContent(int id) {
             return {Language::LINK_FAILED, Language::OK, -1};
         case PREFERENCES_DAMAGED:
             return {Language::PREFERENCES_DAMAGED, Language::OK, -1};
+        case SAVE_SLOT_DAMAGED:
+            return {Language::SAVE_SLOT_DAMAGED, Language::OK, -1};
         default:
             return {};
     }
@@ -87,6 +90,12 @@ void StartMenu::ShowMenuDialog(int id, int message) {
     std::string text = Language::Message(c.message);
     if (id == LINK_FAILED) text = Format(text, {address});
     if (id == PREFERENCES_DAMAGED) text = Format(text, {DamagedPreferencesFile()});
+    if (id == SAVE_SLOT_DAMAGED) {
+        const auto path = platform::Engine::HasCurrent() && Eng().data
+                              ? Eng().data->Resolve(damagedSlot_.empty() ? "Save" : damagedSlot_)
+                              : std::nullopt;
+        text = Format(text, {path ? path->string() : damagedSlot_});
+    }
     Dialog2::instance->ShowDialog(id, text, Language::Message(c.accept),
                                   c.decline >= 0 ? Language::Message(c.decline) : "", c.load,
                                   c.input);
@@ -245,7 +254,7 @@ void StartMenu::PlayGame(int menuid) {
         ShowMenuDialog(TUTORIAL);
         return;
     }
-    if (SaveSlotExists(menuid == MENU_COMPUTER ? VERSUS_AI : VERSUS_PLAYER)) {
+    if (SlotToContinue(menuid == MENU_COMPUTER ? VERSUS_AI : VERSUS_PLAYER)) {
         ShowMenuDialog(menuid == MENU_COMPUTER ? CONTINUE2 : CONTINUE1);
         return;
     }
@@ -257,7 +266,7 @@ void StartMenu::SetGameMode(int gamemode) {
     if (gamemode == PRACTICE || gamemode == PUZZLE) {
         StartGame();
     } else if (gamemode == AI_BATTLE) {
-        if (SaveSlotExists(AI_BATTLE))
+        if (SlotToContinue(AI_BATTLE))
             ShowMenuDialog(CONTINUE3);
         else
             ShowMenu(MENU_BATTLE);
@@ -436,6 +445,20 @@ void StartMenu::ContinueSlot(int slot) {
     settings.SetFormationName("save_" + std::to_string(slot));
     settings.ResumeGame();
     ChangeScene(GAME_SCENE);
+}
+
+bool StartMenu::SlotToContinue(int slot) {
+    if (!SaveSlotExists(slot)) return false;
+    const std::string name = "Save/save_" + std::to_string(slot) + ".rpl";
+    const std::optional<std::string> text = Eng().data->Read(name);
+    ReplayFile replay;
+    std::string error;
+    if (text && ParseReplayFile(*text, name, replay, error)) return true;
+    platform::LogError("save slot not offered: " + error);
+    // Where it cannot be moved (logged), it stays where it is, and the dialog says so.
+    damagedSlot_ = Eng().data->SetAside(name).value_or(name);
+    ShowMenuDialog(SAVE_SLOT_DAMAGED);
+    return false;
 }
 
 void StartMenu::DeclineSlot(int slot, int panel) {

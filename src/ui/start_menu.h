@@ -71,7 +71,8 @@ class StartMenu : public platform::Node::Attachment {
         NOT_BUILT = 15,            // a mode this build does not have yet
         LINK_FAILED = 16,          // an external link that could not be opened
         PREFERENCES_DAMAGED = 17,  // the stored settings were read from a damaged file
-        LAST_DIALOG = PREFERENCES_DAMAGED,
+        SAVE_SLOT_DAMAGED = 18,    // a save slot that cannot be read, moved aside
+        LAST_DIALOG = SAVE_SLOT_DAMAGED,
     };
     static constexpr int RULES_MAX_PAGES = 18;
     static constexpr int PIECE_TYPES = 14;
@@ -215,6 +216,10 @@ class StartMenu : public platform::Node::Attachment {
     void LoadGame();
     void DeleteSelected(ListBox* list, const std::string& folder, const std::string& extension);
     void ContinueSlot(int slot);
+    // Whether the mode's save slot is there to be offered. One its reader refuses is moved
+    // aside (the next autosave would replace it) and named to the player instead.
+    bool SlotToContinue(int slot);
+    std::string damagedSlot_;  // where the SAVE_SLOT_DAMAGED dialog says the slot is kept
     void DeclineSlot(int slot, int panel);
     bool deleteIsFormation_ = false;
     std::string failedLink_;  // the address the LINK_FAILED dialog names

@@ -197,6 +197,29 @@ TEST(PreferenceStoreTest, ADamagedFileIsKeptAsideBeforeItIsReplaced) {
     EXPECT_FALSE(std::filesystem::exists(full / "preferences.damaged"));
 }
 
+// A preferences file kept elsewhere behind a link (dotfiles managed in one folder) stays a link:
+// the store writes the file it leads to.
+TEST(PreferenceStoreTest, ALinkedFileStaysALinkAndItsTargetTakesTheWrite) {
+    test::TempDir temp;
+    std::filesystem::create_directories(temp / "dotfiles");
+    std::filesystem::create_directories(temp / "config");
+    const auto target = temp / "dotfiles" / "preferences";
+    const auto link = temp / "config" / "preferences";
+    {
+        PreferenceStore first(target);
+        first.SetString("Name", "old");
+        ASSERT_TRUE(first.Flush());
+    }
+    std::filesystem::create_symlink("../dotfiles/preferences", link);
+    PreferenceStore store(link);
+    EXPECT_EQ(store.GetString("Name"), "old");
+    store.SetString("Name", "new");
+    ASSERT_TRUE(store.Flush());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(PreferenceStore(target).GetString("Name"), "new");
+    EXPECT_EQ(PreferenceStore(link).GetString("Name"), "new");
+}
+
 TEST(PreferenceStoreTest, AWriteRemovesTheTemporaryFilesOfProcessesThatNoLongerRun) {
     test::TempDir temp;
     const pid_t dead = ::fork();

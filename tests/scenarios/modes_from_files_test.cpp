@@ -3,9 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "game/ai_battle.h"
 #include "game/user_interface.h"
+#include "platform/log.h"
 #include "scenarios/mode_scene_fixture.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
@@ -180,6 +182,45 @@ TEST_F(ModesFromFiles, AResumedComputerGameSavedOnThePersonsMoveGoesOnWithTheCom
         EXPECT_NEAR(g->Clock(0), clock, 1.0f) << again;
         EXPECT_NEAR(g->Clock(1), computerClock, 1.0f) << again;
     }
+}
+
+// A save slot that cannot be rebuilt is moved aside, where the next autosave of its mode does
+// not replace it, and the menu names its new place; one its reader refuses and that was never
+// resumed is kept aside the same way before an autosave writes the slot.
+TEST_F(ModesFromFiles, ABrokenSaveSlotIsKeptAsideNotOverwritten) {
+    std::filesystem::create_directories(DataRoot() / "Save");
+    const auto slot = DataRoot() / "Save" / "save_1.rpl";
+    const auto aside = DataRoot() / "Save" / "save_1.damaged.rpl";
+    const std::string broken = "1 1 0 0 0 9\nA\nB\n";  // no starting position
+    std::ofstream(slot) << broken;
+    GameManager* g = nullptr;
+    {
+        platform::LogCapture log;
+        g = &Resume(VERSUS_PLAYER);
+    }
+    EXPECT_EQ(g->State(), ENDED);
+    EXPECT_FALSE(std::filesystem::exists(slot));
+    ASSERT_TRUE(std::filesystem::exists(aside));
+    EXPECT_NE(g->ui->TEXT_MenuTitle->label->text.find(aside.string()), std::string::npos)
+        << g->ui->TEXT_MenuTitle->label->text;
+    EXPECT_TRUE(g->ui->MENU_GameEnded->active);
+
+    // A new game of the mode, left mid-way over a broken slot that was never resumed.
+    std::ofstream(slot) << "not a replay";
+    settings().resumed = false;
+    Start(VERSUS_PLAYER);
+    ASSERT_TRUE(PlayAnyMove());
+    ASSERT_TRUE(PlayAnyMove());
+    {
+        platform::LogCapture log;
+        engine.application.Pause(true);
+        EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "save_1.damaged-2.rpl"));
+    }
+    ASSERT_TRUE(SlotExists(VERSUS_PLAYER));
+    std::ifstream kept(DataRoot() / "Save" / "save_1.damaged-2.rpl");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a replay");
+    std::ifstream first(aside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), broken);
 }
 
 TEST_F(ModesFromFiles, AnEndedGameLeavesNoSlot) {
