@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "rules/authored_data.h"
+#include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
@@ -165,16 +166,25 @@ ReplayFile GameManager::BuildReplayFile() const {
     return file;
 }
 
-bool GameManager::WriteReplayFile(const std::string& file) {
-    if (!platform::Engine::HasCurrent() || platform::Engine::Get().data == nullptr) return false;
-    if (!platform::Engine::Get().data->Write(file, FormatReplayFile(BuildReplayFile()))) {
-        platform::LogError("replay " + file + " could not be written");
-        return false;
+bool GameManager::WriteDataFile(const std::string& file, std::string_view content) {
+    lastWriteError_.clear();
+    if (!platform::Engine::HasCurrent() || platform::Engine::Get().data == nullptr) {
+        lastWriteError_ = "cannot write " + file + ": there is no data folder";
+    } else if (std::string error; !platform::Engine::Get().data->Write(file, content, error)) {
+        lastWriteError_ = error;
+    } else {
+        return true;
     }
-    return true;
+    platform::LogError(lastWriteError_);
+    return false;
+}
+
+bool GameManager::WriteReplayFile(const std::string& file) {
+    return WriteDataFile(file, FormatReplayFile(BuildReplayFile()));
 }
 
 bool GameManager::SaveReplay(const std::string& name) {
+    lastWriteError_.clear();
     if (!CanSaveReplay()) return false;
     const std::optional<std::string> file = DataFileName(REPLAY_FOLDER, name, REPLAY_EXTENSION);
     if (!file) {
@@ -188,6 +198,7 @@ bool GameManager::SaveReplay(const std::string& name) {
 }
 
 bool GameManager::SaveProgress() {
+    lastWriteError_.clear();
     if (!CanSaveReplay() || game_type == ONLINE || game_state == ENDED) return false;
     const std::optional<std::string> file =
         DataFileName(SAVE_FOLDER, SaveSlotName(game_type), REPLAY_EXTENSION);
@@ -209,8 +220,10 @@ bool GameManager::SaveProgress() {
             if (const auto aside = data.SetAside(*file))
                 platform::LogError("the save slot " + *file + " could not be read (" + error +
                                    "); it is kept as " + *aside);
-            else
-                return false;  // never replaced without a copy
+            else {  // never replaced without a copy
+                lastWriteError_ = "the unreadable save slot " + *file + " cannot be moved aside";
+                return false;
+            }
         }
     }
     if (!WriteReplayFile(*file)) return false;
@@ -237,7 +250,36 @@ void GameManager::AutoSave() {
 void GameManager::OnApplicationPause(bool pauseStatus) {
     if (!pauseStatus) return;
     const platform::PreferenceStore* prefs = Store();
-    if (prefs != nullptr && prefs->GetInt(Preferences::KEY_AUTOSAVE) == 1) AutoSave();
+    if (prefs == nullptr || prefs->GetInt(Preferences::KEY_AUTOSAVE) != 1) return;
+    AutoSave();
+    if (!lastWriteError_.empty()) TellSaveFailed();
+}
+
+void GameManager::TellSaveFailed() {
+    platform::ApplicationEvents& app = platform::Engine::Get().application;
+    const bool quitting = app.IsQuitting();
+    // A second close while the player is being asked: the player quits without saving.
+    if (quitting && messageDialog != nullptr &&
+        messageDialog->DialogID() == DIALOG_SAVE_FAILED_QUIT) {
+        app.EndWithFailure();
+        return;
+    }
+    const int id = quitting ? DIALOG_SAVE_FAILED_QUIT : DIALOG_SAVE_FAILED;
+    if (messageDialog != nullptr)
+        messageDialog->ShowDialog(
+            id,
+            stackmate::Format(
+                Language::Message(quitting ? Language::SAVE_FAILED_QUIT : Language::SAVE_FAILED),
+                {lastWriteError_}),
+            Language::Message(quitting ? Language::QUIT_BUTTON : Language::OK),
+            quitting ? Language::Message(Language::CANCEL) : std::string(), false, false);
+    if (!quitting) return;
+    // Asked in the window when the dialog could be shown; else the program ends as it must,
+    // with the failure in its status.
+    if (messageDialog != nullptr && messageDialog->DialogID() == id)
+        app.HoldQuit();
+    else
+        app.EndWithFailure();
 }
 
 void GameManager::DeleteSaveSlot(int mode) {

@@ -90,9 +90,19 @@ std::optional<std::string> DataFolder::Read(std::string_view file) const {
 }
 
 bool DataFolder::Write(std::string_view file, std::string_view content) {
+    std::string error;
+    if (Write(file, content, error)) return true;
+    LogError(error);
+    return false;
+}
+
+bool DataFolder::Write(std::string_view file, std::string_view content, std::string& error) {
     const auto path = Resolve(file);
-    if (!path || !path->has_filename()) return false;
-    return WriteFileAtomically(*path, content);
+    if (!path || !path->has_filename()) {
+        error = "cannot write " + std::string(file) + ": not a file name of the data folder";
+        return false;
+    }
+    return WriteFileAtomically(*path, content, error);
 }
 
 bool DataFolder::Delete(std::string_view file) {

@@ -25,8 +25,10 @@ class DataFolder {
     std::vector<std::string> List(std::string_view folder, std::string_view pattern = "*") const;
     std::optional<std::string> Read(std::string_view file) const;
     // Writes atomically (temporary file, fsync, rename), creating the folder; false on failure,
-    // leaving any old file untouched.
+    // leaving any old file untouched. The first form logs the failure, the second gives it in
+    // `error` ("cannot write PATH: the system's reason", such as "No space left on device").
     bool Write(std::string_view file, std::string_view content);
+    bool Write(std::string_view file, std::string_view content, std::string& error);
     bool Delete(std::string_view file);
     // Moves a damaged file aside where nothing overwrites it (SetFileAside); its new name, or
     // nothing (logged) when it cannot be moved.

@@ -199,9 +199,13 @@ class Language : public platform::Node::Attachment {
     // read and was moved aside ({0}: its new name).
     static constexpr int DAMAGED_FILE = 299;
     static constexpr int SAVE_SLOT_DAMAGED = 300;
+    // A write of the game that failed ({0}: the cause), and the same when the window is being
+    // closed (the player chooses to quit without saving or to stay).
+    static constexpr int SAVE_FAILED = 301;
+    static constexpr int SAVE_FAILED_QUIT = 302;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 301;
+    static constexpr int MESSAGE_COUNT = 303;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -6,11 +6,13 @@
 #include <iterator>
 
 #include "game/ai_battle.h"
+#include "game/message_dialog.h"
 #include "game/user_interface.h"
 #include "platform/log.h"
 #include "scenarios/mode_scene_fixture.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
+#include "widgets/dialog2.h"
 
 namespace stackmate::test {
 namespace {
@@ -222,6 +224,62 @@ TEST_F(ModesFromFiles, ABrokenSaveSlotIsKeptAsideNotOverwritten) {
     std::ifstream first(aside);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), broken);
 }
+
+// The autosave fails (here its folder cannot be made): the cause is told in the window. As the
+// window is being closed the player is asked first; quitting then, or closing again, ends the
+// program with a failure status, and staying goes on with the game. Minimised, the player is
+// told and nothing is held.
+enum class SaveFailure { ClosedAgain, Stay, Quit, Minimised };
+
+class FailedAutosave : public ModeSceneTest, public ::testing::WithParamInterface<SaveFailure> {};
+
+TEST_P(FailedAutosave, IsToldAndAClosingWindowAsksFirst) {
+    const SaveFailure c = GetParam();
+    GameManager& g = Start(VERSUS_PLAYER);
+    ASSERT_TRUE(PlayAnyMove());
+    ASSERT_TRUE(PlayAnyMove());
+    std::filesystem::remove_all(DataRoot() / "Save");
+    std::filesystem::create_directories(DataRoot());
+    std::ofstream(DataRoot() / "Save") << "a file where the folder should be";
+    Dialog2& dialog = *Dialog2::instance;
+    platform::LogCapture log;
+    if (c == SaveFailure::Minimised) {
+        engine.application.Pause(true);
+        EXPECT_EQ(dialog.dialogID, DIALOG_SAVE_FAILED);
+    } else {
+        EXPECT_FALSE(engine.application.RequestQuit()) << "held to ask the player";
+        EXPECT_EQ(dialog.dialogID, DIALOG_SAVE_FAILED_QUIT);
+    }
+    EXPECT_NE(dialog.TEXT_message->label->text.find("Not a directory"), std::string::npos)
+        << dialog.TEXT_message->label->text;
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "Not a directory"));
+    EXPECT_FALSE(engine.application.EndsWithFailure());
+    switch (c) {
+        case SaveFailure::ClosedAgain:
+            EXPECT_TRUE(engine.application.RequestQuit());
+            break;
+        case SaveFailure::Stay:
+        case SaveFailure::Quit:
+        case SaveFailure::Minimised:
+            dialog.Response(c != SaveFailure::Stay);
+            break;
+    }
+    const bool fails = c == SaveFailure::ClosedAgain || c == SaveFailure::Quit;
+    EXPECT_EQ(engine.application.EndsWithFailure(), fails);
+    EXPECT_EQ(engine.Device().QuitRequested(), c == SaveFailure::Quit);
+    EXPECT_NE(g.State(), ENDED);
+    if (fails) return;
+
+    // Once the save works again, the window closes at once.
+    std::filesystem::remove(DataRoot() / "Save");
+    EXPECT_TRUE(engine.application.RequestQuit());
+    EXPECT_FALSE(engine.application.EndsWithFailure());
+    EXPECT_TRUE(SlotExists(VERSUS_PLAYER));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FailedAutosave,
+                         ::testing::Values(SaveFailure::ClosedAgain, SaveFailure::Stay,
+                                           SaveFailure::Quit, SaveFailure::Minimised));
 
 TEST_F(ModesFromFiles, AnEndedGameLeavesNoSlot) {
     GameManager& g = Start(VERSUS_PLAYER);
