@@ -325,8 +325,11 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void OnApplicationPause(bool pauseStatus);
     // Shows why the last save failed. When the window is being closed, the player is asked
     // whether to quit without saving (the quit is held meanwhile; quitting then, or closing
-    // the window again, ends the program with a failure status).
-    void TellSaveFailed();
+    // the window again, ends the program with a failure status); `leaving` for the main menu,
+    // whether to leave without saving (the HUD's answer leaves).
+    void TellSaveFailed(bool leaving = false);
+    // The player is being asked whether to leave without saving.
+    bool AskingToLeaveUnsaved() const;
     void DeleteSaveSlot(int mode);
     // The save slot's name of a mode: "save_" + the mode's number.
     static std::string SaveSlotName(int mode);

@@ -231,6 +231,9 @@ void UserInterface::OnDialogResponse(int id, bool response, const std::string&) 
         case DIALOG_CHALLENGE_REFUSED:
             Show(coll, false);
             break;
+        case DIALOG_SAVE_FAILED_LEAVE:
+            if (response) MainMenu();  // leave without saving
+            break;
         case DIALOG_SAVE_FAILED_QUIT:
             // Quit without saving: the program ends with a failure status.
             if (response && platform::Engine::HasCurrent()) {

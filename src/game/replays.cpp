@@ -255,7 +255,7 @@ void GameManager::OnApplicationPause(bool pauseStatus) {
     if (!lastWriteError_.empty()) TellSaveFailed();
 }
 
-void GameManager::TellSaveFailed() {
+void GameManager::TellSaveFailed(bool leaving) {
     platform::ApplicationEvents& app = platform::Engine::Get().application;
     const bool quitting = app.IsQuitting();
     // A second close while the player is being asked: the player quits without saving.
@@ -264,15 +264,21 @@ void GameManager::TellSaveFailed() {
         app.EndWithFailure();
         return;
     }
-    const int id = quitting ? DIALOG_SAVE_FAILED_QUIT : DIALOG_SAVE_FAILED;
+    const int id = quitting  ? DIALOG_SAVE_FAILED_QUIT
+                   : leaving ? DIALOG_SAVE_FAILED_LEAVE
+                             : DIALOG_SAVE_FAILED;
+    const int message = quitting  ? Language::SAVE_FAILED_QUIT
+                        : leaving ? Language::SAVE_FAILED_LEAVE
+                                  : Language::SAVE_FAILED;
+    const int accept = quitting  ? Language::QUIT_BUTTON
+                       : leaving ? Language::MAIN_MENU
+                                 : Language::OK;
+    const bool choice = quitting || leaving;
     if (messageDialog != nullptr)
         messageDialog->ShowDialog(
-            id,
-            stackmate::Format(
-                Language::Message(quitting ? Language::SAVE_FAILED_QUIT : Language::SAVE_FAILED),
-                {lastWriteError_}),
-            Language::Message(quitting ? Language::QUIT_BUTTON : Language::OK),
-            quitting ? Language::Message(Language::CANCEL) : std::string(), false, false);
+            id, stackmate::Format(Language::Message(message), {lastWriteError_}),
+            Language::Message(accept), choice ? Language::Message(Language::CANCEL) : std::string(),
+            false, false);
     if (!quitting) return;
     // Asked in the window when the dialog could be shown; else the program ends as it must,
     // with the failure in its status.
@@ -280,6 +286,10 @@ void GameManager::TellSaveFailed() {
         app.HoldQuit();
     else
         app.EndWithFailure();
+}
+
+bool GameManager::AskingToLeaveUnsaved() const {
+    return messageDialog != nullptr && messageDialog->DialogID() == DIALOG_SAVE_FAILED_LEAVE;
 }
 
 void GameManager::DeleteSaveSlot(int mode) {

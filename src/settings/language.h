@@ -156,6 +156,7 @@ class Language : public platform::Node::Attachment {
     static constexpr int ONLINE_NOT_BUILT = 240;
     static constexpr int GAME_TITLE = 241;
     static constexpr int QUIT_BUTTON = 242;
+    static constexpr int MAIN_MENU = 156;  // the in-game menu's button back to the main menu
     static constexpr int MASTER = 243;
     static constexpr int TIER_1 = 244;  // TIER_1 + t for tier t
     static constexpr int AGREEMENT_TEXT = 247;
@@ -203,9 +204,11 @@ class Language : public platform::Node::Attachment {
     // closed (the player chooses to quit without saving or to stay).
     static constexpr int SAVE_FAILED = 301;
     static constexpr int SAVE_FAILED_QUIT = 302;
+    // The same when the player leaves the game for the main menu (leave without saving, or stay).
+    static constexpr int SAVE_FAILED_LEAVE = 303;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 303;
+    static constexpr int MESSAGE_COUNT = 304;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -228,8 +228,8 @@ TEST_F(ModesFromFiles, ABrokenSaveSlotIsKeptAsideNotOverwritten) {
 // The autosave fails (here its folder cannot be made): the cause is told in the window. As the
 // window is being closed the player is asked first; quitting then, or closing again, ends the
 // program with a failure status, and staying goes on with the game. Minimised, the player is
-// told and nothing is held.
-enum class SaveFailure { ClosedAgain, Stay, Quit, Minimised };
+// told and nothing is held. Leaving for the main menu asks too: leave without saving, or stay.
+enum class SaveFailure { ClosedAgain, Stay, Quit, Minimised, Leave, StayInGame };
 
 class FailedAutosave : public ModeSceneTest, public ::testing::WithParamInterface<SaveFailure> {};
 
@@ -243,9 +243,14 @@ TEST_P(FailedAutosave, IsToldAndAClosingWindowAsksFirst) {
     std::ofstream(DataRoot() / "Save") << "a file where the folder should be";
     Dialog2& dialog = *Dialog2::instance;
     platform::LogCapture log;
+    const bool leaving = c == SaveFailure::Leave || c == SaveFailure::StayInGame;
     if (c == SaveFailure::Minimised) {
         engine.application.Pause(true);
         EXPECT_EQ(dialog.dialogID, DIALOG_SAVE_FAILED);
+    } else if (leaving) {
+        g.MainMenu(false);
+        EXPECT_EQ(dialog.dialogID, DIALOG_SAVE_FAILED_LEAVE);
+        EXPECT_FALSE(engine.scenes.IsLoading()) << "not left before the player answers";
     } else {
         EXPECT_FALSE(engine.application.RequestQuit()) << "held to ask the player";
         EXPECT_EQ(dialog.dialogID, DIALOG_SAVE_FAILED_QUIT);
@@ -261,14 +266,17 @@ TEST_P(FailedAutosave, IsToldAndAClosingWindowAsksFirst) {
         case SaveFailure::Stay:
         case SaveFailure::Quit:
         case SaveFailure::Minimised:
-            dialog.Response(c != SaveFailure::Stay);
+        case SaveFailure::Leave:
+        case SaveFailure::StayInGame:
+            dialog.Response(c != SaveFailure::Stay && c != SaveFailure::StayInGame);
             break;
     }
+    EXPECT_EQ(engine.scenes.IsLoading(), c == SaveFailure::Leave) << "the main menu is loaded";
     const bool fails = c == SaveFailure::ClosedAgain || c == SaveFailure::Quit;
     EXPECT_EQ(engine.application.EndsWithFailure(), fails);
     EXPECT_EQ(engine.Device().QuitRequested(), c == SaveFailure::Quit);
     EXPECT_NE(g.State(), ENDED);
-    if (fails) return;
+    if (fails || c == SaveFailure::Leave) return;
 
     // Once the save works again, the window closes at once.
     std::filesystem::remove(DataRoot() / "Save");
@@ -279,7 +287,8 @@ TEST_P(FailedAutosave, IsToldAndAClosingWindowAsksFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, FailedAutosave,
                          ::testing::Values(SaveFailure::ClosedAgain, SaveFailure::Stay,
-                                           SaveFailure::Quit, SaveFailure::Minimised));
+                                           SaveFailure::Quit, SaveFailure::Minimised,
+                                           SaveFailure::Leave, SaveFailure::StayInGame));
 
 TEST_F(ModesFromFiles, AnEndedGameLeavesNoSlot) {
     GameManager& g = Start(VERSUS_PLAYER);

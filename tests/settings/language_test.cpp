@@ -146,7 +146,7 @@ TEST_F(EnglishTableTest, HasEveryMessageAndThePlaceholdersItsCallersFill) {
         {Language::MOVE_CAPTURE, {0}},      {Language::LINK_FAILED, {0}},
         {Language::CHECK_LINE, {0}},        {Language::PREFERENCES_DAMAGED, {0}},
         {Language::SAVE_SLOT_DAMAGED, {0}}, {Language::SAVE_FAILED, {0}},
-        {Language::SAVE_FAILED_QUIT, {0}},
+        {Language::SAVE_FAILED_QUIT, {0}},  {Language::SAVE_FAILED_LEAVE, {0}},
     };
     const std::regex placeholder(R"(\{(\d+)(:[^}]*)?\})");
     for (int id = 0; id < static_cast<int>(language.messages.size()); ++id) {
