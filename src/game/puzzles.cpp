@@ -334,6 +334,7 @@ bool GameManager::BUILDMODE_CanSaveChallenge() const {
 }
 
 bool GameManager::BUILDMODE_SaveChallenge(const std::string& name) {
+    lastWriteError_.clear();
     if (!BUILDMODE_CanSaveChallenge()) return false;
     const std::optional<std::string> file = DataFileName(PUZZLE_FOLDER, name, PUZZLE_EXTENSION);
     if (!file) {
@@ -369,12 +370,7 @@ std::string GameManager::PuzzleText() const {
 }
 
 bool GameManager::WritePuzzleFile(const std::string& file) {
-    if (!platform::Engine::HasCurrent() || platform::Engine::Get().data == nullptr) return false;
-    if (!platform::Engine::Get().data->Write(file, PuzzleText())) {
-        platform::LogError("puzzle " + file + " could not be written");
-        return false;
-    }
-    return true;
+    return WriteDataFile(file, PuzzleText());
 }
 
 }  // namespace stackmate
