@@ -112,9 +112,9 @@ void AddOptions(CLI::App& app, CommandLine& line) {
     app.add_option("--panel", line.panel, "Open the main menu on a panel: " + PanelNames())
         ->type_name("NAME");
     app.add_option("--dialog", line.dialog,
-                   "Open the main menu's message dialog ID (0 to 16) over the panel")
+                   "Open the main menu's message dialog ID (0 to 18) over the panel")
         ->type_name("ID")
-        ->check(CLI::Range(0, static_cast<int>(StartMenu::LINK_FAILED)));
+        ->check(CLI::Range(0, static_cast<int>(StartMenu::LAST_DIALOG)));
     app.add_option("--review", line.review,
                    "Open a replay file and review it at once with the Master player")
         ->type_name("FILE.rpl")

@@ -65,7 +65,7 @@ double Replay::StepDelay() const {
 }
 
 bool Replay::Step(bool skipAnim) {
-    if (game == nullptr || !CanMakeMoves() || game->ANIM_movePiece != 0) return false;
+    if (game == nullptr || !CanMakeMoves() || game->IsAnimating()) return false;
     const Moves& m = moves[currentMove];
     Piece* piece =
         m.type >= 0 ? game->ReservePiece(currentMove % 2, m.type) : game->GetPiece(m.originalPos);
@@ -95,7 +95,7 @@ void Replay::MovePiece(bool automatic) {
 }
 
 void Replay::GoTo(int turn) {
-    if (game == nullptr || game->ANIM_movePiece != 0) return;
+    if (game == nullptr || game->IsAnimating()) return;
     if (autoPlay) SetAutoPlay();
     turn = std::clamp(turn, 0, static_cast<int>(moves.size()));
     while (currentMove > turn) {
@@ -139,8 +139,8 @@ bool Replay::RotatePieces() const {
 bool Replay::Load(bool resumed) {
     Clear();
     loadError.clear();
-    const GameSettings* settings = GameSettings::instance;
-    if (game == nullptr || settings == nullptr) {
+    const GameChoices* settings = game != nullptr ? game->Settings() : nullptr;
+    if (settings == nullptr) {
         loadError = "no game to play the replay in";
         return false;
     }

@@ -4,7 +4,7 @@
 #include "ai/master/search_board.h"
 #include "game/ai_players.h"
 #include "game/game_manager.h"
-#include "game/remote_turn.h"
+#include "online/remote_turn.h"
 #include "rules/rules_constants.h"
 #include "settings/game_settings.h"
 #include "settings/turn_notation.h"
@@ -153,13 +153,12 @@ bool LoadReviewGame(const ReplayFile& file, const std::string& source, const Aut
     review.game = std::make_unique<GameManager>(GameManager::Standalone{});
     GameManager& game = *review.game;
     game.UseFormat(VERSUS_PLAYER, format);
-    game.pieceType = rules.standard;
-    game.REVISED_pieceType = rules.revised;
+    game.SetPatternTables(rules.standard, rules.revised);
     if (format == REVISED_FORMAT) game.REVISED_AdjustPieceMoves();
     game.UsePatterns();
-    game.rememberLastSpawn = false;
-    game.silent = true;
-    game.board = std::make_unique<BoardView>(FormatTiles(format), format, &game.patterns);
+    game.SetRememberLastSpawn(false);
+    game.SetSilent(true);
+    game.CreateBoardView();
     game.CreatePieceSets(rules.set);
     game.AssignUnplacedPieces();
 
@@ -181,7 +180,7 @@ bool LoadReviewGame(const ReplayFile& file, const std::string& source, const Aut
     }
     game.OnGameStarted(true);
 
-    review.input.patterns = &game.patterns;
+    review.input.patterns = &game.Patterns();
     review.input.format = format;
     for (size_t i = 0; i < file.moves.size(); ++i) {
         master::ReviewPosition position = CurrentPosition(game);

@@ -7,12 +7,12 @@
 #include "game/game_manager.h"
 #include "game/position_file.h"
 #include "game/puzzle.h"
-#include "game/user_interface.h"
-#include "game/views.h"
 #include "platform/engine.h"
 #include "platform/fps_manager.h"
 #include "platform/log.h"
 #include "review/review_game.h"
+#include "scene/user_interface.h"
+#include "scene/views.h"
 #include "settings/format.h"
 #include "settings/language.h"
 #include "ui/game_scene_layout.h"
@@ -85,8 +85,8 @@ void AnalysisPanel::Build(GameSceneParts& parts, GameManager& game) {
     bar_.Build(parts.canvas);
     arrow_.Build(parts.world);
     // The person takes back as far as the position the board opened with.
-    game.canUndo = true;
-    if (Puzzle* script = dynamic_cast<Puzzle*>(game.puzzle))
+    game.SetCanUndo(true);
+    if (Puzzle* script = dynamic_cast<Puzzle*>(game.GetPuzzle()))
         script->SetName(Language::Message(Language::ANALYSIS_BOARD));
 
     if (GameSceneLayout* layout = parts.canvas->Get<GameSceneLayout>()) {
@@ -127,11 +127,11 @@ void AnalysisPanel::Layout(const GameLayout& l) {
 void AnalysisPanel::Update() {
     CountFrame();
     const Key key{game_->Turns().size(), game_->Player(), static_cast<int>(game_->State())};
-    if (!(key == analysed_) && game_->ANIM_movePiece == 0) {
+    if (!(key == analysed_) && !game_->IsAnimating()) {
         if (started_) ReportFrames();
         analysed_ = key;
         started_ = true;
-        analysis_.Analyse(CurrentPosition(*game_), &game_->patterns, game_->Format());
+        analysis_.Analyse(CurrentPosition(*game_), &game_->Patterns(), game_->Format());
         since_ = std::chrono::steady_clock::now();
         frames_ = 0;
         longestGapMs_ = longestWorkMs_ = 0;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/board_space.h"
+#include "scene/board_space.h"
 #include "ui/hud_widgets.h"
 
 namespace stackmate {

@@ -123,6 +123,9 @@ void RegisterScenes(platform::SceneLoader& loader) {
 
 void StartProgram(platform::Engine& engine, const StartOptions& options) {
     Preferences::Init();
+    // What killed writes left in the data folders goes, as the config folder's went with the
+    // preferences' first write.
+    if (engine.data) engine.data->RemoveStaleTemporaryFiles();
     Language::Create().LoadLanguage(engine.preferences->GetInt(Preferences::KEY_LANGUAGE));
     SoundManager& sound = SoundManager::Create();
     sound.EnableSFX(engine.preferences->GetInt(Preferences::KEY_ENABLE_SFX) > 0);

@@ -6,12 +6,12 @@
 #include "ai/master/search_text.h"
 #include "game/game_manager.h"
 #include "game/replay.h"
-#include "game/user_interface.h"
-#include "game/views.h"
 #include "platform/engine.h"
 #include "rules/authored_data.h"
 #include "rules/piece_type.h"
 #include "rules/player_turns.h"
+#include "scene/user_interface.h"
+#include "scene/views.h"
 #include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
@@ -144,7 +144,7 @@ void ReviewPanel::Start() {
         return;
     }
     // Stepping back through the replay is no undo of a game: it is always allowed here.
-    game_->canUndo = true;
+    game_->SetCanUndo(true);
     review_.Start(std::move(game), limits);
     turnsShown_ = 0;
     step_ = -1;
@@ -169,8 +169,8 @@ void ReviewPanel::Update() {
     if (!shown_) {
         // A finished game opened for its review starts at once.
         GameSettings* settings = GameSettings::instance;
-        if (settings != nullptr && settings->review && game_->replay != nullptr &&
-            game_->replay->HasMoves()) {
+        if (settings != nullptr && settings->review && game_->GetReplay() != nullptr &&
+            game_->GetReplay()->HasMoves()) {
             settings->review = false;
             Start();
         }
@@ -238,7 +238,7 @@ void ReviewPanel::FollowStep() {
         arrow_.Show(next.best);
         const double mover = master::WinProbability(next.bestScore);
         bar_.Show(next.side == 0 ? mover : 1 - mover, footSide);
-        if (ui_ != nullptr && game_->ANIM_movePiece == 0)
+        if (ui_ != nullptr && !game_->IsAnimating())
             ui_->ShowMessage(Format(Language::Message(Language::BEST_TURN),
                                     {master::TurnLogNotation(next.best, next.side) + "  " +
                                      master::FormatScore(next.bestScore)}));
@@ -252,7 +252,7 @@ void ReviewPanel::FollowStep() {
 }
 
 void ReviewPanel::GoTo(int turn) {
-    if (auto* replay = dynamic_cast<Replay*>(game_->replay)) replay->GoTo(turn);
+    if (auto* replay = dynamic_cast<Replay*>(game_->GetReplay())) replay->GoTo(turn);
 }
 
 }  // namespace stackmate

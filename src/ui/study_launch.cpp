@@ -3,10 +3,10 @@
 #include "game/game_manager.h"
 #include "game/position_file.h"
 #include "game/replay.h"
-#include "game/user_interface.h"
 #include "platform/engine.h"
 #include "review/position_text.h"
 #include "review/review_game.h"
+#include "scene/user_interface.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "ui/game_scene_builder.h"
@@ -44,7 +44,8 @@ std::optional<std::string> WriteStudyFile(std::string_view file, const std::stri
 void LoadGameScene(GameManager* game) {
     if (game != nullptr) {
         game->CancelPendingTimers();
-        if (game->Mode() == ONLINE && game->multiplayer != nullptr) game->multiplayer->CancelGame();
+        if (game->Mode() == ONLINE && game->GetOnlineMatch() != nullptr)
+            game->GetOnlineMatch()->CancelGame();
     }
     platform::Engine::Get().scenes.LoadScene(GAME_SCENE);
 }
@@ -53,7 +54,7 @@ void LoadGameScene(GameManager* game) {
 
 ReplayFile ReplayOfGame(const GameManager& game) {
     ReplayFile file = game.BuildReplayFile();
-    if (const auto* replay = dynamic_cast<const Replay*>(game.replay)) {
+    if (const auto* replay = dynamic_cast<const Replay*>(game.GetReplay())) {
         file.moves.clear();
         for (const Replay::Moves& m : replay->moves)
             file.moves.push_back({m.type, m.originalPos, m.destinationPos, m.time});
@@ -134,7 +135,7 @@ class StudyButtons : public Node::Attachment {
 };
 
 void ShowRefusal(GameManager& game, int message, const std::string& why) {
-    if (game.ui != nullptr) game.ui->ShowMessage(Format(Language::Message(message), {why}));
+    game.ShowInfo(Format(Language::Message(message), {why}));
 }
 
 }  // namespace

@@ -179,6 +179,37 @@ TEST_F(CliMaster, EngineSpeaksItsProtocolThroughAPipe) {
     EXPECT_EQ(run.Count("error go takes"), 1u);
 }
 
+// What a line held is echoed escaped (control bytes, stray UTF-8) and cut, and a line too long
+// to be a command is refused without being kept, so an answer is always one readable line.
+TEST_F(CliMaster, EngineErrorsEchoNoRawBytesAndNoLongText) {
+    struct Case {
+        std::string input;
+        std::string answer;  // the start of the one error line
+    };
+    const std::string longWord(1000, 'w');
+    const Case cases[] = {
+        {std::string("fly\0\x1b[2J\xff", 9), "error unknown command: fly\\x00\\x1b[2J\\xff"},
+        {"position " + BASIC + " moves move:\x01", "error not a turn: move:\\x01"},
+        {"position " + BASIC + " nomoves\x07",
+         "error expected 'moves' after the file, not "
+         "'nomoves\\x07'"},
+        {"position " + DATA + "/no\x1b]0;such.pzl", "error " + DATA + "/no\\x1b]0;such.pzl: "},
+        {longWord, "error unknown command: " + longWord.substr(0, 256) + "... (1000 bytes)"},
+        {std::string(10'000'000, 'x'), "error the line is longer than "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const CliRun run = Engine(c.input + "\nisready\n");
+        ASSERT_EQ(run.status, 0) << run.error;
+        ASSERT_EQ(run.lines.size(), 2u);
+        EXPECT_EQ(run.lines[0].rfind(c.answer, 0), 0u) << run.lines[0].substr(0, 400);
+        EXPECT_LT(run.lines[0].size(), 400u);
+        for (const unsigned char byte : run.lines[0])
+            EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << static_cast<int>(byte);
+        EXPECT_EQ(run.lines[1], "readyok");
+    }
+}
+
 TEST_F(CliMaster, EngineStopAnswersWithTheMoveSoFar) {
     const CliRun run = Engine("position " + BASIC + "\ngo movetime 600000\nstop\nquit\n");
     ASSERT_EQ(run.status, 0) << run.error;

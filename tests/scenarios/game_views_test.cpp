@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/table.h"
 #include "platform/engine.h"
 #include "scenarios/game_fixture.h"
+#include "scene/table.h"
 #include "settings/language.h"
 #include "settings/sound_manager.h"
 #include "settings/turn_notation.h"

@@ -8,9 +8,9 @@
 
 #include "game/position_file.h"
 #include "game/replay_file.h"
-#include "game/user_interface.h"
 #include "rules/authored_data.h"
 #include "scenarios/mode_scene_fixture.h"
+#include "scene/user_interface.h"
 #include "ui/analysis_panel.h"
 #include "ui/game_scene_builder.h"
 #include "ui/move_list.h"
@@ -110,7 +110,7 @@ TEST_F(StudyTest, AReplayIsReviewedBesideTheFramesAndTheBoardFollowsItsSteps) {
 
 TEST_F(StudyTest, AFinishedGameOpensForItsReviewAndItsPositionOnTheAnalysisBoard) {
     GameManager& watched = Open(REPLAY, DATA + "/review/ends_in_mate.rpl", false);
-    dynamic_cast<Replay*>(watched.replay)->GoTo(177);
+    dynamic_cast<Replay*>(watched.GetReplay())->GoTo(177);
     ASSERT_EQ(watched.State(), ENDED);
     std::string error;
     ASSERT_TRUE(OpenReview(watched, error)) << error;
@@ -132,7 +132,7 @@ TEST_F(StudyTest, AFinishedGameOpensForItsReviewAndItsPositionOnTheAnalysisBoard
 
     // The position of a step opens on the analysis board, with its side to move.
     GameManager& stepped = *game;
-    dynamic_cast<Replay*>(stepped.replay)->GoTo(41);
+    dynamic_cast<Replay*>(stepped.GetReplay())->GoTo(41);
     const std::string position = PositionTextOf(stepped);
     ASSERT_TRUE(OpenAnalysis(position, stepped.Format(), error)) << error;
     EXPECT_TRUE(engine.scenes.IsLoading());
@@ -186,8 +186,8 @@ TEST_F(StudyTest, TheAnalysisBoardFollowsBothSidesAndCopiesItsPosition) {
     // A clipboard without a position is refused, saying why.
     engine.Device().SetClipboardText("not a position");
     panel.Paste();
-    EXPECT_EQ(g.ui->INFO->label->text.rfind("The clipboard holds no position: clipboard:1:", 0), 0u)
-        << g.ui->INFO->label->text;
+    EXPECT_EQ(Hud().INFO->label->text.rfind("The clipboard holds no position: clipboard:1:", 0), 0u)
+        << Hud().INFO->label->text;
 }
 
 }  // namespace

@@ -14,10 +14,20 @@
 #include "app/cli/commands.h"
 #include "app/cli/search_position.h"
 #include "app/cli/search_session.h"
+#include "platform/file_io.h"
+#include "platform/plain_text.h"
 
 namespace stackmate::cli {
 
 namespace {
+
+// The longest command line read; a longer one is answered with an error and not kept.
+constexpr size_t ENGINE_LINE_LIMIT = 64 * 1024;
+
+// A word of the input as an answer shows it: escaped and cut (the position reader's rule).
+std::string Shown(std::string_view text) {
+    return platform::EscapeForMessage(text);
+}
 
 class EngineSession {
   public:
@@ -48,10 +58,13 @@ class EngineSession {
         } else if (command == "go") {
             Go(words);
         } else {
-            Say("error unknown command: " + command);
+            Say("error unknown command: " + Shown(command));
         }
         return true;
     }
+
+    // Answers a line that cannot be carried out.
+    void Refuse(const std::string& what) { Say("error " + what); }
 
   private:
     void Say(const std::string& text) {
@@ -112,7 +125,7 @@ class EngineSession {
         std::string word;
         if (words >> word) {
             if (word != "moves") {
-                Say("error expected 'moves' after the file, not '" + word + "'");
+                Say("error expected 'moves' after the file, not '" + Shown(word) + "'");
                 return;
             }
             while (words >> word)
@@ -127,7 +140,7 @@ class EngineSession {
     bool Apply(master::SearchBoard& board, const std::string& text) {
         master::Move wanted;
         if (!master::ParseTurn(text, wanted)) {
-            Say("error not a turn: " + text);
+            Say("error not a turn: " + Shown(text));
             return false;
         }
         LivePosition live;
@@ -137,7 +150,7 @@ class EngineSession {
         master::RootMoves(board, master::RulesOf(live, board.Side()), legal);
         for (const master::Move& m : legal)
             if (m == wanted && m.landingTier == wanted.landingTier && board.Make(m)) return true;
-        Say("error not a legal turn here: " + text);
+        Say("error not a legal turn here: " + Shown(text));
         return false;
     }
 
@@ -198,7 +211,13 @@ class EngineSession {
 int RunEngine() {
     auto session = std::make_unique<EngineSession>(std::cout);
     std::string line;
-    while (std::getline(std::cin, line)) {
+    bool tooLong = false;
+    while (platform::ReadBoundedLine(std::cin, line, ENGINE_LINE_LIMIT, tooLong)) {
+        if (tooLong) {
+            session->Refuse("the line is longer than " + std::to_string(ENGINE_LINE_LIMIT) +
+                            " bytes; it was not read");
+            continue;
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!session->Handle(line)) break;
     }
