@@ -9,18 +9,16 @@
 #include "ai/ai2.h"
 #include "ai/master/master_player.h"
 #include "ai/random_player.h"
-#include "game/ai_battle.h"
 #include "game/ai_players.h"
 #include "game/engine_player.h"
 #include "game/game_manager.h"
-#include "game/remote_turn.h"
-#include "game/turn_payload.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "settings/game_settings.h"
 #include "settings/preferences.h"
+#include "settings/turn_notation.h"
 
 namespace stackmate {
 
@@ -32,12 +30,12 @@ namespace {
 class BattleSide : public ComputerPlayer {
   public:
     BattleSide(ComputerPlayer& inner, GameManager& game, int maxPlies,
-               std::vector<BattleDecision>& decisions, const BattleOpening* opening)
+               std::vector<BattleDecision>& decisions, const BattleOptions& options)
         : inner_(inner),
           game_(game),
           maxPlies_(maxPlies),
           decisions_(decisions),
-          opening_(opening) {}
+          options_(options) {}
     ~BattleSide() override { CancelOpeningTurn(); }
 
     bool cutOff = false;
@@ -85,16 +83,12 @@ class BattleSide : public ComputerPlayer {
     // The opening's next turn, when the game is still in the opening: played after the usual
     // delay, as a player's move would be. False once the opening is over.
     bool PlayOpeningTurn() {
-        if (opening_ == nullptr) return false;
         // The opening's turns are the game's first (its formations are generated, not placed).
         const int index = game_.GetTotalMoves();
-        if (index < 0 || index >= static_cast<int>(opening_->turns.size())) return false;
-        const TurnPayload turn = opening_->turns[static_cast<size_t>(index)];
-        platform::Engine::Get().timers.Schedule(this, OPENING_TIMER, AI::MOVE_DELAY,
-                                                [this, turn, index] {
-                                                    if (!PlayLegalTurn(game_, turn))
-                                                        refusedOpeningTurn = index + 1;
-                                                });
+        if (!options_.playOpeningTurn || index >= options_.openingTurns) return false;
+        platform::Engine::Get().timers.Schedule(this, OPENING_TIMER, AI::MOVE_DELAY, [this, index] {
+            if (!options_.playOpeningTurn(game_, index)) refusedOpeningTurn = index + 1;
+        });
         return true;
     }
     void CancelOpeningTurn() {
@@ -106,7 +100,7 @@ class BattleSide : public ComputerPlayer {
     GameManager& game_;
     int maxPlies_;
     std::vector<BattleDecision>& decisions_;
-    const BattleOpening* opening_;
+    const BattleOptions& options_;
 };
 
 }  // namespace
@@ -246,7 +240,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
                                            const BattleOptions& options, uint64_t seed) {
     if (GameSettings::instance == nullptr) return std::nullopt;
     PrepareSettings(engine, options);
-    platform::Random::Shared().Seed(options.opening != nullptr ? options.opening->seed : seed);
+    platform::Random::Shared().Seed(options.formationSeed.value_or(seed));
 
     // The players outlive the scene, whose controller holds plain pointers to them.
     BattleResult result;
@@ -261,8 +255,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     const std::array<BattlePlayer, 2> who = {options.white, options.black};
     // Whatever computer players the scene brought stand down; the battle's own take the sides.
     game->CancelPendingTimers();
-    game->tutor = nullptr;
-    game->showBestMove = false;
+    game->RemoveTutor();
     for (int side = 0; side < 2; ++side) {
         const std::string& program = options.engines[static_cast<size_t>(side)];
         if (!program.empty() && who[side].kind == BattlePlayer::Kind::MASTER)
@@ -275,9 +268,8 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
             players[side] = MakeBattlePlayer(who[side], *host, options.movetimeMs);
         players[side]->SetTiles(game->Tiles());
         sides[side] = std::make_unique<BattleSide>(*players[side], *game, options.maxPlies,
-                                                   result.decisions, options.opening);
-        game->CPU[side] = sides[side].get();
-        game->CPU_difficulty[side] = BattleDifficulty(who[side]);
+                                                   result.decisions, options);
+        game->SetComputerPlayer(side, sides[side].get(), BattleDifficulty(who[side]));
     }
     game->Restart(false);
     // A game from formations that has none (the formation could not be read) cannot be played.
@@ -286,10 +278,10 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
         return std::nullopt;
     }
     // An AI battle runs by itself through its controls; without them it is stepped.
-    if (!options.handPlacement && game->aiBattle != nullptr && !game->aiBattle->autoPlay)
-        game->aiBattle->SetAutoPlay();
-    const bool stepped =
-        !options.handPlacement && (game->aiBattle == nullptr || !game->aiBattle->autoPlay);
+    BattleControls* controls = game->GetBattleControls();
+    if (!options.handPlacement && controls != nullptr && !controls->IsAutoPlay())
+        controls->SetAutoPlay();
+    const bool stepped = !options.handPlacement && (controls == nullptr || !controls->IsAutoPlay());
 
     // Each step fires the pending decision's delayed move; a game whose side announced a move
     // that does not come within a few delays has stalled.
@@ -311,10 +303,8 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
         ReadEnd(*game, result);
     else
         result.end = cutOff() ? BattleEnd::MAXPLIES : BattleEnd::STALLED;
-    for (const PlayerTurns& turn : game->Turns()) {
-        result.turns.push_back(turn.Move2String());
-        result.payloads.push_back(FormatTurnPayload(turn));
-    }
+    for (const PlayerTurns& turn : game->Turns())
+        result.turns.push_back(Move2String(turn));
 
     game->CancelPendingTimers();
     if (options.afterGame) options.afterGame(*game);

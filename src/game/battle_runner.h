@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "game/battle_opening.h"
-
 namespace stackmate {
 
 class GameManager;
@@ -64,10 +62,12 @@ struct BattleOptions {
     bool handPlacement = false;
     // Runs on the controller once the game is over (or cut off), before its scene goes.
     std::function<void(GameManager&)> afterGame;
-    // Where the game starts: the opening's formations (its seed instead of the game's) and its
-    // turns, played for the sides before their players take over. The format must be the
-    // opening's. Null: the generated formations of the game's seed.
-    const BattleOpening* opening = nullptr;
+    // Where the game starts: the generated formations of this seed instead of the game's, and
+    // the first `openingTurns` turns played for the sides by `playOpeningTurn` (the turn's
+    // number from 0; false when the rules refuse it) before their players take over.
+    std::optional<uint64_t> formationSeed;
+    int openingTurns = 0;
+    std::function<bool(GameManager&, int)> playOpeningTurn;
     // Per side, a program whose engine protocol plays that side's Master ("PROGRAM engine" is
     // run, e.g. the command-line tool of another build); empty: this program's own Master.
     std::array<std::string, 2> engines;
@@ -89,8 +89,7 @@ struct BattleResult {
     BattleEnd end = BattleEnd::MAXPLIES;
     int plies = 0;  // turns played (placements included)
     std::vector<BattleDecision> decisions;
-    std::vector<std::string> turns;     // every turn's notation, in order
-    std::vector<std::string> payloads;  // every turn as the online relay carries it
+    std::vector<std::string> turns;  // every turn's notation, in order
     // The opening's turn (from 1) that the rules refused; 0 when none was.
     int refusedOpeningTurn = 0;
 };

@@ -4,7 +4,7 @@
 
 #include <boost/asio/post.hpp>
 
-#include "game/turn_payload.h"
+#include "online/turn_payload.h"
 #include "server/lobby.h"
 #include "server/remote_peer.h"
 

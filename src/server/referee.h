@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/turn_payload.h"
+#include "online/turn_payload.h"
 
 namespace stackmate::server {
 

@@ -51,10 +51,11 @@ SearchResult Search::Run(SearchBoard& board, const SearchLimits& limits, const M
         helper.join();
 
     // The deepest finished depth decides; the first thread's among equals, and a mate the first
-    // thread proved stands against a helper's deeper but lower score.
+    // thread proved stands against a helper's deeper but lower score. A search of several lines
+    // answers with the first thread's, which alone has them.
     SearchResult result = results[0];
     const bool firstMates = result.info.score > MATE_BOUND;
-    for (int i = 1; i < count; ++i) {
+    for (int i = 1; i < count && limits.multiPV <= 1; ++i) {
         const SearchResult& r = results[i];
         if (r.found && r.info.depth > result.info.depth &&
             !(firstMates && r.info.score < result.info.score))

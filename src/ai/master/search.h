@@ -32,10 +32,16 @@ struct SearchLimits {
     // with a node budget or a fixed depth gives the same result on every run; more threads
     // search more nodes in the time, in an order that differs from run to run.
     int threads = 1;
+    // The number of best lines to find at each depth (distinct root turns, best first); the
+    // search answers with the best of them. Lines are the first thread's: its helpers search
+    // the best line alone.
+    int multiPV = 1;
 };
 
 // What one finished depth found.
 struct SearchInfo {
+    // The line's rank (1 the best) in a search of several lines; 0 in a search of one.
+    int multipv = 0;
     int depth = 0;
     int score = 0;  // from the side to move's view
     uint64_t nodes = 0;
@@ -47,6 +53,9 @@ struct SearchResult {
     bool found = false;  // false when the side to move has no turn
     Move best;
     SearchInfo info;  // of the last finished depth (or of the interrupted one when it found more)
+    // A search of several lines: each line of the last finished depth, best first (the
+    // first is `info`); a search of one line leaves it empty.
+    std::vector<SearchInfo> lines;
 };
 
 // "mate N" for a mate in N of the side to move's own turns, "mate -N" when it is mated, else the
@@ -73,7 +82,8 @@ class Search {
 
     // Searches the position of `board` for its side to move. `rootMoves`, when given, are the
     // only turns the root may choose (the game's own legal turns); `onDepth` hears of every
-    // depth the first thread finishes (on the calling thread).
+    // depth the first thread finishes (of each of its lines in a search of several, best
+    // first; on the calling thread).
     SearchResult Run(SearchBoard& board, const SearchLimits& limits, const MoveList* rootMoves,
                      const std::function<void(const SearchInfo&)>& onDepth = {});
 

@@ -11,9 +11,10 @@
 
 #include "app/cli/commands.h"
 #include "app/cli/headless_game.h"
-#include "game/battle_opening.h"
 #include "game/battle_runner.h"
 #include "game/game_manager.h"
+#include "online/battle_opening.h"
+#include "online/remote_turn.h"
 #include "platform/file_io.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/log.h"
@@ -99,12 +100,22 @@ int RunBattle(const BattleArguments& args) {
     PrepareHeadlessGame(engine);
     std::unique_ptr<platform::DataFolder> replayFolder;
     if (!args.saveReplays.empty()) {
+        // A path that names something other than a folder is a refused argument; a folder the
+        // system does not let us make (read-only, full) is a failure of the run, as a write
+        // into one that exists is.
         std::error_code ec;
         std::filesystem::create_directories(args.saveReplays, ec);
-        if (ec || !std::filesystem::is_directory(args.saveReplays)) {
-            std::cerr << "stackmate-cli battle: cannot make the folder " << args.saveReplays
-                      << "\n";
+        std::error_code kind;
+        if (std::filesystem::exists(args.saveReplays, kind) &&
+            !std::filesystem::is_directory(args.saveReplays, kind)) {
+            std::cerr << "stackmate-cli battle: --save-replays " << args.saveReplays
+                      << " is not a folder\n";
             return EXIT_BAD_INPUT;
+        }
+        if (ec) {
+            std::cerr << "stackmate-cli battle: cannot make the folder " << args.saveReplays << ": "
+                      << ec.message() << "\n";
+            return EXIT_FAILURE;
         }
         replayFolder = std::make_unique<platform::DataFolder>(args.saveReplays);
     }
@@ -113,12 +124,13 @@ int RunBattle(const BattleArguments& args) {
     for (int number = 1; number <= args.games; ++number) {
         // The game's diagnostics are kept, and shown when the game cannot be played.
         platform::LogCapture log;
-        bool saved = true;
+        std::string notSaved;  // why the game's replay could not be written
         if (replayFolder)
             options.afterGame = [&](GameManager& game) {
                 // Written as the game writes a replay, into the asked folder.
                 std::swap(engine.data, replayFolder);
-                saved = game.WriteReplayFile("game-" + std::to_string(number) + ".rpl");
+                if (!game.WriteReplayFile("game-" + std::to_string(number) + ".rpl"))
+                    notSaved = game.LastWriteError();
                 std::swap(engine.data, replayFolder);
             };
         const uint64_t seed = args.seed + static_cast<uint64_t>(number - 1);
@@ -126,8 +138,13 @@ int RunBattle(const BattleArguments& args) {
         // round the set); the opening brings its own formations and format.
         const size_t openingIndex = openings.empty() ? 0 : seed % openings.size();
         if (!openings.empty()) {
-            options.opening = &openings[openingIndex];
-            options.format = options.opening->format;
+            const BattleOpening& opening = openings[openingIndex];
+            options.format = opening.format;
+            options.formationSeed = opening.seed;
+            options.openingTurns = static_cast<int>(opening.turns.size());
+            options.playOpeningTurn = [&opening](GameManager& game, int turn) {
+                return PlayLegalTurn(game, opening.turns[static_cast<size_t>(turn)]);
+            };
         }
         const std::optional<BattleResult> result = PlayBattleGame(
             engine, [](platform::Scene& scene) { return BuildGameScene(scene); }, options, seed);
@@ -140,29 +157,32 @@ int RunBattle(const BattleArguments& args) {
             return EXIT_BAD_INPUT;
         }
         if (result->refusedOpeningTurn > 0) {
-            std::cerr
-                << "stackmate-cli battle: " << args.openings << ": opening " << openingIndex + 1
-                << ": turn " << result->refusedOpeningTurn << " ("
-                << FormatTurnPayload(
-                       options.opening->turns[static_cast<size_t>(result->refusedOpeningTurn - 1)])
-                << ") is not legal there\n";
+            const BattleOpening& opening = openings[openingIndex];
+            std::cerr << "stackmate-cli battle: " << args.openings << ": opening "
+                      << openingIndex + 1 << ": turn " << result->refusedOpeningTurn << " ("
+                      << FormatTurnPayload(
+                             opening.turns[static_cast<size_t>(result->refusedOpeningTurn - 1)])
+                      << ") is not legal there\n";
             return EXIT_BAD_INPUT;
-        }
-        if (!saved) {
-            std::cerr << "stackmate-cli battle: the replay of game " << number
-                      << " could not be written\n";
-            return EXIT_FAILURE;
         }
         // What went wrong in the game always; routine lines with --verbose only.
         for (const auto& line : log.Lines())
-            if (line.level != platform::LogLevel::Debug || platform::IsVerboseLog())
+            if ((line.level != platform::LogLevel::Debug || platform::IsVerboseLog()) &&
+                line.text != notSaved)
                 std::cerr << line.text << "\n";
+        // The game was played: its line stands even when its replay could not be kept.
         std::cout << GameLine(number, *result)
                   << (openings.empty() ? "" : " opening " + std::to_string(openingIndex + 1))
                   << "\n";
         if (args.turns)
             for (const std::string& turn : result->turns)
                 std::cout << "  " << PlainNotation(turn) << "\n";
+        if (!notSaved.empty()) {
+            std::cout << std::flush;
+            std::cerr << "stackmate-cli battle: the replay of game " << number
+                      << " could not be written: " << notSaved << "\n";
+            return EXIT_FAILURE;
+        }
         // Output that cannot be written ends the run; the program's end reports it.
         std::string reason;
         if (!platform::StandardOutputWritten(reason)) return EXIT_FAILURE;

@@ -36,5 +36,6 @@ void AddPuzzleCommand(CLI::App& app, int& status);
 void AddLoadCommand(CLI::App& app, int& status);
 void AddHeuristicCommand(CLI::App& app, int& status);
 void AddOpeningsCommand(CLI::App& app, int& status);
+void AddReviewCommand(CLI::App& app, int& status);
 
 }  // namespace stackmate::cli

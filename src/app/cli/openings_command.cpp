@@ -10,9 +10,9 @@
 #include "app/cli/commands.h"
 #include "app/cli/headless_game.h"
 #include "game/ai_players.h"
-#include "game/battle_opening.h"
 #include "game/battle_runner.h"
 #include "game/game_manager.h"
+#include "online/battle_opening.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/log.h"
 #include "rules/authored_data.h"
@@ -73,8 +73,12 @@ int RunOpenings(const OpeningsArguments& args) {
         const int span = args.maxPlies - args.minPlies + 1;
         options.maxPlies = args.minPlies + static_cast<int>(seed % static_cast<uint64_t>(span));
         int score = master::MATE_SCORE;
+        BattleOpening opening{args.format, seed, {}};
         options.afterGame = [&](GameManager& game) {
-            if (game.State() != ENDED) score = BalanceScore(game, args.nodes);
+            if (game.State() == ENDED) return;
+            score = BalanceScore(game, args.nodes);
+            for (const PlayerTurns& turn : game.Turns())
+                opening.turns.push_back(*ParseTurnPayload(FormatTurnPayload(turn)));
         };
         platform::LogCapture log;
         const std::optional<BattleResult> result = PlayBattleGame(
@@ -84,9 +88,6 @@ int RunOpenings(const OpeningsArguments& args) {
             return EXIT_BAD_INPUT;
         }
         if (result->end != BattleEnd::MAXPLIES || std::abs(score) > args.balance) continue;
-        BattleOpening opening{args.format, seed, {}};
-        for (const std::string& payload : result->payloads)
-            opening.turns.push_back(*ParseTurnPayload(payload));
         // The 8x8 variant starts from one formation whatever the seed: only the turns count.
         std::string key = FormatOpening(opening);
         if (args.format == 1) key = key.substr(key.find('|'));
