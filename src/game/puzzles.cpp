@@ -52,11 +52,17 @@ std::optional<std::pair<std::string, int>> PuzzleNumber(const std::string& name)
 // be read.
 bool ReadPuzzleText(bool tutorial, Puzzle& script, const GameChoices& settings, std::string& text,
                     std::string& source, std::string& error) {
+    const std::string resource = tutorial ? TUTORIAL_RESOURCE : "Puzzles/" + settings.formationFile;
+    if (script.sourceText) {
+        source = !script.sourcePath.empty() ? script.sourcePath : resource;
+        text = *script.sourceText;
+        return true;
+    }
     if (!script.sourcePath.empty()) {
         source = script.sourcePath;
         return ReadAuthoredFile(script.sourcePath, text, error);
     }
-    source = tutorial ? TUTORIAL_RESOURCE : "Puzzles/" + settings.formationFile;
+    source = resource;
     if (std::optional<std::string> resource = LoadResource(source)) {
         text = std::move(*resource);
         return true;
@@ -119,7 +125,7 @@ bool GameManager::ReadPuzzle(bool tutorial, std::string& error) {
     UsePuzzleRules(file, *script);
     if (!PlacePuzzlePieces(file.position, source, error)) return false;
     KeepPuzzleReserves(file.position);
-    script->Fill(file);
+    script->Fill(file, source);
     if (!tutorial) NameNumberedPuzzle(*script, *settings);
     return true;
 }
@@ -216,6 +222,18 @@ void GameManager::PUZZLE_OnRoundEnded() {
 void GameManager::PUZZLE_MakeCpuMove() {
     if (Puzzle* script = Script(); script != nullptr && state_.live.game_state != ENDED)
         script->MakeMove(Player());
+}
+
+void GameManager::PUZZLE_RefuseScript(const std::string& why) {
+    platform::LogError(why);
+    state_.live.game_state = ENDED;
+    CancelPendingTimers();
+    Puzzle* script = Script();
+    if (script == nullptr) return;
+    script->ended = true;
+    script->solved = false;
+    script->scriptError = why;
+    script->ShowMenu(Language::Message(Language::PUZZLE_UNREADABLE), why);
 }
 
 void GameManager::PUZZLE_OnGameEnded() {

@@ -117,7 +117,7 @@ bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
             if (puzzle == nullptr || !puzzle->Load(Mode() == TUTORIAL)) {
                 state_.live.game_state = ENDED;
                 Notify(&GameObserver::OnMenuMessage, Language::Message(Language::PUZZLE_UNREADABLE),
-                       std::string());
+                       Script() != nullptr ? Script()->loadError : std::string());
                 return false;
             }
             NameSides();

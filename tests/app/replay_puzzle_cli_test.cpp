@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -98,21 +99,22 @@ TEST_F(CliReplayPuzzle, EveryAuthoredPuzzleAndTheTutorialAreSolvedByTheirScripts
 // A puzzle whose script is wrong is reported unsolved (status 1); a broken one is refused with
 // status 2 and the line named.
 TEST_F(CliReplayPuzzle, UnsolvedAndBrokenPuzzlesAreToldApart) {
-    // White king on A1 (0 0), rook-like pieces absent: a script whose entry is illegal.
-    const std::vector<std::string> position = {"2 0", "0 0 0 0 0 0 0 0 0 0 0 0",
-                                               "0 0 0 0 0 0 0 0 0 0 0 0", "0 0 0 0 0", "0 1 8 8 0"};
+    // The example of docs/file-formats.md: both kings and an archer, a knight in White's reserve.
+    const std::vector<std::string> position = {
+        "3 0",      "0 0 0 0 0 0 1 0 0 0 0 0", "0 0 0 0 0 0 0 0 0 0 0 0", "0 1 8 0 0", "0 0 0 4 0",
+        "9 0 6 2 0"};
     struct Case {
         const char* what;
         std::vector<std::string> script;
         int status;
-        const char* message;
+        const char* message;  // the start of stderr's refusal (null: the case is played)
     };
     const Case cases[] = {
-        {"an illegal entry", {"1", "1 0 0 5 5"}, 1, nullptr},
-        {"a case past the end", {"2", "1 0 0 1 1"}, 2, "p.pzl:6: "},
-        {"a short tip", {"0 0"}, 2, "p.pzl:6: "},
-        {"a drop of an unknown kind", {"1", "0 13 4 4"}, 2, "p.pzl:7: "},
-        {"a word for a number", {"1", "1 0 0 x 1"}, 2, "p.pzl:7: "},
+        {"an illegal entry (the king's leap to I9)", {"1", "1 0 4 8 8"}, 1, nullptr},
+        {"a case past the end", {"2", "1 0 4 1 4"}, 2, "p.pzl:7: "},
+        {"a short tip", {"0 0"}, 2, "p.pzl:7: "},
+        {"a drop of an unknown kind", {"1", "0 13 4 4"}, 2, "p.pzl:8: "},
+        {"a word for a number", {"1", "1 0 4 x 1"}, 2, "p.pzl:8: "},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines = position;
@@ -123,12 +125,58 @@ TEST_F(CliReplayPuzzle, UnsolvedAndBrokenPuzzlesAreToldApart) {
         if (c.message == nullptr) {
             ASSERT_FALSE(run.lines.empty()) << c.what;
             EXPECT_EQ(run.lines.back(), "puzzle cases 1 solved 0") << c.what;
+            // The entry is named by its file line and its case.
+            EXPECT_EQ(run.error, (dir / "p.pzl").string() + ":8: illegal turn in case 1\n")
+                << c.what;
         } else {
             EXPECT_TRUE(run.lines.empty()) << c.what;
             EXPECT_NE(run.error.find(c.message), std::string::npos) << c.what << ": " << run.error;
         }
     }
     EXPECT_EQ(Cli("puzzle Puzzles/NoSuchPuzzle").status, 2);
+}
+
+// A turn the rules forbid is refused at its own line, whether a replay holds it or a puzzle's
+// script plays it as its reply: the replay is refused whole, the puzzle's case is not solved.
+TEST_F(CliReplayPuzzle, IllegalTurnsAreRefusedAtTheirLine) {
+    const std::string data = std::string(STACKMATE_TEST_DATA_DIR) + "/illegal_turns/";
+    // A general leaping D1 to D6 over its own pieces; a bad move whose towers only go wrong
+    // 82 lines later.
+    for (const char* name :
+         {"replay_illegal_general_leap.rpl", "replay_bad_move_line56_reported_138.rpl"}) {
+        const CliRun run = Cli("replay " + data + name);
+        EXPECT_EQ(run.status, 2) << name;
+        EXPECT_TRUE(run.lines.empty()) << name;
+        EXPECT_EQ(run.error, data + name + ":56: illegal turn\n") << name;
+    }
+    const std::string puzzle = data + "puzzle_illegal_reply_completes.pzl";
+    const CliRun run = Cli("puzzle " + puzzle);
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.lines.size(), 5u);
+    EXPECT_EQ(run.lines[0], "case 1 entries 1 legal no end NONE mate no");
+    EXPECT_EQ(run.lines[1], "case 2 entries 3 legal yes end COMPLETE mate yes");
+    EXPECT_EQ(run.lines[4], "puzzle cases 4 solved 3");
+    EXPECT_EQ(run.error, puzzle + ":23: illegal turn in case 1\n");
+}
+
+// The puzzle's file is read once: replacing it while the cases are played changes nothing of
+// the run (the file is swapped after the first case's line is out).
+TEST_F(CliReplayPuzzle, PuzzleFileIsReadOnce) {
+    const std::string data = std::string(STACKMATE_TEST_DATA_DIR) + "/illegal_turns/";
+    std::filesystem::copy_file(data + "puzzle_many.pzl", dir / "run.pzl");
+    std::filesystem::copy_file(data + "puzzle_one.pzl", dir / "one.pzl");
+    const std::string out = (dir / "out").string(), err = (dir / "err").string();
+    const std::string run = (dir / "run.pzl").string(), one = (dir / "one.pzl").string();
+    // The swap waits for the first case line, so that it lands while the run goes on.
+    const std::string command =
+        "( " + std::string(STACKMATE_CLI) + " puzzle " + run + " >" + out + " 2>" + err +
+        "; echo $? >" + out + ".status ) & " + "for i in $(seq 1 500); do grep -q '^case 1 ' " +
+        out + " 2>/dev/null && break; sleep 0.01; done; mv " + one + " " + run + "; wait";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::vector<std::string> lines = ReadLines("out");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "puzzle cases 300 solved 300");
+    EXPECT_EQ(ReadLines("out.status"), std::vector<std::string>{"0"});
 }
 
 // What battle saves, replay plays back: the same turns (less a hand placement's 52) and, for

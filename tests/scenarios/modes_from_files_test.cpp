@@ -413,5 +413,37 @@ TEST_F(ModesFromFiles, ARefusedReplayLeavesAnEmptyBoardAndTheMenu) {
     EXPECT_TRUE(Hud().MENU_GameEnded->active);
 }
 
+// A turn the rules forbid is refused in the window as on the command line: a replay holding one
+// is not opened (its line named under the menu's title), and a puzzle whose script replies with
+// one ends unsolved, its menu naming the line.
+TEST_F(ModesFromFiles, IllegalTurnsOfAReplayOrAPuzzleScriptAreRefusedAtTheirLine) {
+    const std::filesystem::path data = std::string(STACKMATE_TEST_DATA_DIR) + "/illegal_turns";
+    std::filesystem::create_directories(DataRoot() / "Replays");
+    std::filesystem::copy_file(data / "replay_illegal_general_leap.rpl",
+                               DataRoot() / "Replays" / "leap.rpl");
+    GameManager& replay = Start(REPLAY, "leap");
+    EXPECT_EQ(replay.State(), ENDED);
+    EXPECT_EQ(replay.PiecesCount()[0] + replay.PiecesCount()[1], 0);
+    EXPECT_TRUE(Hud().MENU_GameEnded->active);
+    EXPECT_TRUE(Hud().TEXT_MenuDescription->label->text.ends_with("leap.rpl:56: illegal turn"))
+        << Hud().TEXT_MenuDescription->label->text;
+
+    std::filesystem::create_directories(DataRoot() / "Puzzles");
+    std::filesystem::copy_file(data / "puzzle_illegal_reply_completes.pzl",
+                               DataRoot() / "Puzzles" / "Reply.pzl");
+    GameManager& g = Start(PUZZLE, "Reply");
+    Puzzle& script = Script();
+    ASSERT_TRUE(Play(-1, {5, 7}, {6, 7}));  // the first entry of every case
+    engine.Advance(3);
+    // The first case left answers (5, 6) to (4, 1), which the rules forbid: nothing is played.
+    EXPECT_EQ(g.Turns().size(), 1u);
+    EXPECT_EQ(g.State(), ENDED);
+    EXPECT_FALSE(script.solved);
+    EXPECT_TRUE(script.IsMenuShown());
+    EXPECT_EQ(script.MENU_Title->label->text, Language::Message(Language::PUZZLE_UNREADABLE));
+    EXPECT_TRUE(script.MENU_Info->label->text.ends_with("Reply.pzl:23: illegal turn"))
+        << script.MENU_Info->label->text;
+}
+
 }  // namespace
 }  // namespace stackmate::test
