@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,9 +54,9 @@ class Puzzle : public platform::Node::Attachment, public PuzzleScript {
     GameManager* game = nullptr;
     // A file to read instead of the named resource (the command-line tool).
     std::string sourcePath;
-    // The script's text already read (the command-line tool reads its file once for every
-    // case): read instead of the file or the resource, which then only name it.
-    std::optional<std::string> sourceText;
+    // The puzzle already read (the command-line tool reads its file once and plays one case at
+    // a time): taken instead of the file or the resource, which then only name it.
+    std::shared_ptr<const PuzzleFile> given;
     std::string loadError;
     // Where the script was read from, as its messages name it.
     std::string sourceName;

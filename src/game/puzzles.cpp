@@ -47,22 +47,21 @@ std::optional<std::pair<std::string, int>> PuzzleNumber(const std::string& name)
     return std::make_pair(name.substr(0, underscore), number);
 }
 
+// The resource of the tutorial or of the numbered puzzle the settings name.
+std::string ResourceName(bool tutorial, const GameChoices& settings) {
+    return tutorial ? TUTORIAL_RESOURCE : "Puzzles/" + settings.formationFile;
+}
+
 // The puzzle's text and where it comes from: the command line's file, the resource, or the
 // player's own puzzle (which makes the script a custom one). False with `error` when it cannot
 // be read.
 bool ReadPuzzleText(bool tutorial, Puzzle& script, const GameChoices& settings, std::string& text,
                     std::string& source, std::string& error) {
-    const std::string resource = tutorial ? TUTORIAL_RESOURCE : "Puzzles/" + settings.formationFile;
-    if (script.sourceText) {
-        source = !script.sourcePath.empty() ? script.sourcePath : resource;
-        text = *script.sourceText;
-        return true;
-    }
     if (!script.sourcePath.empty()) {
         source = script.sourcePath;
         return ReadAuthoredFile(script.sourcePath, text, error);
     }
-    source = resource;
+    source = ResourceName(tutorial, settings);
     if (std::optional<std::string> resource = LoadResource(source)) {
         text = std::move(*resource);
         return true;
@@ -118,10 +117,18 @@ bool GameManager::ReadPuzzle(bool tutorial, std::string& error) {
     }
     script->OnPuzzleStarted();
     script->custom = false;
-    std::string text, source;
-    if (!ReadPuzzleText(tutorial, *script, *settings, text, source, error)) return false;
+    std::string source;
     PuzzleFile file;
-    if (!ParsePuzzleFile(text, source, file, error)) return false;
+    if (script->given) {
+        source =
+            !script->sourcePath.empty() ? script->sourcePath : ResourceName(tutorial, *settings);
+        file = *script->given;
+    } else {
+        std::string text;
+        if (!ReadPuzzleText(tutorial, *script, *settings, text, source, error) ||
+            !ParsePuzzleFile(text, source, file, error))
+            return false;
+    }
     UsePuzzleRules(file, *script);
     if (!PlacePuzzlePieces(file.position, source, error)) return false;
     KeepPuzzleReserves(file.position);

@@ -179,6 +179,28 @@ TEST_F(CliReplayPuzzle, PuzzleFileIsReadOnce) {
     EXPECT_EQ(ReadLines("out.status"), std::vector<std::string>{"0"});
 }
 
+// The headless games render no pictures, so fontconfig (which the drawings' renderer would
+// start, and which tells of its start when FC_DEBUG asks) is never loaded.
+TEST_F(CliReplayPuzzle, HeadlessGamesLoadNoFonts) {
+    const std::string data = std::string(STACKMATE_TEST_DATA_DIR) + "/illegal_turns/";
+    const std::string commands[] = {
+        "battle --white 2 --black random --seed 3 --max-plies 80 --save-replays " +
+            dir.Path().string(),
+        "replay " + (dir / "game-1.rpl").string(),
+        "puzzle " + data + "puzzle_one.pzl",
+    };
+    ::setenv("FC_DEBUG", "1024", 1);
+    for (const std::string& command : commands) {
+        const CliRun run = Cli(command);
+        EXPECT_EQ(run.status, 0) << command << ": " << run.error;
+        ASSERT_FALSE(run.lines.empty()) << command;
+        for (const std::string& line : run.lines)
+            EXPECT_EQ(line.find("FC_DEBUG"), std::string::npos) << command;
+        EXPECT_EQ(run.error.find("FC_DEBUG"), std::string::npos) << command;
+    }
+    ::unsetenv("FC_DEBUG");
+}
+
 // What battle saves, replay plays back: the same turns (less a hand placement's 52) and, for
 // a mate, the same winner; in every format and both placements.
 TEST_F(CliReplayPuzzle, SavedBattlesReplayToTheSameEnd) {

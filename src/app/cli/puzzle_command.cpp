@@ -57,7 +57,7 @@ struct PuzzleGame {
     Puzzle* script = nullptr;
 };
 
-PuzzleGame StartPuzzle(const Source& source, const std::string& text, int format) {
+PuzzleGame StartPuzzle(const Source& source, std::shared_ptr<const PuzzleFile> puzzle, int format) {
     GameSettings& settings = *GameSettings::instance;
     settings.gamemode = source.tutorial ? TUTORIAL : PUZZLE;
     settings.formationType = 0;
@@ -73,9 +73,9 @@ PuzzleGame StartPuzzle(const Source& source, const std::string& text, int format
     run.game = BuildGameScene(*run.scene, [&](GameManager& g) {
         run.script = dynamic_cast<Puzzle*>(g.GetPuzzle());
         if (run.script == nullptr) return;
-        // Every case is played from the text read at the start, never from the file again.
+        // Every case is played from the file read at the start, never from the file again.
         run.script->sourcePath = source.path;
-        run.script->sourceText = text;
+        run.script->given = puzzle;
     });
     return run;
 }
@@ -90,8 +90,6 @@ CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t in
     GameManager& game = *run.game;
     Puzzle& script = *run.script;
     const int person = script.humanPlayer;
-    // Only this case's line is played: the script keeps it alone.
-    script.moves = {script.moves[index]};
     game.WatchMoves([&](Piece* piece, Vec2i target) {
         const bool legal = game.IsLegalNow(piece, target);
         if (!legal) result.legal = false;
@@ -188,7 +186,8 @@ int RunPuzzle(const std::string& name, bool trace) {
     };
 
     if (file.IsFreeGame()) {
-        PuzzleGame run = StartPuzzle(source, text, file.position.format);
+        PuzzleGame run =
+            StartPuzzle(source, std::make_shared<PuzzleFile>(file), file.position.format);
         if (run.game == nullptr || run.script == nullptr || !run.script->loadError.empty())
             return unreadable(run);
         run.game->CancelPendingTimers();
@@ -201,10 +200,17 @@ int RunPuzzle(const std::string& name, bool trace) {
     int solved = 0;
     std::optional<PuzzleGame> run;
     for (size_t k = 0; k < file.cases.size(); ++k) {
-        if (!run || source.tutorial)
-            run = StartPuzzle(source, text, file.position.format);
-        else
+        // Only this case is played: the script is given it alone.
+        auto one = std::make_shared<PuzzleFile>();
+        one->position = file.position;
+        one->tips = file.tips;
+        one->cases = {file.cases[k]};
+        if (!run || source.tutorial) {
+            run = StartPuzzle(source, one, file.position.format);
+        } else {
+            run->script->given = one;
             run->game->Restart(false);
+        }
         if (run->game == nullptr || run->script == nullptr || !run->script->loadError.empty())
             return unreadable(*run);
         const CaseResult r = PlayCase(engine, *run, k, trace);
