@@ -310,6 +310,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // Reads a saved formation for the side; false when it is missing or has no king for the
     // side (nothing of it then stays on the board).
     bool ReadFormation(int currentPlayer, const std::string& file);
+    // Tells the player that the saved formation `name` could not be played and a generated one
+    // stands in its place (the message dialog; nothing without one).
+    void TellFormationRefused(const std::string& name);
     // The same from the text resource "Formations/" + name (such as "Simplified").
     bool MULTIPLAYER_ReadFormation(int currentPlayer, const std::string& name);
     // Puts one formation line's piece on the board for the side; false when the line is

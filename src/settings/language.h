@@ -222,8 +222,11 @@ class Language : public platform::Node::Attachment {
     static constexpr int REVIEW_REFUSED = 315;       // {0} why
     static constexpr int BEST_TURN = 316;            // {0} the turn's notation
 
+    // A saved formation that could not be played, replaced by a generated one ({0}: its name).
+    static constexpr int FORMATION_REFUSED = 317;
+
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 317;
+    static constexpr int MESSAGE_COUNT = 318;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -10,6 +10,7 @@
 #include "scenarios/mode_scene_fixture.h"
 #include "scene/ai_battle.h"
 #include "scene/user_interface.h"
+#include "settings/format.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
 #include "widgets/dialog2.h"
@@ -443,6 +444,20 @@ TEST_F(ModesFromFiles, IllegalTurnsOfAReplayOrAPuzzleScriptAreRefusedAtTheirLine
     EXPECT_EQ(script.MENU_Title->label->text, Language::Message(Language::PUZZLE_UNREADABLE));
     EXPECT_TRUE(script.MENU_Info->label->text.ends_with("Reply.pzl:23: illegal turn"))
         << script.MENU_Info->label->text;
+}
+
+// A saved formation the game cannot play (no king) is replaced by a generated one, and the
+// player is told so in the window.
+TEST_F(ModesFromFiles, ARefusedSavedFormationIsToldToThePlayer) {
+    std::filesystem::create_directories(DataRoot() / "Formations");
+    std::ofstream(DataRoot() / "Formations" / "kingless.gsf") << "1 1 0 0\n1 1 1 0\n";
+    GameManager& g = Start(VERSUS_AI, "kingless", 2);
+    EXPECT_EQ(g.PiecesCount(), (std::array<int, 2>{26, 26})) << "both sides generated";
+    Dialog2& dialog = *Dialog2::instance;
+    ASSERT_TRUE(dialog.IsOpen());
+    EXPECT_EQ(dialog.dialogID, DIALOG_INFO);
+    EXPECT_EQ(dialog.TEXT_message->label->text,
+              stackmate::Format(Language::Message(Language::FORMATION_REFUSED), {"kingless"}));
 }
 
 }  // namespace
