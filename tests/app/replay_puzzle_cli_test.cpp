@@ -160,23 +160,32 @@ TEST_F(CliReplayPuzzle, IllegalTurnsAreRefusedAtTheirLine) {
 }
 
 // The puzzle's file is read once: replacing it while the cases are played changes nothing of
-// the run (the file is swapped after the first case's line is out).
+// the run. The run's output goes to a pipe read only after the swap, so that the run is held
+// mid-way (its output outgrows the pipe) when the file is replaced.
 TEST_F(CliReplayPuzzle, PuzzleFileIsReadOnce) {
     const std::string data = std::string(STACKMATE_TEST_DATA_DIR) + "/illegal_turns/";
-    std::filesystem::copy_file(data + "puzzle_many.pzl", dir / "run.pzl");
+    // puzzle_many.pzl: the position's 15 lines, then a tip and a one-entry case, again and again.
+    std::ifstream many(data + "puzzle_many.pzl");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(many, line);)
+        lines.push_back(line);
+    ASSERT_GT(lines.size(), 18u);
+    constexpr int CASES = 6000;
+    std::vector<std::string> run(lines.begin(), lines.begin() + 15);
+    for (int k = 0; k < CASES; ++k)
+        run.insert(run.end(), lines.begin() + 15, lines.begin() + 18);
+    WriteLines("run.pzl", run);
     std::filesystem::copy_file(data + "puzzle_one.pzl", dir / "one.pzl");
-    const std::string out = (dir / "out").string(), err = (dir / "err").string();
-    const std::string run = (dir / "run.pzl").string(), one = (dir / "one.pzl").string();
-    // The swap waits for the first case line, so that it lands while the run goes on.
-    const std::string command =
-        "( " + std::string(STACKMATE_CLI) + " puzzle " + run + " >" + out + " 2>" + err +
-        "; echo $? >" + out + ".status ) & " + "for i in $(seq 1 500); do grep -q '^case 1 ' " +
-        out + " 2>/dev/null && break; sleep 0.01; done; mv " + one + " " + run + "; wait";
+    const std::string d = dir.Path().string();
+    const std::string command = "cd " + d + " && mkfifo out.fifo || exit 1; ( " + STACKMATE_CLI +
+                                " puzzle run.pzl >out.fifo 2>err; echo $? >status ) & "
+                                "exec 3<out.fifo && read -r first <&3 && mv one.pzl run.pzl && "
+                                "{ echo \"$first\"; cat <&3; } >out; wait";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::vector<std::string> lines = ReadLines("out");
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "puzzle cases 300 solved 300");
-    EXPECT_EQ(ReadLines("out.status"), std::vector<std::string>{"0"});
+    const std::vector<std::string> out = ReadLines("out");
+    ASSERT_EQ(out.size(), static_cast<size_t>(CASES + 1));
+    EXPECT_EQ(out.back(), "puzzle cases 6000 solved 6000");
+    EXPECT_EQ(ReadLines("status"), std::vector<std::string>{"0"});
 }
 
 // The headless games render no pictures, so fontconfig (which the drawings' renderer would
