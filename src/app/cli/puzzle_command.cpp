@@ -206,6 +206,7 @@ int RunPuzzle(const std::string& name, bool trace) {
         one->tips = file.tips;
         one->cases = {file.cases[k]};
         if (!run || source.tutorial) {
+            run.reset();  // one game scene at a time: a second controller would stay inert
             run = StartPuzzle(source, one, file.position.format);
         } else {
             run->script->given = one;
