@@ -69,6 +69,7 @@ Piece* GameManager::CreatePiece(PIECE_TYPE type, int owner) {
 }
 
 void GameManager::CreatePieceSets(const PieceSet& set) {
+    givenSet_ = set;
     for (int owner = 0; owner < 2; ++owner)
         for (int type = 0; type < static_cast<int>(set.size()); ++type)
             for (int n = 0; n < set[type]; ++n)
@@ -289,6 +290,10 @@ void GameManager::SetComputerPlayer(int side, ComputerPlayer* cpu, int difficult
 void GameManager::RemoveTutor() {
     tutor = nullptr;
     showBestMove = false;
+}
+
+AuthoredRules GameManager::GivenRules() const {
+    return {STANDARD_pieceType.value_or(pieceType), REVISED_pieceType, givenSet_};
 }
 
 void GameManager::UsePatterns() {

@@ -84,7 +84,10 @@ bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
                 const int person = HasComputer(0) ? 1 : 0;
                 const bool read =
                     settings != nullptr && ReadFormation(person, settings->formationFile);
-                if (!read && settings != nullptr) settings->formationType = 1;
+                if (!read && settings != nullptr) {
+                    settings->formationType = 1;
+                    TellFormationRefused(settings->formationFile);
+                }
                 for (int side = 0; side < 2; ++side)
                     if (HasComputer(side) || !read) GenerateFormation(side);
             } else if (formationType == 1) {
@@ -117,7 +120,7 @@ bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
             if (puzzle == nullptr || !puzzle->Load(Mode() == TUTORIAL)) {
                 state_.live.game_state = ENDED;
                 Notify(&GameObserver::OnMenuMessage, Language::Message(Language::PUZZLE_UNREADABLE),
-                       std::string());
+                       Script() != nullptr ? Script()->loadError : std::string());
                 return false;
             }
             NameSides();

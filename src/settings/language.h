@@ -221,11 +221,14 @@ class Language : public platform::Node::Attachment {
     static constexpr int POSITION_NOT_PASTED = 314;  // {0} what is wrong with the text
     static constexpr int REVIEW_REFUSED = 315;       // {0} why
     static constexpr int BEST_TURN = 316;            // {0} the turn's notation
+
+    // A saved formation that could not be played, replaced by a generated one ({0}: its name).
+    static constexpr int FORMATION_REFUSED = 317;
     // The caption of the Master player's threads in the sound and profile panel.
-    static constexpr int MASTER_THREADS = 317;
+    static constexpr int MASTER_THREADS = 318;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 318;
+    static constexpr int MESSAGE_COUNT = 319;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

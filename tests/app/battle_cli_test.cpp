@@ -215,8 +215,14 @@ TEST_F(CliBattle, BrokenOrMissingDataIsARefusedInput) {
         {dataWith("patterns", "patterns/standard.txt", "KING 0 0 1,0\n"), "",
          "patterns/standard.txt:1: malformed step '1,0'"},
         {dataWith("set", "pieces/set.txt", "KING 2\n"), "", "pieces/set.txt:1: the set must hold"},
+        // The 8 by 8 board's fixed formation is checked at the start whatever the format,
+        // its file and line named.
         {dataWith("formation", "Formations/Simplified.txt", "1 1 0 0\n1 1 1 0\n"), "--format 1",
-         "has no king"},
+         "Formations/Simplified.txt: the formation must hold one king"},
+        {dataWith("formation-line", "Formations/Simplified.txt", "0 0 4 0\n1 x 1 0\n"), "",
+         "Formations/Simplified.txt:2: not an integer: 'x'"},
+        {dataWith("formation-tower", "Formations/Simplified.txt", "0 0 4 0\n1 1 1 1\n"), "",
+         "Formations/Simplified.txt:2: side 0: the piece has no tower to stand on"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
