@@ -337,6 +337,44 @@ TEST_F(GameSceneTest, TheBattleShowsItsControlsAndPlayKeepsItMoving) {
     EXPECT_GE(game->Turns().size(), 3u);
 }
 
+TEST_F(GameSceneTest, TheBattlesUndoTakesBackOneTurnAndStopsARunningBattle) {
+    engine.preferences->SetInt("AnimateMove", 0);
+    Load(AI_BATTLE);
+    AIBattle* battle = scene->root.Find("AIBattle")->Get<AIBattle>();
+    Node* step = scene->root.Find("BUTTON_Step");
+    Node* undo = scene->root.Find("BUTTON_BattleUndo");
+    ASSERT_NE(undo, nullptr);
+    engine.Tap(engine.ScreenPointOf(*step));
+    engine.Advance(1.5);
+    ASSERT_EQ(game->Turns().size(), 1u);
+    const Vec3i from = game->Turns().back().originalPos;
+    Piece* moved = game->Turns().back().piece;
+
+    engine.Tap(engine.ScreenPointOf(*undo));
+    EXPECT_TRUE(game->Turns().empty());
+    EXPECT_EQ(game->Player(), 0);
+    EXPECT_EQ(game->Live().SquareOf(moved), Vec2i(from.x, from.y)) << "the piece is back";
+    engine.Tap(engine.ScreenPointOf(*step));
+    engine.Advance(1.5);
+    EXPECT_EQ(game->Turns().size(), 1u) << "the battle steps on after an undo";
+
+    // Running: the undo pauses the battle and takes back the newest turn.
+    engine.Tap(engine.ScreenPointOf(*battle->BUTTON_PlayPause));
+    for (int i = 0; i < 6; ++i)
+        engine.Advance(0.5);
+    const size_t played = game->Turns().size();
+    ASSERT_GE(played, 2u);
+    engine.Tap(engine.ScreenPointOf(*undo));
+    EXPECT_FALSE(battle->IsAutoPlay());
+    EXPECT_EQ(battle->BUTTON_PlayPause->image->picture, battle->SPRITE_Play);
+    EXPECT_EQ(game->Turns().size(), played - 1);
+    engine.Advance(3.0);
+    EXPECT_EQ(game->Turns().size(), played - 1) << "a cancelled step was played anyway";
+    engine.Tap(engine.ScreenPointOf(*step));
+    engine.Advance(1.5);
+    EXPECT_EQ(game->Turns().size(), played);
+}
+
 TEST_F(GameSceneTest, TheGameProgramsAutoplayStartsTheBattleRunning) {
     Preferences::Init();
     engine.preferences->SetInt("AnimateMove", 0);
