@@ -92,7 +92,21 @@ bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
             }
             break;
         case VERSUS_PLAYER:
-            if (!dontGenerate && formationType == 1) GenerateBothFormations();
+            if (dontGenerate) break;
+            if (formationType == 2) {
+                // Both players set up the chosen formation, each on their own side.
+                const bool read = settings != nullptr &&
+                                  ReadFormation(0, settings->formationFile) &&
+                                  ReadFormation(1, settings->formationFile);
+                if (!read) {
+                    for (int side = 0; side < 2; ++side)
+                        ReturnFormationPieces(side);
+                    if (settings != nullptr) settings->formationType = 1;
+                    GenerateBothFormations();
+                }
+            } else if (formationType == 1) {
+                GenerateBothFormations();
+            }
             break;
         case REPLAY:
             // A refused file leaves an empty board and the menu, saying what is wrong.

@@ -110,7 +110,7 @@ void BuildComputerPanel(Node* canvas, StartMenu& m) {
     m.RADIO_AI_PlayerTimer =
         &menu::RadioRow(panel, "RADIO_AI_PlayerTimer", 23, y -= 100, MOVE_BONUS);
     menu::Button(panel, "BUTTON_Formations", 7, CX, y - 130, {300, 54}, style::SECONDARY,
-                 [&m] { m.ShowMenu(StartMenu::MENU_FORMATIONS); });
+                 [&m] { m.OpenFormationPicker(VERSUS_AI); });
     StartButton(panel, [&m] {
         m.SetGameMode(VERSUS_AI);
         m.StartGame();

@@ -477,6 +477,55 @@ TEST_F(StartMenuTest, TheComputerGamesOptionsReachTheGame) {
     EXPECT_EQ(GameSettings::instance->tiles, 9) << "reset on the way back";
 }
 
+// "Saved formation" always opens the list, from either local mode, whatever name an earlier
+// replay or save slot left behind; the formation clicked starts the mode that opened the list.
+TEST_F(StartMenuTest, SavedFormationOpensTheListAndTheClickedOneStartsTheMode) {
+    for (const char* name : {"Formations/alpha.gsf", "Formations/beta.gsf"})
+        ASSERT_TRUE(engine.data->Write(name, "0 7 4 0\n1 6 4 0\n"));
+    Open();
+    struct Case {
+        GAME_TYPE mode;
+        int parent;
+    } cases[] = {{VERSUS_PLAYER, StartMenu::MENU_PLAYERS}, {VERSUS_AI, StartMenu::MENU_COMPUTER}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        engine.scenes.LoadSceneNow(MENU_SCENE);
+        menu = StartMenu::instance;
+        SelectButton* formation = c.mode == VERSUS_PLAYER ? menu->SELECT_Player_FormationType
+                                                          : menu->SELECT_FormationType;
+        (c.mode == VERSUS_PLAYER ? menu->SELECT_Player_Gamemode : menu->SELECT_AI_Gamemode)
+            ->SetButton(0);
+        formation->SetButton(2);
+        GameSettings::instance->SetFormationName("First game");  // a replay watched before
+        menu->SetGameMode(c.mode);
+        menu->StartGame();
+        engine.Step();
+        ASSERT_EQ(engine.scenes.CurrentIndex(), MENU_SCENE) << "the list comes first";
+        ASSERT_TRUE(Shown(StartMenu::MENU_FORMATIONS));
+        EXPECT_EQ(menu->menuParents[StartMenu::MENU_FORMATIONS], c.parent);
+        menu->FORMATION_StartGame(1);
+        engine.Step();
+        EXPECT_EQ(engine.scenes.CurrentIndex(), GAME_SCENE);
+        EXPECT_EQ(GameSettings::instance->gamemode, c.mode);
+        EXPECT_EQ(GameSettings::instance->formationType, 2);
+        EXPECT_EQ(GameSettings::instance->formationFile, "beta");
+        EXPECT_EQ(engine.preferences->GetString(Preferences::KEY_LAST_FORMATION), "beta");
+    }
+
+    // The list opened by the computer menu's own button starts a game against the computer,
+    // whatever mode was played last.
+    engine.scenes.LoadSceneNow(MENU_SCENE);
+    menu = StartMenu::instance;
+    GameSettings::instance->SetGameMode(PRACTICE);
+    menu->ShowMenu(StartMenu::MENU_COMPUTER);
+    Click("BUTTON_Formations");
+    ASSERT_TRUE(Shown(StartMenu::MENU_FORMATIONS));
+    menu->FORMATION_StartGame(0);
+    engine.Step();
+    EXPECT_EQ(GameSettings::instance->gamemode, VERSUS_AI);
+    EXPECT_EQ(GameSettings::instance->formationFile, "alpha");
+}
+
 TEST_F(StartMenuTest, AChosenFormationWithoutOneSavedFallsBackToGenerated) {
     Open();
     menu->SELECT_AI_Gamemode->SetButton(0);
