@@ -101,6 +101,8 @@ class Table : public platform::Node::Attachment, public GameObserver {
     // Shows the drop squares of a reserve kind whose side moves next, for a move kept during
     // the other side's animation (again: hides them); false when no move can be kept for it.
     bool PreviewReserve(int side, int type);
+    // The selection was taken from a reserve and has not been placed yet.
+    bool HoldsUnplacedReservePiece() const;
 
   private:
     // The press that may become a drag; `moving` once it has.
@@ -128,8 +130,6 @@ class Table : public platform::Node::Attachment, public GameObserver {
     std::vector<Vec2i> SquaresOf(const std::vector<Piece*>& pieces) const;
     void HandleTouch(Vec2i square);
     bool Contains(Vec2i square) const;
-    // The selection was taken from a reserve and has not been placed yet.
-    bool HoldsUnplacedReservePiece() const;
     void SelectNothing();
 };
 
