@@ -456,6 +456,31 @@ TEST_F(GameSceneTest, ShortcutKeysPressTheButtonsOnlyWhenTheyAreOffered) {
     EXPECT_EQ(Text(ui->INFO).rfind("Tip: ", 0), 0u) << Text(ui->INFO);
 }
 
+// The back key opens the menu and closes it again; while the menu covers the board, Ctrl+Z
+// does nothing (its button is under the menu).
+TEST_F(GameSceneTest, TheBackKeyTogglesTheMenuAndKeysDoNothingUnderIt) {
+    for (const bool timed : {false, true}) {
+        SCOPED_TRACE(timed ? "timed" : "untimed");
+        Load(VERSUS_PLAYER, NORMAL, timed ? 1 : 0);
+        PlaceSelected();
+        PlaceSelected();
+        ASSERT_EQ(game->BoardPieces().size(), 2u);
+        engine.Device().PressBack();
+        engine.Step();
+        ASSERT_TRUE(ui->menuActive) << "Escape opens the menu";
+        engine.keys.Press(platform::KeyCommand::Undo);
+        engine.Step();
+        EXPECT_EQ(game->BoardPieces().size(), 2u) << "Ctrl+Z under the menu";
+        engine.Device().PressBack();
+        engine.Step();
+        EXPECT_FALSE(ui->menuActive) << "Escape closes the menu";
+        EXPECT_EQ(engine.time.timeScale, 1.0f) << "the game runs again";
+        engine.keys.Press(platform::KeyCommand::Undo);
+        engine.Advance(0.05);
+        EXPECT_LT(game->BoardPieces().size(), 2u) << "Ctrl+Z once the menu is closed";
+    }
+}
+
 // A move the next side enters while the other side's move is animated is kept and played when
 // the animation ends; an undo in between drops it.
 TEST_F(GameSceneTest, AMoveEnteredDuringTheAnimationIsPlayedWhenItEnds) {
