@@ -7,6 +7,7 @@
 #include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
+#include "settings/player_names.h"
 #include "settings/turn_notation.h"
 
 namespace stackmate {
@@ -61,12 +62,9 @@ void GameManager::PlaceSmallBoardFormation() {
 }
 
 void GameManager::NameSides() {
-    const std::string name1 =
-        platform::Engine::HasCurrent() && platform::Engine::Get().preferences != nullptr
-            ? platform::Engine::Get().preferences->GetString("namePlayer1")
-            : std::string();
+    const std::string name1 = OwnPlayerName();
     for (int side = 0; side < 2; ++side)
-        Notify(&GameObserver::OnPlayerName, side, HasComputer(side) ? "Cpu" : name1);
+        Notify(&GameObserver::OnPlayerName, side, HasComputer(side) ? ComputerName() : name1);
 }
 
 void GameManager::GenerateBothFormations() {

@@ -222,8 +222,15 @@ class Language : public platform::Node::Attachment {
     static constexpr int REVIEW_REFUSED = 315;       // {0} why
     static constexpr int BEST_TURN = 316;            // {0} the turn's notation
 
+    // The names shown for players who have none of their own, and the letters on the pieces
+    // (one word per kind, in the order of the kinds: king to general, then the promoted pawn).
+    static constexpr int PLAYER_ONE = 317;
+    static constexpr int PLAYER_TWO = 318;
+    static constexpr int COMPUTER = 319;
+    static constexpr int PIECE_LETTERS = 320;
+
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 317;
+    static constexpr int MESSAGE_COUNT = 321;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -68,7 +68,7 @@ void ConnectOnlineMatch(GameSceneParts& parts, GameManager& game) {
 
 GameManager* BuildGameScene(platform::Scene& scene,
                             const std::function<void(GameManager&)>& beforeStart) {
-    if (platform::Pictures::Shared().Find(PiecePictureId(1, 0)) == nullptr) RegisterGamePictures();
+    EnsureGamePictures();
     const GameSettings* settings = GameSettings::instance;
     // A puzzle or a replay brings its own board size.
     const int tiles = settings != nullptr ? BoardSizeOfNextGame(*settings) : 9;

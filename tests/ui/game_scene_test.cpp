@@ -108,7 +108,7 @@ TEST_F(GameSceneTest, SceneHoldsBothSetsUnplacedAndOffersPlayerOnesKing) {
     EXPECT_EQ(table->selected->type, KING);
     EXPECT_EQ(table->selected->owner, 1);
     EXPECT_FALSE(table->MARKER_moves.usedMarkers.empty());
-    EXPECT_EQ(Text(ui->TEXT_PlayerName[1]), "Player2");
+    EXPECT_EQ(Text(ui->TEXT_PlayerName[1]), "Player 2");
 }
 
 TEST_F(GameSceneTest, PlacementByTouchesOnSquaresAndReserveButtons) {
@@ -337,6 +337,36 @@ TEST_F(GameSceneTest, TheBattleShowsItsControlsAndPlayKeepsItMoving) {
     EXPECT_GE(game->Turns().size(), 3u);
 }
 
+// Players are named in the loaded language: the battle's levels by their menu names, the
+// players without a name of their own by the language's default names.
+TEST_F(GameSceneTest, PlayersAreNamedInTheLoadedLanguage) {
+    const struct {
+        GAME_TYPE mode;
+        int language;  // 0 English, 5 German
+        int difficulty, difficulty2;
+        const char* names[2];
+    } cases[] = {{AI_BATTLE, 0, 2, 4, {"Medium", "Master"}},
+                 {AI_BATTLE, 5, 0, 3, {"Anfänger", "Schwer"}},
+                 {VERSUS_PLAYER, 0, 0, 0, {"Player 1", "Player 2"}},
+                 {VERSUS_PLAYER, 5, 0, 0, {"Spieler 1", "Spieler 2"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " in " + std::to_string(c.language));
+        Language::Create().LoadLanguage(c.language);
+        GameSettings::Create().difficulty_2 = c.difficulty2;
+        Load(c.mode, NORMAL, 0, 0, c.difficulty);
+        for (int side = 0; side < 2; ++side)
+            EXPECT_EQ(Text(ui->TEXT_PlayerName[side]), c.names[side]) << side;
+    }
+    // A name of the player's own is shown as it stands.
+    Language::Create().LoadLanguage(0);
+    Preferences::Init();
+    engine.preferences->SetString("namePlayer1", "Alice B");
+    RegisterGameScene(engine.scenes);
+    engine.scenes.LoadSceneNow(GAME_SCENE);
+    ui = engine.scenes.Current()->root.Find("UserInterface")->Get<UserInterface>();
+    EXPECT_EQ(Text(ui->TEXT_PlayerName[0]), "Alice B");
+}
+
 TEST_F(GameSceneTest, TheBattlesUndoTakesBackOneTurnAndStopsARunningBattle) {
     engine.preferences->SetInt("AnimateMove", 0);
     Load(AI_BATTLE);
@@ -397,8 +427,8 @@ TEST_F(GameSceneTest, AgainstTheComputerThePersonsNameAndTurnMarkerSitBesideThei
     EXPECT_LT(panels[1]->localPosition.y, panels[0]->localPosition.y) << "the person's panel";
     EXPECT_LT(panels[1]->localPosition.y, menus[0]->panel->localPosition.y);
     EXPECT_LT(menus[1]->panel->localPosition.y, menus[0]->panel->localPosition.y);
-    EXPECT_EQ(Text(ui->TEXT_PlayerName[0]), "Cpu");
-    EXPECT_NE(Text(ui->TEXT_PlayerName[1]), "Cpu");
+    EXPECT_EQ(Text(ui->TEXT_PlayerName[0]), "Computer");
+    EXPECT_EQ(Text(ui->TEXT_PlayerName[1]), "Player 1") << "the stored default, as shown";
     EXPECT_TRUE(ui->PlayerTurn[1]->active);
     EXPECT_FALSE(ui->PlayerTurn[0]->active);
 }
