@@ -42,7 +42,7 @@ void ShowMessageDialog(int id, int message) {
 }  // namespace
 
 bool UserInterface::ValidateInput(char32_t lastChar) {
-    return IsNameCharacter(lastChar);
+    return IsNameOrBlankCharacter(lastChar);
 }
 
 UserInterface::~UserInterface() {
@@ -156,7 +156,7 @@ void UserInterface::OnResponse(bool response) {
     if (currentDialogid == DIALOG_INVALID) return;
     if (currentDialogid == DIALOG_SAVE_CHALLENGE) Show(coll, false);
     if (response) {
-        const std::string name = DIALOG_INPUTTEXT != nullptr ? DIALOG_INPUTTEXT->Text() : "";
+        const std::string name = DIALOG_INPUTTEXT != nullptr ? DIALOG_INPUTTEXT->TrimmedText() : "";
         if (name.empty()) {
             if (DIALOG_INPUTTEXT != nullptr)
                 DIALOG_INPUTTEXT->SetPlaceholder(Language::Message(Language::ERROR_NO_NAME));

@@ -159,6 +159,8 @@ class StartMenu : public platform::Node::Attachment {
     void PUZZLE_CUSTOM_StartGame(int optionid);
     void REPLAY_StartGame(int optionid);
     void FORMATION_StartGame(int optionid);
+    // The most the stored "BoardScale" widens the board's camera (the smallest board).
+    static constexpr float BOARD_SCALE_MAX = 2;
     // The saved formations, to start a game of `mode` with the one clicked.
     void OpenFormationPicker(GAME_TYPE mode);
     void TUTORIAL_StartGame(bool play);

@@ -99,7 +99,7 @@ void StartMenu::InitAudioSettings() {
         SoundManager::instance->EnableSFX(Store().GetInt(Preferences::KEY_ENABLE_SFX) > 0);
     }
     if (SLIDER_BoardScale != nullptr)
-        SLIDER_BoardScale->Set(Store().GetFloat(Preferences::KEY_BOARD_SCALE));
+        SLIDER_BoardScale->Set(BOARD_SCALE_MAX - Store().GetFloat(Preferences::KEY_BOARD_SCALE));
     for (ShowVolume* value : {SHOW_sfxVolume, SHOW_BoardScale})
         if (value != nullptr) value->Show();
 }
@@ -146,7 +146,8 @@ void StartMenu::SaveAudioSettings(bool save) {
             NAME_INPUTTEXT->SetText(stored);
     }
     if (SLIDER_BoardScale != nullptr)
-        Store().SetFloat(Preferences::KEY_BOARD_SCALE, SLIDER_BoardScale->value());
+        Store().SetFloat(Preferences::KEY_BOARD_SCALE,
+                         BOARD_SCALE_MAX - SLIDER_BoardScale->value());
     Store().Flush();
     HideMenu();
 }

@@ -132,11 +132,15 @@ TEST_F(NameDialogTest, EmptyAndTakenNamesKeepTheDialogOpen) {
     ui.OnResponse(true);
     EXPECT_EQ(Description(), Language::Message(Language::ERROR_NAME_EXISTS));
     EXPECT_EQ(ui.DIALOG_INPUTTEXT->Text(), "") << "the refused name is cleared";
-    Type("open ing");
+    Type("   ");
+    ui.OnResponse(true);
+    EXPECT_EQ(Description(), Language::Message(Language::ERROR_NO_NAME)) << "blanks are no name";
+    Type(" open ing ");
     ui.Saveformation(1);  // one name dialog at a time
     EXPECT_EQ(ui.currentDialogid, UserInterface::DIALOG_SAVE_FORMATION_WHITE);
     ui.OnResponse(true);
-    EXPECT_EQ(saved, (std::vector<std::pair<int, std::string>>{{0, "taken"}, {0, "opening"}}));
+    EXPECT_EQ(saved, (std::vector<std::pair<int, std::string>>{{0, "taken"}, {0, "open ing"}}))
+        << "the blank between the words is kept, those at the ends are not";
     EXPECT_EQ(ui.currentDialogid, UserInterface::DIALOG_INVALID);
     EXPECT_FALSE(ui.DIALOG->active);
     EXPECT_TRUE(menu->active) << "the menu comes back";

@@ -26,6 +26,7 @@
 #include "widgets/list_box.h"
 #include "widgets/radio_button.h"
 #include "widgets/select_button.h"
+#include "widgets/show_volume.h"
 #include "widgets/slider_button.h"
 #include "widgets/swiper.h"
 
@@ -133,6 +134,40 @@ TEST_F(StartMenuTest, SettingsAreStoredOrRevertedAndABlankNameIsNotStored) {
     menu->SaveAudioSettings(true);
     EXPECT_EQ(engine.preferences->GetString(Preferences::KEY_NAME_PLAYER1), "Ana");
     EXPECT_FLOAT_EQ(engine.preferences->GetFloat(Preferences::KEY_VOLUME_SFX), -5);
+}
+
+// The sound and profile panel reads in the player's terms: the volume and the board's size as
+// shares, a larger size a larger board (less widening of the camera, as stored), and a name of
+// two words kept whole.
+TEST_F(StartMenuTest, TheProfileShowsSharesAndALargerBoardSizeIsALargerBoard) {
+    Open();
+    menu->ShowMenu(StartMenu::MENU_AUDIO);
+    const auto shown = [](ShowVolume* value) {
+        value->Show();
+        return value->text->label->text;
+    };
+    const struct {
+        float volume, size;
+        const char *volumeText, *sizeText;
+        float storedScale;
+    } cases[] = {{-20, 2, "50%", "100%", 0}, {-40, 0, "0%", "80%", 2}, {0, 1, "100%", "89%", 1}};
+    for (const auto& c : cases) {
+        menu->SLIDER_sfxVolume->Set(c.volume);
+        menu->SLIDER_BoardScale->Set(c.size);
+        EXPECT_EQ(shown(menu->SHOW_sfxVolume), c.volumeText);
+        EXPECT_EQ(shown(menu->SHOW_BoardScale), c.sizeText);
+        menu->SaveAudioSettings(true);
+        EXPECT_FLOAT_EQ(engine.preferences->GetFloat(Preferences::KEY_BOARD_SCALE), c.storedScale);
+        EXPECT_FLOAT_EQ(engine.preferences->GetFloat(Preferences::KEY_VOLUME_SFX), c.volume);
+        menu->ShowMenu(StartMenu::MENU_AUDIO);
+        menu->InitAudioSettings();
+        EXPECT_FLOAT_EQ(menu->SLIDER_BoardScale->value(), c.size) << "read back the same way";
+    }
+    menu->NAME_INPUTTEXT->SetText("");
+    engine.textInput.Focus(menu->NAME_INPUTTEXT);
+    engine.textInput.Type(" Alice B ");
+    menu->SaveAudioSettings(true);
+    EXPECT_EQ(engine.preferences->GetString(Preferences::KEY_NAME_PLAYER1), "Alice B");
 }
 
 TEST_F(StartMenuTest, TheTutorialIsOfferedOnceBeforeTheFirstComputerGame) {
