@@ -423,7 +423,7 @@ void GameManager::ShowAttackedPieces() {
 }
 
 void GameManager::ShowClock(int side) {
-    Notify(&GameObserver::OnClock, side, static_cast<int>(state_.timers[side]));
+    Notify(&GameObserver::OnClock, side, state_.timers[side]);
 }
 
 void GameManager::ShowPieceCounters() {
