@@ -95,6 +95,9 @@ class NameDialogTest : public DialogsTest {
     NameDialogTest() {
         menu = canvas->AddChild("MENU_GameEnded");
         ui.MENU_GameEnded = menu;
+        ui.TEXT_Interact = menu->AddChild("interact");
+        ui.TEXT_Interact->label.emplace();
+        ui.TEXT_Interact->active = false;
         ui.coll = canvas->AddChild("coll");
         BuildGameDialogs(canvas, ui);
         ui.ConnectDialogs();
@@ -144,6 +147,8 @@ TEST_F(NameDialogTest, EmptyAndTakenNamesKeepTheDialogOpen) {
     EXPECT_EQ(ui.currentDialogid, UserInterface::DIALOG_INVALID);
     EXPECT_FALSE(ui.DIALOG->active);
     EXPECT_TRUE(menu->active) << "the menu comes back";
+    EXPECT_TRUE(ui.TEXT_Interact->active) << "and says the formation is saved";
+    EXPECT_EQ(ui.TEXT_Interact->label->text, Language::Message(Language::SAVED));
 }
 
 // A save whose write fails (a full disk) names the cause and keeps the typed name to try again.
@@ -159,6 +164,7 @@ TEST_F(NameDialogTest, AWriteThatFailsSaysWhyAndKeepsTheName) {
                                     {"cannot write Formations/mine.gsf: No space left on device"}));
     EXPECT_EQ(ui.DIALOG_INPUTTEXT->Text(), "mine");
     EXPECT_TRUE(ui.DIALOG->active);
+    EXPECT_FALSE(ui.TEXT_Interact->active) << "nothing was saved";
 }
 
 TEST_F(NameDialogTest, AnExistingFormationOrARefusedSaveSaysSo) {
