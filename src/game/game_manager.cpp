@@ -6,6 +6,7 @@
 #include "platform/fps_manager.h"
 #include "platform/log.h"
 #include "settings/game_settings.h"
+#include "settings/player_names.h"
 
 namespace stackmate {
 
@@ -169,13 +170,10 @@ void GameManager::Start() {
         engine.application.OnPause(this, [this](bool paused) { OnApplicationPause(paused); });
     }
 
-    const std::string name1 =
-        platform::Engine::HasCurrent() && platform::Engine::Get().preferences != nullptr
-            ? platform::Engine::Get().preferences->GetString("namePlayer1")
-            : std::string();
+    const std::string name1 = OwnPlayerName();
     if (Mode() == VERSUS_PLAYER) {
         Notify(&GameObserver::OnPlayerName, 0, name1);
-        Notify(&GameObserver::OnPlayerName, 1, std::string("Player2"));
+        Notify(&GameObserver::OnPlayerName, 1, DefaultPlayerName(1));
     } else if (Mode() == PRACTICE) {
         Notify(&GameObserver::OnPlayerName, 0, name1);
         Notify(&GameObserver::OnPlayerName, 1, std::string());
@@ -193,9 +191,15 @@ void GameManager::Start() {
     }
     if (Mode() == AI_BATTLE)
         for (int side = 0; side < 2; ++side)
-            Notify(&GameObserver::OnPlayerName, side,
-                   "difficulty-" + std::to_string(CPU_difficulty[side] + 1));
+            Notify(&GameObserver::OnPlayerName, side, LevelName(CPU_difficulty[side]));
     OnGameStarted(false);
+}
+
+std::string GameManager::OwnPlayerName() const {
+    const bool stored =
+        platform::Engine::HasCurrent() && platform::Engine::Get().preferences != nullptr;
+    return ShownPlayerName(
+        stored ? platform::Engine::Get().preferences->GetString("namePlayer1") : std::string(), 0);
 }
 
 void GameManager::TurnFarSideControls() {

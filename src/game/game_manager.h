@@ -604,6 +604,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool HasComputer(int side) const { return side >= 0 && side < 2 && CPU[side] != nullptr; }
     Puzzle* Script() const;
     void TurnFarSideControls();
+    // The person's own name from the preferences, or the default name shown for nobody.
+    std::string OwnPlayerName() const;
     ComputerPlayer* FindComputerPlayer() const { return sceneComputerPlayer; }
     static bool IsScriptedMode(GAME_TYPE type) { return type == PUZZLE || type == TUTORIAL; }
 

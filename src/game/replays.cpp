@@ -11,6 +11,7 @@
 #include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
+#include "settings/player_names.h"
 #include "settings/preferences.h"
 
 namespace stackmate {
@@ -306,7 +307,7 @@ bool GameManager::ReadReplayText(std::string_view text, const std::string& sourc
     }
     replay->Settings(file.gameType, file.player);
     for (int side = 0; side < 2; ++side)
-        Notify(&GameObserver::OnPlayerName, side, file.names[side]);
+        Notify(&GameObserver::OnPlayerName, side, ShownPlayerName(file.names[side], side));
     for (const ReplayMove& m : file.moves)
         replay->AddMove(m.type, m.from, m.to, m.time);
     replay->UpdateMovesText();

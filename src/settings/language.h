@@ -227,8 +227,15 @@ class Language : public platform::Node::Attachment {
     // The caption of the Master player's threads in the sound and profile panel.
     static constexpr int MASTER_THREADS = 318;
 
+    // The names shown for players who have none of their own, and the letters on the pieces
+    // (one word per kind, in the order of the kinds: king to general, then the promoted pawn).
+    static constexpr int PLAYER_ONE = 319;
+    static constexpr int PLAYER_TWO = 320;
+    static constexpr int COMPUTER = 321;
+    static constexpr int PIECE_LETTERS = 322;
+
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 319;
+    static constexpr int MESSAGE_COUNT = 323;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).
