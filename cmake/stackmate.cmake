@@ -39,10 +39,15 @@ function(stackmate_test name dir)
     STACKMATE_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     STACKMATE_BINARY_DIR="${CMAKE_BINARY_DIR}")
   stackmate_warnings(${name})
-  set(environment "STACKMATE_DATA_DIR=${STACKMATE_DATA_DIR}")
+  # gtest_discover_tests flattens the values of PROPERTIES: a list of two variables in
+  # ENVIRONMENT would arrive as one variable and a stray property name. Each property carries
+  # one variable instead.
+  set(properties ENVIRONMENT "STACKMATE_DATA_DIR=${STACKMATE_DATA_DIR}")
   if(STACKMATE_SANITIZE)
-    # The programs the tests start inherit it too.
-    list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+    # The leaks of libraries outside the project are not reported; the programs the tests
+    # start inherit the variable.
+    list(APPEND properties ENVIRONMENT_MODIFICATION
+         "LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${environment}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

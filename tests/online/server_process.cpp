@@ -210,6 +210,7 @@ RedisProcess::RedisProcess() {
 void RedisProcess::Stop() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
+    ::kill(pid_, SIGCONT);
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
@@ -311,6 +312,12 @@ bool WireClient::ClosedByServer(std::chrono::milliseconds wait) {
 bool WireClient::Ping() {
     beast::error_code error;
     ws_.ping({}, error);
+    return !error;
+}
+
+bool WireClient::SendRaw(const std::string& bytes) {
+    boost::system::error_code error;
+    asio::write(beast::get_lowest_layer(ws_).socket(), asio::buffer(bytes), error);
     return !error;
 }
 
