@@ -26,6 +26,10 @@ function(stackmate_warnings target)
   endif()
 endfunction()
 
+# The sanitizer build's tests do not report the leaks of libraries outside the project
+# (tests/lsan.supp); the programs a test starts inherit the variable.
+set(STACKMATE_LSAN_MODIFICATION "LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+
 # stackmate_test(NAME DIR DEPS...): one GoogleTest program of every *_test.cpp under DIR.
 function(stackmate_test name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -44,10 +48,7 @@ function(stackmate_test name dir)
   # one variable instead.
   set(properties ENVIRONMENT "STACKMATE_DATA_DIR=${STACKMATE_DATA_DIR}")
   if(STACKMATE_SANITIZE)
-    # The leaks of libraries outside the project are not reported; the programs the tests
-    # start inherit the variable.
-    list(APPEND properties ENVIRONMENT_MODIFICATION
-         "LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+    list(APPEND properties ENVIRONMENT_MODIFICATION "${STACKMATE_LSAN_MODIFICATION}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
