@@ -27,8 +27,10 @@ function(stackmate_warnings target)
 endfunction()
 
 # The sanitizer build's tests do not report the leaks of libraries outside the project
-# (tests/lsan.supp); the programs a test starts inherit the variable.
-set(STACKMATE_LSAN_MODIFICATION "LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+# (tests/lsan.supp), nor list the suppressions on standard error, which tests read; the
+# programs a test starts inherit the variable.
+set(STACKMATE_LSAN_MODIFICATION
+    "LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 
 # stackmate_test(NAME DIR DEPS...): one GoogleTest program of every *_test.cpp under DIR.
 function(stackmate_test name dir)
