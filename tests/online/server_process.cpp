@@ -147,6 +147,7 @@ long long MetricValue(const std::string& metrics, const std::string& name) {
 int ServerProcess::Stop() {
     if (pid_ <= 0) return -1;
     ::kill(pid_, SIGTERM);
+    ::kill(pid_, SIGCONT);  // a server a test stopped (SIGSTOP) ends too
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = -1;

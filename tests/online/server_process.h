@@ -32,7 +32,8 @@ class ServerProcess {
     unsigned short Port() const { return port_; }
     pid_t Pid() const { return pid_; }
     std::string Url() const { return "ws://127.0.0.1:" + std::to_string(port_); }
-    // Sends SIGTERM and waits; the exit status, or -1 when it did not exit normally.
+    // Sends SIGTERM (and SIGCONT, should it be stopped) and waits; the exit status, or -1 when
+    // it did not exit normally.
     int Stop();
     // What the server wrote on its standard error so far.
     std::string Log() const;
