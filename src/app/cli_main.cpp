@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
         &stackmate::cli::AddReplayCommand,
         &stackmate::cli::AddPuzzleCommand,
         &stackmate::cli::AddLoadCommand,
+        &stackmate::cli::AddOpeningsCommand,
+        &stackmate::cli::AddReviewCommand,
         &stackmate::cli::AddPiecePicturesCommand,
     };
     // clang-format on

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/node.h"
+#include "rules/formats_and_modes.h"
 
 namespace stackmate {
 
@@ -68,8 +69,11 @@ class StartMenu : public platform::Node::Attachment {
         SPECTATE = 12,
         TWITTER = 13,
         DELETE_TESTCASE = 14,
-        NOT_BUILT = 15,    // a mode this build does not have yet
-        LINK_FAILED = 16,  // an external link that could not be opened
+        NOT_BUILT = 15,            // a mode this build does not have yet
+        LINK_FAILED = 16,          // an external link that could not be opened
+        PREFERENCES_DAMAGED = 17,  // the stored settings were read from a damaged file
+        SAVE_SLOT_DAMAGED = 18,    // a save slot that cannot be read, moved aside
+        LAST_DIALOG = SAVE_SLOT_DAMAGED,
     };
     static constexpr int RULES_MAX_PAGES = 18;
     static constexpr int PIECE_TYPES = 14;
@@ -111,8 +115,10 @@ class StartMenu : public platform::Node::Attachment {
     CheckButton* CHECK_AgreementPrivacy = nullptr;  // the same consent on the terms screen
     SliderButton* SLIDER_sfxVolume = nullptr;
     SliderButton* SLIDER_BoardScale = nullptr;
+    SliderButton* SLIDER_MasterThreads = nullptr;
     ShowVolume* SHOW_sfxVolume = nullptr;  // the sliders' values
     ShowVolume* SHOW_BoardScale = nullptr;
+    ShowVolume* SHOW_MasterThreads = nullptr;
     ListBox* LISTBOX_Replay = nullptr;
     ListBox* LISTBOX_Formations = nullptr;
     ListBox* LISTBOX_Puzzles = nullptr;
@@ -155,6 +161,10 @@ class StartMenu : public platform::Node::Attachment {
     void PUZZLE_CUSTOM_StartGame(int optionid);
     void REPLAY_StartGame(int optionid);
     void FORMATION_StartGame(int optionid);
+    // The most the stored "BoardScale" widens the board's camera (the smallest board).
+    static constexpr float BOARD_SCALE_MAX = 2;
+    // The saved formations, to start a game of `mode` with the one clicked.
+    void OpenFormationPicker(GAME_TYPE mode);
     void TUTORIAL_StartGame(bool play);
     void BUILDMODE_StartGame();
     void EXPLORE_StartGame();
@@ -211,12 +221,23 @@ class StartMenu : public platform::Node::Attachment {
     std::unique_ptr<Dialog2Box> onlineDialog_;
     void Connect();
     void LoadGame();
+    // The chosen mode's options from its menu into the game settings.
+    void ReadModeOptions();
+    GAME_TYPE formationMode_ = VERSUS_AI;
     void DeleteSelected(ListBox* list, const std::string& folder, const std::string& extension);
     void ContinueSlot(int slot);
+    // Whether the mode's save slot is there to be offered. One its reader refuses is moved
+    // aside (the next autosave would replace it) and named to the player instead.
+    bool SlotToContinue(int slot);
+    std::string damagedSlot_;  // where the SAVE_SLOT_DAMAGED dialog says the slot is kept
     void DeclineSlot(int slot, int panel);
     bool deleteIsFormation_ = false;
     std::string failedLink_;  // the address the LINK_FAILED dialog names
 };
+
+// Where the damaged preferences file is kept (the preference file itself when it was not
+// damaged), as the PREFERENCES_DAMAGED dialog names it.
+std::string DamagedPreferencesFile();
 
 // "{data folder}/Save/save_{slot}.rpl" exists.
 bool SaveSlotExists(int slot);

@@ -25,7 +25,7 @@ struct LegalOptions {
     int format = 0;
     int side = -1;  // -1: the side of the position's header
     std::string patterns;
-    std::string form = "copy";
+    std::string form = "live";
 };
 
 // The sorted, distinct "move" and "drop" lines of `side`.
@@ -129,8 +129,9 @@ void AddLegalCommand(CLI::App& app, int& status) {
                       "a pattern table file replacing the table in force");
     legal
         ->add_option("--form", options->form,
-                     "which form of the rules: copy (board copy, default) or live (the game's "
-                     "live table)")
+                     "which form of the rules: live (the game's live table, the turns a player "
+                     "can play; default) or copy (the board copy the searching computer player "
+                     "uses, which may list turns the game refuses)")
         ->check(CLI::IsMember({"copy", "live"}));
     legal->callback([options, &status] { status = RunLegal(*options); });
 }
