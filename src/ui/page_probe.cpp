@@ -106,6 +106,18 @@ std::string MovePoints() {
     return NOT_FOUND;
 }
 
+// The live position as a puzzle file's text (the reserves left out), as JSON text.
+std::string PositionText() {
+    GameManager* game = GameManager::instance;
+    if (game == nullptr) return NOT_FOUND;
+    std::string quoted;
+    for (const char c : game->PuzzleText())
+        quoted += c == '\n'  ? std::string("\\n")
+                  : c == '"' ? std::string("\\\"")
+                             : std::string(1, c);
+    return "{\"found\": true, \"text\": \"" + quoted + "\"}";
+}
+
 }  // namespace
 
 std::string ProbeGame(std::string_view query) {
@@ -118,6 +130,7 @@ std::string ProbeGame(std::string_view query) {
     if (verb == "place") return PlacePoint();
     if (verb == "reserve") return ReservePoint(std::atoi(name.c_str()));
     if (verb == "move") return MovePoints();
+    if (verb == "position") return PositionText();
     if (verb == "node") return NodePoint(platform::Engine::Get().scenes.Current()->root.Find(name));
     if (verb == "menu") {
         StartMenu* menu = StartMenu::instance;

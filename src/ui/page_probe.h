@@ -14,6 +14,7 @@ namespace stackmate {
 //   "reserve N"   reserve button N (from 1) of the side to move
 //   "place"       a square the piece selected from the reserve may be placed on
 //   "move"        the square of a movable piece and a square it may move to
+//   "position"    the live position as a puzzle file's text (without the reserves)
 // A point is {"x", "y"} in screen pixels; a query that finds nothing answers {"found": false}.
 std::string ProbeGame(std::string_view query);
 

@@ -112,6 +112,7 @@ class GamePage {
       60000);
     const move = await this.probe("move");
     check(move.found, "the person has a move");
+    this.lastMove = move;
     await this.page.click(move.from.x, move.from.y);
     await sleep(200);
     await this.page.click(move.to.x, move.to.y);
@@ -160,10 +161,15 @@ async function withGame(options, run) {
 }
 
 const CASES = {
-  // The page loads, the terms come first, and the main menu follows them.
+  // The page loads, the terms come first, and the main menu follows them; the browser's back
+  // button is the game's back key.
   async menu() {
     await withGame({ width: 540, height: 960 }, async (game, page) => {
       await game.agreeToTerms();
+      await game.press("menu BUTTON_3");
+      await game.waitUntil((g) => g.menu !== MENU_MAIN, "the online panel");
+      await page.evaluate("history.back()");
+      await game.waitUntil((g) => g.menu === MENU_MAIN, "the back button to close the panel", 10000);
       const title = await page.evaluate("document.title");
       check(title === "Stackmate", "the page's title is Stackmate, not " + title);
       const manifest = await page.evaluate("document.querySelector('link[rel=manifest]').href");
@@ -225,7 +231,7 @@ const CASES = {
   // the same server; the page places and moves by presses, then leaves, and the game ends when
   // its move clock runs out (30 s here, enough for a busy machine): the bot reports the end.
   async online() {
-    const server = await startServer(serverProgram, site, ["--move-limit", "30"]);
+    const server = await startServer(serverProgram, site, ["--move-limit", "30", "--log-level", process.env.STACKMATE_WEB_SERVER_LOG || "warn"]);
     const browser = await Browser.launch({ width: 540, height: 960 });
     let bot = null;
     try {
@@ -242,6 +248,10 @@ const CASES = {
       await game.placeByPresses({ me: match.side });
       try {
         await game.moveByPresses({ me: match.side });
+      } catch (error) {
+        console.log("the server's log:\n" + server.log());
+        console.log("the position:\n" + (await game.probe("position")).text);
+        throw error;
       } finally {
         await page.screenshot(path.join(screenshots, "online-540x960.png"));
       }
@@ -262,27 +272,69 @@ const CASES = {
     }
   },
 
-  // The main menu at the phone's portrait and a wide screen's size, checked by pixels: the
-  // canvas fills the viewport, the background is the menu's and the first button is drawn in
-  // the primary colour where the game says it is.
+  // A watcher in the page: two computer players of stackmate-cli bots play in a private room of
+  // a known name; the page types the name and watches their turns arrive.
+  async watcher() {
+    const server = await startServer(serverProgram, site);
+    const browser = await Browser.launch({ width: 540, height: 960 });
+    let bots = null;
+    try {
+      const page = await browser.newPage({ width: 540, height: 960 });
+      await page.goto(server.url);
+      const game = new GamePage(page, server);
+      await game.waitForGame();
+      await game.agreeToTerms();
+      bots = startProgram(cliProgram, ["bots", "--server", `ws://127.0.0.1:${server.port}`,
+        "--private", "--room", "watchme7", "--level", "random", "--send-delay", "0.3",
+        "--max-plies", "90", "--seed", "3"]);
+      await game.press("menu BUTTON_3");
+      await game.press("menu INPUTTEXT_Room");
+      await page.type("watchme7");
+      await sleep(300);
+      await game.press("menu BUTTON_Spectate");
+      const watched = await game.waitUntil((g) => g.scene === 1 && g.turns > 0, "the watched game", 60000);
+      check(watched.side === -1, "the page watches, it plays no side: " + JSON.stringify(watched));
+      await game.waitUntil((g) => g.turns >= watched.turns + 6, "the players' turns to arrive", 60000);
+      await page.screenshot(path.join(screenshots, "watcher-540x960.png"));
+      const status = await Promise.race([bots.done, sleep(120000).then(() => "timeout")]);
+      check(status === 0, `the bots' game ended (status ${status}):\n${bots.output}`);
+      check(page.errors.length === 0, "no error in the page's console: " + page.errors.join("\n"));
+    } finally {
+      if (bots && bots.child.exitCode === null) {
+        bots.child.kill("SIGTERM");
+        console.log("the bots' output:\n" + bots.output);
+      }
+      await browser.close();
+      await server.stop();
+    }
+  },
+
+  // The main menu at the phone's portrait size and then, the same page resized, at a wide
+  // screen's: the canvas follows the viewport; each screenshot is checked by pixels (the menu's
+  // background at the edges, the first button in the primary colour where the game says it is).
   async screenshots() {
-    for (const [width, height] of [[540, 960], [1920, 1080]]) {
-      await withGame({ width, height }, async (game, page) => {
-        await game.agreeToTerms();
-        await sleep(500);
+    await withGame({ width: 540, height: 960 }, async (game, page) => {
+      await game.agreeToTerms();
+      for (const [width, height] of [[540, 960], [1920, 1080]]) {
+        if (page.width !== width) {
+          await page.resize(width, height);
+          await page.waitFor(`document.getElementById("canvas").width == ${width}`, 10000,
+            "the canvas to follow the viewport");
+        }
+        await sleep(800);
         const file = await page.screenshot(path.join(screenshots, `menu-${width}x${height}.png`));
         const shot = readPng(file);
         check(shot.width === width && shot.height === height, `a ${width}x${height} screenshot`);
         const button = await game.probe("menu BUTTON_1");
         check(button.found, "the first button is shown");
         const primary = shot.at(button.x, button.y);
-        check(primary.b > primary.r + 60, `the first button is blue: ${JSON.stringify(primary)}`);
+        check(primary.b > primary.r + 60, `the first button is blue at ${width}x${height}: ${JSON.stringify(primary)}`);
         for (const [x, y] of [[2, 2], [width - 3, height / 2]]) {
-          const corner = shot.at(x, y);
-          check(near(corner, [27, 28, 32], 20), `the menu's background at ${x},${y}: ${JSON.stringify(corner)}`);
+          const edge = shot.at(x, y);
+          check(near(edge, [27, 28, 32], 20), `the menu's background at ${x},${y}: ${JSON.stringify(edge)}`);
         }
-      });
-    }
+      }
+    });
   },
 };
 

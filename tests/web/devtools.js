@@ -193,6 +193,18 @@ class Page {
     await this.send("Input.dispatchKeyEvent", { type: "keyUp", ...base });
   }
 
+  // Types text as a keyboard would, one key a character (letters and digits).
+  async type(text) {
+    for (const ch of text) {
+      const upper = ch.toUpperCase();
+      const code = /[0-9]/.test(ch) ? "Digit" + ch : "Key" + upper;
+      const base = { key: ch, code, windowsVirtualKeyCode: upper.charCodeAt(0),
+        nativeVirtualKeyCode: upper.charCodeAt(0) };
+      await this.send("Input.dispatchKeyEvent", { type: "keyDown", text: ch, ...base });
+      await this.send("Input.dispatchKeyEvent", { type: "keyUp", ...base });
+    }
+  }
+
   // A PNG of the page as it is shown.
   async screenshot(file) {
     const { data } = await this.send("Page.captureScreenshot", { format: "png" });

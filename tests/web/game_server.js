@@ -6,8 +6,8 @@ const { spawn } = require("child_process");
 
 async function startServer(serverProgram, webRoot, extraArguments = []) {
   const child = spawn(serverProgram,
-    ["--host", "127.0.0.1", "--port", "0", "--web-root", webRoot, "--log-level", "warn",
-      ...extraArguments],
+    ["--host", "127.0.0.1", "--port", "0", "--web-root", webRoot,
+      ...(extraArguments.includes("--log-level") ? [] : ["--log-level", "warn"]), ...extraArguments],
     { stdio: ["ignore", "pipe", "pipe"] });
   let errors = "";
   child.stderr.on("data", (chunk) => { errors += chunk; });

@@ -31,6 +31,9 @@ struct BotsArguments {
     std::string level = "2";
     int variant = 0;
     bool privateRoom = false;
+    // The private rooms' name (game N's room is NAME, or NAME-N with several games), so that
+    // others can watch; made up when empty.
+    std::string room;
     int spectators = 0;
     // Players this command brings to each game: 2, or 1 that plays whoever the server pairs it
     // with in a quick match (a person, the page in a browser, the desktop game).
@@ -217,7 +220,10 @@ int RunBots(const BotsArguments& args) {
             const int game = first + slot + 1;
             BotRole role;
             role.privateRoom = args.privateRoom;
-            role.secret = "bots" + std::to_string(args.seed) + "g" + std::to_string(game) + "p" +
+            role.secret =
+                !args.room.empty()
+                    ? (args.games == 1 ? args.room : args.room + "-" + std::to_string(game))
+                    : "bots" + std::to_string(args.seed) + "g" + std::to_string(game) + "p" +
                           std::to_string(::getpid());
             role.level = args.level;
             role.variant = args.variant;
@@ -317,6 +323,10 @@ void AddBotsCommand(CLI::App& app, int& status) {
         ->check(CLI::IsMember({0, 1, 2}));
     bots->add_flag("--private", args->privateRoom,
                    "play in private rooms instead of quick matches");
+    bots->add_option("--room", args->room,
+                     "with --private: the rooms' name (NAME, or NAME-N for game N of several), "
+                     "for others to watch")
+        ->type_name("NAME");
     bots->add_option("--spectators", args->spectators,
                      "watchers of each private game, whose boards must equal the players'")
         ->check(CLI::Range(0, 100));
@@ -334,6 +344,11 @@ void AddBotsCommand(CLI::App& app, int& status) {
     bots->callback([args, &status] {
         if (args->spectators > 0 && !args->privateRoom) {
             std::cerr << "stackmate-cli bots: --spectators needs --private\n";
+            status = EXIT_BAD_INPUT;
+            return;
+        }
+        if (!args->room.empty() && !args->privateRoom) {
+            std::cerr << "stackmate-cli bots: --room needs --private\n";
             status = EXIT_BAD_INPUT;
             return;
         }
