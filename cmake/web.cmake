@@ -54,7 +54,10 @@ target_link_options(stackmate PRIVATE
   # Workers made when the page starts: a search's thread starts at once (one made later would
   # wait for the main thread, which may be waiting for it).
   "-sPTHREAD_POOL_SIZE=4"
+  # Memory grows past 128 MB when a game needs it (large boards' pictures); with threads that
+  # makes the script side's heap views a little slower, which the page barely uses.
   "-sINITIAL_MEMORY=134217728" "-sALLOW_MEMORY_GROWTH=1" "-sMAXIMUM_MEMORY=1073741824"
+  "-Wno-pthreads-mem-growth"
   "-sENVIRONMENT=web,worker" "-sFORCE_FILESYSTEM=1" "-sEXIT_RUNTIME=0"
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']"
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
