@@ -373,6 +373,9 @@ void Multiplayer::OnMessage(const std::string& text) {
             ShowDialog(DIALOG_ROOM_ERROR, Language::FORMAT_ERROR, Language::OK, -1, false);
             if (connection) connection->Close();
             break;
+        default:
+            // The account messages answer requests this client has not made.
+            break;
     }
 }
 

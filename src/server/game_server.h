@@ -41,6 +41,10 @@ class GameServer {
     // node from working ("" when nothing does): /health reports it.
     void JoinNodes(PlayerDirectory& directory, NodeBus& bus, std::function<void()> leaving,
                    std::function<bool()> flushed, std::function<std::string()> trouble);
+    // Keeps accounts, ratings and the archive (before Listen).
+    void UseStore(Accounts& accounts, GameRecorder& recorder) {
+        lobby_.UseStore(accounts, recorder);
+    }
     // The event loop of the lobby, for what works beside it.
     boost::asio::io_context& Loop() { return ioc_; }
 

@@ -2,6 +2,7 @@
 
 #include "game/game_manager.h"
 #include "game/remote_turn.h"
+#include "game/replay_file.h"
 #include "rules/authored_data.h"
 #include "settings/game_settings.h"
 
@@ -48,11 +49,27 @@ class LiveReferee : public Referee {
             const GAME_ENDED reason = game_.EndReason().value_or(REPETITION);
             if (reason == MATE || reason == OUT_OF_TIME)
                 verdict.winner = OtherPlayer(game_.Player());
+            verdict.reason = ReasonName(reason, game_.EndDrawCause());
         }
         return verdict;
     }
 
+    std::string ReplayText(const std::array<std::string, 2>& names) const override {
+        PrepareSettings();
+        ReplayFile file = game_.BuildReplayFile();
+        file.names = names;
+        return FormatReplayFile(file);
+    }
+
   private:
+    static const char* ReasonName(GAME_ENDED reason, std::optional<DrawCause> cause) {
+        if (reason == MATE) return "mate";
+        if (reason == OUT_OF_TIME) return "time";
+        if (cause == DrawCause::NoMoves) return "no_moves";
+        if (cause == DrawCause::BareMaterial) return "bare_material";
+        return "repetition";
+    }
+
     // The controller reads the settings of the next game at its start and restart: a game
     // placed by hand, of this room's variant. The server runs one thread, so the shared
     // settings are this room's for the call.
