@@ -430,8 +430,12 @@ std::string EncodeSeatCredential(std::string_view credential) {
 namespace {
 
 std::string RatingFields(const ShownRating& r) {
-    return " " + std::to_string(r.rating) + " " + std::to_string(r.deviation) + " " +
-           (r.provisional ? "1" : "0");
+    std::string out;
+    for (int value : {r.rating, r.deviation, r.provisional ? 1 : 0}) {
+        out += ' ';
+        out += std::to_string(value);
+    }
+    return out;
 }
 
 }  // namespace

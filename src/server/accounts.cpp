@@ -99,10 +99,11 @@ void Accounts::SignIn(const std::string& rawName, std::string password, const st
 
 void Accounts::OpenSession(const store::Account& account, Answer done) {
     std::string token = NewSessionToken();
+    const std::string digest = TokenDigest(token);
     const int64_t lifetime =
         std::chrono::duration_cast<std::chrono::milliseconds>(limits_.sessionLifetime).count();
     store_.Run(
-        [account, digest = TokenDigest(token), lifetime](store::Store& s) {
+        [account, digest, lifetime](store::Store& s) {
             const int64_t now = NowMs();
             s.AddSession(digest, account.id, now, now + lifetime);
             return s.Ratings(account.id);
