@@ -147,16 +147,17 @@ void Accounts::Resume(const std::string& token, const std::string& address, Answ
         });
 }
 
-void Accounts::SignOut(const std::string& token) {
-    if (!IsSessionToken(token)) return;
+void Accounts::SignOut(const std::string& token, std::function<void(bool)> done) {
+    if (!IsSessionToken(token)) return done(false);
     store_.Run(
         [digest = TokenDigest(token)](store::Store& s) {
             s.DeleteSession(digest);
             return true;
         },
         executor_,
-        [](store::StoreResult<bool> result) {
+        [done = std::move(done)](store::StoreResult<bool> result) {
             if (!result.value) spdlog::error("sign-out not stored: {}", result.error);
+            done(result.value.has_value());
         });
 }
 

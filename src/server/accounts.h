@@ -60,8 +60,9 @@ class Accounts {
     void SignIn(const std::string& name, std::string password, const std::string& address,
                 Answer done);
     void Resume(const std::string& token, const std::string& address, Answer done);
-    // The session ends (its token is forgotten by the database).
-    void SignOut(const std::string& token);
+    // The session ends: `done` once the database has forgotten its token (false when it could
+    // not be reached; the token then lasts until it expires).
+    void SignOut(const std::string& token, std::function<void(bool)> done);
     // Whether a guest's cleaned name is an account's (true too when the store cannot say).
     void IsRegistered(const std::string& name, std::function<void(bool)> done);
     // The account's ratings now; nothing when the store cannot say.

@@ -87,15 +87,22 @@ void Lobby::AccountRequest(Client& client, const ClientMessage& m) {
 }
 
 void Lobby::SignOut(Client& client) {
-    if (client.account) {
-        accounts_->SignOut(client.account->token);
-        spdlog::info("connection {} signed out of account {}", client.peer->Id(),
-                     client.account->account);
-        client.account.reset();
-        // The name is the account's: without it, the player is a guest of that name.
-        client.name = GuestName(client.name);
-    }
-    client.peer->Send(EncodeSignedOut());
+    if (!client.account) return client.peer->Send(EncodeSignedOut());
+    spdlog::info("connection {} signs out of account {}", client.peer->Id(),
+                 client.account->account);
+    const std::string token = client.account->token;
+    client.account.reset();
+    // The name is the account's: without it, the player is a guest of that name.
+    client.name = GuestName(client.name);
+    // Told once the token opens nothing any more.
+    client.stage = Stage::PENDING;
+    const uint64_t self = client.peer->Id();
+    accounts_->SignOut(token, [this, self](bool) {
+        Client* c = Find(self);
+        if (c == nullptr || c->stage != Stage::PENDING) return;
+        c->stage = Stage::READY;
+        c->peer->Send(EncodeSignedOut());
+    });
 }
 
 // ----- the rated queue -----
