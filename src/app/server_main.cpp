@@ -76,9 +76,9 @@ int Serve(const server::ServerArguments& arguments, const server::RulesData& rul
     // After the server, so that its threads are gone before the server's event loop is.
     std::unique_ptr<server::ServerStore> store;
     if (arguments.database.kind != server::store::DatabaseTarget::NONE) {
-        store =
-            server::ServerStore::Open(gameServer, arguments.database, arguments.databaseConnections,
-                                      arguments.accountLimits, error);
+        store = server::ServerStore::Open(gameServer, arguments.database,
+                                          arguments.databaseConnections, arguments.accountLimits,
+                                          arguments.apiRequestsPerMinute, error);
         if (!store) {
             std::cerr << "stackmate-server: " << error << "\n";
             return 1;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "game/turn_payload.h"
 #include "server/account_names.h"
 #include "server/lobby.h"
 
@@ -278,6 +279,17 @@ void Lobby::FinishGame(Room& room, int winner, const std::string& reason) {
                 c->account->ratings[static_cast<size_t>(game.format)] = *outcome.after[seat];
         }
     });
+}
+
+std::optional<std::string> Lobby::ReplayText(int variant, const std::array<std::string, 2>& names,
+                                             const std::vector<std::string>& turns) {
+    auto referee = CreateLiveReferee(rules_, variant);
+    referee->NewGame(false);
+    for (const std::string& payload : turns) {
+        const auto turn = ParseTurnPayload(payload);
+        if (!turn || !referee->Play(referee->PlayerToMove(), *turn).accepted) return std::nullopt;
+    }
+    return referee->ReplayText(names);
 }
 
 }  // namespace stackmate::server

@@ -16,7 +16,8 @@ constexpr size_t HASHES_WAITING = 64;
 
 std::unique_ptr<ServerStore> ServerStore::Open(GameServer& server,
                                                const store::DatabaseTarget& target, int connections,
-                                               const AccountLimits& limits, std::string& error) {
+                                               const AccountLimits& limits,
+                                               int apiRequestsPerMinute, std::string& error) {
     if (!StartSecrets()) {
         error = "libsodium could not start";
         return nullptr;
@@ -28,7 +29,9 @@ std::unique_ptr<ServerStore> ServerStore::Open(GameServer& server,
     made->hasher = std::make_unique<PasswordHasher>(HASHING_THREADS, HASHES_WAITING);
     made->accounts = std::make_unique<Accounts>(*made->pool, *made->hasher, executor, limits);
     made->recorder = std::make_unique<GameRecorder>(*made->pool, executor);
-    server.UseStore(*made->accounts, *made->recorder);
+    made->archive =
+        std::make_unique<ArchiveApi>(*made->pool, server.GetLobby(), apiRequestsPerMinute);
+    server.UseStore(*made->accounts, *made->recorder, *made->archive);
     spdlog::info("players kept in {}", target.Describe());
     return made;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "server/accounts.h"
+#include "server/archive_api.h"
 #include "server/game_recorder.h"
 #include "server/game_server.h"
 #include "server/store/store_pool.h"
@@ -18,12 +19,14 @@ struct ServerStore {
     std::unique_ptr<PasswordHasher> hasher;
     std::unique_ptr<Accounts> accounts;
     std::unique_ptr<GameRecorder> recorder;
+    std::unique_ptr<ArchiveApi> archive;
 
     // Opens the database (the schema brought up to date) and hands the store to `server`;
     // nullptr, with the reason in `error`, when the database cannot be used.
     static std::unique_ptr<ServerStore> Open(GameServer& server,
                                              const store::DatabaseTarget& target, int connections,
-                                             const AccountLimits& limits, std::string& error);
+                                             const AccountLimits& limits, int apiRequestsPerMinute,
+                                             std::string& error);
     ~ServerStore();
 };
 

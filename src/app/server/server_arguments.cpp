@@ -87,6 +87,10 @@ void AddStoreOptions(CLI::App& app, ServerArguments& arguments, OptionTargets& t
     app.add_option("--registrations-per-minute", limits.registrationsPerAddressPerMinute,
                    "Accounts one address may register in a minute (default 5)")
         ->check(CLI::PositiveNumber);
+    app.add_option("--api-requests-per-minute", arguments.apiRequestsPerMinute,
+                   "Requests to the archive's HTTP API one address may make in a minute "
+                   "(default 120)")
+        ->check(CLI::PositiveNumber);
 }
 
 // The database checked with the Redis options; an error to say, or "".

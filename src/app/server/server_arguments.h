@@ -17,6 +17,7 @@ struct ServerArguments {
     store::DatabaseTarget database;
     int databaseConnections = 4;
     AccountLimits accountLimits;
+    int apiRequestsPerMinute = 120;
     std::optional<redis::RedisAddress> redis;
     std::string nodeId;
     std::string redisKey;
