@@ -14,7 +14,6 @@
 #include "server/live_referee.h"
 #include "server/redis/redis_nodes.h"
 #include "server/server_store.h"
-#include "settings/game_settings.h"
 
 namespace {
 
@@ -103,11 +102,10 @@ int main(int argc, char** argv) {
     const server::ServerArguments& arguments = parsed.arguments;
     StartLogging(arguments.options.logLevel);
 
-    // The referees play on the game's own controller, which reads the authored data and the
-    // settings of the next game through an engine; the server's has no window.
+    // The referees play on the game's own controller, which reads the authored data through an
+    // engine; the server's has no window.
     platform::HeadlessEngine engine;
     engine.MakeCurrent();
-    GameSettings::Create();
     std::string error;
     const auto rules = server::LoadRulesData(platform::TextResources::DefaultRoot(), error);
     if (!rules) {

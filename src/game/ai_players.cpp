@@ -1,7 +1,6 @@
 #include "game/ai_players.h"
 
 #include "game/game_manager.h"
-#include "game/user_interface.h"
 
 namespace stackmate {
 
@@ -56,13 +55,14 @@ bool GameManagerAIHost::MovePiece(Piece* piece, Vec2i pos, bool skipAnim) {
 }
 const BoardView& GameManagerAIHost::GetBoard() const {
     static const BoardView EMPTY;
-    return game_.board != nullptr ? *game_.board : EMPTY;
+    const BoardView* view = game_.GetBoardView();
+    return view != nullptr ? *view : EMPTY;
 }
 std::vector<PlayerTurns> GameManagerAIHost::GetLastMoves() const {
     return game_.GetLastMoves();
 }
 void GameManagerAIHost::ShowMessage(const std::string& text) {
-    if (game_.ui != nullptr) game_.ui->ShowMessage(text);
+    game_.ShowInfo(text);
 }
 
 }  // namespace stackmate

@@ -2,11 +2,7 @@
 #include <cmath>
 #include <utility>
 
-#include "game/board_space.h"
 #include "game/game_manager.h"
-#include "game/piece_spawner.h"
-#include "game/table.h"
-#include "game/user_interface.h"
 #include "platform/engine.h"
 #include "platform/fps_manager.h"
 #include "platform/log.h"
@@ -35,17 +31,16 @@ bool GameManager::CanEnterMoveFor(const Piece* piece) const {
     if (container == PieceContainer::BOARD) return true;
     if (container != PieceContainer::UNPLACED || piece->type < PAWN || piece->type >= RESERVE_KINDS)
         return false;
-    const auto& queue = unassignedPieces[piece->owner].unassigned[piece->type];
+    const auto& queue = state_.unassignedPieces[piece->owner].unassigned[piece->type];
     return std::find(queue.begin(), queue.end(), piece) != queue.end();
 }
 
 bool GameManager::CanQueueMove(const Piece* piece) const {
-    if (ANIM_movePiece == 0 || piece == nullptr || game_type == REPLAY || game_state != FREE_MOVES)
+    if (ANIM_movePiece == 0 || piece == nullptr || Mode() == REPLAY || State() != FREE_MOVES)
         return false;
     // Only the side that moves next, and only a person at this device.
-    const int next = OtherPlayer(player);
-    if (piece->owner != next || HasComputer(next) ||
-        (game_type == ONLINE && next != MULTIPLAYER_id))
+    const int next = OtherPlayer(Player());
+    if (piece->owner != next || HasComputer(next) || (Mode() == ONLINE && next != MULTIPLAYER_id))
         return false;
     return CanEnterMoveFor(piece);
 }
@@ -53,8 +48,9 @@ bool GameManager::CanQueueMove(const Piece* piece) const {
 bool GameManager::QueueMove(Piece* piece, Vec2i newPos) {
     if (piece == nullptr) return false;
     // Just after the animation, the side that may move now has its move played at once.
-    const bool playNow = ANIM_movePiece == 0 && game_type != REPLAY && game_state == FREE_MOVES &&
-                         CanMakeMove(piece->owner) && CanEnterMoveFor(piece);
+    const bool playNow = ANIM_movePiece == 0 && state_.live.game_type != REPLAY &&
+                         state_.live.game_state == FREE_MOVES && CanMakeMove(piece->owner) &&
+                         CanEnterMoveFor(piece);
     if (!playNow && !CanQueueMove(piece)) return false;
     queuedMove = {piece, newPos, ContainerOf(piece) != PieceContainer::BOARD};
     if (playNow) ApplyQueuedMove();
@@ -63,7 +59,7 @@ bool GameManager::QueueMove(Piece* piece, Vec2i newPos) {
 
 Piece* GameManager::PeekReservePiece(int side, int type) const {
     if (side < 0 || side > 1 || type < PAWN || type >= RESERVE_KINDS) return nullptr;
-    const auto& queue = unassignedPieces[side].unassigned[type];
+    const auto& queue = state_.unassignedPieces[side].unassigned[type];
     return queue.empty() ? nullptr : queue.front();
 }
 
@@ -73,31 +69,31 @@ void GameManager::ApplyQueuedMove() {
     // A drop takes a piece of its kind out of the reserve now (the table may hold one already).
     Piece* piece = move.drop ? ReservePiece(move.piece->owner, move.piece->type) : move.piece;
     if (piece != nullptr && (move.drop || ContainerOf(piece) == PieceContainer::BOARD) &&
-        game_state == FREE_MOVES && CanMakeMove(piece->owner) && IsLegalNow(piece, move.square) &&
-        MovePiece(piece, move.square, false))
+        state_.live.game_state == FREE_MOVES && CanMakeMove(piece->owner) &&
+        IsLegalNow(piece, move.square) && MovePiece(piece, move.square, false))
         return;
     if (move.drop) CancelSpawn(piece);
     platform::LogInfo("the move entered during the animation is no longer legal");
     DeselectTable();
     // The person is told, unless the game has ended (its dialog says why).
-    if (game_state != ENDED)
+    if (State() != ENDED)
         Notify(&GameObserver::OnInfo, Language::Message(Language::KEPT_MOVE_REFUSED));
 }
 
 bool GameManager::PieceTurnedForDevice() const {
-    return (HasComputer(0) && game_type != AI_BATTLE) ||
-           (game_type == ONLINE && MULTIPLAYER_id == 1);
+    return (HasComputer(0) && state_.live.game_type != AI_BATTLE) ||
+           (Mode() == ONLINE && MULTIPLAYER_id == 1);
 }
 
 void GameManager::RefuseMove(Piece* piece) {
     (void)piece;
-    isPieceMoving = false;  // nothing is in progress: an AI battle may ask again
+    state_.isPieceMoving = false;  // nothing is in progress: an AI battle may ask again
 }
 
 bool GameManager::ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim) {
     if (piece == nullptr) return false;
     if (beforeMove) beforeMove(piece, newPos);
-    isPieceMoving = true;
+    state_.isPieceMoving = true;
     if (ANIM_movePiece != 0) {
         platform::LogError("a move arrived while another is being animated");
         return false;  // the running animation's hand-over clears isPieceMoving
@@ -107,24 +103,21 @@ bool GameManager::ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim) {
         RefuseMove(piece);
         return false;
     }
-    const int targetTier = live.GetTowerTier(newPos);
-    Piece* landingPiece = piece;
-    int tier = 0;
+    bool made = false;
     if (!onBoard) {
-        if (!ScriptAcceptsMove(piece->type, newPos, {-1, -1})) {
-            RefuseMove(piece);
-            return false;
-        }
-        tier = PlaceDrop(piece, newPos, targetTier);
+        made = ScriptAcceptsMove(piece->type, newPos, {-1, -1}) && PlaceDrop(piece, newPos);
     } else {
-        const Vec3i from = live.PositionOf(piece);
-        if (!ScriptAcceptsMove(-1, {from.x, from.y}, newPos)) {
-            RefuseMove(piece);
-            return false;
-        }
-        tier = PlaceBoardMove(piece, from, newPos, targetTier, landingPiece);
+        const Vec3i from = state_.live.PositionOf(piece);
+        made =
+            ScriptAcceptsMove(-1, {from.x, from.y}, newPos) && PlaceBoardMove(piece, from, newPos);
     }
-    live.SetCell({newPos.x, newPos.y, tier}, landingPiece);
+    if (!made) {
+        RefuseMove(piece);
+        return false;
+    }
+    const PlayerTurns& turn = state_.playerTurns.back();
+    Piece* landingPiece = turn.promoted != nullptr ? turn.promoted : piece;
+    const int tier = turn.type == NEW_PIECE ? turn.originalPos.z : turn.destinationPos.z;
     if (view_type == MIRROR && piece->owner == 1) SetPieceRotation(landingPiece, 180.0f);
     landing_ = {piece, landingPiece, newPos, tier};
     AddMoveTime(piece->owner);
@@ -134,20 +127,23 @@ bool GameManager::ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim) {
 }
 
 bool GameManager::IsMoveAllowed(const Piece* piece, Vec2i newPos, bool onBoard) const {
-    if (game_type != BUILDMODE && (game_state == ENDED || (onBoard && game_state != FREE_MOVES)))
+    if (Mode() != BUILDMODE &&
+        (State() == ENDED || (onBoard && state_.live.game_state != FREE_MOVES)))
         return false;
-    if (game_type != PRACTICE && game_type != BUILDMODE && !playerTurns.empty() &&
-        playerTurns.back().piece->owner == piece->owner && !stateTransition) {
+    if (Mode() != PRACTICE && state_.live.game_type != BUILDMODE && !state_.playerTurns.empty() &&
+        state_.playerTurns.back().piece->owner == piece->owner && !state_.stateTransition) {
         platform::LogError("a side may not move twice in a row");
         return false;
     }
-    // Nothing lands off the board, above a full tower or on a king. A capture takes the
-    // captured piece's tier; a spawn or a stack lands one tier above the top.
-    const int targetTier = live.GetTowerTier(newPos);
-    const Piece* target = live.GetPiece(newPos);
+    // Nothing lands off the board, above a full tower or on a king, and a piece on the board
+    // moves only from the top of its tower. A capture takes the captured piece's tier; a spawn
+    // or a stack lands one tier above the top.
+    const int targetTier = state_.live.GetTowerTier(newPos);
+    const Piece* target = state_.live.GetPiece(newPos);
     const bool capture = onBoard && target != nullptr && target->owner != piece->owner;
-    if (!live.ValidatePiece(newPos) || (!capture && targetTier >= 2) ||
-        (target != nullptr && target->type == KING) || target == piece) {
+    if (!state_.live.ValidatePiece(newPos) || (!capture && targetTier >= 2) ||
+        (target != nullptr && target->type == KING) || target == piece ||
+        (onBoard && state_.live.GetPiece(state_.live.SquareOf(piece)) != piece)) {
         platform::LogError("a move to an impossible square was refused");
         return false;
     }
@@ -155,65 +151,49 @@ bool GameManager::IsMoveAllowed(const Piece* piece, Vec2i newPos, bool onBoard) 
 }
 
 bool GameManager::ScriptAcceptsMove(int type, Vec2i from, Vec2i to) {
-    if (!IsScriptedMode(game_type) || puzzle == nullptr) return true;
+    if (!IsScriptedMode(Mode()) || puzzle == nullptr) return true;
     const bool hadBadMove = puzzle->HasBadMove();
-    if (puzzle->IsRightMove(player, type, from, to)) return true;
+    if (puzzle->IsRightMove(Player(), type, from, to)) return true;
     // A person's second wrong entry is refused; the first is played and marked.
-    if (hadBadMove && !HasComputer(player)) return false;
+    if (hadBadMove && !HasComputer(Player())) return false;
     puzzle->OnBadMove();
     return true;
 }
 
-int GameManager::PlaceDrop(Piece* piece, Vec2i square, int targetTier) {
+bool GameManager::PlaceDrop(Piece* piece, Vec2i square) {
+    if (!state_.live.DoDrop(piece, square, state_.playerTurns)) return false;
     const int owner = piece->owner;
-    piecesCount[owner] += 1;
     MoveToContainer(piece, PieceContainer::BOARD);
     SetPieceRotation(piece, PieceTurnedForDevice() ? 180.0f : 0.0f);
     UpdateSpawnMenu(owner);
     Notify(&GameObserver::OnReserveUnmarked, owner);
-    const int tier = targetTier + 1;
-    playerTurns.emplace_back(NEW_PIECE, piece, Vec3i{square.x, square.y, tier}, Vec3i{0, 0, 0},
-                             nullptr, nullptr);
     if (showLastMove) Notify(&GameObserver::OnLastMove, square, Vec2i{-1, -1});
-    return tier;
+    return true;
 }
 
-int GameManager::PlaceBoardMove(Piece* piece, Vec3i from, Vec2i to, int targetTier,
-                                Piece*& landingPiece) {
-    const int owner = piece->owner;
-    live.SetCell(from, nullptr);
-    Piece* other = live.GetPiece(to);
-    Piece* promoted = nullptr;
-    if (piece->type == PAWN && tiles == PROMOTION_TILES && IsPromotionRow(to.x, owner, tiles))
-        promoted = GetPromotedPiece(owner);
-    TURN_TYPE type = MOVE;
-    Piece* captured = nullptr;
-    int tier = 0;
-    if (other != nullptr && other->owner == owner) {
-        tier = targetTier + 1;
-    } else if (other != nullptr) {
-        type = CAPTURE;
-        captured = other;
-        tier = targetTier;
-        MoveToContainer(other, PieceContainer::CAPTURED);
-        piecesCount[other->owner] -= 1;
+bool GameManager::PlaceBoardMove(Piece* piece, Vec3i from, Vec2i to) {
+    // The rules say whether the pawn is promoted; the promoted pawn comes from the game's pool.
+    Piece* promoted = state_.live.Promotes(*piece, to) ? GetPromotedPiece(piece->owner) : nullptr;
+    if (!state_.live.DoMove(piece, from, to, state_.playerTurns, promoted)) {
+        if (promoted != nullptr) MoveToContainer(promoted, PieceContainer::PROMOTED);
+        return false;
     }
-    playerTurns.emplace_back(type, piece, from, Vec3i{to.x, to.y, tier}, captured, promoted);
-    if (promoted != nullptr) landingPiece = promoted;
+    Piece* captured = state_.playerTurns.back().otherPiece;
+    if (captured != nullptr) MoveToContainer(captured, PieceContainer::CAPTURED);
     if (showLastMove) Notify(&GameObserver::OnLastMove, Vec2i{from.x, from.y}, to);
-    return tier;
+    return true;
 }
 
 void GameManager::AddMoveTime(int owner) {
-    const GameSettings* settings = Settings();
-    if (useTimers && game_type != REPLAY && settings != nullptr) {
-        timers[owner] += static_cast<float>(settings->playerTimer);
+    const GameChoices* settings = Settings();
+    if (useTimers && state_.live.game_type != REPLAY && settings != nullptr) {
+        state_.timers[owner] += static_cast<float>(settings->playerTimer);
         ShowClock(owner);
     }
 }
 
 void GameManager::ScheduleOnlineSend(int owner) {
-    if (game_type != ONLINE || owner != MULTIPLAYER_id || !platform::Engine::HasCurrent()) return;
+    if (Mode() != ONLINE || owner != MULTIPLAYER_id || !platform::Engine::HasCurrent()) return;
     canUndo = true;
     platform::Engine::Get().timers.Schedule(this, ONLINE_SEND_TIMER, MULTIPLAYER_sendDelay, [this] {
         if (multiplayer != nullptr) multiplayer->MakeMove();
@@ -221,13 +201,13 @@ void GameManager::ScheduleOnlineSend(int owner) {
 }
 
 void GameManager::FinishMove(bool skipAnim) {
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     if (settings != nullptr && settings->resumed && replay != nullptr) {
         PlaceLandingPiece();
-        if (replay->HasMoves()) player = OtherPlayer(player);
+        if (replay->HasMoves()) state_.live.player = OtherPlayer(Player());
         return;
     }
-    if (game_type == ONLINE || !useAnim || skipAnim || !platform::Engine::HasCurrent()) {
+    if (Mode() == ONLINE || !useAnim || skipAnim || !platform::Engine::HasCurrent()) {
         FinishMoveAtOnce(true);
         return;
     }
@@ -254,34 +234,31 @@ void GameManager::FinishMoveAtOnce(bool sound) {
 
 bool GameManager::REPLAY_MovePiece(Piece* piece, Vec2i newPos, int time, bool skipAnim) {
     if (ANIM_movePiece != 0 || piece == nullptr) return false;
-    timers[piece->owner] = static_cast<float>(time);
+    state_.timers[piece->owner] = static_cast<float>(time);
     ShowClock(piece->owner);
     if (!ApplyMove(piece, newPos, skipAnim)) return false;
     // The turn keeps its stored time, so that a replay or a resumed game saved again keeps its
     // clocks.
-    playerTurns.back().SetTimer(static_cast<float>(time));
+    state_.playerTurns.back().SetTimer(static_cast<float>(time));
     return true;
 }
 
 Piece* GameManager::GetPromotedPiece(int owner) {
     Piece* piece = nullptr;
-    for (Piece* p : promotedPieces)
+    for (Piece* p : state_.promotedPieces)
         if (p->owner == owner) {
             piece = p;
             break;
         }
-    if (piece == nullptr) {
-        piece = CreatePiece(PROMOTED_PAWN, owner);
-        if (onPieceCreated) onPieceCreated(piece);
-    }
+    if (piece == nullptr) piece = CreatePiece(PROMOTED_PAWN, owner);
     MoveToContainer(piece, PieceContainer::NONE);  // on its way to the board
     SetPieceRotation(piece, PieceTurnedForDevice() ? 180.0f : 0.0f);
     return piece;
 }
 
 void GameManager::AnimateMove() {
-    if (playerTurns.empty()) return;
-    const PlayerTurns& turn = playerTurns.back();
+    if (state_.playerTurns.empty()) return;
+    const PlayerTurns& turn = state_.playerTurns.back();
     if (turn.type == NEW_PIECE) {
         PlaceLandingPiece();
         QueueLandingSound();
@@ -316,17 +293,19 @@ void GameManager::AnimateMove() {
 }
 
 void GameManager::QueueLandingSound() {
-    landingSound_ =
-        !playerTurns.empty() && playerTurns.back().type == CAPTURE ? CAPTURE_PIECE : PLACE_PIECE;
+    landingSound_ = !state_.playerTurns.empty() && state_.playerTurns.back().type == CAPTURE
+                        ? CAPTURE_PIECE
+                        : PLACE_PIECE;
 }
 
 void GameManager::PlayLandingSound() {
     const int sound = std::exchange(landingSound_, -1);
-    if (sound < 0) return;
+    if (sound < 0 || silent) return;
     // A move that checks (or mates) sounds the check; the one channel has room for one sound.
-    const bool check = game_state == FREE_MOVES || game_state == ENDED
-                           ? live.KingSquare(player).x >= 0 && live.KingAttacks(player) > 0
-                           : false;
+    const bool check =
+        State() == FREE_MOVES || State() == ENDED
+            ? state_.live.KingSquare(Player()).x >= 0 && state_.live.KingAttacks(Player()) > 0
+            : false;
     PlaySound(check ? GIVE_CHECK : sound);
 }
 
@@ -346,24 +325,24 @@ void GameManager::StopAnimation() {
 void GameManager::FixedStep(float dt) {
     if (platform::Engine::Get().device != nullptr && platform::Engine::Get().device->BackPressed())
         ShowMenu(true);
-    if (game_state == ENDED || game_type == REPLAY) return;
+    if (State() == ENDED || Mode() == REPLAY) return;
     if (onlineTimers) {
-        MULTIPLAYER_timeLeft -= dt;
-        const int shownSide = canUndo ? OtherPlayer(player) : player;
-        Notify(&GameObserver::OnClock, shownSide, static_cast<int>(MULTIPLAYER_timeLeft));
-        if (MULTIPLAYER_timeLeft < 0 && player == MULTIPLAYER_id) {
+        state_.MULTIPLAYER_timeLeft -= dt;
+        const int shownSide = canUndo ? OtherPlayer(Player()) : Player();
+        Notify(&GameObserver::OnClock, shownSide, static_cast<int>(state_.MULTIPLAYER_timeLeft));
+        if (state_.MULTIPLAYER_timeLeft < 0 && state_.live.player == MULTIPLAYER_id) {
             OnGameEnded(OUT_OF_TIME);
             if (multiplayer != nullptr) multiplayer->CancelGame();
             return;
         }
     }
     if (useTimers) {
-        timers[player] -= dt;
-        if (timers[player] <= 0) {
+        state_.timers[Player()] -= dt;
+        if (state_.timers[Player()] <= 0) {
             OnGameEnded(OUT_OF_TIME);
             return;
         }
-        ShowClock(player);
+        ShowClock(Player());
     }
 }
 

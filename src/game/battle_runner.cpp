@@ -8,15 +8,14 @@
 #include "ai/ai2.h"
 #include "ai/master/master_player.h"
 #include "ai/random_player.h"
-#include "game/ai_battle.h"
 #include "game/ai_players.h"
 #include "game/game_manager.h"
-#include "game/turn_payload.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "settings/game_settings.h"
 #include "settings/preferences.h"
+#include "settings/turn_notation.h"
 
 namespace stackmate {
 
@@ -205,15 +204,13 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     const std::array<BattlePlayer, 2> who = {options.white, options.black};
     // Whatever computer players the scene brought stand down; the battle's own take the sides.
     game->CancelPendingTimers();
-    game->tutor = nullptr;
-    game->showBestMove = false;
+    game->RemoveTutor();
     for (int side = 0; side < 2; ++side) {
         players[side] = MakeBattlePlayer(who[side], *host, options.movetimeMs);
         players[side]->SetTiles(game->Tiles());
         sides[side] =
             std::make_unique<BattleSide>(*players[side], *game, options.maxPlies, result.decisions);
-        game->CPU[side] = sides[side].get();
-        game->CPU_difficulty[side] = BattleDifficulty(who[side]);
+        game->SetComputerPlayer(side, sides[side].get(), BattleDifficulty(who[side]));
     }
     game->Restart(false);
     // A game from formations that has none (the formation could not be read) cannot be played.
@@ -222,10 +219,10 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
         return std::nullopt;
     }
     // An AI battle runs by itself through its controls; without them it is stepped.
-    if (!options.handPlacement && game->aiBattle != nullptr && !game->aiBattle->autoPlay)
-        game->aiBattle->SetAutoPlay();
-    const bool stepped =
-        !options.handPlacement && (game->aiBattle == nullptr || !game->aiBattle->autoPlay);
+    BattleControls* controls = game->GetBattleControls();
+    if (!options.handPlacement && controls != nullptr && !controls->IsAutoPlay())
+        controls->SetAutoPlay();
+    const bool stepped = !options.handPlacement && (controls == nullptr || !controls->IsAutoPlay());
 
     // Each step fires the pending decision's delayed move; a game whose side announced a move
     // that does not come within a few delays has stalled.
@@ -245,10 +242,8 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
         ReadEnd(*game, result);
     else
         result.end = cutOff() ? BattleEnd::MAXPLIES : BattleEnd::STALLED;
-    for (const PlayerTurns& turn : game->Turns()) {
-        result.turns.push_back(turn.Move2String());
-        result.payloads.push_back(FormatTurnPayload(turn));
-    }
+    for (const PlayerTurns& turn : game->Turns())
+        result.turns.push_back(Move2String(turn));
 
     game->CancelPendingTimers();
     if (options.afterGame) options.afterGame(*game);

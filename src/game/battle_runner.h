@@ -74,8 +74,7 @@ struct BattleResult {
     BattleEnd end = BattleEnd::MAXPLIES;
     int plies = 0;  // turns played (placements included)
     std::vector<BattleDecision> decisions;
-    std::vector<std::string> turns;     // every turn's notation, in order
-    std::vector<std::string> payloads;  // every turn as the online relay carries it
+    std::vector<std::string> turns;  // every turn's notation, in order
 };
 
 // Builds and starts a game scene from the settings of the next game; null when it cannot.

@@ -72,7 +72,7 @@ void ComputerPlayers::ResetTip() {
 
 ComputerPlayers& InstallComputerPlayers(GameManager& game, platform::Node& parent) {
     ComputerPlayers& players = parent.AddChild("CPU")->Attach<ComputerPlayers>(game);
-    game.sceneComputerPlayer = &players;
+    game.SetSceneComputerPlayer(&players);
     return players;
 }
 

@@ -1,24 +1,23 @@
 #include "game/game_manager.h"
 #include "game/puzzle.h"
-#include "game/table.h"
 
 namespace stackmate {
 
 void GameManager::CPU_OnRoundEnded(ComputerPlayer* cpu) {
-    const int other = OtherPlayer(player);
-    std::vector<Piece*> attacked = GetAttackedPieces(player);
+    const int other = OtherPlayer(Player());
+    std::vector<Piece*> attacked = GetAttackedPieces(Player());
     if (cpu == nullptr) {
         if (showAttacked) Notify(&GameObserver::OnAttackedPieces, attacked);
         return;
     }
     GivePosition(*cpu, std::move(attacked));
     if (useTimers) {
-        timers[player] -= 1;
-        ShowClock(player);
-        if (!playerTurns.empty()) playerTurns.back().SetTimer(timers[other]);
+        state_.timers[Player()] -= 1;
+        ShowClock(Player());
+        if (!state_.playerTurns.empty()) state_.playerTurns.back().SetTimer(state_.timers[other]);
     }
-    const bool placing = game_state == PLACE_KINGS || game_state == PLACE_PIECES;
-    if (cpu->MakeMove(player, placing, false, CPU_difficulty[player] + 1)) {
+    const bool placing = State() == PLACE_KINGS || State() == PLACE_PIECES;
+    if (cpu->MakeMove(Player(), placing, false, CPU_difficulty[Player()] + 1)) {
         if (CheckStallmate()) OnGameEnded(REPETITION, DrawCause::BareMaterial);
     } else {
         EndWithoutMoves();
@@ -26,43 +25,43 @@ void GameManager::CPU_OnRoundEnded(ComputerPlayer* cpu) {
 }
 
 void GameManager::GivePosition(ComputerPlayer& cpu, std::vector<Piece*> attacked) {
-    const int other = OtherPlayer(player);
+    const int other = OtherPlayer(Player());
     cpu.SetAttackedPieces(std::move(attacked));
-    cpu.SetPlayer(player);
-    cpu.SetMovablePieces(movablePieces);
+    cpu.SetPlayer(Player());
+    cpu.SetMovablePieces(state_.movablePieces);
     cpu.SetMovableEnemyPieces(GetMovablePieces(other));
     cpu.SetAttackedEnemyPieces(GetAttackedPieces(other));
-    cpu.SetTrades(GetAttackTrades(player));
-    cpu.SetKingsPosition(live.KingSquare(0), live.KingSquare(1));
+    cpu.SetTrades(GetAttackTrades(Player()));
+    cpu.SetKingsPosition(state_.live.KingSquare(0), state_.live.KingSquare(1));
 }
 
 void GameManager::TutorTips() {
-    if (game_type == TUTORIAL) {
+    if (Mode() == TUTORIAL) {
         if (Puzzle* script = Script()) script->ShowTip();
         return;
     }
-    if (game_type == PUZZLE && puzzle != nullptr && !puzzle->HasFreeMoves()) {
+    if (Mode() == PUZZLE && puzzle != nullptr && !puzzle->HasFreeMoves()) {
         // The hint of a scripted puzzle plays the person's next entry of the script.
         Puzzle* script = Script();
-        if (script != nullptr && !script->IsCpuTurn() && game_state != ENDED &&
+        if (script != nullptr && !script->IsCpuTurn() && state_.live.game_state != ENDED &&
             !script->IsBadMove())
-            script->MakeMove(player);
+            script->MakeMove(Player());
         return;
     }
-    if (IsAutoPlay() || tutor == nullptr || HasComputer(player) || game_type == PRACTICE ||
-        game_type == BUILDMODE || game_state != FREE_MOVES)
+    if (IsAutoPlay() || tutor == nullptr || HasComputer(Player()) || Mode() == PRACTICE ||
+        Mode() == BUILDMODE || State() != FREE_MOVES)
         return;
     if (!tutorReady) {
-        GivePosition(*tutor, GetAttackedPieces(player));
+        GivePosition(*tutor, GetAttackedPieces(Player()));
         tutorReady = true;
     }
-    tutor->MakeMove(player, false, true, 999);
+    tutor->MakeMove(Player(), false, true, 999);
 }
 
 void GameManager::AIBATTLE_MakeMove() {
-    if (isPieceMoving || game_state == ENDED) return;
-    isPieceMoving = true;
-    CPU_OnRoundEnded(CPU[player]);
+    if (state_.isPieceMoving || State() == ENDED) return;
+    state_.isPieceMoving = true;
+    CPU_OnRoundEnded(CPU[Player()]);
 }
 
 }  // namespace stackmate

@@ -1,22 +1,20 @@
 #include <algorithm>
 
 #include "game/game_manager.h"
-#include "game/piece_spawner.h"
-#include "game/table.h"
 #include "platform/log.h"
 
 namespace stackmate {
 
 void GameManager::AssignUnplacedPieces() {
-    for (auto it = unplacedPieces.rbegin(); it != unplacedPieces.rend(); ++it) {
+    for (auto it = state_.unplacedPieces.rbegin(); it != state_.unplacedPieces.rend(); ++it) {
         Piece* piece = *it;
         if (piece->type == PROMOTED_PAWN) continue;
-        unassignedPieces[piece->owner].Add(piece);
-        if (piece->type == KING) kings[piece->owner] = piece;
+        state_.unassignedPieces[piece->owner].Add(piece);
+        if (piece->type == KING) state_.live.kings[piece->owner] = piece;
     }
     // Promoted pawns leave the unplaced container for the pool.
     std::vector<Piece*> promoted;
-    for (Piece* piece : unplacedPieces)
+    for (Piece* piece : state_.unplacedPieces)
         if (piece->type == PROMOTED_PAWN) promoted.push_back(piece);
     for (Piece* piece : promoted)
         MoveToContainer(piece, PieceContainer::PROMOTED);
@@ -24,34 +22,35 @@ void GameManager::AssignUnplacedPieces() {
 
 void GameManager::AssignPiecesMatrix() {
     // The board container's pieces were put in their cells as they were placed; count them.
-    piecesCount = {0, 0};
-    for (Piece* piece : pieces) {
-        if (!live.Find(piece)) continue;
-        if (piece->type == KING) kings[piece->owner] = piece;
-        piecesCount[piece->owner] += 1;
+    state_.live.table.piecesCount = {0, 0};
+    for (Piece* piece : state_.pieces) {
+        if (!state_.live.Find(piece)) continue;
+        if (piece->type == KING) state_.live.kings[piece->owner] = piece;
+        state_.live.table.piecesCount[piece->owner] += 1;
     }
-    if (game_state == PLACE_KINGS) game_state = FREE_MOVES;
+    if (State() == PLACE_KINGS) state_.live.game_state = FREE_MOVES;
 }
 
 void GameManager::KeepBoardPiecesThroughClear() {
     std::vector<std::pair<Piece*, Vec3i>> placed;
-    for (Piece* piece : pieces)
-        if (const std::optional<Vec3i> at = live.Find(piece)) placed.emplace_back(piece, *at);
-    live.Clear();
+    for (Piece* piece : state_.pieces)
+        if (const std::optional<Vec3i> at = state_.live.Find(piece))
+            placed.emplace_back(piece, *at);
+    state_.live.Clear();
     for (const auto& [piece, at] : placed)
-        live.SetCell(at, piece);
+        state_.live.SetCell(at, piece);
 }
 
 Piece* GameManager::SelectPiece(int currentPlayer, int element) {
-    if (game_type == PRACTICE && live.KingSquare(player).x < 0) {
+    if (Mode() == PRACTICE && state_.live.KingSquare(Player()).x < 0) {
         for (int type = 0; type < RESERVE_KINDS; ++type)
-            if (unassignedPieces[currentPlayer].PiecesLeft(type) > 0)
-                return unassignedPieces[currentPlayer].GetByType(type);
+            if (state_.unassignedPieces[currentPlayer].PiecesLeft(type) > 0)
+                return state_.unassignedPieces[currentPlayer].GetByType(type);
         return nullptr;
     }
-    if (game_type == BUILDMODE ||
-        (currentPlayer == player && (game_type != ONLINE || currentPlayer == MULTIPLAYER_id)))
-        return unassignedPieces[currentPlayer].GetByElement(element);
+    if (Mode() == BUILDMODE ||
+        (currentPlayer == Player() && (Mode() != ONLINE || currentPlayer == MULTIPLAYER_id)))
+        return state_.unassignedPieces[currentPlayer].GetByElement(element);
     return nullptr;
 }
 
@@ -59,44 +58,42 @@ void GameManager::CancelSpawn(Piece* piece) {
     // Only a piece taken out of its reserve goes back: a board piece that left the board (a
     // promoted pawn still selected) or a piece that is already back stays where it is.
     if (piece == nullptr || ContainerOf(piece) != PieceContainer::UNPLACED) return;
-    const auto& queue = unassignedPieces[piece->owner].unassigned[piece->type];
+    const auto& queue = state_.unassignedPieces[piece->owner].unassigned[piece->type];
     if (std::find(queue.begin(), queue.end(), piece) != queue.end()) return;
-    unassignedPieces[piece->owner].Add(piece);
+    state_.unassignedPieces[piece->owner].Add(piece);
     Notify(&GameObserver::OnReserveUnmarked, piece->owner);
 }
 
 void GameManager::HideSpawnablePieces() {
     for (int type = 1; type <= 12; ++type)
         for (int side = 0; side < 2; ++side)
-            while (Piece* piece = unassignedPieces[side].GetByType(type))
+            while (Piece* piece = state_.unassignedPieces[side].GetByType(type))
                 MoveToContainer(piece, PieceContainer::CAPTURED);
 }
 
 std::vector<Piece*> GameManager::GetSpawnablePieces(int currentPlayer) const {
-    return unassignedPieces[currentPlayer].GetTypesList();
+    return state_.unassignedPieces[currentPlayer].GetTypesList();
 }
 
 Piece* GameManager::GetSpawnablePieceByType(int currentPlayer, int type) {
-    return unassignedPieces[currentPlayer].GetByType(type);
+    return state_.unassignedPieces[currentPlayer].GetByType(type);
 }
 
 Piece* GameManager::ReservePiece(int side, int type) {
     // The piece the board holds selected for placement has left the reserve already.
-    if (tableManager != nullptr) {
-        Piece* selected = tableManager->selected;
-        if (selected != nullptr && selected->owner == side && selected->type == type &&
-            ContainerOf(selected) == PieceContainer::UNPLACED && tableManager->selectedFromReserve)
-            return selected;
-    }
+    if (Piece* held = scene_ ? scene_->HeldReservePiece() : nullptr;
+        held != nullptr && held->owner == side && held->type == type &&
+        ContainerOf(held) == PieceContainer::UNPLACED)
+        return held;
     return GetSpawnablePieceByType(side, type);
 }
 
 int GameManager::GetPlayerPieces(int currentPlayer) const {
-    return piecesCount[currentPlayer] + unassignedPieces[currentPlayer].PiecesLeft();
+    return PiecesCount()[currentPlayer] + state_.unassignedPieces[currentPlayer].PiecesLeft();
 }
 
 void GameManager::UpdateSpawnMenu(int side) {
-    const auto counts = unassignedPieces[side].GetElementsCount();
+    const auto counts = state_.unassignedPieces[side].GetElementsCount();
     Notify(&GameObserver::OnReserveCounts, side, std::vector<int>(counts.begin(), counts.end()));
 }
 

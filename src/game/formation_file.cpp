@@ -56,17 +56,18 @@ std::optional<std::array<int, FORMATION_FIELDS>> ParseFormationLine(std::string_
 }  // namespace
 
 bool GameManager::CanSaveFormation(int formation) const {
-    if (formation < 0 || formation > 1 || tiles != 9) return false;
-    return playerTurns.size() > 51 || !startingFormation[formation].empty();
+    if (formation < 0 || formation > 1 || Tiles() != 9) return false;
+    return state_.playerTurns.size() > 51 || !state_.startingFormation[formation].empty();
 }
 
 bool GameManager::FormationExists(int currentPlayer) const {
-    const GameSettings* settings = Settings();
-    return game_type != REPLAY && settings != nullptr && settings->formationType == 2 &&
+    const GameChoices* settings = Settings();
+    return Mode() != REPLAY && settings != nullptr && settings->formationType == 2 &&
            !HasComputer(currentPlayer);
 }
 
 bool GameManager::SaveFormation(int currentPlayer, const std::string& name) {
+    lastWriteError_.clear();
     if (currentPlayer < 0 || currentPlayer > 1) return false;
     const std::optional<std::string> file = DataFileName(FORMATION_FOLDER, name, "gsf");
     if (!file) {
@@ -80,11 +81,11 @@ bool GameManager::SaveFormation(int currentPlayer, const std::string& name) {
     // The starting formation when the game began from one; else the side's placements, which
     // are its first turns of a game placed by hand.
     std::vector<const PlayerTurns*> source;
-    if (!startingFormation[currentPlayer].empty()) {
-        for (const PlayerTurns& entry : startingFormation[currentPlayer])
+    if (!state_.startingFormation[currentPlayer].empty()) {
+        for (const PlayerTurns& entry : state_.startingFormation[currentPlayer])
             source.push_back(&entry);
-    } else if (playerTurns.size() > 51) {
-        for (const PlayerTurns& turn : playerTurns)
+    } else if (state_.playerTurns.size() > 51) {
+        for (const PlayerTurns& turn : state_.playerTurns)
             if (turn.piece != nullptr && turn.piece->owner == currentPlayer)
                 source.push_back(&turn);
     }
@@ -98,12 +99,12 @@ bool GameManager::SaveFormation(int currentPlayer, const std::string& name) {
                    " " + std::to_string(turn.originalPos.y) + " " +
                    std::to_string(turn.originalPos.z) + "\n";
     }
-    return data.Write(*file, content);
+    return WriteDataFile(*file, content);
 }
 
 bool GameManager::ReadFormation(int currentPlayer, const std::string& file) {
     if (currentPlayer < 0 || currentPlayer > 1) return false;
-    startingFormation[currentPlayer].clear();
+    state_.startingFormation[currentPlayer].clear();
     const std::optional<std::string> name = DataFileName(FORMATION_FOLDER, file, "gsf");
     if (!name) {
         platform::LogError("formation name refused: " + file);
@@ -120,7 +121,7 @@ bool GameManager::ReadFormation(int currentPlayer, const std::string& file) {
 
 bool GameManager::MULTIPLAYER_ReadFormation(int currentPlayer, const std::string& name) {
     if (currentPlayer < 0 || currentPlayer > 1) return false;
-    startingFormation[currentPlayer].clear();
+    state_.startingFormation[currentPlayer].clear();
     const std::string resource = std::string(FORMATION_FOLDER) + "/" + name;
     const std::optional<std::string> text =
         platform::Engine::HasCurrent() && platform::Engine::Get().text != nullptr
@@ -145,7 +146,7 @@ bool GameManager::ReadFormationText(int currentPlayer, std::string_view text,
     }
     // A formation without the side's king cannot be played: the pieces go back to the reserve
     // and the caller sets the side up another way.
-    for (const PlayerTurns& entry : startingFormation[currentPlayer])
+    for (const PlayerTurns& entry : state_.startingFormation[currentPlayer])
         if (entry.piece->type == KING) return true;
     platform::LogError("formation " + source + " has no king");
     ReturnFormationPieces(currentPlayer);
@@ -157,17 +158,17 @@ bool GameManager::ParseGSF(std::string_view line, int currentPlayer) {
     const auto fields = ParseFormationLine(line);
     if (!fields) return false;
     const auto [type, row, column, tier] = *fields;
-    if (startingFormation[currentPlayer].size() >= static_cast<size_t>(MAX_PLACED_PIECES))
+    if (state_.startingFormation[currentPlayer].size() >= static_cast<size_t>(MAX_PLACED_PIECES))
         return false;
     // Every number is checked before it is used: a row off the board is skipped before it is
     // turned.
-    if (type < 0 || type > GENERAL || row < 0 || row >= tiles) return false;
+    if (type < 0 || type > GENERAL || row < 0 || row >= Tiles()) return false;
     // The rows may be written from either side's view: a line on the other half is turned.
     Vec3i square{row, column, tier};
     if ((currentPlayer == 0 && row > 3) || (currentPlayer == 1 && row <= 2))
-        square.x = tiles - 1 - row;
+        square.x = Tiles() - 1 - row;
     if (!CanStandInFormation(type, square)) return false;
-    Piece* piece = unassignedPieces[currentPlayer].GetByType(type);
+    Piece* piece = state_.unassignedPieces[currentPlayer].GetByType(type);
     if (piece == nullptr) return false;  // the reserve has run out of that type
     const bool turned = PieceTurnedForDevice() || (piece->owner == 1 && view_type == MIRROR);
     PutFormationPiece(piece, square, turned);
@@ -175,15 +176,15 @@ bool GameManager::ParseGSF(std::string_view line, int currentPlayer) {
 }
 
 bool GameManager::CanStandInFormation(int type, Vec3i square) const {
-    if (square.x < 0 || square.y < 0 || square.x >= tiles || square.y >= tiles || square.z < 0 ||
-        square.z >= 3)
+    if (square.x < 0 || square.y < 0 || square.x >= Tiles() || square.y >= Tiles() ||
+        square.z < 0 || square.z >= 3)
         return false;
     // The king and the fortress stand on the ground; every other piece on a free tier of a
     // tower whose top is not a king. The formation's pieces are in the board container only.
     if (square.z > 0 && (type == KING || type == FORTRESS)) return false;
     const Piece* below = nullptr;
-    for (const Piece* piece : pieces) {
-        const Vec3i at = live.PositionOf(piece);
+    for (const Piece* piece : state_.pieces) {
+        const Vec3i at = state_.live.PositionOf(piece);
         if (at.x != square.x || at.y != square.y) continue;
         if (at.z == square.z) return false;
         if (at.z == square.z - 1) below = piece;
@@ -193,21 +194,22 @@ bool GameManager::CanStandInFormation(int type, Vec3i square) const {
 
 void GameManager::PutFormationPiece(Piece* piece, Vec3i square, bool turned) {
     MoveToContainer(piece, PieceContainer::BOARD);
-    live.SetCell(square, piece);
+    state_.live.SetCell(square, piece);
     SetPieceRotation(piece, turned ? 180.0f : 0.0f);
-    startingFormation[piece->owner].emplace_back(NEW_PIECE, piece, square, Vec3i{0, 0, 0}, nullptr,
-                                                 nullptr);
+    state_.startingFormation[piece->owner].emplace_back(NEW_PIECE, piece, square, Vec3i{0, 0, 0},
+                                                        nullptr, nullptr);
 }
 
 void GameManager::ReturnFormationPieces(int side) {
-    for (const PlayerTurns& entry : startingFormation[side]) {
+    for (const PlayerTurns& entry : state_.startingFormation[side]) {
         Piece* piece = entry.piece;
         if (ContainerOf(piece) != PieceContainer::BOARD) continue;
-        if (const std::optional<Vec3i> at = live.Find(piece)) live.SetCell(*at, nullptr);
+        if (const std::optional<Vec3i> at = state_.live.Find(piece))
+            state_.live.SetCell(*at, nullptr);
         MoveToContainer(piece, PieceContainer::UNPLACED);
-        unassignedPieces[side].Add(piece);
+        state_.unassignedPieces[side].Add(piece);
     }
-    startingFormation[side].clear();
+    state_.startingFormation[side].clear();
 }
 
 }  // namespace stackmate

@@ -1,9 +1,10 @@
 #include "game/game_manager.h"
 
 #include <algorithm>
+#include <span>
 
-#include "game/user_interface.h"
 #include "platform/engine.h"
+#include "rules/draw_rules.h"
 #include "settings/language.h"
 
 namespace stackmate {
@@ -23,48 +24,38 @@ int DrawCauseMessage(DrawCause cause) {
 }  // namespace
 
 bool GameManager::CheckRepetition() const {
-    if (playerTurns.size() <= 7) return false;
-    auto newest = [this](int k) -> const PlayerTurns& {
-        return playerTurns[playerTurns.size() - 1 - k];
-    };
-    for (int k = 0; k < 8; ++k)
-        if (newest(k).type == NEW_PIECE || newest(k).type == CAPTURE) return false;
-    for (int k = 0; k < 4; ++k)
-        if (!(newest(k).originalPos == newest(k + 4).originalPos) ||
-            !(newest(k).destinationPos == newest(k + 4).destinationPos))
-            return false;
-    return true;
+    return IsRepetition(std::span<const PlayerTurns>(state_.playerTurns));
 }
 
 std::vector<PlayerTurns> GameManager::GetLastMoves() const {
-    const size_t count = std::min<size_t>(RECENT_TURNS, playerTurns.size());
-    return std::vector<PlayerTurns>(playerTurns.end() - static_cast<std::ptrdiff_t>(count),
-                                    playerTurns.end());
+    const size_t count = std::min<size_t>(RECENT_TURNS, state_.playerTurns.size());
+    return std::vector<PlayerTurns>(state_.playerTurns.end() - static_cast<std::ptrdiff_t>(count),
+                                    state_.playerTurns.end());
 }
 
 bool GameManager::CheckStallmate() const {
-    return GetPlayerPieces(0) <= 2 && GetPlayerPieces(1) <= 2;
+    return IsBareMaterial(state_.live.table.piecesCount, state_.unassignedPieces);
 }
 
 void GameManager::OnGameEnded(GAME_ENDED game_ended, std::optional<DrawCause> cause) {
-    gameEndedReason = game_ended;
+    state_.endReason = game_ended;
     state_.drawCause = game_ended == REPETITION ? cause : std::nullopt;
-    game_state = ENDED;
+    state_.live.game_state = ENDED;
     // The local side's ending turn still waits for its send: it goes now, or the opponent
     // and the server would never see the game end.
-    if (game_type == ONLINE && platform::Engine::HasCurrent() &&
+    if (Mode() == ONLINE && platform::Engine::HasCurrent() &&
         platform::Engine::Get().timers.IsPending(this, ONLINE_SEND_TIMER))
         MULTIPLAYER_MakeMove();
     CancelPendingTimers();
     ReportProgress();
     // A slot this game was saved into holds a game that is over now.
-    if (savedToSlot_) DeleteSaveSlot(game_type);
-    if (game_type == PUZZLE && puzzle != nullptr && !puzzle->IsCustom()) {
+    if (savedToSlot_) DeleteSaveSlot(Mode());
+    if (Mode() == PUZZLE && puzzle != nullptr && !puzzle->IsCustom()) {
         puzzle->ResetMove();
         puzzle->OnGameEnded();
         return;
     }
-    hadEnded = true;
+    state_.hadEnded = true;
     MENU_OnGameEnded(game_ended);
 }
 
@@ -98,10 +89,10 @@ void GameManager::MENU_OnGameEnded(GAME_ENDED game_ended) {
 }
 
 std::string GameManager::GetWinner() const {
-    const int winner = OtherPlayer(player);
-    if (game_type == VERSUS_AI || game_type == TUTORIAL)
+    const int winner = OtherPlayer(Player());
+    if (Mode() == VERSUS_AI || Mode() == TUTORIAL)
         return Language::Message(HasComputer(winner) ? Language::YOU_LOST : Language::YOU_WON);
-    const std::string name = ui != nullptr ? ui->GetPlayerName(winner) : std::string();
+    const std::string name = scene_ ? scene_->PlayerName(winner) : std::string();
     return name + " " + Language::Message(Language::HAS_WON);
 }
 

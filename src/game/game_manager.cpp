@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-#include "game/ai_battle.h"
-#include "game/board_space.h"
-#include "game/piece_spawner.h"
-#include "game/table.h"
-#include "game/user_interface.h"
-#include "game/views.h"
 #include "platform/engine.h"
 #include "platform/fps_manager.h"
 #include "platform/log.h"
@@ -23,13 +17,13 @@ GameManager::GameManager() {
         return;
     }
     instance = this;
-    live.SetPatterns(&patterns);
-    live.pieces = &pieces;
+    state_.live.SetPatterns(&patterns);
+    state_.live.pieces = &state_.pieces;
 }
 
 GameManager::GameManager(Standalone) {
-    live.SetPatterns(&patterns);
-    live.pieces = &pieces;
+    state_.live.SetPatterns(&patterns);
+    state_.live.pieces = &state_.pieces;
 }
 
 GameManager::~GameManager() {
@@ -44,19 +38,12 @@ GameManager::~GameManager() {
     if (instance == this) instance = nullptr;
 }
 
-const GameSettings* GameManager::Settings() const {
-    return GameSettings::instance;
+const GameChoices* GameManager::Settings() const {
+    return settings_ != nullptr ? settings_ : GameSettings::instance;
 }
 
-void GameManager::ConnectScene(Table* table, const std::array<MENU_PieceSpawner*, 2>& menus,
-                               UserInterface* hud, Views* sceneViews) {
-    tableManager = table;
-    MENU_Spawner = menus;
-    ui = hud;
-    views = sceneViews;
-    GameObserver* parts[] = {hud, table, menus[0], menus[1], sceneViews};
-    for (GameObserver* part : parts)
-        if (part != nullptr) AddObserver(*part);
+GameChoices* GameManager::Settings() {
+    return settings_ != nullptr ? settings_ : GameSettings::instance;
 }
 
 void GameManager::AddObserver(GameObserver& observer) {
@@ -77,7 +64,7 @@ Piece* GameManager::CreatePiece(PIECE_TYPE type, int owner) {
     piece->id = static_cast<int>(ownedPieces_.size());
     Piece* raw = piece.get();
     ownedPieces_.push_back(std::move(piece));
-    unplacedPieces.push_back(raw);
+    state_.unplacedPieces.push_back(raw);
     return raw;
 }
 
@@ -92,13 +79,13 @@ const std::vector<Piece*>& GameManager::Pieces(PieceContainer container) const {
     static const std::vector<Piece*> none;
     switch (container) {
         case PieceContainer::BOARD:
-            return pieces;
+            return state_.pieces;
         case PieceContainer::UNPLACED:
-            return unplacedPieces;
+            return state_.unplacedPieces;
         case PieceContainer::CAPTURED:
-            return capturedPieces;
+            return state_.capturedPieces;
         case PieceContainer::PROMOTED:
-            return promotedPieces;
+            return state_.promotedPieces;
         case PieceContainer::NONE:
             break;
     }
@@ -110,29 +97,30 @@ PieceContainer GameManager::ContainerOf(const Piece* piece) const {
         return std::find(c.begin(), c.end(), piece) != c.end();
     };
     if (piece == nullptr) return PieceContainer::NONE;
-    if (has(pieces)) return PieceContainer::BOARD;
-    if (has(unplacedPieces)) return PieceContainer::UNPLACED;
-    if (has(capturedPieces)) return PieceContainer::CAPTURED;
-    if (has(promotedPieces)) return PieceContainer::PROMOTED;
+    if (has(state_.pieces)) return PieceContainer::BOARD;
+    if (has(state_.unplacedPieces)) return PieceContainer::UNPLACED;
+    if (has(state_.capturedPieces)) return PieceContainer::CAPTURED;
+    if (has(state_.promotedPieces)) return PieceContainer::PROMOTED;
     return PieceContainer::NONE;
 }
 
 void GameManager::MoveToContainer(Piece* piece, PieceContainer container) {
     if (piece == nullptr) return;
-    for (auto* list : {&pieces, &unplacedPieces, &capturedPieces, &promotedPieces})
+    for (auto* list :
+         {&state_.pieces, &state_.unplacedPieces, &state_.capturedPieces, &state_.promotedPieces})
         list->erase(std::remove(list->begin(), list->end(), piece), list->end());
     switch (container) {
         case PieceContainer::BOARD:
-            pieces.push_back(piece);
+            state_.pieces.push_back(piece);
             break;
         case PieceContainer::UNPLACED:
-            unplacedPieces.push_back(piece);
+            state_.unplacedPieces.push_back(piece);
             break;
         case PieceContainer::CAPTURED:
-            capturedPieces.push_back(piece);
+            state_.capturedPieces.push_back(piece);
             break;
         case PieceContainer::PROMOTED:
-            promotedPieces.push_back(piece);
+            state_.promotedPieces.push_back(piece);
             break;
         case PieceContainer::NONE:
             break;
@@ -154,8 +142,8 @@ void GameManager::Start() {
     if (inert_ || started_) return;
     started_ = true;
     UsePatterns();
-    live.Clear();
-    for (auto& f : startingFormation)
+    state_.live.Clear();
+    for (auto& f : state_.startingFormation)
         f.clear();
     ResetReserves();
     view_type = NORMAL;
@@ -163,15 +151,15 @@ void GameManager::Start() {
     GameSetup();
     GameCustomisations();
     // The battle's play, step and undo controls belong to the AI battle only.
-    if (aiBattle != nullptr) aiBattle->SetActive(game_type == AI_BATTLE);
+    if (aiBattle != nullptr) aiBattle->SetActive(Mode() == AI_BATTLE);
     TurnFarSideControls();
-    if (game_type != PUZZLE && game_type != TUTORIAL)
+    if (Mode() != PUZZLE && state_.live.game_type != TUTORIAL)
         puzzle = nullptr;
-    else if (game_type == TUTORIAL && puzzle != nullptr)
+    else if (Mode() == TUTORIAL && puzzle != nullptr)
         puzzle->Remove(true);
-    if (game_type != REPLAY) replay = nullptr;
-    if (game_type != BUILDMODE && buildmode != nullptr) buildmode->active = false;
-    if (formatType == REVISED_FORMAT) REVISED_AdjustPieceMoves();
+    if (Mode() != REPLAY) replay = nullptr;
+    if (Mode() != BUILDMODE && buildmode != nullptr) buildmode->active = false;
+    if (Format() == REVISED_FORMAT) REVISED_AdjustPieceMoves();
     UsePatterns();
 
     if (platform::Engine::HasCurrent()) {
@@ -184,25 +172,25 @@ void GameManager::Start() {
         platform::Engine::HasCurrent() && platform::Engine::Get().preferences != nullptr
             ? platform::Engine::Get().preferences->GetString("namePlayer1")
             : std::string();
-    if (game_type == VERSUS_PLAYER) {
+    if (Mode() == VERSUS_PLAYER) {
         Notify(&GameObserver::OnPlayerName, 0, name1);
         Notify(&GameObserver::OnPlayerName, 1, std::string("Player2"));
-    } else if (game_type == PRACTICE) {
+    } else if (Mode() == PRACTICE) {
         Notify(&GameObserver::OnPlayerName, 0, name1);
         Notify(&GameObserver::OnPlayerName, 1, std::string());
     }
-    if (game_type == ONLINE) {
+    if (Mode() == ONLINE) {
         if (multiplayer != nullptr) multiplayer->StartGame(false);
         return;
     }
-    if (game_type == VERSUS_AI) {
+    if (Mode() == VERSUS_AI) {
         if (HasComputer(0)) {
             CPU[0]->SetPlayer(0);
             ChangeView(1, SWITCH_CAMERA);
         }
         if (HasComputer(1)) CPU[1]->SetPlayer(1);
     }
-    if (game_type == AI_BATTLE)
+    if (Mode() == AI_BATTLE)
         for (int side = 0; side < 2; ++side)
             Notify(&GameObserver::OnPlayerName, side,
                    "difficulty-" + std::to_string(CPU_difficulty[side] + 1));
@@ -213,38 +201,36 @@ void GameManager::TurnFarSideControls() {
     // In the views that turn pieces for the far player, its reserve menu and the info line
     // face that player.
     if (view_type != SWITCH_PIECE && view_type != MIRROR) return;
-    if (MENU_Spawner[1] != nullptr && MENU_Spawner[1]->panel != nullptr)
-        MENU_Spawner[1]->panel->localRotation += 180;
-    if (ui != nullptr) ui->RotateInfo();
+    if (scene_) scene_->TurnFarSideControls();
 }
 
 void GameManager::GameSetup() {
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     if (settings == nullptr) return;
-    formatType = settings->gameType;
-    tiles = settings->tiles;
-    if (formatType == SMALL_BOARD_FORMAT) tiles = SMALL_BOARD_TILES;
-    board = std::make_unique<BoardView>(tiles, formatType, &patterns);
-    game_type = static_cast<GAME_TYPE>(settings->gamemode);
+    state_.live.formatType = settings->gameType;
+    state_.live.table.tiles = settings->tiles;
+    if (Format() == SMALL_BOARD_FORMAT) state_.live.table.tiles = SMALL_BOARD_TILES;
+    CreateBoardView();
+    state_.live.game_type = static_cast<GAME_TYPE>(settings->gamemode);
 
     ComputerPlayer* cpu = FindComputerPlayer();
-    if (cpu != nullptr) cpu->SetTiles(tiles);
+    if (cpu != nullptr) cpu->SetTiles(Tiles());
     tutor = showBestMove ? cpu : nullptr;
     if (cpu == nullptr) showBestMove = false;
-    if (game_type == REPLAY) return;
+    if (Mode() == REPLAY) return;
 
     SetCamera();
     CPU = {nullptr, nullptr};
-    if (game_type == VERSUS_AI && cpu != nullptr) {
+    if (Mode() == VERSUS_AI && cpu != nullptr) {
         const int side = (settings->player + 1) % 2;
         CPU[side] = cpu;
         CPU_difficulty[side] = settings->difficulty;
-    } else if (game_type == AI_BATTLE && cpu != nullptr) {
+    } else if (Mode() == AI_BATTLE && cpu != nullptr) {
         CPU = {cpu, cpu};
         CPU_difficulty = {settings->difficulty, settings->difficulty_2};
-    } else if (game_type == VERSUS_PLAYER) {
+    } else if (Mode() == VERSUS_PLAYER) {
         view_type = static_cast<VIEW_TYPE>(settings->cameraType);
-    } else if (game_type == ONLINE) {
+    } else if (Mode() == ONLINE) {
         canUndo = false;
     }
     useTimers = settings->gameTimer != 0;
@@ -255,9 +241,9 @@ void GameManager::GamePreferences() {
     const platform::PreferenceStore* prefs =
         platform::Engine::HasCurrent() ? platform::Engine::Get().preferences.get() : nullptr;
     auto on = [prefs](const char* key) { return prefs != nullptr && prefs->GetInt(key) != 0; };
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     const GAME_TYPE mode =
-        settings != nullptr ? static_cast<GAME_TYPE>(settings->gamemode) : game_type;
+        settings != nullptr ? static_cast<GAME_TYPE>(settings->gamemode) : Mode();
     showAttacked = on("ShowDanger");
     showLastMove = on("ShowLastMove");
     showBestMove = on("Tutor");
@@ -288,6 +274,23 @@ void GameManager::UseAnimationRequest(bool on) {
     if (FPSManager::instance != nullptr) FPSManager::instance->AddFpsRequest(FPSrequest);
 }
 
+void GameManager::SetPatternTables(const PatternTable& standard, const PatternTable& revised) {
+    pieceType = standard;
+    REVISED_pieceType = revised;
+    STANDARD_pieceType = standard;
+}
+
+void GameManager::SetComputerPlayer(int side, ComputerPlayer* cpu, int difficulty) {
+    if (side != 0 && side != 1) return;
+    CPU[side] = cpu;
+    CPU_difficulty[side] = difficulty;
+}
+
+void GameManager::RemoveTutor() {
+    tutor = nullptr;
+    showBestMove = false;
+}
+
 void GameManager::UsePatterns() {
     patterns.Assign(pieceType);
 }
@@ -297,7 +300,7 @@ void GameManager::REVISED_AdjustPieceMoves() {
 }
 
 void GameManager::UseFormatPatterns() {
-    if (formatType == REVISED_FORMAT)
+    if (Format() == REVISED_FORMAT)
         REVISED_AdjustPieceMoves();
     else if (STANDARD_pieceType)
         pieceType = *STANDARD_pieceType;
@@ -307,39 +310,39 @@ void GameManager::UseFormatPatterns() {
 // ----- queries -----
 
 bool GameManager::CanMakeMove(int currentPlayer) const {
-    if (game_type == BUILDMODE) return true;
-    if (currentPlayer != player) return false;
-    if (game_type == AI_BATTLE && aiBattle != nullptr && !BattleAutoPlay() && !isPieceMoving)
+    if (Mode() == BUILDMODE) return true;
+    if (currentPlayer != Player()) return false;
+    if (Mode() == AI_BATTLE && aiBattle != nullptr && !BattleAutoPlay() && !state_.isPieceMoving)
         return true;
     if (HasComputer(currentPlayer)) return false;
-    if (game_type == PUZZLE) return puzzle == nullptr || !puzzle->IsCpuTurn();
-    if (game_type == ONLINE) return currentPlayer == MULTIPLAYER_id;
+    if (Mode() == PUZZLE) return puzzle == nullptr || !puzzle->IsCpuTurn();
+    if (Mode() == ONLINE) return currentPlayer == MULTIPLAYER_id;
     return true;
 }
 
 bool GameManager::CanSelect() const {
-    return (game_state == PLACE_PIECES || game_state == FREE_MOVES) && game_type != REPLAY &&
-           piecesCount[player] < MAX_PLACED_PIECES;
+    return (State() == PLACE_PIECES || State() == FREE_MOVES) && state_.live.game_type != REPLAY &&
+           state_.live.table.piecesCount[Player()] < MAX_PLACED_PIECES;
 }
 
 bool GameManager::CanDeselect(const Piece* selectedPiece) const {
-    if (game_state != PLACE_KINGS || selectedPiece == nullptr) return true;
-    return !(selectedPiece->type == KING && selectedPiece->owner == player &&
-             live.KingSquare(player).x < 0);
+    if (State() != PLACE_KINGS || selectedPiece == nullptr) return true;
+    return !(selectedPiece->type == KING && selectedPiece->owner == Player() &&
+             state_.live.KingSquare(Player()).x < 0);
 }
 
 int GameManager::GetHumanPlayer() const {
-    return game_type == VERSUS_AI && HasComputer(0) ? 1 : 0;
+    return Mode() == VERSUS_AI && HasComputer(0) ? 1 : 0;
 }
 
 // A game may be paused (and later resumed from its save slot) once it could be saved as a replay.
 bool GameManager::CanPause() const {
-    return (game_type == VERSUS_PLAYER || game_type == VERSUS_AI || game_type == AI_BATTLE) &&
-           CanSaveReplay() && game_state != ENDED;
+    return (Mode() == VERSUS_PLAYER || Mode() == VERSUS_AI || Mode() == AI_BATTLE) &&
+           CanSaveReplay() && state_.live.game_state != ENDED;
 }
 
 void GameManager::ShowMenu(bool show) {
-    if (game_type == PUZZLE && puzzle != nullptr) {
+    if (Mode() == PUZZLE && puzzle != nullptr) {
         if (!show && puzzle->IsEnded()) return;
         puzzle->ShowMenu(show);
         return;
@@ -349,61 +352,76 @@ void GameManager::ShowMenu(bool show) {
 
 bool GameManager::CanMovePiece(const Piece* piece) const {
     if (ANIM_movePiece != 0) return false;
-    if (game_type == BUILDMODE) return true;
-    if (game_state != FREE_MOVES) return false;
-    if (game_type == TUTORIAL && puzzle != nullptr && !puzzle->AllowsMove()) return false;
-    const int c = live.KingAttacks(player);
-    const bool movable =
-        std::find(movablePieces.begin(), movablePieces.end(), piece) != movablePieces.end();
+    if (Mode() == BUILDMODE) return true;
+    if (State() != FREE_MOVES) return false;
+    if (Mode() == TUTORIAL && puzzle != nullptr && !puzzle->AllowsMove()) return false;
+    const int c = state_.live.KingAttacks(Player());
+    const bool movable = std::find(state_.movablePieces.begin(), state_.movablePieces.end(),
+                                   piece) != state_.movablePieces.end();
     if (c > 1) return movable && piece->type == KING;
     if (c == 1) return movable;
     return true;
 }
 
 bool GameManager::IsLegalNow(Piece* piece, Vec2i target) {
-    if (piece == nullptr || piece->owner != player) return false;
-    auto contains = [target](const std::vector<Vec2i>& list) {
-        return std::find(list.begin(), list.end(), target) != list.end();
+    if (piece == nullptr || piece->owner != Player() || State() == ENDED) return false;
+    // A list holding (-1, -1) names the forbidden squares (practice and build mode).
+    auto allows = [this, target](const std::vector<Vec2i>& squares) {
+        auto has = [&squares](Vec2i s) {
+            return std::find(squares.begin(), squares.end(), s) != squares.end();
+        };
+        return has(Vec2i{-1, -1}) ? state_.live.ValidatePiece(target) && !has(target) : has(target);
     };
-    if (ContainerOf(piece) == PieceContainer::BOARD)
-        return CanMovePiece(piece) && contains(CalculateMoves(piece));
-    if (!CanSpawn(player)) return false;
-    const std::vector<Vec2i> squares = CalculateSpawnPositions(piece);
-    // A list holding (-1, -1) names the forbidden squares.
-    const bool exclusion =
-        std::find(squares.begin(), squares.end(), Vec2i{-1, -1}) != squares.end();
-    if (exclusion) return live.ValidatePiece(target) && !contains(squares);
-    return contains(squares);
+    const PieceContainer container = ContainerOf(piece);
+    if (container == PieceContainer::BOARD) {
+        // A movable piece of the side to move: the top of its tower, with the target among its
+        // moves by the live rules (the hand-over's list of movable pieces by the same test).
+        if (ANIM_movePiece != 0) return false;
+        if (Mode() != BUILDMODE) {
+            if (State() != FREE_MOVES) return false;
+            if (Mode() == TUTORIAL && puzzle != nullptr && !puzzle->AllowsMove()) return false;
+            if (state_.live.GetPiece(state_.live.SquareOf(piece)) != piece) return false;
+        }
+        return allows(CalculateMoves(piece));
+    }
+    if (container != PieceContainer::UNPLACED) return false;
+    // The placement opens with the king, and the king is brought in only then (practice and
+    // build mode place freely).
+    if (Mode() != PRACTICE && Mode() != BUILDMODE &&
+        (State() == PLACE_KINGS) != (piece->type == KING))
+        return false;
+    return CanSpawn(Player()) && allows(CalculateSpawnPositions(piece));
 }
 
 std::vector<Vec2i> GameManager::CalculateMoves(Piece* piece) {
-    return live.CalculateMoves(piece);
+    return state_.live.CalculateMoves(piece);
 }
 
 std::vector<Vec2i> GameManager::CalculateMoves(const Piece* piece, Vec3i pos) const {
-    return live.CalculateMoves(piece, pos);
+    return state_.live.CalculateMoves(piece, pos);
 }
 
 std::vector<Vec2i> GameManager::CalculateSpawnPositions(Piece* piece) {
     // The live rules answer for the side to move. The next side's drops, shown while the other
     // side's move is animated (for a kept move), are read from a board copy of the table as it
     // stands, which is recomputed for both sides; the kept drop is checked again when it is due.
-    if (piece != nullptr && piece->owner != player && CanQueueMove(piece)) {
-        BoardView copy(tiles, formatType, &patterns);
-        copy.UpdateBoard(table, {live.KingSquare(0), live.KingSquare(1)}, piecesCount,
-                         unassignedPieces, playerTurns);
+    if (piece != nullptr && piece->owner != Player() && CanQueueMove(piece)) {
+        BoardView copy(Tiles(), Format(), &patterns);
+        copy.UpdateBoard(state_.live.table.table,
+                         {state_.live.KingSquare(0), state_.live.KingSquare(1)}, PiecesCount(),
+                         state_.unassignedPieces, state_.playerTurns);
         return copy.CalculateSpawnPositions(piece, false);
     }
-    return live.CalculateSpawnPositions(piece);
+    return state_.live.CalculateSpawnPositions(piece);
 }
 
 bool GameManager::CanSpawn(int currentPlayer) const {
-    return live.CanSpawn(currentPlayer, puzzle == nullptr || puzzle->AllowsMove());
+    return state_.live.CanSpawn(currentPlayer, puzzle == nullptr || puzzle->AllowsMove());
 }
 
 void GameManager::CalculateAttacksMatrix(int currentPlayer) {
-    if (game_state == PLACE_KINGS) return;
-    const bool check = live.CalculateAttacksMatrix(currentPlayer);
+    if (State() == PLACE_KINGS) return;
+    const bool check = state_.live.CalculateAttacksMatrix(currentPlayer);
     Notify(&GameObserver::OnCheck, check);
     Notify(&GameObserver::OnInfo, std::string());
 }

@@ -13,6 +13,7 @@
 #include "game/computer_player.h"
 #include "game/game_controller.h"
 #include "game/game_observer.h"
+#include "game/game_scene.h"
 #include "game/game_state.h"
 #include "game/message_dialog.h"
 #include "game/mode_hooks.h"
@@ -32,13 +33,10 @@
 
 namespace stackmate {
 
-class Table;
-class MENU_PieceSpawner;
-class UserInterface;
-class Views;
-class AIBattle;
-class GameSettings;
+struct GameChoices;
 class Puzzle;
+struct PositionFile;
+struct PuzzleFile;
 class FPSController;
 struct LiveLegalPosition;
 
@@ -63,96 +61,101 @@ class GameManager : public platform::Node::Attachment, public GameController {
     static GameManager* instance;
     bool IsInert() const { return inert_; }
 
-  private:
-    // The game's state; the rules run over its live position.
-    GameState state_;
-
-  public:
-    // ----- the game's options and the scene's parts -----
-    VIEW_TYPE view_type = NORMAL;
-    PatternTable pieceType{};
-    PatternTable REVISED_pieceType{};
-    // The standard table as loaded, to return to after a revised puzzle or replay (empty
-    // when the scene was not built from the authored data).
-    std::optional<PatternTable> STANDARD_pieceType;
-    // Puts `pieceType` in force for the live table and the board copies (after it changed).
-    void UsePatterns();
-    std::array<ComputerPlayer*, 2> CPU{};
-    std::array<MENU_PieceSpawner*, 2> MENU_Spawner{};
-    Table* tableManager = nullptr;
-    platform::Node* MENU_GameEnded = nullptr;
-    platform::Vec3 originalPieceRotation{0, 0, -90};
-    bool showAttacked = false;
-    bool showLastMove = false;
-    bool useTimers = false;
-    bool showBestMove = false;
-    ComputerPlayer* tutor = nullptr;
-    bool tutorReady = false;
-    ReplayPlayback* replay = nullptr;
-    bool showGrid = false;
-    std::array<platform::Node*, 2> grid{};  // coordinate labels, one set per side
-    PuzzleScript* puzzle = nullptr;
-    bool canUndo = true;
-    int MULTIPLAYER_id = -1;
-    // Seconds between a local online move and its send (the bots shorten it).
-    double MULTIPLAYER_sendDelay = 3.0;
     // The timer that sends the local side's newest turn after the send delay.
     static constexpr const char* ONLINE_SEND_TIMER = "MULTIPLAYER_MakeMove";
-    platform::FrameCallbacks::RoutineId ANIM_movePiece = 0;
+    // Seconds the online move clock gives each move.
+    static constexpr float ONLINE_MOVE_SECONDS = 60;
     // The one move entered while a move is animated (piece null when none); a drop names a
     // piece of its kind that is still in the reserve.
     struct QueuedMove {
         Piece* piece = nullptr;
         Vec2i square{-1, -1};
         bool drop = false;
-    } queuedMove;
-    bool useAnim = false;
-    bool rememberLastSpawn = true;
-    bool onlineTimers = false;
-    platform::Node* buildmode = nullptr;
-    std::unique_ptr<BoardView> board;
-    // The table in force, compiled; given to the live table and to every board copy.
-    RulePatterns patterns;
-    std::array<int, 2> CPU_difficulty{};
-    AIBattle* aiBattle = nullptr;
-    // The frame-rate request "anim", registered with the governor while move animations are
-    // on: held high while a move travels, so the rate stays up a second after it lands.
-    std::shared_ptr<FPSController> FPSrequest;
+    };
 
-    // The scene's display parts: kept for what the controller asks of them, and registered as
-    // observers that hear of every change.
-    void ConnectScene(Table* table, const std::array<MENU_PieceSpawner*, 2>& menus,
-                      UserInterface* hud, Views* sceneViews);
+    // ----- what the game is given before it starts (the scene builder, the referee) -----
+    // The authored move patterns: the standard table (in force, and restored after a revised
+    // puzzle or replay) and the revised one.
+    void SetPatternTables(const PatternTable& standard, const PatternTable& revised);
+    // Puts `pieceType` in force for the live table and the board copies (after it changed).
+    void UsePatterns();
+    // The scene the game plays in, asked what only the scene knows (its parts that hear of
+    // every change are added as observers).
+    void ConnectScene(std::unique_ptr<GameScene> scene) { scene_ = std::move(scene); }
     // An observer hears of every change until it is removed (it is removed before it goes,
     // unless it lives as long as the controller, as the scene's parts do).
     void AddObserver(GameObserver& observer);
     void RemoveObserver(GameObserver& observer);
-
-    // Scene objects that are not part of the game's own state.
-    UserInterface* ui = nullptr;
-    Views* views = nullptr;
-    OnlineMatch* multiplayer = nullptr;
-    MessageDialog* messageDialog = nullptr;
+    // The modes' own objects and the scene's parts the game drives; null when absent.
+    void SetReplay(ReplayPlayback* playback) { replay = playback; }
+    void SetPuzzle(PuzzleScript* script) { puzzle = script; }
+    void SetBattleControls(BattleControls* controls) { aiBattle = controls; }
+    void SetOnlineMatch(OnlineMatch* match) { multiplayer = match; }
+    void SetMessageDialog(MessageDialog* dialog) { messageDialog = dialog; }
+    // The coordinate labels (one set per side) and the build-mode tools, shown as the game's
+    // options and mode want.
+    void SetCoordinateLabels(const std::array<platform::Node*, 2>& labels) { grid = labels; }
+    void SetBuildTools(platform::Node* tools) { buildmode = tools; }
     // The scene's computer player (side, tutor or both sides of an AI battle).
-    ComputerPlayer* sceneComputerPlayer = nullptr;
-    // Scene hooks: a promoted pawn was made (its picture must be created); the HUD leaves for
-    // the main menu.
-    std::function<void(Piece*)> onPieceCreated;
-    std::function<void()> leaveToMainMenu;
+    void SetSceneComputerPlayer(ComputerPlayer* cpu) { sceneComputerPlayer = cpu; }
+    // The side is played by `cpu` (null: a person) at the level `difficulty` (0-based).
+    void SetComputerPlayer(int side, ComputerPlayer* cpu, int difficulty);
+    // No hints in this game.
+    void RemoveTutor();
+    // During the placement, a person's side is given the kind it placed last again.
+    void SetRememberLastSpawn(bool on) { rememberLastSpawn = on; }
+    // Moves are animated (the frame-rate request follows the stored option at the start).
+    void SetAnimated(bool on) { useAnim = on; }
+    // No sound of its moves (a controller of its own playing a game again for its review).
+    void SetSilent(bool on) { silent = on; }
+    // Seconds between a local online move and its send (the bots shorten it).
+    void SetOnlineSendDelay(double seconds) { MULTIPLAYER_sendDelay = seconds; }
     // Hears of every move the controller is asked to apply, before it is checked or applied
     // (the command-line tool checks each scripted entry against the rules there).
-    std::function<void(Piece*, Vec2i)> beforeMove;
+    void WatchMoves(std::function<void(Piece*, Vec2i)> watcher) { beforeMove = std::move(watcher); }
+
+    // ----- the game's options and parts, read-only -----
+    VIEW_TYPE ViewType() const { return view_type; }
+    ComputerPlayer* Computer(int side) const { return HasComputer(side) ? CPU[side] : nullptr; }
+    int Difficulty(int side) const { return side == 0 || side == 1 ? CPU_difficulty[side] : 0; }
+    ComputerPlayer* Tutor() const { return tutor; }
+    // The hint player has been given this turn's position.
+    bool TutorReady() const { return tutorReady; }
+    ComputerPlayer* SceneComputerPlayer() const { return sceneComputerPlayer; }
+    ReplayPlayback* GetReplay() const { return replay; }
+    OnlineMatch* GetOnlineMatch() const { return multiplayer; }
+    // Whether a turn may be taken back (the review and the analysis board always allow it).
+    void SetCanUndo(bool on) { canUndo = on; }
+    PuzzleScript* GetPuzzle() const { return puzzle; }
+    BattleControls* GetBattleControls() const { return aiBattle; }
+    MessageDialog* GetMessageDialog() const { return messageDialog; }
+    // This device's side in an online game; -1 otherwise (and for a spectator).
+    int MultiplayerId() const { return MULTIPLAYER_id; }
+    // The online move clock runs (a public match being played).
+    bool OnlineMoveClockRuns() const { return onlineTimers; }
+    // A move animation is running.
+    bool IsAnimating() const { return ANIM_movePiece != 0; }
+    const QueuedMove& KeptMove() const { return queuedMove; }
+    // The rules engine's copy of the position, as of the newest hand-over; null before the
+    // game is set up.
+    const BoardView* GetBoardView() const { return board.get(); }
+    // A new board copy of the game's size, format and patterns in force.
+    void CreateBoardView() { board = std::make_unique<BoardView>(Tiles(), Format(), &patterns); }
+    // The move patterns in force, compiled.
+    const RulePatterns& Patterns() const { return patterns; }
+    // The frame-rate request "anim"; null while moves are not animated.
+    const FPSController* AnimationRequest() const { return FPSrequest.get(); }
 
     // ----- the game's state, read-only -----
     const GameState& Game() const { return state_; }
-    const std::vector<PlayerTurns>& Turns() const { return state_.turns; }
+    const std::vector<PlayerTurns>& Turns() const { return state_.playerTurns; }
     const std::vector<Piece*>& Pieces(PieceContainer container) const;
-    const UnassignedPieces& Reserve(int side) const { return state_.reserves[side]; }
+    const UnassignedPieces& Reserve(int side) const { return state_.unassignedPieces[side]; }
     const std::vector<PlayerTurns>& StartingFormation(int side) const {
         return state_.startingFormation[side];
     }
-    float Clock(int side) const { return state_.clocks[side]; }
-    const std::vector<Piece*>& MovablePieces() const { return state_.movable; }
+    float Clock(int side) const { return state_.timers[side]; }
+    const std::vector<Piece*>& MovablePieces() const { return state_.movablePieces; }
     std::optional<GAME_ENDED> EndReason() const { return state_.endReason; }
     std::optional<DrawCause> EndDrawCause() const { return state_.drawCause; }
     bool HadEnded() const { return state_.hadEnded; }
@@ -179,8 +182,15 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void SetUpPosition(const LiveLegalPosition& position);
     // The mode and the format (with its board size) of a controller set up without settings.
     void UseFormat(GAME_TYPE mode, int format);
+    // The game is set up from these choices instead of the settings of the next game (a game
+    // that runs without the menus: the server's referee); they outlive the controller.
+    void UseSettings(GameChoices& choices) { settings_ = &choices; }
+    // The choices the game is set up from: its own when it was given them, else the settings
+    // of the next game.
+    const GameChoices* Settings() const;
+    GameChoices* Settings();
     // The game stops with no result (a referee's room closes).
-    void EndWithoutResult() { game_state = ENDED; }
+    void EndWithoutResult() { state_.live.game_state = ENDED; }
     void Start();
     void GameSetup();
     void GamePreferences();
@@ -220,16 +230,25 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool CanMakeMove(int currentPlayer) const override;
     bool CanSelect() const override;
     bool CanDeselect(const Piece* selectedPiece) const override;
-    bool IsStateKings() const { return game_state == PLACE_KINGS; }
-    bool IsReplay() const { return game_type == REPLAY; }
+    bool IsStateKings() const { return state_.live.game_state == PLACE_KINGS; }
+    bool IsReplay() const { return state_.live.game_type == REPLAY; }
     bool IsAutoPlay() const override;
-    int GetTotalMoves() const { return static_cast<int>(playerTurns.size()); }
-    std::vector<Piece*> GetMoves() const override { return movablePieces; }
+    int GetTotalMoves() const { return static_cast<int>(state_.playerTurns.size()); }
+    std::vector<Piece*> GetMoves() const override { return state_.movablePieces; }
     int GetHumanPlayer() const;
     bool CanPause() const override;
     void ShowMenu(bool show) override;
+    // The info line shows the text (a computer player's word).
+    void ShowInfo(const std::string& text) { Notify(&GameObserver::OnInfo, text); }
+    // The tip box shows a message with the picture set `sprite` (a negative message closes it).
+    void ShowTipBox(int sprite, int message, bool skip, bool canGoBack) {
+        Notify(&GameObserver::OnTip, sprite, message, skip, canGoBack);
+    }
     bool CanMovePiece(const Piece* piece) const;
-    // The move (a board piece) or the drop (a reserve piece) is legal for the side to move now.
+    // The one test of a turn entered now: the move (a board piece) or the drop (a reserve piece)
+    // is the side to move's, in the right phase, and its target is among the live rules' moves
+    // or drop squares. Every entry from elsewhere (the referee, the opponent, a kept move, the
+    // command line's puzzle check) asks it.
     bool IsLegalNow(Piece* piece, Vec2i target);
 
     // ----- applying a move -----
@@ -255,7 +274,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void OnGameEnded(GAME_ENDED game_ended, std::optional<DrawCause> cause = std::nullopt);
     void MENU_OnGameEnded(GAME_ENDED game_ended);
     std::string GetWinner() const;
-    bool IsGameEnded() const { return game_state == ENDED; }
+    bool IsGameEnded() const { return state_.live.game_state == ENDED; }
 
     // ----- undo and restart -----
     void UndoButton() override;
@@ -300,8 +319,14 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // Writes "Replays/" + name + ".rpl"; false for a refused name, a name that exists (the file
     // is left as it is), a game that cannot be saved yet or a failed write.
     bool SaveReplay(const std::string& name);
-    // Writes the replay to a data-folder file (atomically); false when it cannot be written.
+    // Writes the replay to a data-folder file (atomically); false when it cannot be written
+    // (LastWriteError says why).
     bool WriteReplayFile(const std::string& file);
+    // Writes a file of the data folder (a replay, a save slot, a formation, a puzzle); false,
+    // logged and kept in LastWriteError with the system's reason, when it cannot be written.
+    bool WriteDataFile(const std::string& file, std::string_view content);
+    // Why the last write of this game failed ("" after a write that succeeded).
+    const std::string& LastWriteError() const { return lastWriteError_; }
     ReplayFile BuildReplayFile() const;
     // Reads "Replays/" (or, resumed, "Save/") + file + ".rpl" into the board, the settings and
     // the playback; on a refused file nothing of it stays and `error` says which line is wrong.
@@ -314,11 +339,22 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool SaveProgress();
     // SaveProgress unless the game has ended or ever ended.
     void AutoSave();
-    // The app goes to the background (true) or comes back: with "AutoSave" on, AutoSave.
+    // The app goes to the background (true) or comes back: with "AutoSave" on, AutoSave; a
+    // save that fails is told in the window (TellSaveFailed).
     void OnApplicationPause(bool pauseStatus);
+    // Shows why the last save failed. When the window is being closed, the player is asked
+    // whether to quit without saving (the quit is held meanwhile; quitting then, or closing
+    // the window again, ends the program with a failure status); `leaving` for the main menu,
+    // whether to leave without saving (the HUD's answer leaves).
+    void TellSaveFailed(bool leaving = false);
+    // The player is being asked whether to leave without saving.
+    bool AskingToLeaveUnsaved() const;
     void DeleteSaveSlot(int mode);
     // The save slot's name of a mode: "save_" + the mode's number.
     static std::string SaveSlotName(int mode);
+    // Moves the save slot `slot` (a name as SaveSlotName gives) aside where no autosave
+    // replaces it, when it is there; its new full path, or nothing.
+    static std::optional<std::string> SetSaveSlotAside(const std::string& slot);
     void REPLAY_CancelStep();
 
     // ----- puzzles, the tutorial and build mode -----
@@ -362,7 +398,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // Sends the newest turn to the opponent (nothing without a turn).
     void MULTIPLAYER_MakeMove();
     // Applies a relay payload of the remote side when the live rules allow it; anything else
-    // is dropped (and logged).
+    // is dropped (and logged). Defined with the relay's codec in online/ (move_relay.cpp): the
+    // online client calls it, the game itself never does.
     void MULTIPLAYER_GetMove(const std::string& move);
     // The server's result: -1 a draw, 0 or 1 the winner; anything else changes nothing.
     void MULTIPLAYER_OnGameEnded(int winner);
@@ -381,79 +418,68 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void GameCustomisations();
 
     // ----- the live rules, over `live` -----
-    Piece* GetPiece(Vec2i square) const override { return live.GetPiece(square); }
-    Piece* GetPiece(int x, int y) const { return live.GetPiece(x, y); }
-    bool IsPiece(Vec2i square) const { return live.IsPiece(square); }
-    int GetTowerTier(Vec2i square) const { return live.GetTowerTier(square); }
-    std::vector<Piece*> GetStack(Vec2i square) const override { return live.GetStack(square); }
-    std::optional<Vec3i> CellOf(const Piece* piece) const override { return live.Find(piece); }
+    Piece* GetPiece(Vec2i square) const override { return state_.live.GetPiece(square); }
+    Piece* GetPiece(int x, int y) const { return state_.live.GetPiece(x, y); }
+    bool IsPiece(Vec2i square) const { return state_.live.IsPiece(square); }
+    int GetTowerTier(Vec2i square) const { return state_.live.GetTowerTier(square); }
+    std::vector<Piece*> GetStack(Vec2i square) const override {
+        return state_.live.GetStack(square);
+    }
+    std::optional<Vec3i> CellOf(const Piece* piece) const override {
+        return state_.live.Find(piece);
+    }
     const PieceTravel* Travel() const override {
         return travel_.piece != nullptr ? &travel_ : nullptr;
     }
     bool SecondSideView() const override;
-    bool ContainsPawn(int x, int y, int owner) const { return live.ContainsPawn(x, y, owner); }
-    bool ValidatePiece(Vec2i square) const { return live.ValidatePiece(square); }
-    bool IsPositionOnSpawn(Vec2i square, int side) const {
-        return live.IsPositionOnSpawn(square, side);
+    bool ContainsPawn(int x, int y, int owner) const {
+        return state_.live.ContainsPawn(x, y, owner);
     }
-    Piece* GetSubpiece(const Piece* piece) const { return live.GetSubpiece(piece); }
+    bool ValidatePiece(Vec2i square) const { return state_.live.ValidatePiece(square); }
+    bool IsPositionOnSpawn(Vec2i square, int side) const {
+        return state_.live.IsPositionOnSpawn(square, side);
+    }
+    Piece* GetSubpiece(const Piece* piece) const { return state_.live.GetSubpiece(piece); }
     std::vector<Vec2i> CalculateMoves(Piece* piece) override;
     std::vector<Vec2i> CalculateMoves(const Piece* piece, Vec3i pos) const;
     std::vector<Vec2i> GetPieceAttacks(const Piece* piece, Vec3i pos) const {
-        return live.GetPieceAttacks(piece, pos);
+        return state_.live.GetPieceAttacks(piece, pos);
     }
     void CalculateAttacksMatrix(int currentPlayer);
-    bool IsPieceAttacked(int side, Vec2i pos) const { return live.IsPieceAttacked(side, pos); }
-    std::vector<Vec2i> GetAttackDirections(int side, Vec2i pos) const {
-        return live.GetAttackDirections(side, pos);
+    bool IsPieceAttacked(int side, Vec2i pos) const {
+        return state_.live.IsPieceAttacked(side, pos);
     }
-    int GetPositionAttacks(int side, Vec2i pos) const { return live.GetPositionAttacks(side, pos); }
-    std::vector<Piece*> GetAttackedPieces(int side) const { return live.GetAttackedPieces(side); }
-    AttackTrades GetAttackTrades(int side) const { return live.GetAttackTrades(side); }
+    std::vector<Vec2i> GetAttackDirections(int side, Vec2i pos) const {
+        return state_.live.GetAttackDirections(side, pos);
+    }
+    int GetPositionAttacks(int side, Vec2i pos) const {
+        return state_.live.GetPositionAttacks(side, pos);
+    }
+    std::vector<Piece*> GetAttackedPieces(int side) const {
+        return state_.live.GetAttackedPieces(side);
+    }
+    AttackTrades GetAttackTrades(int side) const { return state_.live.GetAttackTrades(side); }
     std::vector<Vec2i> CalculateSpawnPositions(Piece* piece) override;
     bool CanSpawn(int currentPlayer) const override;
-    std::vector<Piece*> GetMovablePieces(int color) const { return live.GetMovablePieces(color); }
+    std::vector<Piece*> GetMovablePieces(int color) const {
+        return state_.live.GetMovablePieces(color);
+    }
 
     // ----- GameController -----
-    GAME_STATE State() const override { return game_state; }
-    GAME_TYPE Mode() const override { return game_type; }
-    int Player() const override { return player; }
-    int Tiles() const override { return tiles; }
+    GAME_STATE State() const override { return state_.live.game_state; }
+    GAME_TYPE Mode() const override { return state_.live.game_type; }
+    int Player() const override { return state_.live.player; }
+    int Tiles() const override { return state_.live.table.tiles; }
     bool IsOnBoard(const Piece* piece) const override {
         return ContainerOf(piece) == PieceContainer::BOARD;
     }
-    std::vector<Piece*> BoardPieces() const override { return pieces; }
-    std::vector<Piece*> UnplacedPieces() const override { return unplacedPieces; }
-    bool IsPieceMoving() const override { return isPieceMoving; }
+    std::vector<Piece*> BoardPieces() const override { return state_.pieces; }
+    std::vector<Piece*> UnplacedPieces() const override { return state_.unplacedPieces; }
+    bool IsPieceMoving() const override { return state_.isPieceMoving; }
 
   private:
     // Tests set up positions outside the turn cycle.
     friend struct GameManagerTestAccess;
-    // The controller's own names for the parts of its state.
-    LivePosition& live = state_.live;
-    GAME_STATE& game_state = live.game_state;
-    GAME_TYPE& game_type = live.game_type;
-    int& player = live.player;
-    // Read-only: the table is written through live.SetCell.
-    const Board::Table& table = live.table.table;
-    std::array<Piece*, 2>& kings = live.kings;
-    std::array<int, 2>& piecesCount = live.table.piecesCount;
-    int& tiles = live.table.tiles;
-    int& formatType = live.formatType;
-    std::array<UnassignedPieces, 2>& unassignedPieces = state_.reserves;
-    std::vector<PlayerTurns>& playerTurns = state_.turns;
-    std::array<std::vector<PlayerTurns>, 2>& startingFormation = state_.startingFormation;
-    std::vector<Piece*>& pieces = state_.board;
-    std::vector<Piece*>& capturedPieces = state_.captured;
-    std::vector<Piece*>& unplacedPieces = state_.unplaced;
-    std::vector<Piece*>& promotedPieces = state_.promoted;
-    std::array<float, 2>& timers = state_.clocks;
-    float& MULTIPLAYER_timeLeft = state_.onlineMoveClock;
-    std::vector<Piece*>& movablePieces = state_.movable;
-    bool& isPieceMoving = state_.pieceMoving;
-    bool& stateTransition = state_.placementEnded;
-    std::optional<GAME_ENDED>& gameEndedReason = state_.endReason;
-    bool& hadEnded = state_.hadEnded;
 
     // Tells every observer of a change.
     template <typename... Params, typename... Args>
@@ -466,6 +492,13 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // pieces, the attack trades and the kings' squares.
     void GivePosition(ComputerPlayer& cpu, std::vector<Piece*> attacked);
     bool ReadFormationText(int currentPlayer, std::string_view text, const std::string& source);
+    // The steps of reading a puzzle: the rules and sides it is played with, its pieces (false,
+    // with nothing of them left on the board, for a line that cannot be played), and what its
+    // reserves keep (the rest leaves the game).
+    void UsePuzzleRules(const PuzzleFile& file, Puzzle& script);
+    bool PlacePuzzlePieces(const PositionFile& position, const std::string& source,
+                           std::string& error);
+    void KeepPuzzleReserves(const PositionFile& position);
     bool CanStandInFormation(int type, Vec3i square) const;
     // Puts a reserve piece of a starting formation on its square in the board container and
     // records it in its owner's starting formation.
@@ -511,9 +544,10 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool IsMoveAllowed(const Piece* piece, Vec2i newPos, bool onBoard) const;
     // In a scripted mode the script hears of the entry; false when it refuses it.
     bool ScriptAcceptsMove(int type, Vec2i from, Vec2i to);
-    // Records a drop or a board move (capture, stack, promotion) and returns the landing tier.
-    int PlaceDrop(Piece* piece, Vec2i square, int targetTier);
-    int PlaceBoardMove(Piece* piece, Vec3i from, Vec2i to, int targetTier, Piece*& landingPiece);
+    // Makes a drop or a board move (capture, stack, promotion) on the live table and records
+    // it; false, with nothing changed, when the table refuses it.
+    bool PlaceDrop(Piece* piece, Vec2i square);
+    bool PlaceBoardMove(Piece* piece, Vec3i from, Vec2i to);
     void AddMoveTime(int owner);
     void ScheduleOnlineSend(int owner);
     // Lands the move at once, animates it, or (rebuilding a saved game) just places it.
@@ -528,6 +562,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void ShowLastMoveMarkers(const PlayerTurns& turn);
     void HideLastMoveMarkers();
     void ShowClock(int side);
+    // The online move clock starts again for the side to move.
+    void RestartMoveClock();
     void ShowPieceCounters();
     void DeselectTable();
     void SelectForPlacement(int side, int element);
@@ -556,7 +592,6 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // The AI battle runs by itself (its controls' play state).
     bool BattleAutoPlay() const;
     bool HasComputer(int side) const { return side >= 0 && side < 2 && CPU[side] != nullptr; }
-    const GameSettings* Settings() const;
     Puzzle* Script() const;
     void TurnFarSideControls();
     ComputerPlayer* FindComputerPlayer() const { return sceneComputerPlayer; }
@@ -571,12 +606,60 @@ class GameManager : public platform::Node::Attachment, public GameController {
     };
     PendingLanding landing_;
     PieceTravel travel_;
+    // The game's state; the rules run over its live position.
+    GameState state_;
+
+    // ----- the game's options and the scene's parts -----
+    VIEW_TYPE view_type = NORMAL;
+    PatternTable pieceType{};
+    PatternTable REVISED_pieceType{};
+    // The standard table as loaded, to return to after a revised puzzle or replay (empty
+    // when the game was not given its tables).
+    std::optional<PatternTable> STANDARD_pieceType;
+    std::array<ComputerPlayer*, 2> CPU{};
+    bool showAttacked = false;
+    bool showLastMove = false;
+    bool useTimers = false;
+    bool showBestMove = false;
+    ComputerPlayer* tutor = nullptr;
+    bool tutorReady = false;
+    ReplayPlayback* replay = nullptr;
+    bool showGrid = false;
+    std::array<platform::Node*, 2> grid{};  // coordinate labels, one set per side
+    PuzzleScript* puzzle = nullptr;
+    bool canUndo = true;
+    int MULTIPLAYER_id = -1;
+    double MULTIPLAYER_sendDelay = 3.0;
+    platform::FrameCallbacks::RoutineId ANIM_movePiece = 0;
+    QueuedMove queuedMove;
+    bool useAnim = false;
+    bool silent = false;
+    bool rememberLastSpawn = true;
+    bool onlineTimers = false;
+    platform::Node* buildmode = nullptr;
+    std::unique_ptr<BoardView> board;
+    // The table in force, compiled; given to the live table and to every board copy.
+    RulePatterns patterns;
+    std::array<int, 2> CPU_difficulty{};
+    BattleControls* aiBattle = nullptr;
+    // The frame-rate request "anim", registered with the governor while move animations are
+    // on: held high while a move travels, so the rate stays up a second after it lands.
+    std::shared_ptr<FPSController> FPSrequest;
+    // Scene objects that are not part of the game's own state.
+    OnlineMatch* multiplayer = nullptr;
+    MessageDialog* messageDialog = nullptr;
+    ComputerPlayer* sceneComputerPlayer = nullptr;
+    std::function<void(Piece*, Vec2i)> beforeMove;
+
     std::vector<GameObserver*> observers_;
+    std::unique_ptr<GameScene> scene_;
+    GameChoices* settings_ = nullptr;
     std::vector<std::unique_ptr<Piece>> ownedPieces_;
     std::unordered_map<const Piece*, float> rotations_;
     bool inert_ = false;
     bool started_ = false;
-    bool savedToSlot_ = false;  // this game wrote its mode's save slot
+    bool savedToSlot_ = false;    // this game wrote its mode's save slot
+    std::string lastWriteError_;  // why the last write failed, "" after one that succeeded
     float animElapsed_ = 0;
     float animDuration_ = 0;
 };

@@ -1,6 +1,4 @@
-#include "game/ai_battle.h"
 #include "game/game_manager.h"
-#include "game/views.h"
 
 namespace stackmate {
 
@@ -13,28 +11,27 @@ void GameManager::GRID_OnChangeView(int currentPlayer) {
 }
 
 void GameManager::SetCamera() {
-    if (views != nullptr) views->SetCamera();
+    if (scene_) scene_->SetCamera();
 }
 
 void GameManager::SetBoard() {
-    if (views != nullptr) views->SetBoard();
+    if (scene_) scene_->SetBoard();
 }
 
 void GameManager::SetSkins() {
-    if (views != nullptr) views->SetSkins();
+    if (scene_) scene_->SetSkins();
 }
 
 void GameManager::GameCustomisations() {
-    if (views != nullptr) views->GameCustomisations();
+    if (scene_) scene_->GameCustomisations();
 }
 
 bool GameManager::SecondSideView() const {
-    // The views object's pose is current while it turns the pieces.
-    return views != nullptr && views->view2;
+    return scene_ && scene_->SecondSideView();
 }
 
 bool GameManager::BattleAutoPlay() const {
-    return aiBattle != nullptr && aiBattle->autoPlay;
+    return aiBattle != nullptr && aiBattle->IsAutoPlay();
 }
 
 bool GameManager::IsAutoPlay() const {

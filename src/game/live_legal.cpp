@@ -8,9 +8,9 @@
 namespace stackmate {
 
 void GameManager::UseFormat(GAME_TYPE mode, int format) {
-    game_type = mode;
-    formatType = format;
-    tiles = FormatTiles(format);
+    state_.live.game_type = mode;
+    state_.live.formatType = format;
+    state_.live.table.tiles = FormatTiles(format);
 }
 
 void GameManager::SetUpPosition(const LiveLegalPosition& position) {
@@ -20,24 +20,23 @@ void GameManager::SetUpPosition(const LiveLegalPosition& position) {
     for (const auto& p : position.pieces) {
         Piece* piece = CreatePiece(static_cast<PIECE_TYPE>(p.type), p.owner);
         MoveToContainer(piece, PieceContainer::BOARD);
-        live.SetCell({p.x, p.y, p.tier}, piece);
+        state_.live.SetCell({p.x, p.y, p.tier}, piece);
     }
     for (int side = 0; side < 2; ++side)
         for (int kind = 1; kind < RESERVE_KINDS; ++kind)
             for (int n = 0; n < position.reserve[side][kind]; ++n)
                 CreatePiece(static_cast<PIECE_TYPE>(kind), side);
-    game_state = PLACE_KINGS;
+    state_.live.game_state = PLACE_KINGS;
     AssignPiecesMatrix();
     AssignUnplacedPieces();
     // The hand-over's recomputation for the side to move.
-    player = position.side;
-    CalculateAttacksMatrix(player);
-    CalculateAttacksMatrix(OtherPlayer(player));
+    state_.live.player = position.side;
+    CalculateAttacksMatrix(Player());
+    CalculateAttacksMatrix(OtherPlayer(Player()));
 }
 
 std::vector<std::string> LiveLegalTurnLines(const LiveLegalPosition& position) {
-    if (GameManager::instance != nullptr) return {};
-    GameManager game;
+    GameManager game(GameManager::Standalone{});
     game.SetUpPosition(position);
     const int side = position.side;
 

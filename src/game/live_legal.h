@@ -22,10 +22,10 @@ struct LiveLegalPosition {
     std::array<std::array<int, RESERVE_KINDS>, 2> reserve{};
 };
 
-// The legal turns of the side to move, computed by a controller set up as a two-person game
-// from formations: the sorted, distinct "move FX FY FT TX TY TIER" and "drop KIND X Y TIER"
-// lines, then "check N" (attacks on the side's king) and "total N". Empty when a controller
-// already exists in this process (the live forms need their own).
+// The legal turns of the side to move, computed by a controller of its own (no scene, no
+// engine) set up as a two-person game from formations: the sorted, distinct
+// "move FX FY FT TX TY TIER" and "drop KIND X Y TIER" lines, then "check N" (attacks on the
+// side's king) and "total N".
 std::vector<std::string> LiveLegalTurnLines(const LiveLegalPosition& position);
 
 }  // namespace stackmate

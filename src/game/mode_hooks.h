@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "rules/player_turns.h"
 #include "rules/vec.h"
 
 namespace stackmate {
 
 // The seams through which the controller drives the modes that bring their own objects:
-// replay playback, puzzle and tutorial scripts, and the online match. Each is held as a
-// plain pointer; null means the mode's object is absent and its branches do nothing.
+// replay playback, puzzle and tutorial scripts, the AI battle's controls and the online match. Each
+// is held as a plain pointer; null means the mode's object is absent and its branches do nothing.
 
 // Replay playback and save-slot resumption.
 class ReplayPlayback {
@@ -67,6 +68,18 @@ class PuzzleScript {
     virtual bool Load(bool tutorial) = 0;
 };
 
+// The controls of a game between two computer players.
+class BattleControls {
+  public:
+    virtual ~BattleControls() = default;
+    // The battle runs by itself: every hand-over asks the side to move's player at once.
+    virtual bool IsAutoPlay() const = 0;
+    // Switches between running by itself and stepping (the play/pause button).
+    virtual void SetAutoPlay() = 0;
+    // The controls are shown (only in the AI battle).
+    virtual void SetActive(bool active) = 0;
+};
+
 // The online match.
 class OnlineMatch {
   public:
@@ -85,8 +98,8 @@ class OnlineMatch {
     // The local player's number in the match (-1 for a spectator) and both players' names.
     virtual int PlayerId() const = 0;
     virtual std::string PlayerName(int side) const = 0;
-    // Relays a payload (a move or a vote) to the opponent.
-    virtual void SendData(const std::string& payload) = 0;
+    // Relays a recorded turn to the opponent (as the relay's payload of the turn).
+    virtual void SendTurn(const PlayerTurns& turn) = 0;
 };
 
 }  // namespace stackmate

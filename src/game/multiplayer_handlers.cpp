@@ -1,22 +1,13 @@
 // The controller's side of the online match: starting the game with the client's seat and
-// names, sending the newest turn, applying the opponent's, and the server's results.
+// names, sending the newest turn, and the server's results. The opponent's turns arrive
+// through the relay's codec (online/move_relay.cpp).
 #include "game/game_manager.h"
-#include "game/remote_turn.h"
-#include "game/table.h"
-#include "game/turn_payload.h"
-#include "game/user_interface.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/rich_text.h"
 #include "settings/language.h"
 
 namespace stackmate {
-
-namespace {
-
-constexpr float ONLINE_MOVE_SECONDS = 60;
-
-}  // namespace
 
 void GameManager::MULTIPLAYER_StartGame(bool restart) {
     if (multiplayer == nullptr) return;
@@ -39,52 +30,35 @@ void GameManager::MULTIPLAYER_MakeMove() {
     if (platform::Engine::HasCurrent())
         platform::Engine::Get().timers.Cancel(this, ONLINE_SEND_TIMER);
     canUndo = false;
-    MULTIPLAYER_timeLeft = ONLINE_MOVE_SECONDS;
-    if (onlineTimers)
-        Notify(&GameObserver::OnClock, player, static_cast<int>(MULTIPLAYER_timeLeft));
-    if (playerTurns.empty() || multiplayer == nullptr) return;
-    multiplayer->SendData(FormatTurnPayload(playerTurns.back()));
+    RestartMoveClock();
+    if (state_.playerTurns.empty() || multiplayer == nullptr) return;
+    multiplayer->SendTurn(state_.playerTurns.back());
 }
 
-void GameManager::MULTIPLAYER_GetMove(const std::string& move) {
-    if (game_state == ENDED) return;
-    const auto turn = ParseTurnPayload(move);
-    if (!turn) {
-        platform::LogError("online: a move that cannot be read was dropped");
-        return;
-    }
-    if (MULTIPLAYER_id != -1 && player == MULTIPLAYER_id) {
-        platform::LogError("online: a move arrived for the local side and was dropped");
-        return;
-    }
-    Notify(&GameObserver::OnInfo, platform::EscapeRichText(move));
-    if (!PlayLegalTurn(*this, *turn)) {
-        platform::LogError("online: a move the rules refuse was dropped: " + move);
-        return;
-    }
-    MULTIPLAYER_timeLeft = ONLINE_MOVE_SECONDS;
+void GameManager::RestartMoveClock() {
+    state_.MULTIPLAYER_timeLeft = ONLINE_MOVE_SECONDS;
     if (onlineTimers)
-        Notify(&GameObserver::OnClock, player, static_cast<int>(MULTIPLAYER_timeLeft));
+        Notify(&GameObserver::OnClock, Player(), static_cast<int>(state_.MULTIPLAYER_timeLeft));
 }
 
 void GameManager::MULTIPLAYER_OnGameEnded(int winner) {
-    if (game_state == ENDED) return;
+    if (State() == ENDED) return;
     if (winner == -1) {
         OnGameEnded(REPETITION);
     } else if (winner == 0 || winner == 1) {
         // The game end names the player not to move as the winner.
-        if (winner == player) player = OtherPlayer(player);
+        if (winner == Player()) state_.live.player = OtherPlayer(Player());
         OnGameEnded(MATE);
     }
 }
 
 void GameManager::MULTIPLAYER_OnDisconnect() {
-    if (game_state == ENDED) return;
+    if (State() == ENDED) return;
     if (onlineTimers) {
         OnGameEnded(CONCEDE);
         return;
     }
-    if (ui != nullptr && ui->coll != nullptr) ui->coll->active = true;
+    if (scene_) scene_->BlockInput();
     if (messageDialog != nullptr)
         messageDialog->ShowDialog(DIALOG_DISCONNECTED, Language::Message(Language::DISCONNECTED),
                                   Language::Message(Language::RECONNECT),
@@ -92,16 +66,17 @@ void GameManager::MULTIPLAYER_OnDisconnect() {
 }
 
 void GameManager::MULTIPLAYER_OnRematchRequested() {
-    if (game_state != ENDED) OnGameEnded(CONCEDE);
+    if (State() != ENDED) OnGameEnded(CONCEDE);
     Notify(&GameObserver::OnInteraction, Language::Message(Language::REMATCH));
 }
 
 void GameManager::MULTIPLAYER_SetComputerPlayer(ComputerPlayer* cpu, int difficulty) {
     if (MULTIPLAYER_id != 0 && MULTIPLAYER_id != 1) return;
-    if (tableManager != nullptr) tableManager->ReleaseReservePiece();
+    if (scene_) scene_->ReleaseReservePiece();
     CPU[MULTIPLAYER_id] = cpu;
     CPU_difficulty[MULTIPLAYER_id] = difficulty;
-    if (cpu != nullptr && player == MULTIPLAYER_id && game_state != ENDED) CPU_OnRoundEnded(cpu);
+    if (cpu != nullptr && state_.live.player == MULTIPLAYER_id && state_.live.game_state != ENDED)
+        CPU_OnRoundEnded(cpu);
 }
 
 }  // namespace stackmate

@@ -4,7 +4,6 @@
 
 #include "game/game_manager.h"
 #include "game/puzzle_file.h"
-#include "game/user_interface.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "settings/language.h"
@@ -195,8 +194,7 @@ void Puzzle::NextTip(int step) {
 }
 
 void Puzzle::ShowTipBox(int spriteid, int messageid, bool canGoBack) {
-    if (game != nullptr && game->ui != nullptr)
-        game->ui->TUTORIAL_ShowMessage(spriteid, messageid, false, canGoBack);
+    if (game != nullptr) game->ShowTipBox(spriteid, messageid, false, canGoBack);
 }
 
 void Puzzle::ShowMenu(bool show) {

@@ -8,7 +8,6 @@
 #include "game/puzzle.h"
 #include "game/puzzle_file.h"
 #include "game/text_lines.h"
-#include "game/user_interface.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "rules/authored_data.h"
@@ -48,6 +47,48 @@ std::optional<std::pair<std::string, int>> PuzzleNumber(const std::string& name)
     return std::make_pair(name.substr(0, underscore), number);
 }
 
+// The puzzle's text and where it comes from: the command line's file, the resource, or the
+// player's own puzzle (which makes the script a custom one). False with `error` when it cannot
+// be read.
+bool ReadPuzzleText(bool tutorial, Puzzle& script, const GameChoices& settings, std::string& text,
+                    std::string& source, std::string& error) {
+    if (!script.sourcePath.empty()) {
+        source = script.sourcePath;
+        return ReadAuthoredFile(script.sourcePath, text, error);
+    }
+    source = tutorial ? TUTORIAL_RESOURCE : "Puzzles/" + settings.formationFile;
+    if (std::optional<std::string> resource = LoadResource(source)) {
+        text = std::move(*resource);
+        return true;
+    }
+    const std::optional<std::string> file =
+        DataFileName(PUZZLE_FOLDER, settings.formationFile, PUZZLE_EXTENSION);
+    const std::optional<std::string> own =
+        file ? platform::Engine::Get().data->Read(*file) : std::nullopt;
+    if (!own) {
+        error = "puzzle " + settings.formationFile + " not found";
+        return false;
+    }
+    text = *own;
+    source = *file;
+    script.custom = true;
+    return true;
+}
+
+// A numbered puzzle of the game's own is titled by its line of the puzzle list; the settings
+// learn how many there are.
+void NameNumberedPuzzle(Puzzle& script, GameChoices& settings) {
+    if (script.custom || !script.sourcePath.empty()) return;
+    if (const auto number = PuzzleNumber(settings.formationFile)) {
+        const std::optional<std::string> list = LoadResource(PUZZLE_LIST_RESOURCE);
+        const std::vector<std::string_view> titles =
+            list ? SplitLines(*list) : std::vector<std::string_view>{};
+        if (number->second >= 0 && number->second < static_cast<int>(titles.size()))
+            script.SetName(std::string(titles[number->second]));
+    }
+    if (settings.puzzles == 0) settings.puzzles = GameManager::PuzzleCount();
+}
+
 }  // namespace
 
 Puzzle* GameManager::Script() const {
@@ -64,112 +105,89 @@ int GameManager::PuzzleCount() {
 
 bool GameManager::ReadPuzzle(bool tutorial, std::string& error) {
     Puzzle* script = Script();
-    GameSettings* settings = GameSettings::instance;
+    GameChoices* settings = Settings();
     if (script == nullptr || settings == nullptr) {
         error = "no puzzle to read into";
         return false;
     }
     script->OnPuzzleStarted();
     script->custom = false;
-
-    // The text: the command line's file, the resource, or the player's own puzzle.
     std::string text, source;
-    if (!script->sourcePath.empty()) {
-        source = script->sourcePath;
-        if (!ReadAuthoredFile(script->sourcePath, text, error)) return false;
-    } else {
-        source = tutorial ? TUTORIAL_RESOURCE : "Puzzles/" + settings->formationFile;
-        if (std::optional<std::string> resource = LoadResource(source)) {
-            text = std::move(*resource);
-        } else {
-            const std::optional<std::string> file =
-                DataFileName(PUZZLE_FOLDER, settings->formationFile, PUZZLE_EXTENSION);
-            const std::optional<std::string> own =
-                file ? platform::Engine::Get().data->Read(*file) : std::nullopt;
-            if (!own) {
-                error = "puzzle " + settings->formationFile + " not found";
-                return false;
-            }
-            text = *own;
-            source = *file;
-            script->custom = true;
-        }
-    }
+    if (!ReadPuzzleText(tutorial, *script, *settings, text, source, error)) return false;
     PuzzleFile file;
     if (!ParsePuzzleFile(text, source, file, error)) return false;
+    UsePuzzleRules(file, *script);
+    if (!PlacePuzzlePieces(file.position, source, error)) return false;
+    KeepPuzzleReserves(file.position);
+    script->Fill(file);
+    if (!tutorial) NameNumberedPuzzle(*script, *settings);
+    return true;
+}
 
-    // The rules the puzzle is played with.
-    formatType = file.position.format;
-    tiles = formatType == 1 ? 8 : 9;
+void GameManager::UsePuzzleRules(const PuzzleFile& file, Puzzle& script) {
+    state_.live.formatType = file.position.format;
+    state_.live.table.tiles = FormatTiles(Format());
     UseFormatPatterns();
-    board = std::make_unique<BoardView>(tiles, formatType, &patterns);
+    CreateBoardView();
+    // The script plays the person's side; the scene's computer player answers for the other.
     const int side = file.position.side;
     CPU = {nullptr, nullptr};
-    CPU[OtherPlayer(side)] = sceneComputerPlayer;
-    if (sceneComputerPlayer != nullptr) sceneComputerPlayer->SetTiles(tiles);
-    script->humanPlayer = side;
-    script->freeMoves = file.IsFreeGame();
+    if (!script.analysis) CPU[OtherPlayer(side)] = sceneComputerPlayer;
+    if (sceneComputerPlayer != nullptr) sceneComputerPlayer->SetTiles(Tiles());
+    script.humanPlayer = side;
+    script.freeMoves = file.IsFreeGame();
+}
 
-    // The pieces, each taken out of its owner's reserve; a line that cannot be played leaves
-    // nothing of the puzzle on the board.
+bool GameManager::PlacePuzzlePieces(const PositionFile& position, const std::string& source,
+                                    std::string& error) {
     std::vector<Piece*> placed;
-    std::array<int, 2> kingsPlaced{};
     auto refuse = [&](int line, const std::string& what) {
         error = AuthoredError(source, line, what);
         for (Piece* piece : placed) {
-            if (const std::optional<Vec3i> at = live.Find(piece)) live.SetCell(*at, nullptr);
+            if (const std::optional<Vec3i> at = state_.live.Find(piece))
+                state_.live.SetCell(*at, nullptr);
             MoveToContainer(piece, PieceContainer::UNPLACED);
-            unassignedPieces[piece->owner].Add(piece);
+            state_.unassignedPieces[piece->owner].Add(piece);
         }
         return false;
     };
-    std::array<std::array<int, 9>, 9> height{};
-    for (const PositionFile::PieceLine& p : file.position.pieces) {
-        if (p.x < 0 || p.y < 0 || p.x >= tiles || p.y >= tiles)
+    std::array<int, 2> kingsPlaced{};
+    std::array<std::array<int, MAX_TILES>, MAX_TILES> height{};
+    for (const PositionFile::PieceLine& p : position.pieces) {
+        if (p.x < 0 || p.y < 0 || p.x >= Tiles() || p.y >= Tiles())
             return refuse(p.line, "the square is off the board");
         if (p.tier != height[p.x][p.y]) return refuse(p.line, "the tier is not the tower's top");
         if (p.type == PROMOTED_PAWN) return refuse(p.line, "a promoted pawn cannot be set up");
-        Piece* piece = unassignedPieces[p.owner].GetByType(p.type);
+        Piece* piece = state_.unassignedPieces[p.owner].GetByType(p.type);
         if (piece == nullptr)
             return refuse(p.line, "side " + std::to_string(p.owner) + " has no " +
                                       std::string(PieceTypeName(p.type)) + " left for this line");
         ++height[p.x][p.y];
         if (p.type == KING) ++kingsPlaced[p.owner];
         MoveToContainer(piece, PieceContainer::BOARD);
-        live.SetCell({p.x, p.y, p.tier}, piece);
+        state_.live.SetCell({p.x, p.y, p.tier}, piece);
         SetPieceRotation(piece, HasComputer(0) ? 180.0f : 0.0f);
         placed.push_back(piece);
     }
     if (!placed.empty() && (kingsPlaced[0] != 1 || kingsPlaced[1] != 1))
         return refuse(0, "each side needs exactly one king");
+    return true;
+}
 
-    // What the reserves keep; the rest leaves the game.
+void GameManager::KeepPuzzleReserves(const PositionFile& position) {
     for (int owner = 0; owner < 2; ++owner)
         for (int type = PAWN; type <= GENERAL; ++type)
-            while (unassignedPieces[owner].PiecesLeft(type) >
-                   file.position.reserveKeep[owner][type - 1])
-                MoveToContainer(unassignedPieces[owner].GetByType(type), PieceContainer::CAPTURED);
-
-    script->Fill(file);
-    // A numbered puzzle's title is its line of the puzzle list.
-    if (!tutorial && !script->custom && script->sourcePath.empty()) {
-        if (const auto number = PuzzleNumber(settings->formationFile)) {
-            const std::optional<std::string> list = LoadResource(PUZZLE_LIST_RESOURCE);
-            const std::vector<std::string_view> titles =
-                list ? SplitLines(*list) : std::vector<std::string_view>{};
-            if (number->second >= 0 && number->second < static_cast<int>(titles.size()))
-                script->SetName(std::string(titles[number->second]));
-        }
-        if (settings->puzzles == 0) settings->puzzles = PuzzleCount();
-    }
-    return true;
+            while (state_.unassignedPieces[owner].PiecesLeft(type) >
+                   position.reserveKeep[owner][type - 1])
+                MoveToContainer(state_.unassignedPieces[owner].GetByType(type),
+                                PieceContainer::CAPTURED);
 }
 
 void GameManager::PUZZLE_OnRoundEnded() {
     Puzzle* script = Script();
     if (script == nullptr) return;
-    if (script->IsFailed() && !movablePieces.empty()) {
-        game_state = ENDED;
+    if (script->IsFailed() && !state_.movablePieces.empty()) {
+        state_.live.game_state = ENDED;
         script->ended = true;
         CancelPendingTimers();
         script->ShowMenu(Language::Message(Language::DEFEAT),
@@ -187,7 +205,7 @@ void GameManager::PUZZLE_OnRoundEnded() {
             EndWithoutMoves();
             return;
         }
-        CPU_OnRoundEnded(CPU[player]);
+        CPU_OnRoundEnded(CPU[Player()]);
         return;
     }
     if (platform::Engine::HasCurrent())
@@ -196,21 +214,21 @@ void GameManager::PUZZLE_OnRoundEnded() {
 }
 
 void GameManager::PUZZLE_MakeCpuMove() {
-    if (Puzzle* script = Script(); script != nullptr && game_state != ENDED)
-        script->MakeMove(player);
+    if (Puzzle* script = Script(); script != nullptr && state_.live.game_state != ENDED)
+        script->MakeMove(Player());
 }
 
 void GameManager::PUZZLE_OnGameEnded() {
     Puzzle* script = Script();
-    game_state = ENDED;
+    state_.live.game_state = ENDED;
     CancelPendingTimers();
     if (script == nullptr) return;
     script->ended = true;
     // Solved when the script completed, or when the game ended with the person's side the
     // winner (a draw, a loss, leaving or conceding is not solved).
-    script->solved = !gameEndedReason ||
-                     (*gameEndedReason != REPETITION && OtherPlayer(player) == script->humanPlayer);
-    const GameSettings* settings = Settings();
+    script->solved = !state_.endReason || (*state_.endReason != REPETITION &&
+                                           OtherPlayer(Player()) == script->humanPlayer);
+    const GameChoices* settings = Settings();
     if (script->solved && !script->custom && script->sourcePath.empty() && settings != nullptr)
         if (const auto number = PuzzleNumber(settings->formationFile)) {
             Preferences::MarkPuzzleSolved(number->second);
@@ -234,7 +252,7 @@ void GameManager::PUZZLE_ShowMenu() {
 
 void GameManager::NextPuzzle(int step) {
     Puzzle* script = Script();
-    GameSettings* settings = GameSettings::instance;
+    GameChoices* settings = Settings();
     if (script == nullptr || script->custom || settings == nullptr) return;
     const auto number = PuzzleNumber(settings->formationFile);
     if (!number) return;
@@ -272,7 +290,7 @@ void GameManager::TUTORIAL_OnRoundEnded() {
 void GameManager::TUTORIAL_NextTip(int value, int step, bool skip) {
     platform::PreferenceStore* store = Store();
     auto close = [this] { Notify(&GameObserver::OnTip, -1, -1, false, false); };
-    switch (game_type) {
+    switch (Mode()) {
         case PRACTICE:
             if (skip && store != nullptr) store->SetInt(Preferences::KEY_TUTORIAL_PRACTICE, 1);
             close();
@@ -300,22 +318,23 @@ void GameManager::TUTORIAL_NextTip(int value, int step, bool skip) {
 }
 
 void GameManager::TUTORIAL_ShowTip(int spriteid, int messageid) {
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     if (settings != nullptr && settings->resumed) return;
     const platform::PreferenceStore* store = Store();
     auto seen = [store](const char* key) { return store != nullptr && store->GetInt(key) > 0; };
-    if (game_type == PRACTICE && seen(Preferences::KEY_TUTORIAL_PRACTICE)) return;
-    if (game_type == REPLAY && seen(Preferences::KEY_TUTORIAL_REPLAY)) return;
+    if (Mode() == PRACTICE && seen(Preferences::KEY_TUTORIAL_PRACTICE)) return;
+    if (Mode() == REPLAY && seen(Preferences::KEY_TUTORIAL_REPLAY)) return;
     Notify(&GameObserver::OnTip, spriteid, messageid, true, false);
 }
 
 bool GameManager::BUILDMODE_CanSaveChallenge() const {
     // Both sides on the board, each with its king, so that the puzzle can be played.
-    return piecesCount[0] > 0 && piecesCount[1] > 0 && live.KingSquare(0).x >= 0 &&
-           live.KingSquare(1).x >= 0;
+    return PiecesCount()[0] > 0 && state_.live.table.piecesCount[1] > 0 &&
+           state_.live.KingSquare(0).x >= 0 && state_.live.KingSquare(1).x >= 0;
 }
 
 bool GameManager::BUILDMODE_SaveChallenge(const std::string& name) {
+    lastWriteError_.clear();
     if (!BUILDMODE_CanSaveChallenge()) return false;
     const std::optional<std::string> file = DataFileName(PUZZLE_FOLDER, name, PUZZLE_EXTENSION);
     if (!file) {
@@ -333,8 +352,8 @@ std::string GameManager::PuzzleText() const {
     int count = 0;
     // Bottom tiers first, so that the text reads back tower by tower.
     for (int tier = 0; tier < 3; ++tier)
-        for (const Piece* piece : pieces) {
-            const std::optional<Vec3i> at = live.Find(piece);
+        for (const Piece* piece : state_.pieces) {
+            const std::optional<Vec3i> at = state_.live.Find(piece);
             if (!at || at->z != tier) continue;
             lines += '\n' + std::to_string(piece->type) + " " + std::to_string(piece->owner) + " " +
                      std::to_string(at->x) + " " + std::to_string(at->y) + " " +
@@ -346,17 +365,12 @@ std::string GameManager::PuzzleText() const {
         noReserve += "0 ";
     // The person plays side 0 in a free game; the format follows the rules of the build.
     std::string head = std::to_string(count) + " 0 " + std::to_string(PuzzleFile::FREE_GAME);
-    if (formatType != 0) head += " " + std::to_string(formatType);
+    if (Format() != 0) head += " " + std::to_string(Format());
     return head + "\n" + noReserve + "\n" + noReserve + lines;
 }
 
 bool GameManager::WritePuzzleFile(const std::string& file) {
-    if (!platform::Engine::HasCurrent() || platform::Engine::Get().data == nullptr) return false;
-    if (!platform::Engine::Get().data->Write(file, PuzzleText())) {
-        platform::LogError("puzzle " + file + " could not be written");
-        return false;
-    }
-    return true;
+    return WriteDataFile(file, PuzzleText());
 }
 
 }  // namespace stackmate

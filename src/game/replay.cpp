@@ -65,7 +65,7 @@ double Replay::StepDelay() const {
 }
 
 bool Replay::Step(bool skipAnim) {
-    if (game == nullptr || !CanMakeMoves() || game->ANIM_movePiece != 0) return false;
+    if (game == nullptr || !CanMakeMoves() || game->IsAnimating()) return false;
     const Moves& m = moves[currentMove];
     Piece* piece =
         m.type >= 0 ? game->ReservePiece(currentMove % 2, m.type) : game->GetPiece(m.originalPos);
@@ -90,6 +90,20 @@ void Replay::MovePiece(bool automatic) {
         autoPlay = false;
         ShowPlayFace();
         KeepScreenAwake(false);
+    }
+    UpdateMovesText();
+}
+
+void Replay::GoTo(int turn) {
+    if (game == nullptr || game->IsAnimating()) return;
+    if (autoPlay) SetAutoPlay();
+    turn = std::clamp(turn, 0, static_cast<int>(moves.size()));
+    while (currentMove > turn) {
+        const int before = currentMove;
+        game->UndoButton();
+        if (currentMove == before) break;
+    }
+    while (currentMove < turn && Step(true)) {
     }
     UpdateMovesText();
 }
@@ -125,8 +139,8 @@ bool Replay::RotatePieces() const {
 bool Replay::Load(bool resumed) {
     Clear();
     loadError.clear();
-    const GameSettings* settings = GameSettings::instance;
-    if (game == nullptr || settings == nullptr) {
+    const GameChoices* settings = game != nullptr ? game->Settings() : nullptr;
+    if (settings == nullptr) {
         loadError = "no game to play the replay in";
         return false;
     }

@@ -6,11 +6,10 @@
 #include "game/data_file_name.h"
 #include "game/game_manager.h"
 #include "game/replay_file.h"
-#include "game/user_interface.h"
-#include "game/views.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "rules/authored_data.h"
+#include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
@@ -102,12 +101,12 @@ std::string GameManager::SaveSlotName(int mode) {
 }
 
 bool GameManager::CanSaveReplay() const {
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     const int formationType = settings != nullptr ? settings->formationType : 0;
-    if (formationType == 0 && game_type != REPLAY)
-        return playerTurns.size() >= static_cast<size_t>(2 * MAX_PLACED_PIECES);
+    if (formationType == 0 && state_.live.game_type != REPLAY)
+        return state_.playerTurns.size() >= static_cast<size_t>(2 * MAX_PLACED_PIECES);
     // Both sides' starting formations must be complete: each holds its side's king.
-    for (const auto& formation : startingFormation) {
+    for (const auto& formation : state_.startingFormation) {
         bool king = false;
         for (const PlayerTurns& entry : formation)
             king = king || entry.piece->type == KING;
@@ -117,22 +116,22 @@ bool GameManager::CanSaveReplay() const {
 }
 
 ReplayFile GameManager::BuildReplayFile() const {
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     ReplayFile file;
-    const bool fromReplay = game_type == REPLAY && replay != nullptr;
-    file.gameType = fromReplay ? replay->StoredMode() : game_type;
-    const bool handPlaced = game_type != REPLAY && settings != nullptr &&
-                            settings->formationType == 0 && startingFormation[0].empty();
+    const bool fromReplay = Mode() == REPLAY && replay != nullptr;
+    file.gameType = fromReplay ? replay->StoredMode() : Mode();
+    const bool handPlaced = Mode() != REPLAY && settings != nullptr &&
+                            settings->formationType == 0 && state_.startingFormation[0].empty();
     file.formationType = handPlaced ? 0 : 1;
     file.gameTimer = useTimers && settings != nullptr ? settings->gameTimer : 0;
     file.playerTimer = settings != nullptr ? settings->playerTimer : 0;
     file.player = fromReplay ? replay->StoredPlayer() : GetHumanPlayer();
-    file.tiles = tiles;
+    file.tiles = Tiles();
     file.difficulty = CPU_difficulty;
-    file.formatType = formatType;
+    file.formatType = Format();
     file.viewType = view_type;
     for (int side = 0; side < 2; ++side)
-        file.names[side] = ui != nullptr ? ui->GetPlayerName(side) : std::string();
+        file.names[side] = scene_ ? scene_->PlayerName(side) : std::string();
 
     size_t firstTurn = 0;
     auto entryOf = [](const PlayerTurns& t) {
@@ -141,16 +140,17 @@ ReplayFile GameManager::BuildReplayFile() const {
     };
     if (handPlaced) {
         // The placements are the first 52 turns; each side's in the order it made them.
-        firstTurn = std::min(playerTurns.size(), static_cast<size_t>(2 * MAX_PLACED_PIECES));
+        firstTurn = std::min(state_.playerTurns.size(), static_cast<size_t>(2 * MAX_PLACED_PIECES));
         for (size_t i = 0; i < firstTurn; ++i)
-            file.formation[playerTurns[i].piece->owner].push_back(entryOf(playerTurns[i]));
+            file.formation[state_.playerTurns[i].piece->owner].push_back(
+                entryOf(state_.playerTurns[i]));
     } else {
         for (int side = 0; side < 2; ++side)
-            for (const PlayerTurns& entry : startingFormation[side])
+            for (const PlayerTurns& entry : state_.startingFormation[side])
                 file.formation[side].push_back(entryOf(entry));
     }
-    for (size_t i = firstTurn; i < playerTurns.size(); ++i) {
-        const PlayerTurns& t = playerTurns[i];
+    for (size_t i = firstTurn; i < state_.playerTurns.size(); ++i) {
+        const PlayerTurns& t = state_.playerTurns[i];
         ReplayMove m;
         m.time = static_cast<int>(t.time);
         if (t.type == NEW_PIECE) {
@@ -165,16 +165,25 @@ ReplayFile GameManager::BuildReplayFile() const {
     return file;
 }
 
-bool GameManager::WriteReplayFile(const std::string& file) {
-    if (!platform::Engine::HasCurrent() || platform::Engine::Get().data == nullptr) return false;
-    if (!platform::Engine::Get().data->Write(file, FormatReplayFile(BuildReplayFile()))) {
-        platform::LogError("replay " + file + " could not be written");
-        return false;
+bool GameManager::WriteDataFile(const std::string& file, std::string_view content) {
+    lastWriteError_.clear();
+    if (!platform::Engine::HasCurrent() || platform::Engine::Get().data == nullptr) {
+        lastWriteError_ = "cannot write " + file + ": there is no data folder";
+    } else if (std::string error; !platform::Engine::Get().data->Write(file, content, error)) {
+        lastWriteError_ = error;
+    } else {
+        return true;
     }
-    return true;
+    platform::LogError(lastWriteError_);
+    return false;
+}
+
+bool GameManager::WriteReplayFile(const std::string& file) {
+    return WriteDataFile(file, FormatReplayFile(BuildReplayFile()));
 }
 
 bool GameManager::SaveReplay(const std::string& name) {
+    lastWriteError_.clear();
     if (!CanSaveReplay()) return false;
     const std::optional<std::string> file = DataFileName(REPLAY_FOLDER, name, REPLAY_EXTENSION);
     if (!file) {
@@ -188,29 +197,98 @@ bool GameManager::SaveReplay(const std::string& name) {
 }
 
 bool GameManager::SaveProgress() {
-    if (!CanSaveReplay() || game_type == ONLINE || game_state == ENDED) return false;
+    lastWriteError_.clear();
+    if (!CanSaveReplay() || Mode() == ONLINE || State() == ENDED) return false;
     const std::optional<std::string> file =
-        DataFileName(SAVE_FOLDER, SaveSlotName(game_type), REPLAY_EXTENSION);
+        DataFileName(SAVE_FOLDER, SaveSlotName(Mode()), REPLAY_EXTENSION);
     if (!file) return false;
     // A move still animating has not yet stamped the mover's clock on its turn.
-    if (useTimers && ANIM_movePiece != 0 && !playerTurns.empty()) {
-        PlayerTurns& newest = playerTurns.back();
-        newest.SetTimer(timers[newest.piece->owner]);
+    if (useTimers && ANIM_movePiece != 0 && !state_.playerTurns.empty()) {
+        PlayerTurns& newest = state_.playerTurns.back();
+        newest.SetTimer(state_.timers[newest.piece->owner]);
     }
-    platform::Engine::Get().data->CreateFolder(SAVE_FOLDER);
+    platform::DataFolder& data = *platform::Engine::Get().data;
+    data.CreateFolder(SAVE_FOLDER);
+    // A slot there that its reader refuses (never resumed, or resumed in vain) is kept aside,
+    // not replaced without a word.
+    if (data.Exists(*file)) {
+        const std::optional<std::string> old = data.Read(*file);
+        ReplayFile stored;
+        std::string error;
+        if (!old || !ParseReplayFile(*old, *file, stored, error)) {
+            if (const auto aside = data.SetAside(*file))
+                platform::LogError("the save slot " + *file + " could not be read (" + error +
+                                   "); it is kept as " + *aside);
+            else {  // never replaced without a copy
+                lastWriteError_ = "the unreadable save slot " + *file + " cannot be moved aside";
+                return false;
+            }
+        }
+    }
     if (!WriteReplayFile(*file)) return false;
     savedToSlot_ = true;
     return true;
 }
 
+std::optional<std::string> GameManager::SetSaveSlotAside(const std::string& slot) {
+    if (!platform::Engine::HasCurrent() || platform::Engine::Get().data == nullptr)
+        return std::nullopt;
+    platform::DataFolder& data = *platform::Engine::Get().data;
+    const std::optional<std::string> file = DataFileName(SAVE_FOLDER, slot, REPLAY_EXTENSION);
+    if (!file || !data.Exists(*file)) return std::nullopt;
+    const std::optional<std::string> aside = data.SetAside(*file);
+    if (!aside) return std::nullopt;
+    const auto path = data.Resolve(*aside);
+    return path ? path->string() : *aside;
+}
+
 void GameManager::AutoSave() {
-    if (game_state != ENDED && !hadEnded) SaveProgress();
+    if (State() != ENDED && !state_.hadEnded) SaveProgress();
 }
 
 void GameManager::OnApplicationPause(bool pauseStatus) {
     if (!pauseStatus) return;
     const platform::PreferenceStore* prefs = Store();
-    if (prefs != nullptr && prefs->GetInt(Preferences::KEY_AUTOSAVE) == 1) AutoSave();
+    if (prefs == nullptr || prefs->GetInt(Preferences::KEY_AUTOSAVE) != 1) return;
+    AutoSave();
+    if (!lastWriteError_.empty()) TellSaveFailed();
+}
+
+void GameManager::TellSaveFailed(bool leaving) {
+    platform::ApplicationEvents& app = platform::Engine::Get().application;
+    const bool quitting = app.IsQuitting();
+    // A second close while the player is being asked: the player quits without saving.
+    if (quitting && messageDialog != nullptr &&
+        messageDialog->DialogID() == DIALOG_SAVE_FAILED_QUIT) {
+        app.EndWithFailure();
+        return;
+    }
+    const int id = quitting  ? DIALOG_SAVE_FAILED_QUIT
+                   : leaving ? DIALOG_SAVE_FAILED_LEAVE
+                             : DIALOG_SAVE_FAILED;
+    const int message = quitting  ? Language::SAVE_FAILED_QUIT
+                        : leaving ? Language::SAVE_FAILED_LEAVE
+                                  : Language::SAVE_FAILED;
+    const int accept = quitting  ? Language::QUIT_BUTTON
+                       : leaving ? Language::MAIN_MENU
+                                 : Language::OK;
+    const bool choice = quitting || leaving;
+    if (messageDialog != nullptr)
+        messageDialog->ShowDialog(
+            id, stackmate::Format(Language::Message(message), {lastWriteError_}),
+            Language::Message(accept), choice ? Language::Message(Language::CANCEL) : std::string(),
+            false, false);
+    if (!quitting) return;
+    // Asked in the window when the dialog could be shown; else the program ends as it must,
+    // with the failure in its status.
+    if (messageDialog != nullptr && messageDialog->DialogID() == id)
+        app.HoldQuit();
+    else
+        app.EndWithFailure();
+}
+
+bool GameManager::AskingToLeaveUnsaved() const {
+    return messageDialog != nullptr && messageDialog->DialogID() == DIALOG_SAVE_FAILED_LEAVE;
 }
 
 void GameManager::DeleteSaveSlot(int mode) {
@@ -247,15 +325,15 @@ bool GameManager::ReadReplayText(std::string_view text, const std::string& sourc
                                  std::string& error) {
     ReplayFile file;
     if (!ParseReplayFile(text, source, file, error) || replay == nullptr) return false;
-    GameSettings* settings = GameSettings::instance;
+    GameChoices* settings = Settings();
 
     // The rules and the board the game was played with.
-    if (file.headerFields > 5) tiles = file.tiles;
+    if (file.headerFields > 5) state_.live.table.tiles = file.tiles;
     if (file.headerFields > 7) CPU_difficulty = file.difficulty;
-    if (file.headerFields > 8) formatType = file.formatType;
+    if (file.headerFields > 8) state_.live.formatType = file.formatType;
     UseFormatPatterns();
-    board = std::make_unique<BoardView>(tiles, formatType, &patterns);
-    if (ComputerPlayer* cpu = FindComputerPlayer(); cpu != nullptr) cpu->SetTiles(tiles);
+    CreateBoardView();
+    if (ComputerPlayer* cpu = FindComputerPlayer(); cpu != nullptr) cpu->SetTiles(Tiles());
     // A game against the computer: its side is the computer's again (it moves once the
     // playback ends and play goes on).
     CPU = {nullptr, nullptr};
@@ -276,7 +354,7 @@ bool GameManager::ReadReplayText(std::string_view text, const std::string& sourc
             }
         }
     // Every turn must be playable on the towers it meets, before anything of it is kept.
-    TowerCheck check(live, tiles, unassignedPieces);
+    TowerCheck check(state_.live, Tiles(), state_.unassignedPieces);
     for (size_t i = 0; i < file.moves.size(); ++i)
         if (const auto fault = check.Play(file.moves[i], static_cast<int>(i))) {
             error = AuthoredError(source, file.moveLines[i], *fault);
@@ -284,13 +362,13 @@ bool GameManager::ReadReplayText(std::string_view text, const std::string& sourc
             ReturnFormationPieces(1);
             return false;
         }
-    if (tiles == 8) HideSpawnablePieces();
+    if (Tiles() == 8) HideSpawnablePieces();
 
     if (settings != nullptr) {
-        settings->formationType = 1;  // a replay always starts from formations
-        settings->SetGameTimer(file.gameTimer, true);
-        settings->SetPlayerTimer(file.playerTimer, true);
-        settings->tiles = tiles;
+        settings->formationType = 1;           // a replay always starts from formations
+        settings->gameTimer = file.gameTimer;  // seconds, as the file has them
+        settings->playerTimer = file.playerTimer;
+        settings->tiles = Tiles();
     }
     useTimers = file.gameTimer != 0;
     Notify(&GameObserver::OnClocksUsed, useTimers);

@@ -1,14 +1,13 @@
 #include <algorithm>
 
 #include "game/game_manager.h"
-#include "game/piece_spawner.h"
 #include "game/puzzle.h"
-#include "game/table.h"
-#include "game/user_interface.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
+#include "settings/turn_notation.h"
 
 namespace stackmate {
 
@@ -22,10 +21,11 @@ constexpr const char* SIMPLIFIED_FORMATION = "Simplified";
 
 void GameManager::OnGameStarted(bool dontGenerate) {
     ResetForStart();
-    GameSettings* settings = GameSettings::instance;
+    GameChoices* settings = Settings();
     const int formationType = settings != nullptr ? settings->formationType : 0;
     // A replay or a puzzle brings its own position on 8 tiles.
-    if (formatType == SMALL_BOARD_FORMAT && game_type != REPLAY && !IsScriptedMode(game_type)) {
+    if (Format() == SMALL_BOARD_FORMAT && state_.live.game_type != REPLAY &&
+        !IsScriptedMode(Mode())) {
         PlaceSmallBoardFormation();
         dontGenerate = true;
     }
@@ -38,8 +38,8 @@ void GameManager::ResetForStart() {
     // A restart that keeps the formations has put them back in their cells already.
     KeepBoardPiecesThroughClear();
     AssignUnplacedPieces();
-    player = 0;
-    if (game_type != BUILDMODE) Notify(&GameObserver::OnActivePlayer, 0);
+    state_.live.player = 0;
+    if (Mode() != BUILDMODE) Notify(&GameObserver::OnActivePlayer, 0);
     Notify(&GameObserver::OnPieceCount, 0, 0);
     Notify(&GameObserver::OnPieceCount, 1, 0);
 }
@@ -47,7 +47,7 @@ void GameManager::ResetForStart() {
 void GameManager::PlaceSmallBoardFormation() {
     // A restart that keeps the formations has already put them back on the board; reading
     // the fixed formation again would place a second set.
-    if (pieces.empty()) {
+    if (state_.pieces.empty()) {
         bool read = true;
         for (int side = 0; side < 2; ++side)
             read = MULTIPLAYER_ReadFormation(side, SIMPLIFIED_FORMATION) && read;
@@ -56,7 +56,7 @@ void GameManager::PlaceSmallBoardFormation() {
             for (int side = 0; side < 2; ++side)
                 ReturnFormationPieces(side);
     }
-    if (GameSettings* settings = GameSettings::instance) settings->formationType = 1;
+    if (GameChoices* settings = Settings()) settings->formationType = 1;
     HideSpawnablePieces();
 }
 
@@ -75,8 +75,8 @@ void GameManager::GenerateBothFormations() {
 }
 
 bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
-    GameSettings* settings = GameSettings::instance;
-    switch (game_type) {
+    GameChoices* settings = Settings();
+    switch (Mode()) {
         case VERSUS_AI:
             NameSides();
             if (dontGenerate) break;
@@ -97,8 +97,15 @@ bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
         case REPLAY:
             // A refused file leaves an empty board and the menu, saying what is wrong.
             if (replay == nullptr || !replay->Load(settings != nullptr && settings->resumed)) {
-                game_state = ENDED;
-                Notify(&GameObserver::OnMenuMessage, Language::Message(Language::REPLAY_UNREADABLE),
+                state_.live.game_state = ENDED;
+                std::string title = Language::Message(Language::REPLAY_UNREADABLE);
+                // A save slot that cannot be rebuilt is moved aside before the next autosave
+                // of its mode replaces it, and the player is told where.
+                if (settings != nullptr && settings->resumed)
+                    if (const auto aside = SetSaveSlotAside(settings->formationFile))
+                        title = stackmate::Format(Language::Message(Language::SAVE_SLOT_DAMAGED),
+                                                  {*aside});
+                Notify(&GameObserver::OnMenuMessage, title,
                        replay != nullptr ? replay->LoadError() : std::string());
                 return false;
             }
@@ -107,21 +114,21 @@ bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
         case PUZZLE:
         case TUTORIAL:
             // A refused script leaves an empty board and the menu, saying what is wrong.
-            if (puzzle == nullptr || !puzzle->Load(game_type == TUTORIAL)) {
-                game_state = ENDED;
+            if (puzzle == nullptr || !puzzle->Load(Mode() == TUTORIAL)) {
+                state_.live.game_state = ENDED;
                 Notify(&GameObserver::OnMenuMessage, Language::Message(Language::PUZZLE_UNREADABLE),
                        std::string());
                 return false;
             }
             NameSides();
-            if (game_type == PUZZLE) CPU_difficulty = {100, 100};
+            if (Mode() == PUZZLE) CPU_difficulty = {100, 100};
             break;
         case ONLINE:
             // No move clock in a private room or for a spectator.
             if (multiplayer == nullptr ||
                 (!multiplayer->IsPrivateRoom() && !multiplayer->IsSpectator())) {
                 onlineTimers = true;
-                MULTIPLAYER_timeLeft = 60;
+                state_.MULTIPLAYER_timeLeft = 60;
                 Notify(&GameObserver::OnMoveClockEnabled, 1);
             }
             break;
@@ -136,19 +143,20 @@ bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
 }
 
 void GameManager::SetUpReservesAndClocks() {
-    if (!pieces.empty()) {
+    if (!state_.pieces.empty()) {
         AssignPiecesMatrix();
         ResetReserves();
         AssignUnplacedPieces();
     } else {
-        game_state = PLACE_KINGS;
-        if (game_type != ONLINE || MULTIPLAYER_id == 0) SelectForPlacement(player, 1);
+        state_.live.game_state = PLACE_KINGS;
+        if (Mode() != ONLINE || MULTIPLAYER_id == 0) SelectForPlacement(Player(), 1);
     }
     UpdateSpawnMenu(0);
     UpdateSpawnMenu(1);
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     if (useTimers && settings != nullptr) {
-        timers = {static_cast<float>(settings->gameTimer), static_cast<float>(settings->gameTimer)};
+        state_.timers = {static_cast<float>(settings->gameTimer),
+                         static_cast<float>(settings->gameTimer)};
         ShowClock(0);
         ShowClock(1);
     }
@@ -161,46 +169,51 @@ void GameManager::ResumeSavedGame() {
     // The slot is deleted once its game stands rebuilt; a game that could not be rebuilt
     // keeps it.
     if (!playback->HasMoves()) DeleteSaveSlot(mode);
-    if (game_type == AI_BATTLE) return;
+    if (Mode() == AI_BATTLE) return;
     // The hand-over passes the turn from the side that made the newest turn.
-    player = playerTurns.empty() ? 1 : playerTurns.back().piece->owner;
+    state_.live.player = state_.playerTurns.empty() ? 1 : state_.playerTurns.back().piece->owner;
     OnRoundEnded(false);
 }
 
 void GameManager::HandOverFirstTurn() {
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     if (settings != nullptr && settings->resumed && replay != nullptr) {
         ResumeSavedGame();
         return;
     }
-    if (game_type == PRACTICE) {
+    if (Mode() == PRACTICE) {
         TUTORIAL_ShowTip(-1, Language::TUTORIAL_PRACTICE);
-        game_state = FREE_MOVES;
+        state_.live.game_state = FREE_MOVES;
         OnRoundEnded(false);
         return;
     }
-    hadEnded = false;
+    state_.hadEnded = false;
     // A script opens with its first tip (the tutorial's welcome, a puzzle's theme).
-    if (IsScriptedMode(game_type))
+    if (IsScriptedMode(Mode()))
         if (Puzzle* script = Script()) script->ShowTip();
-    if (pieces.empty()) {
-        if (game_type == TUTORIAL) return;
-        player = 0;
+    if (state_.pieces.empty()) {
+        if (Mode() == TUTORIAL) return;
+        state_.live.player = 0;
         OnRoundEnded(false);
         return;
     }
-    player = 1;
-    if (game_type == VERSUS_PLAYER) ChangeView(1, view_type);
+    // The hand-over gives the first turn to side 0, or to the position's side to move on an
+    // analysis board.
+    const Puzzle* script = Mode() == PUZZLE ? Script() : nullptr;
+    state_.live.player =
+        script != nullptr && script->analysis ? OtherPlayer(script->humanPlayer) : 1;
+    if (Mode() == VERSUS_PLAYER) ChangeView(1, view_type);
     OnRoundEnded(false);
 }
 
 void GameManager::RecomputePosition() {
-    CalculateAttacksMatrix(player);
-    CalculateAttacksMatrix(OtherPlayer(player));
+    CalculateAttacksMatrix(Player());
+    CalculateAttacksMatrix(OtherPlayer(Player()));
     // The board copy's history is in the one order too (newest at the back).
     if (board != nullptr)
-        board->UpdateBoard(table, {live.KingSquare(0), live.KingSquare(1)}, piecesCount,
-                           unassignedPieces, playerTurns);
+        board->UpdateBoard(state_.live.table.table,
+                           {state_.live.KingSquare(0), state_.live.KingSquare(1)}, PiecesCount(),
+                           state_.unassignedPieces, state_.playerTurns);
 }
 
 void GameManager::OnRoundEnded(bool redo) {
@@ -212,15 +225,16 @@ void GameManager::OnRoundEnded(bool redo) {
             game.PlayLandingSound();
         }
     } report{*this};
-    stateTransition = false;
+    state_.stateTransition = false;
     ShowPieceCounters();
     if (tutor != nullptr) tutor->ResetTip();
-    if (CheckRepetition() && game_type != PRACTICE && game_type != BUILDMODE) {
+    if (CheckRepetition() && state_.live.game_type != PRACTICE &&
+        state_.live.game_type != BUILDMODE) {
         OnGameEnded(REPETITION, DrawCause::Repetition);
         return;
     }
     tutorReady = false;
-    if (game_type == PRACTICE) {
+    if (Mode() == PRACTICE) {
         PRACTICE_OnRoundEnded();
         return;
     }
@@ -228,102 +242,105 @@ void GameManager::OnRoundEnded(bool redo) {
     AdvancePhase();
     ShowTurn();
     if (GiveTurnToPlayerOrScript(redo)) return;
-    if (!redo && useTimers && !playerTurns.empty()) {
-        PlayerTurns& newest = playerTurns.back();
-        newest.SetTimer(timers[newest.piece->owner]);
+    if (!redo && useTimers && !state_.playerTurns.empty()) {
+        PlayerTurns& newest = state_.playerTurns.back();
+        newest.SetTimer(state_.timers[newest.piece->owner]);
     }
-    if (game_state == ENDED) return;
+    if (State() == ENDED) return;
     DetectEnd();
 }
 
 void GameManager::HandOver() {
-    player = OtherPlayer(player);
+    state_.live.player = OtherPlayer(Player());
     RecomputePosition();
     DeselectTable();
     Notify(&GameObserver::OnMoveLogged,
-           playerTurns.empty() ? std::string() : playerTurns.back().Move2String());
+           state_.playerTurns.empty() ? std::string() : Move2String(state_.playerTurns.back()));
 }
 
 void GameManager::ReportProgress() {
-    Notify(&GameObserver::OnTurns, playerTurns);
+    Notify(&GameObserver::OnTurns, state_.playerTurns);
     TurnStatus status;
-    status.side = player;
-    status.local = !HasComputer(player) && game_type != REPLAY &&
-                   (game_type != ONLINE || player == MULTIPLAYER_id);
-    status.king = live.KingSquare(player);
-    status.check = game_state != PLACE_KINGS && status.king.x >= 0 && live.KingAttacks(player) > 0;
-    status.ended = game_state == ENDED;
+    status.side = Player();
+    status.local = !HasComputer(Player()) && state_.live.game_type != REPLAY &&
+                   (Mode() != ONLINE || Player() == MULTIPLAYER_id);
+    status.king = state_.live.KingSquare(Player());
+    status.check =
+        State() != PLACE_KINGS && status.king.x >= 0 && state_.live.KingAttacks(Player()) > 0;
+    status.ended = State() == ENDED;
     Notify(&GameObserver::OnTurnStatus, status);
 }
 
 void GameManager::AdvancePhase() {
-    const bool person = !HasComputer(player);
-    if (game_state == PLACE_KINGS) {
-        if (live.KingSquare(player).x < 0) {
-            if (person && (game_type != ONLINE || player == MULTIPLAYER_id))
-                SelectForPlacement(player, 1);
-        } else if (live.KingSquare(OtherPlayer(player)).x >= 0) {
-            game_state = PLACE_PIECES;
+    const bool person = !HasComputer(Player());
+    if (State() == PLACE_KINGS) {
+        if (state_.live.KingSquare(Player()).x < 0) {
+            if (person && (Mode() != ONLINE || Player() == MULTIPLAYER_id))
+                SelectForPlacement(Player(), 1);
+        } else if (state_.live.KingSquare(OtherPlayer(Player())).x >= 0) {
+            state_.live.game_state = PLACE_PIECES;
         }
     }
-    if (game_state != PLACE_PIECES) return;
-    if (piecesCount[0] >= MAX_PLACED_PIECES && piecesCount[1] >= MAX_PLACED_PIECES) {
-        game_state = FREE_MOVES;
-        if (game_type != TUTORIAL) {
+    if (State() != PLACE_PIECES) return;
+    if (PiecesCount()[0] >= MAX_PLACED_PIECES &&
+        state_.live.table.piecesCount[1] >= MAX_PLACED_PIECES) {
+        state_.live.game_state = FREE_MOVES;
+        if (Mode() != TUTORIAL) {
             // Player 0 placed last and also moves first: the position is recomputed for
             // it, so that its check lines are the ones its moves obey.
-            if (player != 0) {
-                player = 0;
+            if (Player() != 0) {
+                state_.live.player = 0;
                 RecomputePosition();
             }
-            stateTransition = true;
+            state_.stateTransition = true;
         }
-    } else if (rememberLastSpawn && person && playerTurns.size() >= 2) {
+    } else if (rememberLastSpawn && person && state_.playerTurns.size() >= 2) {
         SelectLastSpawnKind();
     }
 }
 
 void GameManager::SelectLastSpawnKind() {
-    const PlayerTurns& own = playerTurns[playerTurns.size() - 2];
+    const PlayerTurns& own = state_.playerTurns[state_.playerTurns.size() - 2];
     const int type = own.piece->type;
-    if (own.piece->owner == player && type > 0 && type <= 12 &&
-        unassignedPieces[player].PiecesLeft(type) > 0) {
-        const int element = unassignedPieces[player].GetIdByType(type);
-        SelectForPlacement(player, element);
-        Notify(&GameObserver::OnReserveMarked, player, element);
+    if (own.piece->owner == Player() && type > 0 && type <= 12 &&
+        state_.unassignedPieces[Player()].PiecesLeft(type) > 0) {
+        const int element = state_.unassignedPieces[Player()].GetIdByType(type);
+        SelectForPlacement(Player(), element);
+        Notify(&GameObserver::OnReserveMarked, Player(), element);
     }
 }
 
 void GameManager::ShowTurn() {
-    Notify(&GameObserver::OnTutorButtons, game_state == FREE_MOVES);
-    if (showGrid && view_type == MIRROR) GRID_OnChangeView(player);
-    ChangeView(player, view_type);
-    if (game_type != BUILDMODE) Notify(&GameObserver::OnActivePlayer, player);
-    movablePieces = GetMovablePieces(player);
+    Notify(&GameObserver::OnTutorButtons, State() == FREE_MOVES);
+    if (showGrid && view_type == MIRROR) GRID_OnChangeView(Player());
+    ChangeView(Player(), view_type);
+    if (Mode() != BUILDMODE) Notify(&GameObserver::OnActivePlayer, Player());
+    state_.movablePieces = GetMovablePieces(Player());
     if (showAttacked) ShowAttackedPieces();
 }
 
 bool GameManager::GiveTurnToPlayerOrScript(bool redo) {
-    if (game_type == AI_BATTLE && BattleAutoPlay()) CPU_OnRoundEnded(CPU[player]);
-    if (game_type == VERSUS_AI && !redo) {
-        CPU_OnRoundEnded(CPU[player]);
-        if (HasComputer(player)) return true;
+    if (Mode() == AI_BATTLE && BattleAutoPlay()) CPU_OnRoundEnded(CPU[Player()]);
+    if (Mode() == VERSUS_AI && !redo) {
+        CPU_OnRoundEnded(CPU[Player()]);
+        if (HasComputer(Player())) return true;
     }
     // A computer player in the local seat of an online game (the bots) plays as it would
     // against a person.
-    if (game_type == ONLINE && !redo && player == MULTIPLAYER_id && HasComputer(player)) {
-        CPU_OnRoundEnded(CPU[player]);
+    if (Mode() == ONLINE && !redo && state_.live.player == MULTIPLAYER_id &&
+        HasComputer(Player())) {
+        CPU_OnRoundEnded(CPU[Player()]);
         return true;
     }
-    if (IsScriptedMode(game_type) && puzzle != nullptr && puzzle->IsCpuTurn()) {
-        puzzle->OnRoundEnded(game_type == TUTORIAL);
+    if (IsScriptedMode(Mode()) && puzzle != nullptr && puzzle->IsCpuTurn()) {
+        puzzle->OnRoundEnded(Mode() == TUTORIAL);
         return true;
     }
     return false;
 }
 
 void GameManager::DetectEnd() {
-    if (!movablePieces.empty()) {
+    if (!state_.movablePieces.empty()) {
         if (CheckStallmate()) {
             OnGameEnded(REPETITION, DrawCause::BareMaterial);
             return;
@@ -343,41 +360,41 @@ void GameManager::DetectEnd() {
 }
 
 void GameManager::EndWithoutMoves() {
-    if (live.KingAttacks(player) > 0)
+    if (state_.live.KingAttacks(Player()) > 0)
         OnGameEnded(MATE);
     else
         OnGameEnded(REPETITION, DrawCause::NoMoves);
 }
 
 void GameManager::AwaitMove() {
-    if (game_type == REPLAY) REPLAY_OnRoundEnded();
-    if (game_type == ONLINE && multiplayer != nullptr && multiplayer->IsSpectator())
+    if (Mode() == REPLAY) REPLAY_OnRoundEnded();
+    if (Mode() == ONLINE && multiplayer != nullptr && multiplayer->IsSpectator())
         multiplayer->MakeNextMove(GetTotalMoves());
-    isPieceMoving = false;
+    state_.isPieceMoving = false;
 }
 
 bool GameManager::CanDropAny() const {
     // A script's pause for its tip does not take the drops away.
-    if (unassignedPieces[player].PiecesLeft() == 0 || piecesCount[player] >= MAX_PLACED_PIECES ||
-        !live.CanSpawn(player, true))
+    if (state_.unassignedPieces[Player()].PiecesLeft() == 0 ||
+        PiecesCount()[Player()] >= MAX_PLACED_PIECES || !state_.live.CanSpawn(Player(), true))
         return false;
-    for (Piece* piece : GetSpawnablePieces(player))
-        if (!live.CalculateSpawnPositions(piece).empty()) return true;
+    for (Piece* piece : GetSpawnablePieces(Player()))
+        if (!state_.live.CalculateSpawnPositions(piece).empty()) return true;
     return false;
 }
 
 bool GameManager::SideCanPlay() const {
-    return !GetMovablePieces(player).empty() || CanDropAny();
+    return !GetMovablePieces(Player()).empty() || CanDropAny();
 }
 
 void GameManager::PRACTICE_OnRoundEnded() {
     DeselectTable();
-    if (live.KingSquare(0).x < 0)
+    if (state_.live.KingSquare(0).x < 0)
         SelectForPlacement(0, 1);
     else
-        game_state = FREE_MOVES;
-    Notify(&GameObserver::OnTutorButtons, game_state == FREE_MOVES);
-    isPieceMoving = false;
+        state_.live.game_state = FREE_MOVES;
+    Notify(&GameObserver::OnTutorButtons, State() == FREE_MOVES);
+    state_.isPieceMoving = false;
 }
 
 void GameManager::REPLAY_OnRoundEnded() {
@@ -390,16 +407,16 @@ void GameManager::REPLAY_OnRoundEnded() {
 // ----- small display helpers -----
 
 void GameManager::ShowAttackedPieces() {
-    Notify(&GameObserver::OnAttackedPieces, GetAttackedPieces(player));
+    Notify(&GameObserver::OnAttackedPieces, GetAttackedPieces(Player()));
 }
 
 void GameManager::ShowClock(int side) {
-    Notify(&GameObserver::OnClock, side, static_cast<int>(timers[side]));
+    Notify(&GameObserver::OnClock, side, static_cast<int>(state_.timers[side]));
 }
 
 void GameManager::ShowPieceCounters() {
-    Notify(&GameObserver::OnPieceCount, 0, piecesCount[0]);
-    Notify(&GameObserver::OnPieceCount, 1, piecesCount[1]);
+    Notify(&GameObserver::OnPieceCount, 0, PiecesCount()[0]);
+    Notify(&GameObserver::OnPieceCount, 1, PiecesCount()[1]);
 }
 
 void GameManager::DeselectTable() {

@@ -1,5 +1,4 @@
 #include "game/game_manager.h"
-#include "game/user_interface.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "settings/game_settings.h"
@@ -8,54 +7,54 @@
 namespace stackmate {
 
 void GameManager::UndoButton() {
-    if (game_type == TUTORIAL || game_type == AI_BATTLE) return;
+    if (Mode() == TUTORIAL || Mode() == AI_BATTLE) return;
     Undo();
 }
 
 void GameManager::Undo() {
-    if (!canUndo || game_type == AI_BATTLE) return;
-    if (playerTurns.empty()) {
+    if (!canUndo || Mode() == AI_BATTLE) return;
+    if (state_.playerTurns.empty()) {
         HandOverWithoutTurns();
         return;
     }
     if (!PrepareUndo()) return;
     const PlayerTurns turn = TakeBackNewestTurn();
     const int side = turn.piece->owner;
-    if ((game_type == VERSUS_AI || IsScriptedMode(game_type)) && HasComputer(side)) {
+    if ((Mode() == VERSUS_AI || IsScriptedMode(Mode())) && HasComputer(side)) {
         TakeBackComputerTurn();
         return;
     }
     if (SoundManager::instance != nullptr) SoundManager::instance->PlaySFX(UNDO);
-    if (game_type == PRACTICE) {
-        Notify(&GameObserver::OnPieceCount, 0, piecesCount[0]);
+    if (Mode() == PRACTICE) {
+        Notify(&GameObserver::OnPieceCount, 0, PiecesCount()[0]);
         PRACTICE_OnRoundEnded();
         return;
     }
-    player = OtherPlayer(side);
+    state_.live.player = OtherPlayer(side);
     ReopenPhase(side);
     RestoreClocksAndMarkers();
     OnRoundEnded(true);
-    if (game_state == FREE_MOVES && startingFormation[0].empty() && playerTurns.size() == 52)
-        stateTransition = true;
+    if (State() == FREE_MOVES && state_.startingFormation[0].empty() &&
+        state_.playerTurns.size() == 52)
+        state_.stateTransition = true;
 }
 
 void GameManager::HandOverWithoutTurns() {
-    if (game_type == PRACTICE || (game_type == VERSUS_AI && HasComputer(0))) return;
-    if (game_state == PLACE_KINGS) {
+    if (Mode() == PRACTICE || (Mode() == VERSUS_AI && HasComputer(0))) return;
+    if (State() == PLACE_KINGS) {
         OnRoundEnded(false);
-    } else if (game_state == FREE_MOVES) {
-        player = 1;
+    } else if (State() == FREE_MOVES) {
+        state_.live.player = 1;
         OnRoundEnded(false);
     }
 }
 
 bool GameManager::IsScriptOnlyUndo() const {
-    return game_type == TUTORIAL ||
-           (game_type == PUZZLE && puzzle != nullptr && !puzzle->HasFreeMoves());
+    return Mode() == TUTORIAL || (Mode() == PUZZLE && puzzle != nullptr && !puzzle->HasFreeMoves());
 }
 
 bool GameManager::PrepareUndo() {
-    if (game_type == ONLINE) {
+    if (Mode() == ONLINE) {
         if (platform::Engine::HasCurrent())
             platform::Engine::Get().timers.Cancel(this, ONLINE_SEND_TIMER);
         canUndo = false;
@@ -66,19 +65,18 @@ bool GameManager::PrepareUndo() {
     }
     DeselectTable();
     // A script's own entries are taken back only after a wrong entry of the person.
-    return !IsScriptOnlyUndo() ||
-           (game_state != ENDED && puzzle != nullptr && puzzle->HasBadMove());
+    return !IsScriptOnlyUndo() || (State() != ENDED && puzzle != nullptr && puzzle->HasBadMove());
 }
 
 PlayerTurns GameManager::TakeBackNewestTurn() {
-    const PlayerTurns turn = playerTurns.back();
-    playerTurns.pop_back();
+    const PlayerTurns turn = state_.playerTurns.back();
+    state_.playerTurns.pop_back();
     if (IsScriptOnlyUndo() && !HasComputer(turn.piece->owner)) puzzle->ResetMove();
     if (ANIM_movePiece != 0) {
         StopAnimation();
         landing_ = {};
-    } else if (HasComputer(player)) {
-        CPU[player]->StopMove();
+    } else if (HasComputer(Player())) {
+        CPU[Player()]->StopMove();
     }
     if (turn.promoted != nullptr) {
         MoveToContainer(turn.promoted, PieceContainer::PROMOTED);
@@ -100,88 +98,83 @@ PlayerTurns GameManager::TakeBackNewestTurn() {
 }
 
 void GameManager::TakeBackComputerTurn() {
-    if (!playerTurns.empty()) {
+    if (!state_.playerTurns.empty()) {
         Undo();
         return;
     }
     // The computer's turn was the first of the game: hand over as at the start, so that
     // it plays its turn again instead of leaving the turn unassigned.
-    player = game_state == PLACE_KINGS ? 0 : 1;
+    state_.live.player = State() == PLACE_KINGS ? 0 : 1;
     RestoreClocksAndMarkers();
     OnRoundEnded(false);
 }
 
 void GameManager::ReopenPhase(int side) {
-    if (game_state == ENDED) {
+    if (State() == ENDED) {
         // The game goes on; a game that ended during the placement phase (on time, or with
         // no square left) goes back to it by the rules of an undo in the free moves.
-        game_state = FREE_MOVES;
-        gameEndedReason.reset();
+        state_.live.game_state = FREE_MOVES;
+        state_.endReason.reset();
         state_.drawCause.reset();
         Notify(&GameObserver::OnMenu, false);
     }
-    if (game_state == FREE_MOVES) {
+    if (State() == FREE_MOVES) {
         // Reopen the placement phase only when the side placed its pieces by hand; a game
         // from formations with fewer pieces would otherwise end at the next hand-over.
-        if (capturedPieces.empty() && piecesCount[side] <= MAX_PLACED_PIECES - 1 &&
-            game_type != PUZZLE && startingFormation[side].empty())
-            game_state = PLACE_PIECES;
+        if (state_.capturedPieces.empty() &&
+            state_.live.table.piecesCount[side] <= MAX_PLACED_PIECES - 1 &&
+            state_.live.game_type != PUZZLE && state_.startingFormation[side].empty())
+            state_.live.game_state = PLACE_PIECES;
     }
-    if (game_state == PLACE_PIECES && live.KingSquare(side).x < 0) game_state = PLACE_KINGS;
+    if (State() == PLACE_PIECES && state_.live.KingSquare(side).x < 0)
+        state_.live.game_state = PLACE_KINGS;
 }
 
 void GameManager::RestoreClocksAndMarkers() {
-    const GameSettings* settings = Settings();
+    const GameChoices* settings = Settings();
     const float start = settings != nullptr ? static_cast<float>(settings->gameTimer) : 0.0f;
-    if (playerTurns.empty()) {
+    if (state_.playerTurns.empty()) {
         HideLastMoveMarkers();
         if (useTimers) {
-            timers = {start, start};
-            ShowClock(player);
+            state_.timers = {start, start};
+            ShowClock(Player());
         }
         return;
     }
-    const PlayerTurns& newest = playerTurns.back();
+    const PlayerTurns& newest = state_.playerTurns.back();
     ShowLastMoveMarkers(newest);
     if (!useTimers) return;
     const int side = newest.piece->owner;
-    timers[side] = newest.time;
+    state_.timers[side] = newest.time;
     ShowClock(side);
-    if (playerTurns.size() > 1) {
-        const PlayerTurns& second = playerTurns[playerTurns.size() - 2];
-        timers[second.piece->owner] = second.time;
+    if (state_.playerTurns.size() > 1) {
+        const PlayerTurns& second = state_.playerTurns[state_.playerTurns.size() - 2];
+        state_.timers[second.piece->owner] = second.time;
         ShowClock(second.piece->owner);
     } else {
-        timers[OtherPlayer(side)] = start;
+        state_.timers[OtherPlayer(side)] = start;
         ShowClock(OtherPlayer(side));
     }
 }
 
 void GameManager::UndoMove(const PlayerTurns& turn) {
-    const Vec3i to = turn.destinationPos, from = turn.originalPos;
-    live.SetCell(to, nullptr);
-    live.SetCell(from, turn.piece);
+    state_.live.UndoTurn(turn);
 }
 
 void GameManager::UndoCapture(const PlayerTurns& turn) {
-    const Vec3i to = turn.destinationPos, from = turn.originalPos;
-    live.SetCell(from, turn.piece);
-    Piece* captured = turn.otherPiece;
-    live.SetCell(to, captured);
-    MoveToContainer(captured, PieceContainer::BOARD);
-    piecesCount[captured->owner] += 1;
+    state_.live.UndoTurn(turn);
+    MoveToContainer(turn.otherPiece, PieceContainer::BOARD);
 }
 
 void GameManager::UndoSpawn(const PlayerTurns& turn) {
     const Vec3i at = turn.originalPos;
     Piece* piece = turn.piece;
-    live.SetCell(at, nullptr);
+    state_.live.UndoTurn(turn);
     MoveToContainer(piece, PieceContainer::UNPLACED);
-    unassignedPieces[piece->owner].Add(piece);
+    state_.unassignedPieces[piece->owner].Add(piece);
     DeselectTable();
     UpdateSpawnMenu(piece->owner);
-    piecesCount[piece->owner] -= 1;
-    if (HasComputer(piece->owner) && piecesCount[piece->owner] <= 16)
+    if (HasComputer(piece->owner) && state_.live.table.piecesCount[piece->owner] <= 16)
         CPU[piece->owner]->OnUndo({at.x, at.y});
 }
 

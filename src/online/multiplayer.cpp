@@ -3,6 +3,7 @@
 #include "game/game_manager.h"
 #include "game/message_dialog.h"
 #include "online/online_settings.h"
+#include "online/turn_payload.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/shared_instance.h"
@@ -164,6 +165,10 @@ void Multiplayer::SendData(const std::string& data) {
     if (data != REMATCH_VOTE && onRelaySent) onRelaySent(data);
 }
 
+void Multiplayer::SendTurn(const PlayerTurns& turn) {
+    SendData(FormatTurnPayload(turn));
+}
+
 bool Multiplayer::VoteRematch(int id) {
     if (id != 0 && id != 1) return false;
     if (rematch[id]) return false;
@@ -182,7 +187,7 @@ bool Multiplayer::VoteRematch(int id) {
 }
 
 bool Multiplayer::VoteRematch() {
-    return GameManager::instance != nullptr && VoteRematch(GameManager::instance->MULTIPLAYER_id);
+    return GameManager::instance != nullptr && VoteRematch(GameManager::instance->MultiplayerId());
 }
 
 void Multiplayer::MakeNextMove(int curentmove) {
@@ -384,7 +389,7 @@ void Multiplayer::ResendNewestMove() {
     if (game == nullptr || game->Turns().empty()) return;
     // Only the client's own newest turn is sent again, and only once per connection.
     const PlayerTurns& newest = game->Turns().back();
-    if (newest.piece == nullptr || newest.piece->owner != game->MULTIPLAYER_id) return;
+    if (newest.piece == nullptr || newest.piece->owner != game->MultiplayerId()) return;
     if (sentTurns_ == game->GetTotalMoves()) return;
     game->MULTIPLAYER_MakeMove();
 }

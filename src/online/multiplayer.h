@@ -75,7 +75,7 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
     void Reconnect();
     void Connect();
     bool Validate();
-    void SendData(const std::string& data) override;
+    void SendData(const std::string& data);
     bool VoteRematch(int id);
     void MakeNextMove(int curentmove) override;
     void CancelSearch();
@@ -110,6 +110,7 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
     bool IsPrivateRoom() const override { return privateRoom; }
     int PlayerId() const override { return playerid; }
     std::string PlayerName(int side) const override;
+    void SendTurn(const PlayerTurns& turn) override;
 
   private:
     void ShowDialog(int id, int message, int accept, int decline, bool load);

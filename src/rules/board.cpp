@@ -23,22 +23,6 @@ void Board::UpdateBoard(const Table& liveTable, const std::array<Vec2i, 2>& king
     piecesCount = counts;
 }
 
-bool Board::AddPiece(Piece* piece, int x, int y, int z) {
-    if (piece == nullptr || z < 0 || z >= TOWER_TIERS || !ValidatePos(x, y)) return false;
-    table[x][y][z] = piece;
-    piecesCount[piece->owner] += 1;
-    if (piece->type == KING) kingPos[piece->owner] = {x, y};
-    return true;
-}
-
-Piece* Board::RemovePiece(Vec2i square) {
-    const auto [top, tier] = GetPieceWithTier(square.x, square.y);
-    if (top == nullptr) return nullptr;
-    table[square.x][square.y][tier] = nullptr;
-    piecesCount[top->owner] -= 1;
-    return top;
-}
-
 Piece* Board::RemovePiece(Vec3i pos) {
     if (ValidatePos(pos.x, pos.y) && pos.z >= 0 && pos.z < TOWER_TIERS)
         table[pos.x][pos.y][pos.z] = nullptr;

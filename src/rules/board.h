@@ -39,12 +39,24 @@ class Board {
     // Stores the piece in the cell (overwriting), counts it and tracks a king's square; false,
     // changing nothing, for a tier outside 0..2 or a square off the board.
     bool AddPiece(Piece* piece, Vec3i pos) { return AddPiece(piece, pos.x, pos.y, pos.z); }
-    bool AddPiece(Piece* piece, int x, int y, int z);
+    bool AddPiece(Piece* piece, int x, int y, int z) {
+        if (piece == nullptr || z < 0 || z >= TOWER_TIERS || !ValidatePos(x, y)) return false;
+        table[x][y][z] = piece;
+        piecesCount[piece->owner] += 1;
+        if (piece->type == KING) kingPos[piece->owner] = {x, y};
+        return true;
+    }
     // The two removals count differently, as the rules state them: by square, the top piece is
     // taken off and uncounted (a piece leaving the board); by cell, exactly that cell is cleared
     // and the counts stay (a piece lifted within the board).
     // Takes the top piece off the square and uncounts it; null for an empty square.
-    Piece* RemovePiece(Vec2i square);
+    Piece* RemovePiece(Vec2i square) {
+        const auto [top, tier] = GetPieceWithTier(square.x, square.y);
+        if (top == nullptr) return nullptr;
+        table[square.x][square.y][tier] = nullptr;
+        piecesCount[top->owner] -= 1;
+        return top;
+    }
     // Clears exactly that cell (counts unchanged); returns null.
     Piece* RemovePiece(Vec3i pos);
 

@@ -58,54 +58,23 @@ int BoardView::GetAvailablePiecesCount(int currentPlayer) const {
 }
 
 Piece* BoardView::MovePiece(Piece* piece, Vec2i pos, int z, Vec2i newpos, bool* applied) {
-    if (applied != nullptr) *applied = false;
-    if (piece == nullptr || !table.ValidatePos(pos) || !table.ValidatePos(newpos)) return nullptr;
-    auto [other, otherTier] = table.GetPieceWithTier(newpos.x, newpos.y);
-    const bool capture = other != nullptr && other->owner != piece->owner;
-    // A move onto a full own tower has no cell to land on: refused without change.
-    if (!capture && otherTier + 1 >= TOWER_TIERS) return nullptr;
-    if (applied != nullptr) *applied = true;
-
-    table.RemovePiece(pos);
-    TURN_TYPE type = MOVE;
-    int destinationTier = otherTier + 1;
-    if (capture) {
-        destinationTier = otherTier;
-        table.AddPiece(piece, newpos.x, newpos.y, otherTier);
-        table.piecesCount[other->owner] -= 1;
-        type = CAPTURE;
-    } else {
-        table.AddPiece(piece, newpos.x, newpos.y, destinationTier);
-        other = nullptr;
-    }
-    turns.emplace_back(type, piece, Vec3i{pos.x, pos.y, z},
-                       Vec3i{newpos.x, newpos.y, destinationTier}, other, nullptr);
+    const bool made = DoMove(piece, {pos.x, pos.y, z}, newpos, turns);
+    if (applied != nullptr) *applied = made;
+    if (!made) return nullptr;
     UpdateBoardStats();
-    return other;
+    return turns.back().otherPiece;
 }
 
 bool BoardView::SpawnPiece(Piece* piece, Vec2i newPos) {
-    const int tier = table.GetTowerTier(newPos.x, newPos.y) + 1;
-    if (!table.AddPiece(piece, newPos.x, newPos.y, tier)) return false;
-    turns.emplace_back(NEW_PIECE, piece, Vec3i{newPos.x, newPos.y, tier}, Vec3i{}, nullptr,
-                       nullptr);
+    if (!DoDrop(piece, newPos, turns)) return false;
     UpdateBoardStats();
     return true;
 }
 
 void BoardView::Undo() {
     if (turns.empty()) return;
-    const PlayerTurns t = turns.back();
+    UndoTurn(turns.back());
     turns.pop_back();
-    // The turn's piece is the top of its tower now: taking it off by its square uncounts it,
-    // and putting a piece back counts it, so every count comes out as it was.
-    if (t.type == NEW_PIECE) {
-        table.RemovePiece(Vec2i{t.originalPos.x, t.originalPos.y});
-        return;
-    }
-    table.RemovePiece(Vec2i{t.destinationPos.x, t.destinationPos.y});
-    table.AddPiece(t.piece, t.originalPos);
-    if (t.type == CAPTURE) table.AddPiece(t.otherPiece, t.destinationPos);
 }
 
 }  // namespace stackmate

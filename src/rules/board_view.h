@@ -97,9 +97,11 @@ class BoardView : public Position {
     void DeriveMovesOf(int side, bool capturesOnly, std::span<const Vec2i> squares);
     void CalculateMovablePieces();
 
-    // Apply and undo. An applied move or drop is recorded in `turns` and recomputes the derived
-    // state; a refused one (a square off the board, a full tower to land on) changes nothing and
-    // records nothing, so the caller must not Undo it.
+    // Apply and undo, through the position's one make and undo (DoMove, DoDrop, UndoTurn): a
+    // board copy never promotes and never changes a reserve. An applied move or drop is recorded
+    // in `turns` and recomputes the derived state; a refused one (a square off the board, a mover
+    // that is not the top of `pos`, a full tower to land on) changes nothing and records nothing,
+    // so the caller must not Undo it.
     // Returns the captured piece (null when none); `applied`, when given, says whether the move
     // was made.
     Piece* MovePiece(Piece* piece, Vec2i pos, int z, Vec2i newpos, bool* applied = nullptr);

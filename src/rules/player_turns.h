@@ -18,11 +18,6 @@ enum TURN_TYPE : int {
     CAPTURE = 2,    // a piece moves onto an enemy top piece and takes its place
 };
 
-// Message numbers of the move notation.
-inline constexpr int MESSAGE_NEW_PIECE_NOTATION = 99;
-inline constexpr int MESSAGE_MOVE_NOTATION = 100;
-inline constexpr int MESSAGE_CAPTURE_NOTATION = 101;
-
 // The record of one turn of a game.
 struct PlayerTurns {
     TURN_TYPE type = NEW_PIECE;
@@ -47,16 +42,10 @@ struct PlayerTurns {
           promoted(promoted) {}
 
     void SetTimer(float t) { time = t; }
-
-    // The one-line notation of the turn through the message table (messages 99, 100, 101).
-    std::string Move2String() const;
 };
 
-// The notation of a turn of `type` by the piece of picture index `picture` (kind + 14 x owner)
-// from `from` (a drop's square) to `to`, taking the piece of `capturedPicture` in a capture.
-// A plain move's text ends without the blank that message 100 receives in place of a capture.
-std::string TurnNotation(TURN_TYPE type, long long picture, Vec3i from, Vec3i to,
-                         long long capturedPicture);
+// The turn's one-line notation for the move log, Move2String, is written through the message
+// table: settings/turn_notation.h.
 
 // A square as the notation writes it: the file letter and the rank number ("B3" is x 2, y 1).
 std::string SquareName(Vec2i square);

@@ -8,6 +8,7 @@
 #include "rules/board.h"
 #include "rules/compiled_patterns.h"
 #include "rules/piece.h"
+#include "rules/player_turns.h"
 #include "rules/restrictions.h"
 #include "rules/rule_form.h"
 #include "rules/rules_constants.h"
@@ -55,6 +56,31 @@ class Position {
         patterns_ = patterns != nullptr ? patterns : &RulePatterns::Empty();
     }
     bool IsMoveAdditive(int type, int i, int tier) const;
+
+    // ----- making and taking back a turn -----
+    // The one make and undo of a turn on the table, used by board copies, the live table, the
+    // game and the search. They keep the counts and the kings' squares; a turn made is recorded
+    // at the back of the caller's history. The derived state (attacks, moves) is not recomputed.
+    //
+    // Whether `piece` moving to `to` is promoted: a pawn ending on its promotion rows of the
+    // 8 by 8 board, in a form that promotes (rule_form.h).
+    bool Promotes(const Piece& piece, Vec2i to) const;
+    // Moves `piece`, the top of the square of `from` (whose tier, from.z, is recorded), to `to`:
+    // onto an empty square (tier 0), onto an own tower (on top) or onto an enemy top, which is
+    // captured (it leaves the table and its owner's count). When the move promotes, `promoted`
+    // (the caller's supply of promoted pawns) lands in the pawn's place and the pawn leaves the
+    // table. False, with nothing changed or recorded, for a square off the board, a mover that
+    // is not the top of `from`, a move onto its own square or onto a full own tower.
+    bool DoMove(Piece* piece, Vec3i from, Vec2i to, std::vector<PlayerTurns>& history,
+                Piece* promoted = nullptr);
+    // Puts `piece` on top of the tower of `to` (counted); false, with nothing changed or
+    // recorded, for no piece, a square off the board or a full tower. The reserve is the
+    // caller's.
+    bool DoDrop(Piece* piece, Vec2i to, std::vector<PlayerTurns>& history);
+    // Takes back `turn`, the newest turn made on this table: the mover (the pawn of a promotion)
+    // goes back to its cell, a captured piece to its own, a drop leaves the table; the counts
+    // and the kings' squares come out as they were before the turn.
+    void UndoTurn(const PlayerTurns& turn);
 
     // ----- attacks and check -----
     void ResetAttacks();

@@ -52,6 +52,11 @@ constexpr bool CheckLinesOfSideToMove(RuleForm f) {
 constexpr bool FortressSparesRaisedKing(RuleForm f) {
     return Live(f);
 }
+// Live: a pawn ending a move on a promotion row of the 8 by 8 board is replaced by a promoted
+// pawn. Copy: a board copy never promotes.
+constexpr bool PromotesPawns(RuleForm f) {
+    return Live(f);
+}
 // Copy: drops onto a square from which the piece would attack the king are removed in free
 // play too. Live: only in the placement phase.
 constexpr bool ChessSpawnRemovalInFreePlay(RuleForm f) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/game_modes.h"
+#include "rules/formats_and_modes.h"
 
 namespace stackmate {
 

@@ -1,7 +1,7 @@
 #include "server/canonical_turn.h"
 
-#include "game/turn_payload.h"
 #include "online/protocol.h"
+#include "online/turn_payload.h"
 
 namespace stackmate::server {
 

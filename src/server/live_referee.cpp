@@ -1,8 +1,8 @@
 #include "server/live_referee.h"
 
 #include "game/game_manager.h"
-#include "game/remote_turn.h"
 #include "game/replay_file.h"
+#include "online/remote_turn.h"
 #include "rules/authored_data.h"
 #include "settings/game_settings.h"
 
@@ -12,19 +12,23 @@ namespace {
 
 class LiveReferee : public Referee {
   public:
-    LiveReferee(const RulesData& data, int variant)
-        : game_(GameManager::Standalone{}), variant_(variant) {
+    LiveReferee(const RulesData& data, int variant) : game_(GameManager::Standalone{}) {
+        // A game placed by hand, of this room's variant (whose 8 by 8 board plays its fixed
+        // formation), without clocks.
+        choices_.gamemode = VERSUS_PLAYER;
+        choices_.gameType = variant;
+        choices_.tiles = FormatTiles(variant);
+        choices_.formationType = variant == SMALL_BOARD_FORMAT ? 1 : 0;
+        game_.UseSettings(choices_);
         game_.UseFormat(VERSUS_PLAYER, variant);
-        game_.pieceType = data.standard;
-        game_.REVISED_pieceType = data.revised;
-        if (variant == 2) game_.REVISED_AdjustPieceMoves();
+        game_.SetPatternTables(data.standard, data.revised);
+        if (variant == REVISED_FORMAT) game_.REVISED_AdjustPieceMoves();
         game_.UsePatterns();
-        game_.rememberLastSpawn = false;
+        game_.SetRememberLastSpawn(false);
         game_.CreatePieceSets(data.set);
     }
 
     void NewGame(bool keepFormations) override {
-        PrepareSettings();
         if (!started_) {
             started_ = true;
             game_.OnGameStarted(false);
@@ -41,7 +45,6 @@ class LiveReferee : public Referee {
     RefereeVerdict Play(int seat, const TurnPayload& turn) override {
         RefereeVerdict verdict;
         if (IsEnded() || seat != game_.Player()) return verdict;
-        PrepareSettings();
         verdict.accepted = PlayLegalTurn(game_, turn);
         if (verdict.accepted && IsEnded()) {
             verdict.ended = true;
@@ -55,7 +58,6 @@ class LiveReferee : public Referee {
     }
 
     std::string ReplayText(const std::array<std::string, 2>& names) const override {
-        PrepareSettings();
         ReplayFile file = game_.BuildReplayFile();
         file.names = names;
         return FormatReplayFile(file);
@@ -70,36 +72,12 @@ class LiveReferee : public Referee {
         return "repetition";
     }
 
-    // The controller reads the settings of the next game at its start and restart: a game
-    // placed by hand, of this room's variant. The server runs one thread, so the shared
-    // settings are this room's for the call.
-    void PrepareSettings() const {
-        GameSettings* settings = GameSettings::instance;
-        if (settings == nullptr) return;
-        settings->gamemode = VERSUS_PLAYER;
-        settings->gameType = variant_;
-        settings->tiles = variant_ == 1 ? 8 : 9;
-        settings->formationType = variant_ == 1 ? 1 : 0;
-        settings->gameTimer = 0;
-        settings->playerTimer = 0;
-        settings->resumed = false;
-    }
-
+    GameChoices choices_;  // the room's own, read at every start and restart
     GameManager game_;
-    int variant_;
     bool started_ = false;
 };
 
 }  // namespace
-
-std::optional<RulesData> LoadRulesData(const std::filesystem::path& dataRoot, std::string& error) {
-    RulesData data;
-    if (!LoadStandardPatterns(dataRoot, data.standard, error) ||
-        !LoadRevisedPatterns(dataRoot, data.revised, error) ||
-        !LoadPieceSetFile(dataRoot, data.set, error))
-        return std::nullopt;
-    return data;
-}
 
 std::unique_ptr<Referee> CreateLiveReferee(const RulesData& data, int variant) {
     return std::make_unique<LiveReferee>(data, variant);

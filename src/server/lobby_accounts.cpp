@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "game/turn_payload.h"
+#include "online/turn_payload.h"
 #include "server/account_names.h"
 #include "server/lobby.h"
 

@@ -2,7 +2,7 @@
 // of a game, the public move clock, spectators, and the figures of /metrics.
 #include <spdlog/spdlog.h>
 
-#include "game/turn_payload.h"
+#include "online/turn_payload.h"
 #include "server/canonical_turn.h"
 #include "server/lobby.h"
 #include "server/process_memory.h"

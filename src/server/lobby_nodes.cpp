@@ -6,7 +6,7 @@
 
 #include <charconv>
 
-#include "game/turn_payload.h"
+#include "online/turn_payload.h"
 #include "server/lobby.h"
 #include "server/remote_peer.h"
 

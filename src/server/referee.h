@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/turn_payload.h"
+#include "online/turn_payload.h"
 
 namespace stackmate::server {
 

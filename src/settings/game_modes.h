@@ -1,35 +1,10 @@
 #pragma once
 
+// The formats, the game's state and its mode are the rules' vocabulary; the game flow adds
+// how a game ends and how it is viewed.
+#include "rules/formats_and_modes.h"
+
 namespace stackmate {
-
-// The rule formats: the standard rules, the 8 by 8 variant with its fixed formation, and the
-// revised move patterns and rules.
-enum RULES_FORMAT : int { STANDARD_FORMAT = 0, SMALL_BOARD_FORMAT = 1, REVISED_FORMAT = 2 };
-
-// The board sides: 9 by 9, and 8 by 8 in the small-board format.
-inline constexpr int STANDARD_TILES = 9;
-inline constexpr int SMALL_BOARD_TILES = 8;
-
-// The board side a format is played on.
-constexpr int FormatTiles(int format) {
-    return format == SMALL_BOARD_FORMAT ? SMALL_BOARD_TILES : STANDARD_TILES;
-}
-
-// The state of a game.
-enum GAME_STATE : int { PLACE_KINGS = 0, PLACE_PIECES = 1, FREE_MOVES = 2, ENDED = 3 };
-
-// The mode of a game; the value GameSettings.gamemode carries into the game scene.
-enum GAME_TYPE : int {
-    PRACTICE = 0,
-    VERSUS_PLAYER = 1,
-    VERSUS_AI = 2,
-    REPLAY = 3,
-    ONLINE = 4,
-    PUZZLE = 5,
-    TUTORIAL = 6,
-    BUILDMODE = 7,
-    AI_BATTLE = 8,
-};
 
 // Why a game ended (REPETITION stands for every draw).
 enum GAME_ENDED : int { MATE = 0, REPETITION = 1, OUT_OF_TIME = 2, LEAVE = 3, CONCEDE = 4 };

@@ -8,16 +8,10 @@
 
 namespace stackmate {
 
-// The choices for the next game, carried from the main menu into the game scene. The setters
-// that name a stored key also write it to the engine's preference store.
-//
-// One object serves the whole process: the first one created becomes `instance`; a later one
-// is inert (it never becomes `instance`). Create() makes the shared one under the persistent
-// root of the current engine, so it survives scene changes.
-class GameSettings : public platform::Node::Attachment {
-  public:
-    static GameSettings* instance;
-
+// The choices a game is set up from: the mode, the formations, the clocks, the rules variant,
+// the computer levels. The menus keep them in the process-wide GameSettings; a game that runs
+// without the menus (the server's referee) is given a value of its own.
+struct GameChoices {
     int gamemode = 0;       // a GAME_TYPE
     int player = -1;        // the person's side against the computer; -1 = random
     int formationType = 0;  // 0 placed by hand, 1 generated, 2 the saved formationFile
@@ -30,6 +24,13 @@ class GameSettings : public platform::Node::Attachment {
     int tiles = 9;
     int gameType = 0;  // rules variant: 0 standard, 1 the 8x8 variant, 2 revised patterns
     bool resumed = false;
+    // A replay or puzzle file read instead of the named one (a finished game opened for its
+    // review, a position opened on the analysis board).
+    std::string sourcePath;
+    // The replay is reviewed as soon as it is open; the puzzle is an analysis board (the person
+    // plays both sides, Master analyses).
+    bool review = false;
+    bool analysis = false;
     int difficulty = 0;
     int difficulty_2 = 0;
     // The computer levels offered: the generations' difficulties 0 .. 3 (Beginner to Hard),
@@ -41,6 +42,17 @@ class GameSettings : public platform::Node::Attachment {
     int tutorDifficulty = -1;
     // The Master player's time per move in milliseconds (200 .. 10000).
     int masterMoveTime = 1000;
+};
+
+// The choices for the next game, carried from the main menu into the game scene. The setters
+// that name a stored key also write it to the engine's preference store.
+//
+// One object serves the whole process: the first one created becomes `instance`; a later one
+// is inert (it never becomes `instance`). Create() makes the shared one under the persistent
+// root of the current engine, so it survives scene changes.
+class GameSettings : public platform::Node::Attachment, public GameChoices {
+  public:
+    static GameSettings* instance;
 
     // Timer options 0 to 4 in seconds: the game clock and the per-move increment.
     static constexpr std::array<int, 5> GAME_TIMER_OPTIONS{0, 300, 900, 1800, 3600};

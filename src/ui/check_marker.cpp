@@ -1,6 +1,6 @@
 #include "ui/check_marker.h"
 
-#include "game/markers.h"
+#include "scene/markers.h"
 #include "ui/hud_widgets.h"
 
 namespace stackmate {

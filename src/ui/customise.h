@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "game/looks.h"
 #include "platform/camera.h"
 #include "platform/node.h"
+#include "scene/looks.h"
 
 namespace stackmate {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "game/board_space.h"
-#include "game/looks.h"
-#include "game/markers.h"
 #include "platform/pictures.h"
 #include "rules/vec.h"
+#include "scene/board_space.h"
+#include "scene/looks.h"
+#include "scene/markers.h"
 #include "settings/language.h"
 #include "ui/customise.h"
 #include "ui/menu_controls.h"

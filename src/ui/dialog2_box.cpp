@@ -9,8 +9,8 @@ namespace stackmate {
 Dialog2Box::~Dialog2Box() {
     if (Multiplayer::instance != nullptr && Multiplayer::instance->dialog == this)
         Multiplayer::instance->dialog = nullptr;
-    if (GameManager::instance != nullptr && GameManager::instance->messageDialog == this)
-        GameManager::instance->messageDialog = nullptr;
+    if (GameManager::instance != nullptr && GameManager::instance->GetMessageDialog() == this)
+        GameManager::instance->SetMessageDialog(nullptr);
     if (subscription_ >= 0 && Dialog2::instance != nullptr)
         Dialog2::instance->OnDialogResponse.Unsubscribe(subscription_);
 }

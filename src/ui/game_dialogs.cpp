@@ -1,7 +1,7 @@
 #include "ui/game_dialogs.h"
 
 #include "game/game_manager.h"
-#include "game/user_interface.h"
+#include "scene/user_interface.h"
 #include "settings/language.h"
 #include "widgets/dialog2.h"
 #include "widgets/input_field.h"
@@ -85,6 +85,7 @@ void ConnectGameDialogs(UserInterface& ui, GameManager& game) {
     ui.operations.saveChallenge = [g](const std::string& name) {
         return g->BUILDMODE_SaveChallenge(name);
     };
+    ui.operations.lastWriteError = [g] { return g->LastWriteError(); };
 }
 
 }  // namespace stackmate

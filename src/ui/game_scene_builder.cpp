@@ -3,26 +3,27 @@
 #include <functional>
 #include <string>
 
-#include "game/ai_battle.h"
 #include "game/board_size_of_file.h"
 #include "game/computer_players_setup.h"
 #include "game/data_file_name.h"
+#include "game/game_data.h"
 #include "game/game_manager.h"
-#include "game/looks.h"
-#include "game/piece_nodes.h"
 #include "game/puzzle.h"
 #include "game/replay.h"
-#include "game/user_interface.h"
-#include "game/views.h"
 #include "online/multiplayer.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 #include "platform/pictures.h"
-#include "rules/authored_data.h"
+#include "scene/ai_battle.h"
+#include "scene/looks.h"
+#include "scene/piece_nodes.h"
+#include "scene/scene_link.h"
+#include "scene/user_interface.h"
+#include "scene/views.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
 #include "settings/sound_manager.h"
+#include "ui/analysis_panel.h"
 #include "ui/dialog2_box.h"
 #include "ui/game_dialogs.h"
 #include "ui/game_scene_layout.h"
@@ -32,34 +33,21 @@
 #include "ui/mode_panels.h"
 #include "ui/move_list.h"
 #include "ui/piece_pictures.h"
+#include "ui/review_panel.h"
+#include "ui/study_launch.h"
 
 namespace stackmate {
 
 namespace {
-
-bool LoadAuthoredData(GameManager& game) {
-    const std::filesystem::path root = platform::Engine::Get().text->Root();
-    std::string error;
-    PieceSet set{};
-    if (!LoadStandardPatterns(root, game.pieceType, error) ||
-        !LoadRevisedPatterns(root, game.REVISED_pieceType, error) ||
-        !LoadPieceSetFile(root, set, error)) {
-        platform::LogError("game scene: " + error);
-        return false;
-    }
-    game.STANDARD_pieceType = game.pieceType;
-    game.CreatePieceSets(set);
-    return true;
-}
 
 // The process-wide online client plays through this scene's controller and shows its dialogs
 // in this scene's message dialog.
 void ConnectOnlineMatch(GameSceneParts& parts, GameManager& game) {
     Multiplayer* online = Multiplayer::instance;
     Dialog2Box& dialog = parts.canvas->Attach<Dialog2Box>();
-    game.messageDialog = &dialog;
+    game.SetMessageDialog(&dialog);
     if (online == nullptr) return;
-    game.multiplayer = online;
+    game.SetOnlineMatch(online);
     online->dialog = &dialog;
     // The HUD answers the search, no-opponent and disconnection dialogs through these; the
     // reconnecting dialog's cancel is answered here.
@@ -87,17 +75,15 @@ GameManager* BuildGameScene(platform::Scene& scene,
     GameSceneParts parts = BuildGameSceneNodes(scene, tiles);
 
     GameManager& game = scene.root.AddChild("GameManager")->Attach<GameManager>();
-    if (game.IsInert() || !LoadAuthoredData(game)) return nullptr;
+    if (game.IsInert() || !LoadGameData(game)) return nullptr;
 
-    game.ConnectScene(parts.table, parts.menus, parts.ui, parts.views);
+    ConnectScene(game, {parts.table, parts.menus, parts.ui, parts.views});
     for (GameObserver* view : parts.GameViews())
         game.AddObserver(*view);
-    game.aiBattle = parts.aiBattle;
-    game.MENU_GameEnded = parts.ui->MENU_GameEnded;
-    game.grid = {parts.grid->Find("0"), parts.grid->Find("1")};
+    game.SetBattleControls(parts.aiBattle);
+    game.SetCoordinateLabels({parts.grid->Find("0"), parts.grid->Find("1")});
     InstallComputerPlayers(game, scene.root);
     UserInterface* ui = parts.ui;
-    game.leaveToMainMenu = [ui] { ui->MainMenu(); };
     ConnectGameDialogs(*ui, game);
     parts.views->showGrid = platform::Engine::Get().preferences->GetInt("Coordinates") != 0;
 
@@ -106,13 +92,23 @@ GameManager* BuildGameScene(platform::Scene& scene,
     // The modes' own pieces: only the mode being started gets its object.
     const int startMode = settings != nullptr ? settings->gamemode : VERSUS_PLAYER;
     if (startMode == REPLAY) {
-        game.replay = &BuildReplayPanel(parts.canvas, game);
+        Replay& replay = BuildReplayPanel(parts.canvas, game);
+        // A finished game opened for its review comes as a file of its own.
+        if (!settings->sourcePath.empty()) replay.sourcePath = settings->sourcePath;
+        game.SetReplay(&replay);
         // Stepping back through a stored game keeps its later turns in view (a resumed game
         // is played on from its newest turn as any game).
         parts.moveList->keepUndoneTurns = !settings->resumed;
     }
-    if (startMode == PUZZLE || startMode == TUTORIAL)
-        game.puzzle = &BuildPuzzlePanel(parts.canvas, game);
+    if (startMode == PUZZLE || startMode == TUTORIAL) {
+        Puzzle& puzzle = BuildPuzzlePanel(parts.canvas, game);
+        // The analysis board's position comes as a file of its own.
+        if (startMode == PUZZLE && settings != nullptr) {
+            puzzle.sourcePath = settings->sourcePath;
+            puzzle.analysis = settings->analysis;
+        }
+        game.SetPuzzle(&puzzle);
+    }
     BuildTipBox(parts.canvas, *ui, game);
     KeyShortcuts& shortcuts = parts.canvas->Attach<KeyShortcuts>();
     shortcuts.root = parts.canvas;
@@ -120,7 +116,7 @@ GameManager* BuildGameScene(platform::Scene& scene,
     shortcuts.Bind(platform::KeyCommand::Hint, "BUTTON_Hint");
     shortcuts.Bind(platform::KeyCommand::StepBack, "REPLAY_Panel/BUTTON_Back");
     shortcuts.Bind(platform::KeyCommand::StepForward, "REPLAY_Panel/BUTTON_Step");
-    game.buildmode = BuildSaveButtons(parts.canvas, *ui);
+    game.SetBuildTools(BuildSaveButtons(parts.canvas, *ui));
     GameSceneLayout& layout = parts.canvas->Attach<GameSceneLayout>();
     layout.canvas = parts.canvas;
     layout.ui = ui;
@@ -134,13 +130,19 @@ GameManager* BuildGameScene(platform::Scene& scene,
     // modes whose tutor never answers a person get no hint button.
     const GAME_TYPE mode = game.Mode();
     if (ui->BUTTON_Hint != nullptr)
-        ui->BUTTON_Hint->active = game.tutor != nullptr && mode != AI_BATTLE && mode != PRACTICE &&
-                                  mode != BUILDMODE && mode != TUTORIAL && mode != REPLAY;
+        ui->BUTTON_Hint->active = game.Tutor() != nullptr && mode != AI_BATTLE &&
+                                  mode != PRACTICE && mode != BUILDMODE && mode != TUTORIAL &&
+                                  mode != REPLAY;
     // A replay being watched has its own controls in the HUD's row (a resumed game has left
     // REPLAY by now and keeps undo and tips).
     if (mode == REPLAY)
         for (platform::Node* button : {ui->BUTTON_Undo, ui->BUTTON_Tips})
             if (button != nullptr) button->active = false;
+    // The review of a replay, the analysis board and the menu's buttons that open them.
+    BuildStudyButtons(parts, game);
+    if (mode == REPLAY) parts.canvas->Attach<ReviewPanel>().Build(parts, game);
+    if (mode == PUZZLE && settings != nullptr && settings->analysis)
+        parts.canvas->Attach<AnalysisPanel>().Build(parts, game);
     parts.pieceNodes->Sync();
     return &game;
 }
@@ -158,9 +160,9 @@ void StartGameScene(platform::Engine& engine, GAME_TYPE mode, bool autoPlay) {
 
 void StartBattleAutoPlay() {
     GameManager* game = GameManager::instance;
-    if (game != nullptr && game->Mode() == AI_BATTLE && game->aiBattle != nullptr &&
-        !game->aiBattle->autoPlay)
-        game->aiBattle->SetAutoPlay();
+    BattleControls* controls = game != nullptr ? game->GetBattleControls() : nullptr;
+    if (controls != nullptr && game->Mode() == AI_BATTLE && !controls->IsAutoPlay())
+        controls->SetAutoPlay();
 }
 
 }  // namespace stackmate

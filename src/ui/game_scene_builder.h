@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "game/game_scene.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "settings/game_modes.h"
@@ -10,9 +11,6 @@
 namespace stackmate {
 
 class GameManager;
-
-// The index of the game scene.
-inline constexpr int GAME_SCENE = 1;
 
 // Builds the game scene from the settings of the next game: the controller with both sides'
 // piece sets in the unplaced container and the move patterns, the board, the reserve menus,

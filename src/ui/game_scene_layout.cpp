@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "game/user_interface.h"
-#include "game/views.h"
 #include "platform/engine.h"
+#include "scene/user_interface.h"
+#include "scene/views.h"
 #include "ui/captured_pieces.h"
 #include "ui/move_list.h"
 #include "ui/piece_pictures.h"
@@ -55,6 +55,8 @@ void GameSceneLayout::Apply(platform::Vec2 window) {
     PlaceSides();
     PlaceToolbar();
     RenderForSquares(window);
+    for (const auto& listener : onApplied)
+        listener(layout_);
 }
 
 void GameSceneLayout::PlaceHud() {

@@ -5,8 +5,8 @@
 #include "game/game_manager.h"
 #include "game/puzzle.h"
 #include "game/replay.h"
-#include "game/user_interface.h"
 #include "platform/engine.h"
+#include "scene/user_interface.h"
 #include "settings/language.h"
 #include "ui/hud_widgets.h"
 

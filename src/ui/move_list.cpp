@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "settings/turn_notation.h"
 #include "ui/hud_widgets.h"
 #include "widgets/dialog2.h"
 
@@ -113,7 +114,7 @@ void MoveList::OnTurns(const std::vector<PlayerTurns>& turns) {
         for (size_t i = same; i < turns.size(); ++i) {
             const PlayerTurns& t = turns[i];
             sources_.push_back({t.type, t.piece, t.originalPos, t.destinationPos, t.otherPiece});
-            entries_.push_back(std::to_string(i + 1) + ". " + t.Move2String());
+            entries_.push_back(std::to_string(i + 1) + ". " + Move2String(t));
         }
     }
     ScrollToCurrent();
@@ -149,7 +150,15 @@ int MoveList::LastFirstRow() const {
 
 std::string MoveList::CellText(int row, int column) const {
     const size_t entry = static_cast<size_t>((firstRow_ + row) * columns_ + column);
-    return entry < entries_.size() ? entries_[entry] : std::string();
+    if (entry >= entries_.size()) return {};
+    if (entry < notes_.size() && !notes_[entry].empty())
+        return entries_[entry] + " " + notes_[entry];
+    return entries_[entry];
+}
+
+void MoveList::SetNotes(std::vector<std::string> notes) {
+    notes_ = std::move(notes);
+    Show();
 }
 
 bool MoveList::CellHighlighted(int row, int column) const {

@@ -7,12 +7,12 @@
 #include <map>
 #include <utility>
 
-#include "game/looks.h"
-#include "game/piece_nodes.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/text_resources.h"
 #include "rules/piece_kind.h"
+#include "scene/looks.h"
+#include "scene/piece_nodes.h"
 #include "ui/piece_art.h"
 
 namespace stackmate {

@@ -1,9 +1,9 @@
 // The main menu's rules pages: two pages of text, a page per piece kind with its moves per tier
 // drawn from the pattern table, the promoted pawn, two closing pages; and the swipe hint.
-#include "game/looks.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "rules/authored_data.h"
+#include "scene/looks.h"
 #include "settings/format.h"
 #include "settings/language.h"
 #include "settings/preferences.h"

@@ -6,6 +6,7 @@
 #include "rules/player_turns.h"
 #include "rules/turn_lines.h"
 #include "settings/language.h"
+#include "settings/turn_notation.h"
 #include "support/headless_test.h"
 
 namespace stackmate {
@@ -55,8 +56,8 @@ TEST_F(NotationTest, EveryKindOfTurnReadsTheSameWayInTheLogAndOnATerminal) {
          "KNIGHT:0 B3/2-C5/2 xPAWN:1"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.turn.Move2String(), c.log) << c.what;
-        EXPECT_EQ(PlainNotation(c.turn.Move2String()), c.plain) << c.what;
+        EXPECT_EQ(Move2String(c.turn), c.log) << c.what;
+        EXPECT_EQ(PlainNotation(Move2String(c.turn)), c.plain) << c.what;
     }
     EXPECT_EQ(SquareName({0, 0}), "A1");
     EXPECT_EQ(SquareName({8, 4}), "E9");

@@ -1,6 +1,8 @@
 // Applying moves and drops to a board copy, taking them back, and cloning.
 #include "rules_fixture.h"
 
+#include "rules/live/live_position.h"
+
 namespace stackmate::test {
 namespace {
 
@@ -105,6 +107,8 @@ TEST_F(ApplyUndo, RefusedApplyIsReportedSoTheCallerDoesNotUndoARealTurn) {
         {"drop off the board", true, {}, {9, 0}},
         {"move onto a full own tower", false, {3, 2}, {2, 2}},
         {"move off the board", false, {3, 2}, {3, -1}},
+        {"move of a piece that is not the top of its square", false, {4, 1}, {5, 2}},
+        {"move onto its own square", false, {3, 2}, {3, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,6 +132,71 @@ TEST_F(ApplyUndo, RefusedApplyIsReportedSoTheCallerDoesNotUndoARealTurn) {
     view.Undo();
     EXPECT_EQ(view.table.table, before.table);
     EXPECT_EQ(view.turns.size(), 1u);
+}
+
+// The one make and undo serves both forms; only the live table promotes, and only on the
+// 8 by 8 board.
+TEST_F(ApplyUndo, OnlyTheLiveTableOfTheSmallBoardPromotesAndTheUndoBringsThePawnBack) {
+    struct Case {
+        const char* what;
+        bool live;
+        int tiles;
+        bool capture;
+        bool promotes;
+    };
+    const Case cases[] = {
+        {"live, 8 by 8, onto an empty square", true, SMALL_BOARD_TILES, false, true},
+        {"live, 8 by 8, capturing", true, SMALL_BOARD_TILES, true, true},
+        {"live, 9 by 9", true, STANDARD_TILES, false, false},
+        {"board copy, 8 by 8", false, SMALL_BOARD_TILES, false, false},
+        {"board copy, 8 by 8, capturing", false, SMALL_BOARD_TILES, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LivePosition live(&EdgeRules());
+        BoardView copy(c.tiles, SMALL_BOARD_FORMAT, &EdgeRules());
+        Position& position = c.live ? static_cast<Position&>(live) : copy;
+        position.table.tiles = c.tiles;
+        Piece* pawn = Make(PAWN, 0);
+        Piece* king = Make(KING, 1);
+        Piece* promoted = Make(PROMOTED_PAWN, 0);
+        ASSERT_TRUE(position.table.AddPiece(pawn, 4, 3, 0));
+        ASSERT_TRUE(position.table.AddPiece(king, 7, 7, 0));
+        Piece* enemy = nullptr;
+        if (c.capture) {
+            enemy = Make(SPY, 1);
+            ASSERT_TRUE(position.table.AddPiece(enemy, 5, 3, 0));
+        }
+        const Board before = position.table;
+
+        EXPECT_EQ(position.Promotes(*pawn, {5, 3}), c.promotes);
+        std::vector<PlayerTurns> history;
+        ASSERT_TRUE(position.DoMove(pawn, {4, 3, 0}, {5, 3}, history, promoted));
+        ASSERT_EQ(history.size(), 1u);
+        const PlayerTurns& turn = history.back();
+        EXPECT_EQ(turn.type, c.capture ? CAPTURE : MOVE);
+        EXPECT_EQ(turn.piece, pawn);
+        EXPECT_EQ(turn.otherPiece, enemy);
+        EXPECT_EQ(turn.promoted, c.promotes ? promoted : nullptr);
+        EXPECT_EQ(turn.destinationPos, (Vec3i{5, 3, 0}));
+        EXPECT_EQ(position.table.GetPiece(5, 3), c.promotes ? promoted : pawn);
+        EXPECT_EQ(position.table.GetPiece(4, 3), nullptr);
+        EXPECT_EQ(position.table.piecesCount, (std::array<int, 2>{1, 1}));
+        if (c.live) {
+            EXPECT_EQ(live.Find(c.promotes ? promoted : pawn), (Vec3i{5, 3, 0}));
+            if (c.promotes) {
+                EXPECT_FALSE(live.Find(pawn).has_value());
+            }
+        }
+
+        position.UndoTurn(turn);
+        EXPECT_EQ(position.table.table, before.table);
+        EXPECT_EQ(position.table.piecesCount, before.piecesCount);
+        EXPECT_EQ(position.table.kingPos, before.kingPos);
+        if (c.live) {
+            EXPECT_EQ(live.Find(pawn), (Vec3i{4, 3, 0}));
+        }
+    }
 }
 
 TEST_F(ApplyUndo, UndoLeavesTheDerivedStateStaleUntilTheNextRecompute) {

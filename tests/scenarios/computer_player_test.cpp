@@ -8,9 +8,9 @@
 #include "ai/master/time_control.h"
 #include "game/battle_runner.h"
 #include "game/computer_players_setup.h"
-#include "game/user_interface.h"
 #include "platform/log.h"
 #include "scenarios/game_fixture.h"
+#include "scene/user_interface.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
@@ -59,8 +59,8 @@ class ComputerPlayerGame : public GameFixture {
 
 TEST_F(ComputerPlayerGame, ComputerAnswersOneSecondAfterThePersonAndUndoCancelsTheAnswer) {
     StartAgainstComputer(2, false);
-    ASSERT_EQ(game->CPU[1], players);
-    ASSERT_EQ(game->CPU[0], nullptr);
+    ASSERT_EQ(game->Computer(1), players);
+    ASSERT_EQ(game->Computer(0), nullptr);
 
     PersonMoves();
     engine.Advance(0.9);
@@ -95,7 +95,7 @@ TEST_F(ComputerPlayerGame, EachDifficultyAnswersAndLogsItsThinkingAtDebugLevelOn
     StartAgainstComputer(0, false);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.difficulty);
-        game->CPU_difficulty[1] = c.difficulty;
+        game->SetComputerPlayer(1, game->Computer(1), c.difficulty);
         game->Restart(false);
         platform::LogCapture log;
         PersonMoves();
@@ -112,7 +112,7 @@ TEST_F(ComputerPlayerGame, EachDifficultyAnswersAndLogsItsThinkingAtDebugLevelOn
 
 TEST_F(ComputerPlayerGame, HintShowsInTheInfoLineAndTwiceInATurnWithoutSearchingAgain) {
     StartAgainstComputer(2, true);
-    ASSERT_EQ(game->tutor, players);
+    ASSERT_EQ(game->Tutor(), players);
 
     platform::LogCapture log;
     game->TutorTips();

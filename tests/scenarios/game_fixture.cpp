@@ -6,11 +6,13 @@
 #include <map>
 #include <string>
 
-#include "game/piece_spawner.h"
-#include "game/table.h"
-#include "game/user_interface.h"
 #include "rules/authored_data.h"
 #include "rules/board_view.h"
+#include "scene/ai_battle.h"
+#include "scene/piece_spawner.h"
+#include "scene/scene_link.h"
+#include "scene/table.h"
+#include "scene/user_interface.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
@@ -51,18 +53,17 @@ void GameFixture::StartGame(const Options& options) {
 
     parts = BuildGameSceneNodes(scene, settings.tiles);
     game = &scene.root.Attach<GameManager>();
-    game->pieceType = standard;
-    game->REVISED_pieceType = revised;
+    game->SetPatternTables(standard, revised);
     game->CreatePieceSets(set);
-    game->ConnectScene(parts.table, parts.menus, parts.ui, parts.views);
+    ConnectScene(*game, {parts.table, parts.menus, parts.ui, parts.views});
     for (GameObserver* view : parts.GameViews())
         game->AddObserver(*view);
-    game->aiBattle = parts.aiBattle;
+    game->SetBattleControls(parts.aiBattle);
     ConnectGameController(parts, game);
     if (options.mode == VERSUS_AI && options.computer) {
         aiHost = std::make_unique<GameManagerAIHost>(*game);
         computer = std::make_unique<AI>(aiHost.get());
-        game->sceneComputerPlayer = computer.get();
+        game->SetSceneComputerPlayer(computer.get());
     }
     if (options.beforeStart) options.beforeStart();
     game->Start();
@@ -190,15 +191,15 @@ void GameFixture::ExpectConsistent(bool withBoardView) const {
             for (const Piece* p : queue)
                 EXPECT_EQ(game->ContainerOf(p), PieceContainer::UNPLACED)
                     << "reserve piece " << p->id;
-    if (withBoardView && game->board != nullptr && game->Mode() != PRACTICE &&
+    if (withBoardView && game->GetBoardView() != nullptr && game->Mode() != PRACTICE &&
         game->State() != ENDED) {
-        EXPECT_EQ(game->board->table.table, game->Live().table.table);
-        EXPECT_EQ(game->board->table.piecesCount, game->PiecesCount());
+        EXPECT_EQ(game->GetBoardView()->table.table, game->Live().table.table);
+        EXPECT_EQ(game->GetBoardView()->table.piecesCount, game->PiecesCount());
         // One history order: the board copy's newest turn is at the back, as the controller's.
-        EXPECT_EQ(game->board->turns.size(), game->Turns().size());
-        if (!game->board->turns.empty() && !game->Turns().empty()) {
-            EXPECT_EQ(game->board->turns.back().piece, game->Turns().back().piece);
-            EXPECT_EQ(game->board->turns.back().destinationPos,
+        EXPECT_EQ(game->GetBoardView()->turns.size(), game->Turns().size());
+        if (!game->GetBoardView()->turns.empty() && !game->Turns().empty()) {
+            EXPECT_EQ(game->GetBoardView()->turns.back().piece, game->Turns().back().piece);
+            EXPECT_EQ(game->GetBoardView()->turns.back().destinationPos,
                       game->Turns().back().destinationPos);
         }
     }

@@ -12,21 +12,23 @@ struct GameManagerTestAccess {
     // The piece joins the board container and its owner's count (a king becomes the king).
     static void PutOnTable(GameManager& game, Piece* piece, Vec3i cell) {
         game.MoveToContainer(piece, PieceContainer::BOARD);
-        game.live.SetCell(cell, piece);
-        game.piecesCount[piece->owner] += 1;
-        if (piece->type == KING) game.kings[piece->owner] = piece;
+        game.state_.live.SetCell(cell, piece);
+        game.state_.live.table.piecesCount[piece->owner] += 1;
+        if (piece->type == KING) game.state_.live.kings[piece->owner] = piece;
     }
     // A single piece (no tower) leaves the table as if captured: out of its cell and its
     // owner's count, into the captured container.
     static void TakeOffTable(GameManager& game, Piece* piece) {
-        const std::optional<Vec3i> cell = game.live.Find(piece);
+        const std::optional<Vec3i> cell = game.state_.live.Find(piece);
         if (!cell) return;
-        game.live.SetCell(*cell, nullptr);
+        game.state_.live.SetCell(*cell, nullptr);
         game.MoveToContainer(piece, PieceContainer::CAPTURED);
-        game.piecesCount[piece->owner] -= 1;
+        game.state_.live.table.piecesCount[piece->owner] -= 1;
     }
-    static void SetPlayer(GameManager& game, int side) { game.player = side; }
-    static void SetPieceMoving(GameManager& game, bool moving) { game.isPieceMoving = moving; }
+    static void SetPlayer(GameManager& game, int side) { game.state_.live.player = side; }
+    static void SetPieceMoving(GameManager& game, bool moving) {
+        game.state_.isPieceMoving = moving;
+    }
 };
 
 }  // namespace stackmate

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "game/table.h"
 #include "platform/engine.h"
 #include "scenarios/game_fixture.h"
+#include "scene/table.h"
 #include "settings/language.h"
 #include "settings/sound_manager.h"
+#include "settings/turn_notation.h"
 #include "ui/captured_pieces.h"
 #include "ui/check_marker.h"
 #include "ui/move_list.h"
@@ -28,7 +29,7 @@ class GameViews : public GameFixture {
     std::vector<std::string> Expected() const {
         std::vector<std::string> lines;
         for (size_t i = 0; i < game->Turns().size(); ++i)
-            lines.push_back(std::to_string(i + 1) + ". " + game->Turns()[i].Move2String());
+            lines.push_back(std::to_string(i + 1) + ". " + Move2String(game->Turns()[i]));
         return lines;
     }
     // The visible cell that holds the highlight, as "row,column"; "" when none does.

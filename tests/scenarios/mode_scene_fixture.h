@@ -7,6 +7,8 @@
 #include "game/puzzle.h"
 #include "game/replay.h"
 #include "platform/scene.h"
+#include "scene/ai_battle.h"
+#include "scene/user_interface.h"
 #include "settings/game_settings.h"
 #include "support/headless_test.h"
 
@@ -27,7 +29,10 @@ class ModeSceneTest : public HeadlessTest {
     // A new scene resuming the save slot of `mode`.
     GameManager& Resume(GAME_TYPE mode);
 
-    Puzzle& Script() const { return *dynamic_cast<Puzzle*>(game->puzzle); }
+    Puzzle& Script() const { return *dynamic_cast<Puzzle*>(game->GetPuzzle()); }
+    // The scene's HUD and AI battle controls.
+    UserInterface& Hud() const { return *scene->root.FindAttached<UserInterface>(); }
+    AIBattle& Battle() const { return *scene->root.FindAttached<AIBattle>(); }
     // Plays a person's entry: a move (from, to) or, with `type` >= 0, a drop on `from`.
     bool Play(int type, Vec2i from, Vec2i to = {-1, -1});
     // The first legal move of the side to move (a piece and its first target).

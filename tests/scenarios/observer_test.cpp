@@ -5,6 +5,7 @@
 
 #include "game/game_observer.h"
 #include "scenarios/game_fixture.h"
+#include "settings/turn_notation.h"
 
 namespace stackmate::test {
 namespace {
@@ -35,7 +36,7 @@ TEST_F(Observers, AnAddedObserverHearsEachHandOverOnceUntilItIsRemoved) {
 
     MoveFirstMovable();
     ASSERT_EQ(game->Turns().size(), 1u);
-    EXPECT_EQ(recorder.logged, (std::vector<std::string>{game->Turns().back().Move2String()}));
+    EXPECT_EQ(recorder.logged, (std::vector<std::string>{Move2String(game->Turns().back())}));
     EXPECT_EQ(recorder.active, (std::vector<int>{1}));
 
     game->RemoveObserver(recorder);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "game/table.h"
-#include "game/user_interface.h"
 #include "scenarios/game_fixture.h"
 #include "scenarios/game_test_access.h"
+#include "scene/table.h"
+#include "scene/user_interface.h"
 #include "settings/language.h"
 
 namespace stackmate::test {

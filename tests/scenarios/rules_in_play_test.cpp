@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "game/board_space.h"
-#include "game/piece_nodes.h"
-#include "game/table.h"
-#include "game/user_interface.h"
 #include "platform/fps_manager.h"
 #include "scenarios/game_fixture.h"
+#include "scene/board_space.h"
+#include "scene/piece_nodes.h"
+#include "scene/table.h"
+#include "scene/user_interface.h"
 #include "settings/language.h"
 
 namespace stackmate::test {
@@ -115,7 +115,7 @@ TEST_F(RulesInPlay, MoveAnimationTakesHalfTheDistanceInSeconds) {
         << "the move asks the governor";
     engine.Advance(0.2);
     EXPECT_EQ(game->Player(), 1);
-    EXPECT_FALSE(game->FPSrequest->isHigh);
+    EXPECT_FALSE(game->AnimationRequest()->isHigh);
     engine.Advance(1.1);
     EXPECT_EQ(engine.device->TargetFrameRate(), FPSManager::FPS_MIN) << "a second after landing";
     EXPECT_EQ(game->Live().PositionOf(knight), (Vec3i{4, 3, 0}));

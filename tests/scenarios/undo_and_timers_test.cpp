@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/table.h"
 #include "scenarios/game_fixture.h"
+#include "scene/table.h"
 #include "settings/game_settings.h"
 
 namespace stackmate::test {
@@ -45,7 +45,7 @@ TEST_F(UndoAndTimers, UndoOfAGameLostOnTimeDuringPlacementGoesBackToPlacing) {
 // second later.
 TEST_F(UndoAndTimers, UndoDuringTheComputersDelayReturnsItsReservePiece) {
     StartGame({.mode = VERSUS_AI, .animate = false, .person = 0, .computer = true});
-    ASSERT_EQ(game->CPU[1], computer.get());
+    ASSERT_EQ(game->Computer(1), computer.get());
     auto pending = [this] {
         return game->Player() == 1 && !game->Turns().empty() &&
                game->Turns().back().piece->owner == 0;
@@ -78,7 +78,7 @@ TEST_F(UndoAndTimers, UndoDuringTheComputersDelayReturnsItsReservePiece) {
 TEST_F(UndoAndTimers, UndoOfTheComputersFirstMoveLetsItMoveAgain) {
     StartGame(
         {.mode = VERSUS_AI, .formationType = 1, .animate = false, .person = 1, .computer = true});
-    ASSERT_EQ(game->CPU[0], computer.get());
+    ASSERT_EQ(game->Computer(0), computer.get());
     engine.Advance(1.1);
     ASSERT_EQ(game->Turns().size(), 1u);
     ASSERT_EQ(game->Player(), 1);
@@ -127,7 +127,7 @@ class FakeOnlineMatch : public OnlineMatch {
     bool IsPrivateRoom() const override { return privateRoom_; }
     int PlayerId() const override { return 0; }
     std::string PlayerName(int) const override { return ""; }
-    void SendData(const std::string&) override {}
+    void SendTurn(const PlayerTurns&) override {}
     int starts = 0;
 
   private:
@@ -145,12 +145,12 @@ TEST_F(UndoAndTimers, OnlineMoveClockRunsOnlyInAPublicGameThatIsPlayed) {
         FakeOnlineMatch match(c.privateRoom, c.spectator);
         GameSettings::instance->gamemode = ONLINE;
         GameManager online;  // no other controller exists in this test
-        online.multiplayer = &match;
+        online.SetOnlineMatch(&match);
         online.Start();
         EXPECT_EQ(match.starts, 1) << "the online start takes over";
         online.OnGameStarted(false);
-        EXPECT_EQ(online.onlineTimers, c.clock);
-        EXPECT_EQ(online.Game().onlineMoveClock, c.clock ? 60.0f : 0.0f);
+        EXPECT_EQ(online.OnlineMoveClockRuns(), c.clock);
+        EXPECT_EQ(online.Game().MULTIPLAYER_timeLeft, c.clock ? 60.0f : 0.0f);
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "game/board_space.h"
-#include "game/piece_nodes.h"
-#include "game/piece_spawner.h"
 #include "scenarios/game_fixture.h"
+#include "scene/board_space.h"
+#include "scene/piece_nodes.h"
+#include "scene/piece_spawner.h"
 
 namespace stackmate::test {
 namespace {
@@ -42,7 +42,7 @@ class ViewTypes : public GameFixture, public testing::WithParamInterface<VIEW_TY
 TEST_P(ViewTypes, EachViewTurnsWhatItShouldForTheSideToMove) {
     const VIEW_TYPE view = GetParam();
     StartGame({.formationType = 1, .animate = false, .cameraType = view});
-    ASSERT_EQ(game->view_type, view);
+    ASSERT_EQ(game->ViewType(), view);
     const float menuTurn = view == SWITCH_PIECE || view == MIRROR ? 180.0f : 0.0f;
     EXPECT_EQ(parts.menus[1]->panel->localRotation, menuTurn) << "player 1's reserve menu";
     ExpectView(view, 0);

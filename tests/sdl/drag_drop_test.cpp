@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/board_space.h"
 #include "game/game_manager.h"
-#include "game/piece_nodes.h"
-#include "game/piece_spawner.h"
-#include "game/table.h"
 #include "platform/input.h"
 #include "scenarios/game_test_access.h"
+#include "scene/board_space.h"
+#include "scene/piece_nodes.h"
+#include "scene/piece_spawner.h"
+#include "scene/table.h"
 #include "sdl_fixture.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
@@ -37,7 +37,7 @@ class DragDropTest : public SdlTest {
         StartGameScene(*engine, VERSUS_PLAYER);
         EXPECT_NE(GameManager::instance, nullptr);
         GameManager& game = *GameManager::instance;
-        game.useAnim = animated;
+        game.SetAnimated(animated);
         return game;
     }
     Table& GameTable() { return *engine->scenes.Current()->root.Find("Table")->Get<Table>(); }
@@ -320,7 +320,7 @@ TEST_F(DragDropTest, ADragDuringTheAnimationIsKeptAndPlayedWhenItEnds) {
         const size_t turns = game.Turns().size();
         Tap(ScreenOf(game.Live().SquareOf(first.piece)));
         Tap(ScreenOf(first.to));
-        ASSERT_NE(game.ANIM_movePiece, 0u) << "the first move is being animated";
+        ASSERT_TRUE(game.IsAnimating()) << "the first move is being animated";
 
         Vec2 from;
         Vec2i target;
@@ -351,7 +351,7 @@ TEST_F(DragDropTest, ADragDuringTheAnimationIsKeptAndPlayedWhenItEnds) {
             if (c.heldPastTheEnd) {
                 // Released after the hand-over: the move is played at once.
                 Frames(4);
-                ASSERT_EQ(game.ANIM_movePiece, 0u);
+                ASSERT_FALSE(game.IsAnimating());
                 EXPECT_EQ(game.Player(), next);
                 Release(to);
                 ASSERT_EQ(game.Turns().size(), turns + 2);
@@ -365,14 +365,14 @@ TEST_F(DragDropTest, ADragDuringTheAnimationIsKeptAndPlayedWhenItEnds) {
             EXPECT_TRUE(picture->active);
             EXPECT_EQ(SquareOf(WorldToBoard(picture->WorldPosition())), target);
         }
-        ASSERT_NE(game.ANIM_movePiece, 0u) << "still animating";
-        EXPECT_EQ(game.queuedMove.piece, kept);
-        EXPECT_EQ(game.queuedMove.drop, c.fromReserve);
+        ASSERT_TRUE(game.IsAnimating()) << "still animating";
+        EXPECT_EQ(game.KeptMove().piece, kept);
+        EXPECT_EQ(game.KeptMove().drop, c.fromReserve);
         EXPECT_EQ(game.Turns().size(), turns + 1);
         if (c.pieceLost) GameManagerTestAccess::TakeOffTable(game, kept);
 
         Frames(4);
-        EXPECT_EQ(game.ANIM_movePiece, 0u);
+        EXPECT_FALSE(game.IsAnimating());
         const Node* info = engine->scenes.Current()->root.Find("INFO");
         ASSERT_NE(info, nullptr);
         if (c.pieceLost) {

@@ -9,11 +9,11 @@
 #include <iostream>
 #include <string>
 
-#include "game/board_space.h"
-#include "game/views.h"
 #include "label_fit.h"
 #include "language_screens.h"
 #include "platform/input.h"
+#include "scene/board_space.h"
+#include "scene/views.h"
 #include "sdl_fixture.h"
 #include "settings/language.h"
 #include "support/rect_text.h"

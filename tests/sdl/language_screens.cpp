@@ -9,12 +9,13 @@
 #include "ai/planned_move.h"
 #include "game/game_manager.h"
 #include "game/puzzle_file.h"
-#include "game/user_interface.h"
 #include "rules/player_turns.h"
 #include "scenarios/game_test_access.h"
+#include "scene/user_interface.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
+#include "settings/turn_notation.h"
 #include "ui/customise.h"
 #include "ui/customise_scene.h"
 #include "ui/game_scene_builder.h"
@@ -97,7 +98,7 @@ void WalkGameScene(Scene& scene, const CheckState& check) {
     Piece* piece = LastPiece();
     PlayerTurns turn(CAPTURE, piece, {8, 8, 2}, {7, 8, 2}, piece, nullptr);
     hud.EnableCheckMessage(true);
-    hud.LogLastMove(turn.Move2String());
+    hud.LogLastMove(Move2String(turn));
     check("last move, check and capture");
 
     GameManager::instance->ShowMenu(true);

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "game/board_space.h"
 #include "game/game_manager.h"
-#include "game/piece_spawner.h"
-#include "game/table.h"
 #include "platform/input.h"
+#include "scene/board_space.h"
+#include "scene/piece_spawner.h"
+#include "scene/table.h"
 #include "sdl_fixture.h"
 #include "settings/preferences.h"
 #include "ui/menu_scene.h"

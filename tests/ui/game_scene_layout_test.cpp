@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "game/board_space.h"
-#include "game/looks.h"
-#include "game/user_interface.h"
-#include "game/views.h"
 #include "platform/input.h"
 #include "platform/pictures.h"
+#include "scene/board_space.h"
+#include "scene/looks.h"
+#include "scene/user_interface.h"
+#include "scene/views.h"
 #include "settings/game_settings.h"
 #include "settings/preferences.h"
 #include "support/headless_test.h"

@@ -7,15 +7,15 @@
 #include <thread>
 
 #include "ai/ai2.h"
-#include "game/ai_battle.h"
-#include "game/board_space.h"
 #include "game/computer_players_setup.h"
 #include "game/game_manager.h"
-#include "game/piece_nodes.h"
-#include "game/piece_spawner.h"
-#include "game/table.h"
-#include "game/user_interface.h"
 #include "platform/engine.h"
+#include "scene/ai_battle.h"
+#include "scene/board_space.h"
+#include "scene/piece_nodes.h"
+#include "scene/piece_spawner.h"
+#include "scene/table.h"
+#include "scene/user_interface.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
@@ -246,7 +246,7 @@ TEST_F(GameSceneTest, TheMasterLevelIsPlayedByTheMasterPlayer) {
     GameSettings::Create().SetPlayer(1);
     Load(VERSUS_AI, NORMAL, 0, 1, GameSettings::MASTER_DIFFICULTY);  // the computer moves first
     ASSERT_EQ(game->State(), FREE_MOVES);
-    auto* players = dynamic_cast<ComputerPlayers*>(game->sceneComputerPlayer);
+    auto* players = dynamic_cast<ComputerPlayers*>(game->SceneComputerPlayer());
     ASSERT_NE(players, nullptr);
     const size_t turns = game->Turns().size();
     for (int frame = 0; frame < 400 && game->Turns().size() == turns; ++frame) {
@@ -264,8 +264,8 @@ TEST_F(GameSceneTest, HintAsksTheSearchingTutorAndTipsMarkTheMovablePieces) {
     Load(VERSUS_AI, NORMAL, 0, 1);  // both formations generated: the person moves first
     ASSERT_EQ(game->State(), FREE_MOVES);
     ASSERT_EQ(game->Player(), 0);
-    EXPECT_NE(dynamic_cast<ComputerPlayers*>(game->sceneComputerPlayer), nullptr);
-    EXPECT_EQ(game->tutor, game->sceneComputerPlayer);
+    EXPECT_NE(dynamic_cast<ComputerPlayers*>(game->SceneComputerPlayer()), nullptr);
+    EXPECT_EQ(game->Tutor(), game->SceneComputerPlayer());
     ASSERT_NE(ui->BUTTON_Hint, nullptr);
     ASSERT_TRUE(ui->BUTTON_Hint->active);
 
@@ -276,7 +276,7 @@ TEST_F(GameSceneTest, HintAsksTheSearchingTutorAndTipsMarkTheMovablePieces) {
     const std::string tip = Text(ui->INFO);
     EXPECT_EQ(tip.rfind("Tip: ", 0), 0u) << tip;
     EXPECT_NE(tip.find("<sprite="), std::string::npos) << tip;
-    EXPECT_TRUE(game->tutorReady);
+    EXPECT_TRUE(game->TutorReady());
     engine.Advance(2.0);  // the tutor only suggests: nothing moves
     EXPECT_EQ(game->Player(), 0);
     EXPECT_EQ(game->Pieces(PieceContainer::BOARD).size(), onBoard);
@@ -296,7 +296,7 @@ TEST_F(GameSceneTest, NoHintWithoutATutor) {
     Preferences::Init();
     engine.preferences->SetInt("Tutor", 0);
     Load(VERSUS_PLAYER);
-    EXPECT_EQ(game->tutor, nullptr);
+    EXPECT_EQ(game->Tutor(), nullptr);
     EXPECT_FALSE(ui->BUTTON_Hint->active);
 }
 
@@ -343,7 +343,7 @@ TEST_F(GameSceneTest, TheGameProgramsAutoplayStartsTheBattleRunning) {
     StartGameScene(engine, AI_BATTLE, true);
     game = GameManager::instance;
     ASSERT_NE(game, nullptr);
-    EXPECT_TRUE(game->aiBattle->autoPlay);
+    EXPECT_TRUE(game->GetBattleControls()->IsAutoPlay());
     for (int i = 0; i < 8; ++i)
         engine.Advance(0.5);
     EXPECT_GE(game->Turns().size(), 2u);
@@ -354,7 +354,7 @@ TEST_F(GameSceneTest, AgainstTheComputerThePersonsNameAndTurnMarkerSitBesideThei
     GameSettings::Create().SetPlayer(1);
     Load(VERSUS_AI);
     ASSERT_EQ(game->Player(), 1);
-    ASSERT_EQ(game->CPU[0], game->sceneComputerPlayer);
+    ASSERT_EQ(game->Computer(0), game->SceneComputerPlayer());
     const std::array<Node*, 2>& panels = ui->playerPanels;
     EXPECT_LT(panels[1]->localPosition.y, panels[0]->localPosition.y) << "the person's panel";
     EXPECT_LT(panels[1]->localPosition.y, menus[0]->panel->localPosition.y);
@@ -425,13 +425,13 @@ TEST_F(GameSceneTest, AMoveEnteredDuringTheAnimationIsPlayedWhenItEnds) {
         SCOPED_TRACE(undoInBetween ? "undone" : "kept");
         Load(VERSUS_PLAYER, NORMAL, 0, 1);  // both formations generated: free moves at once
         ASSERT_EQ(game->State(), FREE_MOVES);
-        game->useAnim = true;
+        game->SetAnimated(true);
         const int mover = game->Player();
         Piece* first = game->MovablePieces().front();
         TapSquare(game->Live().SquareOf(first));
         ASSERT_FALSE(table->positions.empty());
         TapSquare(table->positions.front());
-        ASSERT_NE(game->ANIM_movePiece, 0u) << "the first move is being animated";
+        ASSERT_TRUE(game->IsAnimating()) << "the first move is being animated";
 
         Piece* answer = nullptr;
         Vec2i target{-1, -1};
@@ -449,15 +449,15 @@ TEST_F(GameSceneTest, AMoveEnteredDuringTheAnimationIsPlayedWhenItEnds) {
         }
         ASSERT_NE(answer, nullptr);
         TapSquare(target);
-        ASSERT_EQ(game->queuedMove.piece, answer);
-        ASSERT_NE(game->ANIM_movePiece, 0u) << "still animating";
+        ASSERT_EQ(game->KeptMove().piece, answer);
+        ASSERT_TRUE(game->IsAnimating()) << "still animating";
         if (undoInBetween) {
             engine.keys.Press(platform::KeyCommand::Undo);
             engine.Step();
-            EXPECT_EQ(game->queuedMove.piece, nullptr);
+            EXPECT_EQ(game->KeptMove().piece, nullptr);
         }
         engine.Advance(10);
-        EXPECT_EQ(game->ANIM_movePiece, 0u);
+        EXPECT_FALSE(game->IsAnimating());
         EXPECT_EQ(game->Live().SquareOf(answer) == target, !undoInBetween);
     }
 }

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "game/board_space.h"
-#include "game/looks.h"
 #include "platform/pictures.h"
+#include "scene/board_space.h"
+#include "scene/looks.h"
 #include "ui/piece_pictures.h"
 
 namespace stackmate {

@@ -84,10 +84,10 @@ TEST_F(MenuOnline, AMatchFoundLoadsTheOnlineGameWithTheSeatAndNames) {
     engine.Step();
     GameManager& game = *GameManager::instance;
     EXPECT_EQ(game.Mode(), ONLINE);
-    EXPECT_EQ(game.MULTIPLAYER_id, 0);
+    EXPECT_EQ(game.MultiplayerId(), 0);
     EXPECT_EQ(Multiplayer::instance->roomid, "room42");
     EXPECT_EQ(Multiplayer::instance->PlayerName(1), "<i>Ann</i>");
-    EXPECT_EQ(Multiplayer::instance->dialog, game.messageDialog) << "the game scene's dialog";
+    EXPECT_EQ(Multiplayer::instance->dialog, game.GetMessageDialog()) << "the game scene's dialog";
 }
 
 TEST_F(MenuOnline, OnlyRelayedTurnsTheRulesAllowTheRemoteSideAreApplied) {

@@ -1,7 +1,7 @@
 // Text entry through the engine's text input: the name filter, editing keys and pasting.
 #include <gtest/gtest.h>
 
-#include "game/user_interface.h"
+#include "scene/user_interface.h"
 #include "support/headless_test.h"
 #include "widgets/input_field.h"
 

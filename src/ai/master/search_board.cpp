@@ -1,8 +1,10 @@
 #include "ai/master/search_board.h"
 
 #include <bitset>
+#include <span>
 
 #include "ai/master/zobrist.h"
+#include "rules/draw_rules.h"
 #include "rules/patterns.h"
 #include "rules/turn_lines.h"
 
@@ -105,28 +107,6 @@ const BoardView& SearchBoard::View() {
     return view_;
 }
 
-bool SearchBoard::MoveOnTable(Piece* piece, Vec2i from, int fromTier, Vec2i to) {
-    Board& board = view_.table;
-    if (!board.ValidatePos(from) || !board.ValidatePos(to)) return false;
-    auto [other, otherTier] = board.GetPieceWithTier(to.x, to.y);
-    const bool capture = other != nullptr && other->owner != piece->owner;
-    if (!capture && otherTier + 1 >= TOWER_TIERS) return false;
-    board.RemovePiece(from);
-    const int landing = capture ? otherTier : otherTier + 1;
-    board.AddPiece(piece, to.x, to.y, landing);
-    if (capture) board.piecesCount[other->owner] -= 1;
-    view_.turns.emplace_back(capture ? CAPTURE : MOVE, piece, Vec3i{from.x, from.y, fromTier},
-                             Vec3i{to.x, to.y, landing}, capture ? other : nullptr, nullptr);
-    return true;
-}
-
-bool SearchBoard::DropOnTable(Piece* piece, Vec2i to) {
-    const int tier = view_.table.GetTowerTier(to.x, to.y) + 1;
-    if (!view_.table.AddPiece(piece, to.x, to.y, tier)) return false;
-    view_.turns.emplace_back(NEW_PIECE, piece, Vec3i{to.x, to.y, tier}, Vec3i{}, nullptr, nullptr);
-    return true;
-}
-
 void SearchBoard::GenerateMoves(MoveList& out, bool capturesOnly) {
     const BoardView& v = SideToMoveMoves(capturesOnly);
     const Board& board = v.table;
@@ -200,45 +180,40 @@ void SearchBoard::PassTurn() {
 
 bool SearchBoard::Make(const Move& move) {
     const Zobrist& keys = Zobrist::Keys();
-    Board& board = view_.table;
     UndoRecord record{hash_, side_, placement_, nullptr, NONE, {}, {}};
     uint64_t hash = hash_;
-    Turn turn;
+    // The board copy's history: its Undo takes the turn back.
+    std::vector<PlayerTurns>& history = view_.turns;
     if (move.IsDrop()) {
         std::vector<Piece*>& queue = view_.spawnablePieces[side_].unassigned[move.dropKind];
         if (queue.empty()) return false;
         Piece* piece = queue.back();
         const int count = static_cast<int>(queue.size());
         const Vec2i to{move.toX, move.toY};
-        const int tier = board.GetTowerTier(to.x, to.y) + 1;
+        if (!view_.DoDrop(piece, to, history)) return false;
         queue.pop_back();
-        if (!DropOnTable(piece, to)) {
-            queue.push_back(piece);
-            return false;
-        }
+        const int tier = history.back().originalPos.z;
         hash ^= keys.Reserve(side_, move.dropKind, count) ^
                 keys.Reserve(side_, move.dropKind, count - 1) ^ keys.Cell(to.x, to.y, tier, piece);
         record.dropped = piece;
         evaluation_.TouchReserves();
         record.kind = move.dropKind;
         record.from = record.to = to;
-        turn = {NEW_PIECE, {to.x, to.y, tier}, {0, 0, 0}};
     } else {
         const Vec2i from{move.fromX, move.fromY};
         const Vec2i to{move.toX, move.toY};
-        Piece* piece = board.GetPiece(from.x, from.y);
-        if (piece == nullptr) return false;
-        const int fromTier = board.GetTowerTier(from.x, from.y);
-        const auto [top, topTier] = board.GetPieceWithTier(to.x, to.y);
-        if (!MoveOnTable(piece, from, fromTier, to)) return false;
-        const bool capture = top != nullptr && top->owner != piece->owner;
-        const int landing = capture ? topTier : topTier + 1;
+        const auto [piece, fromTier] = view_.table.GetPieceWithTier(from.x, from.y);
+        if (piece == nullptr || !view_.DoMove(piece, {from.x, from.y, fromTier}, to, history))
+            return false;
+        const PlayerTurns& made = history.back();
+        const int landing = made.destinationPos.z;
         hash ^= keys.Cell(from.x, from.y, fromTier, piece) ^ keys.Cell(to.x, to.y, landing, piece);
-        if (capture) hash ^= keys.Cell(to.x, to.y, topTier, top);
-        turn = {capture ? CAPTURE : MOVE, {from.x, from.y, fromTier}, {to.x, to.y, landing}};
+        if (made.otherPiece != nullptr) hash ^= keys.Cell(to.x, to.y, landing, made.otherPiece);
         record.from = from;
         record.to = to;
     }
+    const PlayerTurns& made = history.back();
+    turns_.push_back({made.type, made.originalPos, made.destinationPos});
     attacks_.Touch(record.from);
     attacks_.Touch(record.to);
     evaluation_.Touch(record.from);
@@ -246,7 +221,6 @@ bool SearchBoard::Make(const Move& move) {
     derived_ = Derived::NONE;
     hash_ = hash;
     undo_.push_back(record);
-    turns_.push_back(turn);
     PassTurn();
     return true;
 }
@@ -291,15 +265,7 @@ int SearchBoard::KingAttacks(int side) {
 }
 
 bool SearchBoard::IsRepetition() const {
-    const size_t n = turns_.size();
-    if (n <= 7) return false;
-    auto newest = [&](size_t k) -> const Turn& { return turns_[n - 1 - k]; };
-    for (size_t k = 0; k < 8; ++k)
-        if (newest(k).type != MOVE) return false;
-    for (size_t k = 0; k < 4; ++k)
-        if (!(newest(k).from == newest(k + 4).from) || !(newest(k).to == newest(k + 4).to))
-            return false;
-    return true;
+    return stackmate::IsRepetition(std::span<const Turn>(turns_));
 }
 
 bool SearchBoard::RepeatsPosition() const {
@@ -309,16 +275,14 @@ bool SearchBoard::RepeatsPosition() const {
     for (size_t k = 0; k < 4; ++k)
         if (newest(k).type != MOVE) return false;
     auto takesBack = [](const Turn& later, const Turn& earlier) {
-        return later.from == earlier.to && later.to == earlier.from;
+        return later.originalPos == earlier.destinationPos &&
+               later.destinationPos == earlier.originalPos;
     };
     return takesBack(newest(0), newest(2)) && takesBack(newest(1), newest(3));
 }
 
 bool SearchBoard::IsBareMaterial() const {
-    auto left = [&](int side) {
-        return view_.table.piecesCount[side] + view_.spawnablePieces[side].PiecesLeft();
-    };
-    return left(0) <= 2 && left(1) <= 2;
+    return stackmate::IsBareMaterial(view_.table.piecesCount, view_.spawnablePieces);
 }
 
 }  // namespace stackmate::master

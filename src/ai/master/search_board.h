@@ -48,7 +48,9 @@ class SearchBoard {
 
     // Every turn of the side to move; with `capturesOnly`, the moves that take an enemy top.
     void GenerateMoves(MoveList& out, bool capturesOnly = false);
-    // Applies a turn; false (nothing changed) when the board copy refuses it.
+    // Applies a turn through the board copy's make and undo (without its recomputation; the
+    // incremental state follows the two squares the turn changed); false (nothing changed)
+    // when the board copy refuses it.
     bool Make(const Move& move);
     void Unmake();
     // Passes the turn without a move (the derived state stays that of the same table).
@@ -66,8 +68,7 @@ class SearchBoard {
     // How many times the enemy attacks `side`'s king.
     int KingAttacks(int side);
     bool InCheck(int side) { return KingAttacks(side) > 0; }
-    // The game ends drawn by its repetition rule after the last turn (the last eight turns are
-    // plain moves, each equal to the one four turns before it).
+    // The game ends drawn by its repetition rule (draw_rules.h) after the last turn.
     bool IsRepetition() const;
     // The last turn brought back the position of four turns before: the last four turns are
     // plain moves and the last two take back the two before them (the first half of the game's
@@ -75,14 +76,15 @@ class SearchBoard {
     bool RepeatsPosition() const;
     // The game ends drawn after the last turn: its repetition rule or bare material.
     bool IsDraw() const { return IsRepetition() || IsBareMaterial(); }
-    // Both sides are down to two pieces (board and reserve together).
+    // Both sides are down to bare material (draw_rules.h).
     bool IsBareMaterial() const;
     Vec2i KingSquare(int side) const { return view_.table.kingPos[side]; }
 
   private:
+    // A turn as the draw rules read it.
     struct Turn {
         TURN_TYPE type = MOVE;
-        Vec3i from, to;
+        Vec3i originalPos, destinationPos;
     };
     struct UndoRecord {
         uint64_t hash;
@@ -93,10 +95,6 @@ class SearchBoard {
         Vec2i from, to;  // the squares whose towers the turn changed (from = to for a drop)
     };
     void PassTurn();
-    // Moves or drops on the table and records the turn for the board copy's Undo, without the
-    // recomputation of the board copy's own MovePiece and SpawnPiece; false when refused.
-    bool MoveOnTable(Piece* piece, Vec2i from, int fromTier, Vec2i to);
-    bool DropOnTable(Piece* piece, Vec2i to);
 
     // How much of the derived state is current: the search often needs only the attacks of a
     // position (the legality check after a move, the evaluation), so the moves wait until asked.

@@ -9,7 +9,6 @@
 #include "app/cli/search_position.h"
 #include "game/live_legal.h"
 #include "game/position_file.h"
-#include "platform/headless/headless_engine.h"
 #include "platform/text_resources.h"
 #include "rules/authored_data.h"
 #include "rules/board_view.h"
@@ -26,7 +25,7 @@ struct LegalOptions {
     int format = 0;
     int side = -1;  // -1: the side of the position's header
     std::string patterns;
-    std::string form = "copy";
+    std::string form = "live";
 };
 
 // The sorted, distinct "move" and "drop" lines of `side`.
@@ -48,19 +47,12 @@ std::set<std::string> LegalTurns(const BoardView& view, int side) {
     return lines;
 }
 
-// The live form: the position set up through a game controller (a two-person game from
-// formations) on a headless engine, with the reserves the copy form built.
+// The live form: the position set up through a game controller's turn cycle (a two-person
+// game from formations), with the reserves the copy form built.
 int PrintLiveTurns(const PositionFile& position, const BoardView& view,
                    const PatternTable& patterns, const LegalOptions& options, int side) {
     const LiveLegalPosition live = LivePositionOf(position, view, patterns, options.format, side);
-    platform::HeadlessEngine engine;
-    engine.MakeCurrent();
-    const std::vector<std::string> lines = LiveLegalTurnLines(live);
-    if (lines.empty()) {
-        std::cerr << "stackmate-cli legal: the live rules could not be set up\n";
-        return EXIT_FAILURE;
-    }
-    for (const std::string& line : lines)
+    for (const std::string& line : LiveLegalTurnLines(live))
         std::cout << line << "\n";
     return 0;
 }
@@ -137,8 +129,9 @@ void AddLegalCommand(CLI::App& app, int& status) {
                       "a pattern table file replacing the table in force");
     legal
         ->add_option("--form", options->form,
-                     "which form of the rules: copy (board copy, default) or live (the game's "
-                     "live table)")
+                     "which form of the rules: live (the game's live table, the turns a player "
+                     "can play; default) or copy (the board copy the searching computer player "
+                     "uses, which may list turns the game refuses)")
         ->check(CLI::IsMember({"copy", "live"}));
     legal->callback([options, &status] { status = RunLegal(*options); });
 }

@@ -8,7 +8,9 @@
 
 #include "app/cli/commands.h"
 #include "game/battle_runner.h"
+#include "game/game_manager.h"
 #include "load/load_run.h"
+#include "online/turn_payload.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/log.h"
 #include "platform/open_file_limit.h"
@@ -49,13 +51,20 @@ std::vector<load::RecordedGame> RecordGames(int variant, uint64_t seed, std::str
     battle.format = variant;
     battle.maxPlies = RECORDED_MAX_PLIES;
     battle.handPlacement = variant != 1;
+    // Every turn of a game as the online relay carries it, read before its scene goes.
+    std::vector<std::string> payloads;
+    battle.afterGame = [&payloads](GameManager& game) {
+        payloads.clear();
+        for (const PlayerTurns& turn : game.Turns())
+            payloads.push_back(FormatTurnPayload(turn));
+    };
     std::vector<std::vector<std::string>> played;
     for (int i = 0; i < RECORDED_GAMES; ++i) {
         platform::LogCapture quiet;
         const auto result = PlayBattleGame(
             engine, [](platform::Scene& scene) { return BuildGameScene(scene); }, battle,
             seed + static_cast<uint64_t>(i));
-        if (result) played.push_back(result->payloads);
+        if (result) played.push_back(payloads);
     }
     const auto rules = server::LoadRulesData(platform::TextResources::DefaultRoot(), error);
     if (!rules) return {};

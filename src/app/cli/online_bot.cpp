@@ -13,7 +13,9 @@
 #include "game/ai_players.h"
 #include "game/battle_runner.h"
 #include "game/game_manager.h"
+#include "game/game_scene.h"
 #include "game/message_dialog.h"
+#include "online/headless_game_scene.h"
 #include "online/multiplayer.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/log.h"
@@ -21,7 +23,6 @@
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
-#include "ui/game_scene_builder.h"
 
 namespace stackmate::cli {
 
@@ -98,7 +99,7 @@ void SetUpEngine(platform::HeadlessEngine& engine, const BotRole& role) {
     settings.formationType = 0;
     settings.gameTimer = 0;
     settings.playerTimer = 0;
-    RegisterGameScene(engine.scenes);
+    RegisterHeadlessGameScene(engine.scenes);
     platform::Random::Shared().Seed(role.seed);
 }
 
@@ -201,9 +202,9 @@ class BotGame {
         if (!reportedRoom_) {
             reportedRoom_ = true;
             Write(out_, "room " + (role_.spectator ? std::string("spectator") : online_.roomid));
-            game.MULTIPLAYER_sendDelay = std::max(role_.sendDelay, MIN_SEND_DELAY);
+            game.SetOnlineSendDelay(std::max(role_.sendDelay, MIN_SEND_DELAY));
         }
-        if (!role_.spectator && !player_ && game.MULTIPLAYER_id >= 0) {
+        if (!role_.spectator && !player_ && game.MultiplayerId() >= 0) {
             host_ = std::make_unique<GameManagerAIHost>(game);
             player_ = MakeBattlePlayer(level_, *host_);
             player_->SetTiles(game.Tiles());

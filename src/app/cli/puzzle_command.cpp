@@ -70,7 +70,7 @@ PuzzleGame StartPuzzle(const Source& source, int format) {
                                  : "";
     PuzzleGame run;
     run.game = BuildGameScene(*run.scene, [&](GameManager& g) {
-        run.script = dynamic_cast<Puzzle*>(g.puzzle);
+        run.script = dynamic_cast<Puzzle*>(g.GetPuzzle());
         if (run.script != nullptr) run.script->sourcePath = source.path;
     });
     return run;
@@ -83,7 +83,7 @@ CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t in
     const int person = script.humanPlayer;
     // Only this case's line is played: the script keeps it alone.
     script.moves = {script.moves[index]};
-    game.beforeMove = [&](Piece* piece, Vec2i target) {
+    game.WatchMoves([&](Piece* piece, Vec2i target) {
         const bool legal = game.IsLegalNow(piece, target);
         if (!legal) result.legal = false;
         if (!trace) return;
@@ -93,7 +93,7 @@ CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t in
                           ? "move " + std::to_string(at.x) + " " + std::to_string(at.y)
                           : "drop " + std::string(PieceTypeName(piece->type)))
                   << " to " << target.x << " " << target.y << (legal ? "" : "  ILLEGAL") << "\n";
-    };
+    });
 
     int idle = 0;
     while (game.State() != ENDED && idle < STALL_STEPS) {
@@ -111,7 +111,7 @@ CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t in
         result.entries += static_cast<int>(game.Turns().size() - before);
         idle = game.Turns().size() == before ? idle + 1 : 0;
     }
-    game.beforeMove = nullptr;
+    game.WatchMoves(nullptr);
 
     if (game.State() == ENDED) {
         if (game.EndReason())

@@ -55,7 +55,7 @@ int RunReplay(const std::string& path) {
     Replay* playback = nullptr;
     auto scene = std::make_unique<platform::Scene>();
     GameManager* game = BuildGameScene(*scene, [&](GameManager& g) {
-        playback = dynamic_cast<Replay*>(g.replay);
+        playback = dynamic_cast<Replay*>(g.GetReplay());
         if (playback != nullptr) playback->sourcePath = path;
     });
     if (game == nullptr || playback == nullptr) {

@@ -12,7 +12,6 @@
 #include "app/cli/commands.h"
 #include "app/cli/search_position.h"
 #include "game/live_legal.h"
-#include "platform/headless/headless_engine.h"
 #include "rules/turn_lines.h"
 
 namespace stackmate::cli {
@@ -87,19 +86,9 @@ int RunScores(const ScoresOptions& options) {
     const int side = options.side >= 0 ? options.side : position.side;
     const BoardView& view = position.view;
 
-    // The live rules need a controller of their own, on a headless engine.
-    std::vector<std::string> liveLines;
-    {
-        platform::HeadlessEngine engine;
-        engine.MakeCurrent();
-        liveLines = LiveLegalTurnLines(
-            LivePositionOf(position.file, view, position.patterns.Table(), options.format, side));
-    }
-    if (liveLines.empty()) {
-        std::cerr << "stackmate-cli scores: the live rules could not be set up\n";
-        return EXIT_FAILURE;
-    }
-    const ListedCandidates live(liveLines);
+    // The live rules' turns, from a controller of their own.
+    const ListedCandidates live(LiveLegalTurnLines(
+        LivePositionOf(position.file, view, position.patterns.Table(), options.format, side)));
 
     AI2 ai;
     const AI2::MoveParams params(side, options.level, 0, view, {}, AI2::MAX_SCORE_VALUE,

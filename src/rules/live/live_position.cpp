@@ -32,11 +32,35 @@ void LivePosition::SyncKings() const {
 void LivePosition::SetCell(Vec3i cell, Piece* piece) {
     if (!table.ValidatePos(cell.x, cell.y) || cell.z < 0 || cell.z >= TOWER_TIERS) return;
     table.table[cell.x][cell.y][cell.z] = piece;
-    if (piece != nullptr && piece->id >= 0) {
-        if (static_cast<size_t>(piece->id) >= lastCells_.size())
-            lastCells_.resize(piece->id + 1, Vec3i{-1, -1, -1});
-        lastCells_[piece->id] = cell;
-    }
+    Remember(piece, cell);
+}
+
+bool LivePosition::DoMove(Piece* piece, Vec3i from, Vec2i to, std::vector<PlayerTurns>& history,
+                          Piece* promoted) {
+    if (!Position::DoMove(piece, from, to, history, promoted)) return false;
+    const PlayerTurns& turn = history.back();
+    Remember(turn.promoted != nullptr ? turn.promoted : piece, turn.destinationPos);
+    return true;
+}
+
+bool LivePosition::DoDrop(Piece* piece, Vec2i to, std::vector<PlayerTurns>& history) {
+    if (!Position::DoDrop(piece, to, history)) return false;
+    Remember(piece, history.back().originalPos);
+    return true;
+}
+
+void LivePosition::UndoTurn(const PlayerTurns& turn) {
+    Position::UndoTurn(turn);
+    if (turn.type == NEW_PIECE) return;
+    Remember(turn.piece, turn.originalPos);
+    if (turn.type == CAPTURE) Remember(turn.otherPiece, turn.destinationPos);
+}
+
+void LivePosition::Remember(const Piece* piece, Vec3i cell) const {
+    if (piece == nullptr || piece->id < 0) return;
+    if (static_cast<size_t>(piece->id) >= lastCells_.size())
+        lastCells_.resize(piece->id + 1, Vec3i{-1, -1, -1});
+    lastCells_[piece->id] = cell;
 }
 
 Vec3i LivePosition::Search(const Piece* piece) const {
@@ -47,11 +71,7 @@ Vec3i LivePosition::Search(const Piece* piece) const {
             for (int z = 0; z < TOWER_TIERS; ++z) {
                 if (table.table[x][y][z] != piece) continue;
                 const Vec3i c{x, y, z};
-                if (piece->id >= 0) {
-                    if (static_cast<size_t>(piece->id) >= lastCells_.size())
-                        lastCells_.resize(piece->id + 1, Vec3i{-1, -1, -1});
-                    lastCells_[piece->id] = c;
-                }
+                Remember(piece, c);
                 return c;
             }
     return NOT_ON_TABLE;

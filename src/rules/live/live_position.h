@@ -5,15 +5,16 @@
 #include <vector>
 
 #include "rules/attack.h"
+#include "rules/formats_and_modes.h"
 #include "rules/live/attack_trades.h"
 #include "rules/piece.h"
 #include "rules/piece_type.h"
+#include "rules/player_turns.h"
 #include "rules/position.h"
 #include "rules/restrictions.h"
 #include "rules/rules_constants.h"
 #include "rules/tower.h"
 #include "rules/vec.h"
-#include "settings/game_modes.h"
 
 namespace stackmate {
 
@@ -43,6 +44,12 @@ class LivePosition : public Position {
 
     // Writes one cell of the table (null empties it); counts are the caller's.
     void SetCell(Vec3i cell, Piece* piece);
+    // The position's one make and undo of a turn (promotion included), with the cells of the
+    // pieces they put on the table remembered for PositionOf.
+    bool DoMove(Piece* piece, Vec3i from, Vec2i to, std::vector<PlayerTurns>& history,
+                Piece* promoted = nullptr);
+    bool DoDrop(Piece* piece, Vec2i to, std::vector<PlayerTurns>& history);
+    void UndoTurn(const PlayerTurns& turn);
     // Where a piece stands on the table; nothing for a piece that is not on it (in a reserve,
     // captured, or a promoted pawn on its way to the board).
     std::optional<Vec3i> Find(const Piece* piece) const {
@@ -130,6 +137,7 @@ class LivePosition : public Position {
     void AppendFreePlacementExclusions(const Piece* piece, std::vector<Vec2i>& out) const;
     // Finds the piece by walking the table and remembers its cell; tier -1 when it is not there.
     Vec3i Search(const Piece* piece) const;
+    void Remember(const Piece* piece, Vec3i cell) const;
     // The cell each piece was last found in, by piece id: a hint checked against the table
     // before it is believed, so a stale entry costs one search of the table.
     mutable std::vector<Vec3i> lastCells_;
