@@ -330,6 +330,8 @@ void Multiplayer::OnMessage(const std::string& text) {
             opponentName[1 - m.player] = m.opponentName;
             roomid = m.roomid;
             seatCredential.clear();  // a new seat: its credential, if any, comes next
+            matchIsRated = false;    // a rated match's ratings come next
+            ratingChange.reset();
             OnRoomConnected(m.player);
             break;
         case RM_SEAT_CREDENTIAL:
@@ -345,12 +347,7 @@ void Multiplayer::OnMessage(const std::string& text) {
             break;
         case RM_HELLO:
             if (m.value == HELLO_ACCEPTED) {
-                Send(privateRoom ? EncodeJoinPrivate(NextGameType(), secret)
-                                 : EncodeJoinPublic(NextGameType()));
-                ShowDialog(DIALOG_SEARCHING, Language::SEARCHING, Language::CANCEL, -1, true);
-                if (!privateRoom && platform::Engine::HasCurrent())
-                    platform::Engine::Get().timers.Schedule(this, SEARCH_TIMER, SEARCH_TIMEOUT,
-                                                            [this] { CancelSearch(); });
+                if (!AccountAfterHello()) JoinAfterHello();
             } else {
                 ShowDialog(DIALOG_UPDATE,
                            m.value == HELLO_CLIENT_OLD ? Language::ERROR_CLIENT_UPDATE
@@ -379,9 +376,23 @@ void Multiplayer::OnMessage(const std::string& text) {
             if (connection) connection->Close();
             break;
         default:
-            // The account messages answer requests this client has not made.
+            OnAccountMessage(m);
             break;
     }
+}
+
+void Multiplayer::JoinAfterHello() {
+    if (ratedMatch && !privateRoom)
+        Send(EncodeJoinRated(NextGameType()));
+    else
+        Send(privateRoom ? EncodeJoinPrivate(NextGameType(), secret)
+                         : EncodeJoinPublic(NextGameType()));
+    ShowDialog(DIALOG_SEARCHING, Language::SEARCHING, Language::CANCEL, -1, true);
+    // A rated search waits longer: its window widens with the wait.
+    if (!privateRoom && platform::Engine::HasCurrent())
+        platform::Engine::Get().timers.Schedule(this, SEARCH_TIMER,
+                                                ratedMatch ? 2 * SEARCH_TIMEOUT : SEARCH_TIMEOUT,
+                                                [this] { CancelSearch(); });
 }
 
 void Multiplayer::ResendNewestMove() {

@@ -222,8 +222,39 @@ class Language : public platform::Node::Attachment {
     static constexpr int REVIEW_REFUSED = 315;       // {0} why
     static constexpr int BEST_TURN = 316;            // {0} the turn's notation
 
+    // Accounts, ratings and the archive of online games.
+    static constexpr int SIGN_IN = 317;
+    static constexpr int REGISTER = 318;
+    static constexpr int SIGN_OUT = 319;
+    static constexpr int PASSWORD = 320;
+    static constexpr int ACCOUNT = 321;
+    static constexpr int SIGNED_IN_AS = 322;  // {0} the account's name
+    static constexpr int GUEST_PLAYER = 323;
+    static constexpr int RATED_MATCH = 324;
+    static constexpr int MY_GAMES = 325;
+    static constexpr int LEADERBOARD = 326;
+    static constexpr int RATING_CHANGE =
+        327;  // {0} the rating before, {1} after, {2} the change with its sign
+    static constexpr int NO_GAMES = 328;
+    static constexpr int ARCHIVE_UNREACHABLE = 329;
+    // Why the server refused an account request: refusal R is ACCOUNT_REFUSALS + R - 1.
+    static constexpr int ACCOUNT_REFUSALS = 330;
+    static constexpr int NAME_TAKEN = 330;
+    static constexpr int WRONG_PASSWORD = 331;
+    static constexpr int TOO_MANY_ATTEMPTS = 332;
+    static constexpr int SESSION_ENDED = 333;
+    static constexpr int ACCOUNTS_UNAVAILABLE = 334;
+    static constexpr int NAME_REFUSED = 335;
+    static constexpr int PASSWORD_REFUSED = 336;
+    static constexpr int SIGN_IN_TO_RATE = 337;
+    static constexpr int SERVER_BUSY = 338;
+    static constexpr int RESULT_WON = 339;
+    static constexpr int RESULT_LOST = 340;
+    static constexpr int RESULT_DRAWN = 341;
+    static constexpr int OLDER_GAMES = 342;
+
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 317;
+    static constexpr int MESSAGE_COUNT = 343;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).
