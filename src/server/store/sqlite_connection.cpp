@@ -46,7 +46,8 @@ class SqliteConnection : public SqlConnection {
         // WAL: readers go on while one writer writes. NORMAL: a commit survives the process
         // being killed (a power cut may lose the last ones, never corrupt the file).
         ExecuteScript(
-            "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+            "PRAGMA page_size=8192; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA "
+            "foreign_keys=ON;");
     }
 
     ~SqliteConnection() override {
