@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/mode_hooks.h"
+#include "online/archive_client.h"
 #include "online/protocol.h"
 #include "platform/node.h"
 #include "platform/websocket_client.h"
@@ -80,6 +81,8 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
     void SignOut();
     bool IsSignedIn() const;
     std::string AccountName() const;
+    // The stored session's token (for the archive's private games), "" when signed out.
+    std::string SessionToken() const;
     std::function<void(int refusal)> onAccountAnswer;
     // The account's ratings by variant, as the last sign-in told them.
     std::array<online::ShownRating, online::VARIANTS> accountRatings{};
@@ -91,6 +94,10 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
     std::array<online::ShownRating, 2> matchRatings{};
     std::optional<std::array<std::array<int, 2>, 2>> ratingChange;  // [seat] = {before, after}
     std::function<void()> onRatingChange;
+    // The server's archive: the account's games and the leaderboard.
+    online::ArchiveClient archive;
+    // The server address the client connects to.
+    std::string ServerAddress() const;
 
     // ----- operations -----
     void QuickMatch(bool roomType);
@@ -164,6 +171,15 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
 
     // A connection that reported its end is destroyed after its events have been handled.
     std::vector<std::unique_ptr<platform::WebSocketClient>> retired_;
+    // Connections let go while they close (an answered account request): each goes when its
+    // close has come.
+    struct Closing {
+        std::unique_ptr<platform::WebSocketClient> client;
+        std::shared_ptr<bool> closed;
+    };
+    std::vector<Closing> closing_;
+    bool letGo_ = false;
+    void LetGoConnection();
     // The turn count when a move was last sent on this connection (a repeated request for
     // the newest move sends nothing twice).
     int sentTurns_ = -1;

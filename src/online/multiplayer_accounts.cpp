@@ -1,9 +1,11 @@
 // The online client's accounts: registering, signing in and out on a connection of their own,
 // the stored session resumed before every match, the ratings of a rated match and their change.
+#include "game/game_manager.h"
 #include "game/message_dialog.h"
 #include "online/multiplayer.h"
 #include "online/online_settings.h"
 #include "platform/engine.h"
+#include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 
@@ -20,6 +22,10 @@ constexpr int REFUSAL_COUNT = 9;
 
 bool Multiplayer::IsSignedIn() const {
     return !StoredSetting(KEY_ACCOUNT_TOKEN, "").empty();
+}
+
+std::string Multiplayer::SessionToken() const {
+    return StoredSetting(KEY_ACCOUNT_TOKEN, "");
 }
 
 std::string Multiplayer::AccountName() const {
@@ -44,7 +50,7 @@ void Multiplayer::SignOut() {
 
 void Multiplayer::BeginAccountAction(AccountAction action, const std::string& name,
                                      const std::string& password) {
-    // One connection at a time: a request while another one runs is not taken.
+    // One connection at a time: a request while a match or another request runs is not taken.
     if (connection || !Validate()) return;
     accountAction_ = action;
     pendingName_ = name;
@@ -78,7 +84,12 @@ bool Multiplayer::AccountAfterHello() {
 void Multiplayer::FinishAccountAction(int refusal) {
     accountAction_ = AccountAction::NONE;
     pendingName_.clear();
-    if (connection) connection->Close();
+    // The request's connection is let go once this frame's events are handled: it closes on
+    // its own, and the next request or match opens a connection of its own meanwhile.
+    if (connection) {
+        connection->Close();
+        letGo_ = true;
+    }
     if (onAccountAnswer) onAccountAnswer(refusal);
 }
 
@@ -136,6 +147,7 @@ bool Multiplayer::OnAccountMessage(const ServerMessage& m) {
         case RM_MATCH_RATINGS:
             matchIsRated = true;
             matchRatings = m.seatRatings;
+            if (GameManager::instance != nullptr) GameManager::instance->MULTIPLAYER_ShowNames();
             return true;
         case RM_RATING_CHANGE: {
             ratingChange =
@@ -145,6 +157,16 @@ bool Multiplayer::OnAccountMessage(const ServerMessage& m) {
                 GameSettings::instance != nullptr ? GameSettings::instance->gameType : 0;
             if (playerid == 0 || playerid == 1)
                 accountRatings[static_cast<size_t>(variant)].rating = m.ratingAfter[playerid];
+            if (GameManager::instance != nullptr && (playerid == 0 || playerid == 1)) {
+                const auto& own = (*ratingChange)[static_cast<size_t>(playerid)];
+                const int change = own[1] - own[0];
+                std::string signedChange = std::to_string(change);
+                if (change >= 0) signedChange.insert(signedChange.begin(), '+');
+                GameManager::instance->MULTIPLAYER_OnRatingChange(
+                    Format(Language::Message(Language::RATING_CHANGE),
+                           {static_cast<long long>(own[0]), static_cast<long long>(own[1]),
+                            signedChange}));
+            }
             if (onRatingChange) onRatingChange();
             return true;
         }

@@ -65,10 +65,10 @@ TEST(Bots, RatedGamesBetweenAccountsMoveTheirRatings) {
     EXPECT_GT(std::stoi(found[2]), 1500);
     EXPECT_EQ(run.out.find("winner draw"), std::string::npos) << run.out;
     // The same accounts sign in again on a second run.
-    EXPECT_EQ(RunBots("--server " + server.Url() +
-                      " --send-delay 0 --level random --max-plies 30 --rated --accounts 2")
-                  .status,
-              0);
+    const CommandRun again = RunBots("--server " + server.Url() +
+                                     " --send-delay 0 --level random --max-plies 30 --rated "
+                                     "--accounts 2");
+    EXPECT_EQ(again.status, 0) << again.out;
 }
 
 TEST(Bots, BadArgumentsAndALostServerAreReported) {

@@ -252,16 +252,19 @@ class BotGame {
     bool ReportEnd(GameManager& game) {
         const bool sending = engine_.timers.IsPending(&game, ONLINE_SEND_TIMER);
         if (sending) return false;
-        // A rated game at the cap is conceded by player 0, and waited for by player 1: it
-        // ends with a result that rates both.
+        // A rated game at the cap is conceded by the side to move (its computer player stops
+        // first), and waited for by the other: it ends with a result that rates both, on
+        // boards that agree.
         if (role_.rated && game.GetTotalMoves() >= role_.maxPlies && game.State() != ENDED &&
-            game.MultiplayerId() == 0 && !conceded_) {
+            game.Player() == game.MultiplayerId() && !conceded_) {
             conceded_ = true;
+            game.CancelPendingTimers();
+            game.MULTIPLAYER_SetComputerPlayer(nullptr, 0);
             game.Restart(true);
         }
         if (conceded_) {
-            Write(out_, "end CONCEDE 1 " + std::to_string(game.GetTotalMoves()) + " " +
-                            BoardSignature(game));
+            Write(out_, "end CONCEDE " + std::to_string(1 - game.MultiplayerId()) + " " +
+                            std::to_string(game.GetTotalMoves()) + " " + BoardSignature(game));
             return true;
         }
         // The cap comes first: the opponent that reached it leaves at once.

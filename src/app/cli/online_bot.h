@@ -31,8 +31,8 @@ struct BotRole {
 // "room ID", "sent TURN NS" and "recv TURN NS" per relayed move (a steady-clock time), then
 // "end REASON WINNER PLIES BOARD", or "fail WHAT"; a rated game then "rated BEFORE AFTER"
 // (this seat's rating) once the server has recorded it. A rated game that reaches the cap of
-// plies is conceded by player 0, so that it ends with a result. Returns 0 when the game came
-// to an end.
+// plies is conceded by the side to move, so that it ends with a result. Returns 0 when the game
+// came to an end.
 int RunOnlineBot(const BotRole& role, int out);
 
 }  // namespace stackmate::cli
