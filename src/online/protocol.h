@@ -73,6 +73,7 @@ struct ShownRating {
     int rating = 0;
     int deviation = 0;
     bool provisional = true;
+    bool operator==(const ShownRating&) const = default;
 };
 
 // The answers to message 0 (field 1 of server message 3).
