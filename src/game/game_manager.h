@@ -28,6 +28,7 @@
 #include "rules/piece_set.h"
 #include "rules/piece_type.h"
 #include "rules/player_turns.h"
+#include "rules/refusal.h"
 #include "rules/unassigned_pieces.h"
 #include "rules/vec.h"
 #include "settings/game_modes.h"
@@ -254,6 +255,12 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // or drop squares. Every entry from elsewhere (the referee, the opponent, a kept move, the
     // command line's puzzle check) asks it.
     bool IsLegalNow(Piece* piece, Vec2i target);
+    // Why the live rules refuse a turn now, with the pieces and squares involved (reason NONE
+    // when nothing does): for a turn named by its squares (a drop from the reserve of
+    // turn.owner), and for a piece the board holds (on the board: its move; taken from a
+    // reserve: its drop).
+    Refusal WhyRefused(const TurnQuery& turn) const;
+    Refusal WhyRefused(const Piece* piece, Vec2i target) const;
 
     // ----- applying a move -----
     bool MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) override;
@@ -415,6 +422,11 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void MULTIPLAYER_OnGameEnded(int winner);
     void MULTIPLAYER_OnDisconnect();
     void MULTIPLAYER_OnRematchRequested();
+    // The players' names shown again, as the client has them now (a rated match's ratings
+    // come after the match).
+    void MULTIPLAYER_ShowNames();
+    // A rated game's rating change, shown on the interaction banner.
+    void MULTIPLAYER_OnRatingChange(const std::string& text);
     // A computer player takes the local seat (the bots): the reserve piece the scene picked up
     // for a person goes back, and the player is asked at once when the seat is to move.
     void MULTIPLAYER_SetComputerPlayer(ComputerPlayer* cpu, int difficulty);
@@ -599,6 +611,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool PieceTurnedForDevice() const;
     // A move may be entered for the piece: it is on the board, or still in its reserve.
     bool CanEnterMoveFor(const Piece* piece) const;
+    // WhyRefused with the count of the drop's kind its owner holds (a piece in hand counted).
+    Refusal ExplainTurn(const TurnQuery& turn, int inReserve) const;
     // The AI battle runs by itself (its controls' play state).
     bool BattleAutoPlay() const;
     bool HasComputer(int side) const { return side >= 0 && side < 2 && CPU[side] != nullptr; }

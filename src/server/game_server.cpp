@@ -13,6 +13,7 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 
+#include "server/json_writer.h"
 #include "server/websocket_session.h"
 
 namespace stackmate::server {
@@ -51,6 +52,7 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
           options_(server.options_),
           slots_(*server.slots_),
           trouble_(server.trouble_),
+          archive_(server.archive_),
           webRoot_(server.webRoot_),
           id_(id),
           slot_(std::move(slot)) {}
@@ -81,8 +83,12 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
                 ->Run(std::move(request));
             return;
         }
+        // HEAD is answered for the page's files alone.
         const bool head = request.method() == http::verb::head;
-        if (request.method() != http::verb::get && !(head && webRoot_)) {
+        const auto target = request.target();
+        const bool api = target.starts_with("/api/");
+        const bool pageFile = webRoot_ && !api && target != "/health" && target != "/metrics";
+        if (request.method() != http::verb::get && !(head && pageFile)) {
             Respond(http::status::method_not_allowed, "GET only\n", request);
         } else if (request.target() == "/health") {
             AnswerFromLobby(std::move(request), [this] {
@@ -95,6 +101,8 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
             AnswerFromLobby(std::move(request), [this] {
                 return Answer{http::status::ok, lobby_.MetricsText(slots_.Open())};
             });
+        } else if (request.target().starts_with("/api/")) {
+            AnswerArchive(std::move(request));
         } else if (webRoot_) {
             ServeFile(request, head);
         } else {
@@ -184,6 +192,27 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
         });
     }
 
+    // The archive answers where the lobby runs, later; the answer is written from here.
+    void AnswerArchive(http::request<http::string_body> request) {
+        auto shared = std::make_shared<http::request<http::string_body>>(std::move(request));
+        if (archive_ == nullptr)
+            return Respond(http::status::not_found, JsonError("this server keeps no archive"),
+                           *shared, "application/json");
+        boost::asio::post(lobby_.executor(), [self = shared_from_this(), shared] {
+            self->archive_->Respond(
+                std::string(shared->target()), self->address_,
+                std::string((*shared)[http::field::authorization]),
+                [self, shared](ArchiveApi::Answer answer) {
+                    boost::asio::post(self->stream_.get_executor(),
+                                      [self, shared, answer = std::move(answer)]() mutable {
+                                          self->Respond(static_cast<http::status>(answer.status),
+                                                        std::move(answer.body), *shared,
+                                                        answer.contentType.c_str());
+                                      });
+                });
+        });
+    }
+
     void Respond(http::status status, std::string body,
                  const http::request<http::string_body>& request, const char* type = "text/plain") {
         auto response = MakeResponse<http::string_body>(status, request);
@@ -201,6 +230,7 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
     const ServerOptions& options_;
     SocketSlots& slots_;
     const std::function<std::string()>& trouble_;
+    ArchiveApi* archive_;
     const std::optional<WebRoot>& webRoot_;
     uint64_t id_;
     std::unique_ptr<SocketSlots::Slot> slot_;

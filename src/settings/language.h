@@ -234,8 +234,39 @@ class Language : public platform::Node::Attachment {
     static constexpr int COMPUTER = 321;
     static constexpr int PIECE_LETTERS = 322;
 
+    // Accounts, ratings and the archive of online games.
+    static constexpr int SIGN_IN = 323;
+    static constexpr int REGISTER = 324;
+    static constexpr int SIGN_OUT = 325;
+    static constexpr int PASSWORD = 326;
+    static constexpr int ACCOUNT = 327;
+    static constexpr int SIGNED_IN_AS = 328;  // {0} the account's name
+    static constexpr int GUEST_PLAYER = 329;
+    static constexpr int RATED_MATCH = 330;
+    static constexpr int MY_GAMES = 331;
+    static constexpr int LEADERBOARD = 332;
+    static constexpr int RATING_CHANGE =
+        333;  // {0} the rating before, {1} after, {2} the change with its sign
+    static constexpr int NO_GAMES = 334;
+    static constexpr int ARCHIVE_UNREACHABLE = 335;
+    // Why the server refused an account request: refusal R is ACCOUNT_REFUSALS + R - 1.
+    static constexpr int ACCOUNT_REFUSALS = 336;
+    static constexpr int NAME_TAKEN = 336;
+    static constexpr int WRONG_PASSWORD = 337;
+    static constexpr int TOO_MANY_ATTEMPTS = 338;
+    static constexpr int SESSION_ENDED = 339;
+    static constexpr int ACCOUNTS_UNAVAILABLE = 340;
+    static constexpr int NAME_REFUSED = 341;
+    static constexpr int PASSWORD_REFUSED = 342;
+    static constexpr int SIGN_IN_TO_RATE = 343;
+    static constexpr int SERVER_BUSY = 344;
+    static constexpr int RESULT_WON = 345;
+    static constexpr int RESULT_LOST = 346;
+    static constexpr int RESULT_DRAWN = 347;
+    static constexpr int OLDER_GAMES = 348;
+
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 323;
+    static constexpr int MESSAGE_COUNT = 349;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).
