@@ -58,7 +58,7 @@ target_link_options(stackmate PRIVATE
   # makes the script side's heap views a little slower, which the page barely uses.
   "-sINITIAL_MEMORY=134217728" "-sALLOW_MEMORY_GROWTH=1" "-sMAXIMUM_MEMORY=1073741824"
   "-Wno-pthreads-mem-growth"
-  "-sENVIRONMENT=web,worker" "-sFORCE_FILESYSTEM=1" "-sEXIT_RUNTIME=0"
+  "-sENVIRONMENT=web,worker" "-sFORCE_FILESYSTEM=1" "-sEXIT_RUNTIME=0" "-sFETCH=1"
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']"
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   # What SDL2's own script parts call (its audio wakes up on the page's first gesture); in a
