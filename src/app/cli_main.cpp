@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
         &stackmate::cli::AddLoadCommand,
         &stackmate::cli::AddOpeningsCommand,
         &stackmate::cli::AddReviewCommand,
+        &stackmate::cli::AddPiecePicturesCommand,
     };
     // clang-format on
     int status = 0;

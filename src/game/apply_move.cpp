@@ -194,8 +194,18 @@ void GameManager::AddMoveTime(int owner) {
 
 void GameManager::ScheduleOnlineSend(int owner) {
     if (Mode() != ONLINE || owner != MULTIPLAYER_id || !platform::Engine::HasCurrent()) return;
+    platform::Timers& timers = platform::Engine::Get().timers;
+    // The side that places last moves first: its last placement may still wait to be sent
+    // when its first free move is made. That turn goes now, before the new one waits its turn,
+    // so that every turn reaches the server once and in order (the send of the newest alone
+    // would lose it, and the server would refuse the move that follows).
+    if (timers.IsPending(this, ONLINE_SEND_TIMER) && multiplayer != nullptr &&
+        state_.playerTurns.size() >= 2) {
+        timers.Cancel(this, ONLINE_SEND_TIMER);
+        multiplayer->SendTurn(state_.playerTurns[state_.playerTurns.size() - 2]);
+    }
     canUndo = true;
-    platform::Engine::Get().timers.Schedule(this, ONLINE_SEND_TIMER, MULTIPLAYER_sendDelay, [this] {
+    timers.Schedule(this, ONLINE_SEND_TIMER, MULTIPLAYER_sendDelay, [this] {
         if (multiplayer != nullptr) multiplayer->MakeMove();
     });
 }

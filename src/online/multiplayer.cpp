@@ -162,7 +162,7 @@ void Multiplayer::Connect() {
 }
 
 std::string Multiplayer::ServerAddress() const {
-    return serverAddress.empty() ? StoredSetting(KEY_SERVER_ADDRESS, DEFAULT_SERVER_ADDRESS)
+    return serverAddress.empty() ? StoredSetting(KEY_SERVER_ADDRESS, DefaultServerAddress().c_str())
                                  : serverAddress;
 }
 
