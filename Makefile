@@ -43,12 +43,10 @@ run: build
 	./$(BUILD_DIR)/src/stackmate
 
 # ctest's lines shortened to fit 100 columns; its summary and any failure's output in full.
-# With chromium installed the browser build is made too and its tests in the browser must run.
-ifneq ($(wildcard /usr/bin/chromium),)
-  TEST_WEB := web
-  export STACKMATE_WEB_TESTS := 1
-endif
-test: build $(TEST_WEB)
+# The browser build is made too and its tests in headless chromium must run (install-deps.sh
+# installs emscripten and chromium, so this does not depend on what was installed before).
+test: export STACKMATE_WEB_TESTS := 1
+test: build web
 	@cd $(BUILD_DIR) && bash -o pipefail -c 'ctest --output-on-failure -j $(JOBS) | $(CURDIR)/scripts/short-test-lines.sh'
 
 bench: build
