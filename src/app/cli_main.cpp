@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
         &stackmate::cli::AddReplayCommand,
         &stackmate::cli::AddPuzzleCommand,
         &stackmate::cli::AddLoadCommand,
+        &stackmate::cli::AddReviewCommand,
     };
     // clang-format on
     int status = 0;

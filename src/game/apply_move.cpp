@@ -300,7 +300,7 @@ void GameManager::QueueLandingSound() {
 
 void GameManager::PlayLandingSound() {
     const int sound = std::exchange(landingSound_, -1);
-    if (sound < 0) return;
+    if (sound < 0 || silent) return;
     // A move that checks (or mates) sounds the check; the one channel has room for one sound.
     const bool check =
         State() == FREE_MOVES || State() == ENDED

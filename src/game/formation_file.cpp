@@ -67,6 +67,7 @@ bool GameManager::FormationExists(int currentPlayer) const {
 }
 
 bool GameManager::SaveFormation(int currentPlayer, const std::string& name) {
+    lastWriteError_.clear();
     if (currentPlayer < 0 || currentPlayer > 1) return false;
     const std::optional<std::string> file = DataFileName(FORMATION_FOLDER, name, "gsf");
     if (!file) {
@@ -98,7 +99,7 @@ bool GameManager::SaveFormation(int currentPlayer, const std::string& name) {
                    " " + std::to_string(turn.originalPos.y) + " " +
                    std::to_string(turn.originalPos.z) + "\n";
     }
-    return data.Write(*file, content);
+    return WriteDataFile(*file, content);
 }
 
 bool GameManager::ReadFormation(int currentPlayer, const std::string& file) {

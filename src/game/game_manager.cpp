@@ -210,7 +210,7 @@ void GameManager::GameSetup() {
     state_.live.formatType = settings->gameType;
     state_.live.table.tiles = settings->tiles;
     if (Format() == SMALL_BOARD_FORMAT) state_.live.table.tiles = SMALL_BOARD_TILES;
-    board = std::make_unique<BoardView>(Tiles(), Format(), &patterns);
+    CreateBoardView();
     state_.live.game_type = static_cast<GAME_TYPE>(settings->gamemode);
 
     ComputerPlayer* cpu = FindComputerPlayer();

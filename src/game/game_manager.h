@@ -107,6 +107,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void SetRememberLastSpawn(bool on) { rememberLastSpawn = on; }
     // Moves are animated (the frame-rate request follows the stored option at the start).
     void SetAnimated(bool on) { useAnim = on; }
+    // No sound of its moves (a controller of its own playing a game again for its review).
+    void SetSilent(bool on) { silent = on; }
     // Seconds between a local online move and its send (the bots shorten it).
     void SetOnlineSendDelay(double seconds) { MULTIPLAYER_sendDelay = seconds; }
     // Hears of every move the controller is asked to apply, before it is checked or applied
@@ -122,6 +124,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool TutorReady() const { return tutorReady; }
     ComputerPlayer* SceneComputerPlayer() const { return sceneComputerPlayer; }
     ReplayPlayback* GetReplay() const { return replay; }
+    OnlineMatch* GetOnlineMatch() const { return multiplayer; }
+    // Whether a turn may be taken back (the review and the analysis board always allow it).
+    void SetCanUndo(bool on) { canUndo = on; }
     PuzzleScript* GetPuzzle() const { return puzzle; }
     BattleControls* GetBattleControls() const { return aiBattle; }
     MessageDialog* GetMessageDialog() const { return messageDialog; }
@@ -135,6 +140,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // The rules engine's copy of the position, as of the newest hand-over; null before the
     // game is set up.
     const BoardView* GetBoardView() const { return board.get(); }
+    // A new board copy of the game's size, format and patterns in force.
+    void CreateBoardView() { board = std::make_unique<BoardView>(Tiles(), Format(), &patterns); }
     // The move patterns in force, compiled.
     const RulePatterns& Patterns() const { return patterns; }
     // The frame-rate request "anim"; null while moves are not animated.
@@ -319,8 +326,14 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // Writes "Replays/" + name + ".rpl"; false for a refused name, a name that exists (the file
     // is left as it is), a game that cannot be saved yet or a failed write.
     bool SaveReplay(const std::string& name);
-    // Writes the replay to a data-folder file (atomically); false when it cannot be written.
+    // Writes the replay to a data-folder file (atomically); false when it cannot be written
+    // (LastWriteError says why).
     bool WriteReplayFile(const std::string& file);
+    // Writes a file of the data folder (a replay, a save slot, a formation, a puzzle); false,
+    // logged and kept in LastWriteError with the system's reason, when it cannot be written.
+    bool WriteDataFile(const std::string& file, std::string_view content);
+    // Why the last write of this game failed ("" after a write that succeeded).
+    const std::string& LastWriteError() const { return lastWriteError_; }
     ReplayFile BuildReplayFile() const;
     // Reads "Replays/" (or, resumed, "Save/") + file + ".rpl" into the board, the settings and
     // the playback; on a refused file nothing of it stays and `error` says which line is wrong.
@@ -333,11 +346,22 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool SaveProgress();
     // SaveProgress unless the game has ended or ever ended.
     void AutoSave();
-    // The app goes to the background (true) or comes back: with "AutoSave" on, AutoSave.
+    // The app goes to the background (true) or comes back: with "AutoSave" on, AutoSave; a
+    // save that fails is told in the window (TellSaveFailed).
     void OnApplicationPause(bool pauseStatus);
+    // Shows why the last save failed. When the window is being closed, the player is asked
+    // whether to quit without saving (the quit is held meanwhile; quitting then, or closing
+    // the window again, ends the program with a failure status); `leaving` for the main menu,
+    // whether to leave without saving (the HUD's answer leaves).
+    void TellSaveFailed(bool leaving = false);
+    // The player is being asked whether to leave without saving.
+    bool AskingToLeaveUnsaved() const;
     void DeleteSaveSlot(int mode);
     // The save slot's name of a mode: "save_" + the mode's number.
     static std::string SaveSlotName(int mode);
+    // Moves the save slot `slot` (a name as SaveSlotName gives) aside where no autosave
+    // replaces it, when it is there; its new full path, or nothing.
+    static std::optional<std::string> SetSaveSlotAside(const std::string& slot);
     void REPLAY_CancelStep();
 
     // ----- puzzles, the tutorial and build mode -----
@@ -618,6 +642,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     platform::FrameCallbacks::RoutineId ANIM_movePiece = 0;
     QueuedMove queuedMove;
     bool useAnim = false;
+    bool silent = false;
     bool rememberLastSpawn = true;
     bool onlineTimers = false;
     platform::Node* buildmode = nullptr;
@@ -642,7 +667,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     std::unordered_map<const Piece*, float> rotations_;
     bool inert_ = false;
     bool started_ = false;
-    bool savedToSlot_ = false;  // this game wrote its mode's save slot
+    bool savedToSlot_ = false;    // this game wrote its mode's save slot
+    std::string lastWriteError_;  // why the last write failed, "" after one that succeeded
     float animElapsed_ = 0;
     float animDuration_ = 0;
 };

@@ -141,6 +141,33 @@ bool ParsePieceLine(const std::vector<std::string_view>& fields, std::string_vie
 
 }  // namespace
 
+std::string FormatPositionFile(const PositionFile& position) {
+    // Appended field by field (GCC 12 warns of a false overlap in chains of + on strings).
+    std::string text;
+    const auto field = [&text](int value, char after) {
+        text += std::to_string(value);
+        text += after;
+    };
+    const bool modeWritten = position.mode >= 0 || position.format != 0;
+    field(static_cast<int>(position.pieces.size()), ' ');
+    field(position.side, modeWritten ? ' ' : '\n');
+    if (modeWritten)
+        field(position.mode >= 0 ? position.mode : SCRIPTED_MODE,
+              position.format != 0 ? ' ' : '\n');
+    if (position.format != 0) field(position.format, '\n');
+    for (const auto& keep : position.reserveKeep)
+        for (size_t i = 0; i < keep.size(); ++i)
+            field(keep[i], i + 1 < keep.size() ? ' ' : '\n');
+    for (const PositionFile::PieceLine& p : position.pieces) {
+        field(p.type, ' ');
+        field(p.owner, ' ');
+        field(p.x, ' ');
+        field(p.y, ' ');
+        field(p.tier, '\n');
+    }
+    return text;
+}
+
 bool ParsePositionFile(std::string_view text, std::string_view fileName, PositionFile& out,
                        std::string& error) {
     // A leading byte-order mark is skipped; the line feed that ends the last line does not start

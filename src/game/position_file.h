@@ -32,6 +32,11 @@ struct PositionFile {
 bool ParsePositionFile(std::string_view text, std::string_view fileName, PositionFile& out,
                        std::string& error);
 
+// The text of a position as ParsePositionFile reads it: the header (the mode written when it is
+// given or a format follows, the format when it is not 0), the two reserve lines and one line
+// per piece in the given order, each line ended by a line feed.
+std::string FormatPositionFile(const PositionFile& position);
+
 // Puts the pieces on `board` in file order (pieces are created in `owned`); refuses a square off
 // the board, a tier that is not the height of its tower, a fortress above tier 0, a piece on
 // a king, a promoted pawn on a board that does not promote, and a side without exactly

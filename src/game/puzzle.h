@@ -46,6 +46,8 @@ class Puzzle : public platform::Node::Attachment, public PuzzleScript {
     bool canMove = true;
     bool freeMoves = false;
     bool custom = false;
+    // An analysis board: the person plays both sides of the free game and nothing answers.
+    bool analysis = false;
 
     GameManager* game = nullptr;
     // A file to read instead of the named resource (the command-line tool).
@@ -63,7 +65,7 @@ class Puzzle : public platform::Node::Attachment, public PuzzleScript {
     // Plays the script's entry of `player` through the controller.
     void MakeMove(int player);
     bool MakeAutoMove(int player);
-    bool IsCpuTurn(int player) const { return player != humanPlayer; }
+    bool IsCpuTurn(int player) const { return !analysis && player != humanPlayer; }
     bool IsBadMove() const { return badMove; }
     void ShowTip();
     void NextTip(int step);

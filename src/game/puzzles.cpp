@@ -128,11 +128,11 @@ void GameManager::UsePuzzleRules(const PuzzleFile& file, Puzzle& script) {
     state_.live.formatType = file.position.format;
     state_.live.table.tiles = FormatTiles(Format());
     UseFormatPatterns();
-    board = std::make_unique<BoardView>(Tiles(), Format(), &patterns);
+    CreateBoardView();
     // The script plays the person's side; the scene's computer player answers for the other.
     const int side = file.position.side;
     CPU = {nullptr, nullptr};
-    CPU[OtherPlayer(side)] = sceneComputerPlayer;
+    if (!script.analysis) CPU[OtherPlayer(side)] = sceneComputerPlayer;
     if (sceneComputerPlayer != nullptr) sceneComputerPlayer->SetTiles(Tiles());
     script.humanPlayer = side;
     script.freeMoves = file.IsFreeGame();
@@ -334,6 +334,7 @@ bool GameManager::BUILDMODE_CanSaveChallenge() const {
 }
 
 bool GameManager::BUILDMODE_SaveChallenge(const std::string& name) {
+    lastWriteError_.clear();
     if (!BUILDMODE_CanSaveChallenge()) return false;
     const std::optional<std::string> file = DataFileName(PUZZLE_FOLDER, name, PUZZLE_EXTENSION);
     if (!file) {
@@ -369,12 +370,7 @@ std::string GameManager::PuzzleText() const {
 }
 
 bool GameManager::WritePuzzleFile(const std::string& file) {
-    if (!platform::Engine::HasCurrent() || platform::Engine::Get().data == nullptr) return false;
-    if (!platform::Engine::Get().data->Write(file, PuzzleText())) {
-        platform::LogError("puzzle " + file + " could not be written");
-        return false;
-    }
-    return true;
+    return WriteDataFile(file, PuzzleText());
 }
 
 }  // namespace stackmate

@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "rules/authored_data.h"
+#include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
@@ -164,16 +165,25 @@ ReplayFile GameManager::BuildReplayFile() const {
     return file;
 }
 
-bool GameManager::WriteReplayFile(const std::string& file) {
-    if (!platform::Engine::HasCurrent() || platform::Engine::Get().data == nullptr) return false;
-    if (!platform::Engine::Get().data->Write(file, FormatReplayFile(BuildReplayFile()))) {
-        platform::LogError("replay " + file + " could not be written");
-        return false;
+bool GameManager::WriteDataFile(const std::string& file, std::string_view content) {
+    lastWriteError_.clear();
+    if (!platform::Engine::HasCurrent() || platform::Engine::Get().data == nullptr) {
+        lastWriteError_ = "cannot write " + file + ": there is no data folder";
+    } else if (std::string error; !platform::Engine::Get().data->Write(file, content, error)) {
+        lastWriteError_ = error;
+    } else {
+        return true;
     }
-    return true;
+    platform::LogError(lastWriteError_);
+    return false;
+}
+
+bool GameManager::WriteReplayFile(const std::string& file) {
+    return WriteDataFile(file, FormatReplayFile(BuildReplayFile()));
 }
 
 bool GameManager::SaveReplay(const std::string& name) {
+    lastWriteError_.clear();
     if (!CanSaveReplay()) return false;
     const std::optional<std::string> file = DataFileName(REPLAY_FOLDER, name, REPLAY_EXTENSION);
     if (!file) {
@@ -187,6 +197,7 @@ bool GameManager::SaveReplay(const std::string& name) {
 }
 
 bool GameManager::SaveProgress() {
+    lastWriteError_.clear();
     if (!CanSaveReplay() || Mode() == ONLINE || State() == ENDED) return false;
     const std::optional<std::string> file =
         DataFileName(SAVE_FOLDER, SaveSlotName(Mode()), REPLAY_EXTENSION);
@@ -196,10 +207,39 @@ bool GameManager::SaveProgress() {
         PlayerTurns& newest = state_.playerTurns.back();
         newest.SetTimer(state_.timers[newest.piece->owner]);
     }
-    platform::Engine::Get().data->CreateFolder(SAVE_FOLDER);
+    platform::DataFolder& data = *platform::Engine::Get().data;
+    data.CreateFolder(SAVE_FOLDER);
+    // A slot there that its reader refuses (never resumed, or resumed in vain) is kept aside,
+    // not replaced without a word.
+    if (data.Exists(*file)) {
+        const std::optional<std::string> old = data.Read(*file);
+        ReplayFile stored;
+        std::string error;
+        if (!old || !ParseReplayFile(*old, *file, stored, error)) {
+            if (const auto aside = data.SetAside(*file))
+                platform::LogError("the save slot " + *file + " could not be read (" + error +
+                                   "); it is kept as " + *aside);
+            else {  // never replaced without a copy
+                lastWriteError_ = "the unreadable save slot " + *file + " cannot be moved aside";
+                return false;
+            }
+        }
+    }
     if (!WriteReplayFile(*file)) return false;
     savedToSlot_ = true;
     return true;
+}
+
+std::optional<std::string> GameManager::SetSaveSlotAside(const std::string& slot) {
+    if (!platform::Engine::HasCurrent() || platform::Engine::Get().data == nullptr)
+        return std::nullopt;
+    platform::DataFolder& data = *platform::Engine::Get().data;
+    const std::optional<std::string> file = DataFileName(SAVE_FOLDER, slot, REPLAY_EXTENSION);
+    if (!file || !data.Exists(*file)) return std::nullopt;
+    const std::optional<std::string> aside = data.SetAside(*file);
+    if (!aside) return std::nullopt;
+    const auto path = data.Resolve(*aside);
+    return path ? path->string() : *aside;
 }
 
 void GameManager::AutoSave() {
@@ -209,7 +249,46 @@ void GameManager::AutoSave() {
 void GameManager::OnApplicationPause(bool pauseStatus) {
     if (!pauseStatus) return;
     const platform::PreferenceStore* prefs = Store();
-    if (prefs != nullptr && prefs->GetInt(Preferences::KEY_AUTOSAVE) == 1) AutoSave();
+    if (prefs == nullptr || prefs->GetInt(Preferences::KEY_AUTOSAVE) != 1) return;
+    AutoSave();
+    if (!lastWriteError_.empty()) TellSaveFailed();
+}
+
+void GameManager::TellSaveFailed(bool leaving) {
+    platform::ApplicationEvents& app = platform::Engine::Get().application;
+    const bool quitting = app.IsQuitting();
+    // A second close while the player is being asked: the player quits without saving.
+    if (quitting && messageDialog != nullptr &&
+        messageDialog->DialogID() == DIALOG_SAVE_FAILED_QUIT) {
+        app.EndWithFailure();
+        return;
+    }
+    const int id = quitting  ? DIALOG_SAVE_FAILED_QUIT
+                   : leaving ? DIALOG_SAVE_FAILED_LEAVE
+                             : DIALOG_SAVE_FAILED;
+    const int message = quitting  ? Language::SAVE_FAILED_QUIT
+                        : leaving ? Language::SAVE_FAILED_LEAVE
+                                  : Language::SAVE_FAILED;
+    const int accept = quitting  ? Language::QUIT_BUTTON
+                       : leaving ? Language::MAIN_MENU
+                                 : Language::OK;
+    const bool choice = quitting || leaving;
+    if (messageDialog != nullptr)
+        messageDialog->ShowDialog(
+            id, stackmate::Format(Language::Message(message), {lastWriteError_}),
+            Language::Message(accept), choice ? Language::Message(Language::CANCEL) : std::string(),
+            false, false);
+    if (!quitting) return;
+    // Asked in the window when the dialog could be shown; else the program ends as it must,
+    // with the failure in its status.
+    if (messageDialog != nullptr && messageDialog->DialogID() == id)
+        app.HoldQuit();
+    else
+        app.EndWithFailure();
+}
+
+bool GameManager::AskingToLeaveUnsaved() const {
+    return messageDialog != nullptr && messageDialog->DialogID() == DIALOG_SAVE_FAILED_LEAVE;
 }
 
 void GameManager::DeleteSaveSlot(int mode) {
@@ -253,7 +332,7 @@ bool GameManager::ReadReplayText(std::string_view text, const std::string& sourc
     if (file.headerFields > 7) CPU_difficulty = file.difficulty;
     if (file.headerFields > 8) state_.live.formatType = file.formatType;
     UseFormatPatterns();
-    board = std::make_unique<BoardView>(Tiles(), Format(), &patterns);
+    CreateBoardView();
     if (ComputerPlayer* cpu = FindComputerPlayer(); cpu != nullptr) cpu->SetTiles(Tiles());
     // A game against the computer: its side is the computer's again (it moves once the
     // playback ends and play goes on).

@@ -4,6 +4,7 @@
 #include "game/puzzle.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/turn_notation.h"
@@ -97,7 +98,14 @@ bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
             // A refused file leaves an empty board and the menu, saying what is wrong.
             if (replay == nullptr || !replay->Load(settings != nullptr && settings->resumed)) {
                 state_.live.game_state = ENDED;
-                Notify(&GameObserver::OnMenuMessage, Language::Message(Language::REPLAY_UNREADABLE),
+                std::string title = Language::Message(Language::REPLAY_UNREADABLE);
+                // A save slot that cannot be rebuilt is moved aside before the next autosave
+                // of its mode replaces it, and the player is told where.
+                if (settings != nullptr && settings->resumed)
+                    if (const auto aside = SetSaveSlotAside(settings->formationFile))
+                        title = stackmate::Format(Language::Message(Language::SAVE_SLOT_DAMAGED),
+                                                  {*aside});
+                Notify(&GameObserver::OnMenuMessage, title,
                        replay != nullptr ? replay->LoadError() : std::string());
                 return false;
             }
@@ -189,7 +197,11 @@ void GameManager::HandOverFirstTurn() {
         OnRoundEnded(false);
         return;
     }
-    state_.live.player = 1;
+    // The hand-over gives the first turn to side 0, or to the position's side to move on an
+    // analysis board.
+    const Puzzle* script = Mode() == PUZZLE ? Script() : nullptr;
+    state_.live.player =
+        script != nullptr && script->analysis ? OtherPlayer(script->humanPlayer) : 1;
     if (Mode() == VERSUS_PLAYER) ChangeView(1, view_type);
     OnRoundEnded(false);
 }

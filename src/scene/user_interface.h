@@ -118,6 +118,8 @@ class UserInterface : public platform::Node::Attachment, public GameObserver {
         std::function<bool(const std::string& name)> saveReplay;
         std::function<bool()> canSaveChallenge;
         std::function<bool(const std::string& name)> saveChallenge;
+        // Why the last save could not be written ("" when it was refused for its name).
+        std::function<std::string()> lastWriteError;
         std::function<void()> cancelOnline;
         std::function<void()> reconnect;
         std::function<void()> openCommunity;

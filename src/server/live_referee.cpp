@@ -63,15 +63,6 @@ class LiveReferee : public Referee {
 
 }  // namespace
 
-std::optional<RulesData> LoadRulesData(const std::filesystem::path& dataRoot, std::string& error) {
-    RulesData data;
-    if (!LoadStandardPatterns(dataRoot, data.standard, error) ||
-        !LoadRevisedPatterns(dataRoot, data.revised, error) ||
-        !LoadPieceSetFile(dataRoot, data.set, error))
-        return std::nullopt;
-    return data;
-}
-
 std::unique_ptr<Referee> CreateLiveReferee(const RulesData& data, int variant) {
     return std::make_unique<LiveReferee>(data, variant);
 }

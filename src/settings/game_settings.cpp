@@ -129,6 +129,9 @@ void GameSettings::Reset() {
     playerTimer = 0;
     gamemode = 0;
     formationFile.clear();
+    sourcePath.clear();
+    review = false;
+    analysis = false;
     tiles = 9;
     gameType = 0;
 }

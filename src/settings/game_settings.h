@@ -24,6 +24,13 @@ struct GameChoices {
     int tiles = 9;
     int gameType = 0;  // rules variant: 0 standard, 1 the 8x8 variant, 2 revised patterns
     bool resumed = false;
+    // A replay or puzzle file read instead of the named one (a finished game opened for its
+    // review, a position opened on the analysis board).
+    std::string sourcePath;
+    // The replay is reviewed as soon as it is open; the puzzle is an analysis board (the person
+    // plays both sides, Master analyses).
+    bool review = false;
+    bool analysis = false;
     int difficulty = 0;
     int difficulty_2 = 0;
     // The computer levels offered: the generations' difficulties 0 .. 3 (Beginner to Hard),

@@ -156,6 +156,7 @@ class Language : public platform::Node::Attachment {
     static constexpr int ONLINE_NOT_BUILT = 240;
     static constexpr int GAME_TITLE = 241;
     static constexpr int QUIT_BUTTON = 242;
+    static constexpr int MAIN_MENU = 156;  // the in-game menu's button back to the main menu
     static constexpr int MASTER = 243;
     static constexpr int TIER_1 = 244;  // TIER_1 + t for tier t
     static constexpr int AGREEMENT_TEXT = 247;
@@ -193,9 +194,36 @@ class Language : public platform::Node::Attachment {
     static constexpr int DRAW_BY_BARE_MATERIAL = 296;
     // A move entered during the other side's animation that was no longer legal when its turn came.
     static constexpr int KEPT_MOVE_REFUSED = 297;
+    // The stored preferences were read from a damaged file ({0}: where it is kept).
+    static constexpr int PREFERENCES_DAMAGED = 298;
+    // The mark of a file in a list that its reader refuses, and a save slot that could not be
+    // read and was moved aside ({0}: its new name).
+    static constexpr int DAMAGED_FILE = 299;
+    static constexpr int SAVE_SLOT_DAMAGED = 300;
+    // A write of the game that failed ({0}: the cause), and the same when the window is being
+    // closed (the player chooses to quit without saving or to stay).
+    static constexpr int SAVE_FAILED = 301;
+    static constexpr int SAVE_FAILED_QUIT = 302;
+    // The same when the player leaves the game for the main menu (leave without saving, or stay).
+    static constexpr int SAVE_FAILED_LEAVE = 303;
+
+    // The review of a game and the analysis board.
+    static constexpr int REVIEW = 304;
+    static constexpr int REVIEW_STOP = 305;
+    static constexpr int REVIEW_PROGRESS = 306;  // {0} positions searched of {1}
+    static constexpr int REVIEW_ACCURACY = 307;  // {0} side 0's, {1} side 1's
+    static constexpr int ANALYSE = 308;
+    static constexpr int ANALYSIS_BOARD = 309;
+    static constexpr int POSITION_COPY = 310;
+    static constexpr int POSITION_PASTE = 311;
+    static constexpr int VARIATION_START = 312;
+    static constexpr int POSITION_COPIED = 313;
+    static constexpr int POSITION_NOT_PASTED = 314;  // {0} what is wrong with the text
+    static constexpr int REVIEW_REFUSED = 315;       // {0} why
+    static constexpr int BEST_TURN = 316;            // {0} the turn's notation
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 298;
+    static constexpr int MESSAGE_COUNT = 317;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

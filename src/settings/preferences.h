@@ -74,7 +74,9 @@ class Preferences {
     static platform::PreferenceStore* Store();
 
     // Lays out a new store, or raises an older one step by step to CURRENT_VERSION, then
-    // flushes it. A store at the current version is left as it is.
+    // flushes it. A store at the current version is left as it is. A store read from a damaged
+    // file keeps every entry that read well, whatever its version said, and the keys of the
+    // current layout that it lost take the values a new store starts with.
     static void Init();
 };
 

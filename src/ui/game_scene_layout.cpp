@@ -55,6 +55,8 @@ void GameSceneLayout::Apply(platform::Vec2 window) {
     PlaceSides();
     PlaceToolbar();
     RenderForSquares(window);
+    for (const auto& listener : onApplied)
+        listener(layout_);
 }
 
 void GameSceneLayout::PlaceHud() {

@@ -123,6 +123,9 @@ void RegisterScenes(platform::SceneLoader& loader) {
 
 void StartProgram(platform::Engine& engine, const StartOptions& options) {
     Preferences::Init();
+    // What killed writes left in the data folders goes, as the config folder's went with the
+    // preferences' first write.
+    if (engine.data) engine.data->RemoveStaleTemporaryFiles();
     Language::Create().LoadLanguage(engine.preferences->GetInt(Preferences::KEY_LANGUAGE));
     SoundManager& sound = SoundManager::Create();
     sound.EnableSFX(engine.preferences->GetInt(Preferences::KEY_ENABLE_SFX) > 0);
@@ -130,6 +133,14 @@ void StartProgram(platform::Engine& engine, const StartOptions& options) {
     GameSettings& settings = GameSettings::Create();
     FPSManager::Create();
     RegisterScenes(engine.scenes);
+    if (!options.studyFile.empty()) {
+        settings.SetGameMode(options.review ? REPLAY : PUZZLE);
+        settings.sourcePath = options.studyFile;
+        settings.review = options.review;
+        settings.analysis = !options.review;
+        engine.scenes.LoadSceneNow(GAME_SCENE);
+        return;
+    }
     if (options.gameMode >= 0) {
         settings.SetGameMode(options.gameMode);
         if (options.difficulty >= 0)

@@ -1,5 +1,6 @@
 #include "ui/start_menu.h"
 
+#include "game/replay_file.h"
 #include "online/multiplayer.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -70,6 +71,10 @@ StartMenu::DialogContent StartMenu::MenuDialogContent(int id) {
             return {Language::NOT_BUILT, Language::OK, -1};
         case LINK_FAILED:
             return {Language::LINK_FAILED, Language::OK, -1};
+        case PREFERENCES_DAMAGED:
+            return {Language::PREFERENCES_DAMAGED, Language::OK, -1};
+        case SAVE_SLOT_DAMAGED:
+            return {Language::SAVE_SLOT_DAMAGED, Language::OK, -1};
         default:
             return {};
     }
@@ -79,13 +84,28 @@ void StartMenu::ShowMenuDialog(int id, int message) {
     DialogContent c = MenuDialogContent(id);
     if (message >= 0) c.message = message;
     if (Dialog2::instance == nullptr || c.message < 0) return;
-    // The failed link's message names the address (a screenshot of it shows the community's).
+    // The failed link's message names the address (a screenshot of it shows the community's),
+    // the damaged settings' message where the damaged file is kept.
     const std::string address = failedLink_.empty() ? LinkAddress(LINK_COMMUNITY) : failedLink_;
-    const std::string text = id == LINK_FAILED ? Format(Language::Message(c.message), {address})
-                                               : Language::Message(c.message);
+    std::string text = Language::Message(c.message);
+    if (id == LINK_FAILED) text = Format(text, {address});
+    if (id == PREFERENCES_DAMAGED) text = Format(text, {DamagedPreferencesFile()});
+    if (id == SAVE_SLOT_DAMAGED) {
+        const auto path = platform::Engine::HasCurrent() && Eng().data
+                              ? Eng().data->Resolve(damagedSlot_.empty() ? "Save" : damagedSlot_)
+                              : std::nullopt;
+        text = Format(text, {path ? path->string() : damagedSlot_});
+    }
     Dialog2::instance->ShowDialog(id, text, Language::Message(c.accept),
                                   c.decline >= 0 ? Language::Message(c.decline) : "", c.load,
                                   c.input);
+}
+
+std::string DamagedPreferencesFile() {
+    if (!platform::Engine::HasCurrent() || !Eng().preferences) return {};
+    const platform::PreferenceStore& store = *Eng().preferences;
+    const std::filesystem::path& kept = store.DamagedFile();
+    return (kept.empty() ? store.File() : kept).string();
 }
 
 bool SaveSlotExists(int slot) {
@@ -129,6 +149,11 @@ void StartMenu::Start() {
         if (menu != nullptr) menu->active = false;
     ShowMenu(Eng().preferences->GetInt(Preferences::KEY_AGREEMENT) == 0 ? MENU_AGREEMENT
                                                                         : MENU_MAIN);
+    // Settings read from a damaged file: the player is told once, over the first panel.
+    if (Eng().preferences->DamageNoticePending()) {
+        Eng().preferences->DamageNoticeShown();
+        ShowMenuDialog(PREFERENCES_DAMAGED);
+    }
     if (Eng().preferences->GetInt(Preferences::KEY_TUTORIAL_SWIPE) > 0) {
         if (TUTORIAL_Swipe != nullptr) TUTORIAL_Swipe->active = false;
         TUTORIAL_Swipe = nullptr;
@@ -229,7 +254,7 @@ void StartMenu::PlayGame(int menuid) {
         ShowMenuDialog(TUTORIAL);
         return;
     }
-    if (SaveSlotExists(menuid == MENU_COMPUTER ? VERSUS_AI : VERSUS_PLAYER)) {
+    if (SlotToContinue(menuid == MENU_COMPUTER ? VERSUS_AI : VERSUS_PLAYER)) {
         ShowMenuDialog(menuid == MENU_COMPUTER ? CONTINUE2 : CONTINUE1);
         return;
     }
@@ -241,7 +266,7 @@ void StartMenu::SetGameMode(int gamemode) {
     if (gamemode == PRACTICE || gamemode == PUZZLE) {
         StartGame();
     } else if (gamemode == AI_BATTLE) {
-        if (SaveSlotExists(AI_BATTLE))
+        if (SlotToContinue(AI_BATTLE))
             ShowMenuDialog(CONTINUE3);
         else
             ShowMenu(MENU_BATTLE);
@@ -420,6 +445,20 @@ void StartMenu::ContinueSlot(int slot) {
     settings.SetFormationName("save_" + std::to_string(slot));
     settings.ResumeGame();
     ChangeScene(GAME_SCENE);
+}
+
+bool StartMenu::SlotToContinue(int slot) {
+    if (!SaveSlotExists(slot)) return false;
+    const std::string name = "Save/save_" + std::to_string(slot) + ".rpl";
+    const std::optional<std::string> text = Eng().data->Read(name);
+    ReplayFile replay;
+    std::string error;
+    if (text && ParseReplayFile(*text, name, replay, error)) return true;
+    platform::LogError("save slot not offered: " + error);
+    // Where it cannot be moved (logged), it stays where it is, and the dialog says so.
+    damagedSlot_ = Eng().data->SetAside(name).value_or(name);
+    ShowMenuDialog(SAVE_SLOT_DAMAGED);
+    return false;
 }
 
 void StartMenu::DeclineSlot(int slot, int panel) {

@@ -68,8 +68,11 @@ class StartMenu : public platform::Node::Attachment {
         SPECTATE = 12,
         TWITTER = 13,
         DELETE_TESTCASE = 14,
-        NOT_BUILT = 15,    // a mode this build does not have yet
-        LINK_FAILED = 16,  // an external link that could not be opened
+        NOT_BUILT = 15,            // a mode this build does not have yet
+        LINK_FAILED = 16,          // an external link that could not be opened
+        PREFERENCES_DAMAGED = 17,  // the stored settings were read from a damaged file
+        SAVE_SLOT_DAMAGED = 18,    // a save slot that cannot be read, moved aside
+        LAST_DIALOG = SAVE_SLOT_DAMAGED,
     };
     static constexpr int RULES_MAX_PAGES = 18;
     static constexpr int PIECE_TYPES = 14;
@@ -213,10 +216,18 @@ class StartMenu : public platform::Node::Attachment {
     void LoadGame();
     void DeleteSelected(ListBox* list, const std::string& folder, const std::string& extension);
     void ContinueSlot(int slot);
+    // Whether the mode's save slot is there to be offered. One its reader refuses is moved
+    // aside (the next autosave would replace it) and named to the player instead.
+    bool SlotToContinue(int slot);
+    std::string damagedSlot_;  // where the SAVE_SLOT_DAMAGED dialog says the slot is kept
     void DeclineSlot(int slot, int panel);
     bool deleteIsFormation_ = false;
     std::string failedLink_;  // the address the LINK_FAILED dialog names
 };
+
+// Where the damaged preferences file is kept (the preference file itself when it was not
+// damaged), as the PREFERENCES_DAMAGED dialog names it.
+std::string DamagedPreferencesFile();
 
 // "{data folder}/Save/save_{slot}.rpl" exists.
 bool SaveSlotExists(int slot);

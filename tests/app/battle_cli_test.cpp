@@ -150,6 +150,42 @@ TEST_F(CliBattle, BadArgumentsAreRefusedWithStatusTwoAndNamed) {
     }
 }
 
+// A replay that cannot be written (a full disk, here a file-size limit; a folder that cannot be
+// made) is a failure of the run named with the system's reason, after the game's line; a path
+// that is not a folder is a refused argument.
+TEST_F(CliBattle, AReplayThatCannotBeWrittenNamesTheCauseAfterTheGamesLine) {
+    std::ofstream(dir / "a-file") << "x";
+    struct Case {
+        std::string prefix;  // shell settings before the command
+        std::string folder;
+        int status;
+        std::string cause;
+        bool gameLine;
+    };
+    const Case cases[] = {
+        {"trap '' XFSZ; ulimit -f 1; ", (dir / "replays").string(), 1,
+         "could not be written: cannot write " + (dir / "replays" / "game-1.rpl").string() +
+             ": File too large",
+         true},
+        {"", (dir / "a-file" / "sub").string(), 1,
+         "cannot make the folder " + (dir / "a-file" / "sub").string() + ": Not a directory",
+         false},
+        {"", (dir / "a-file").string(), 2, "is not a folder", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const BattleRun run = test::RunProgram(
+            "bash -c \"" + c.prefix + "exec " + STACKMATE_CLI +
+                " battle --white random --black random --max-plies 60 --save-replays " + c.folder +
+                "\"",
+            dir.Path());
+        EXPECT_EQ(run.status, c.status) << run.error;
+        EXPECT_NE(run.error.find(c.cause), std::string::npos) << run.error;
+        EXPECT_EQ(run.Count("game 1 winner "), c.gameLine ? 1u : 0u);
+        EXPECT_EQ(run.Count("summary "), 0u);
+    }
+}
+
 TEST_F(CliBattle, TheLargestSeedIsPlayed) {
     const BattleRun run =
         Battle("--white random --black random --max-plies 1 --seed 18446744073709551615");

@@ -12,7 +12,7 @@ namespace {
 bool Same(const ClientMessage& a, const ClientMessage& b) {
     return a.id == b.id && a.version == b.version && a.name == b.name && a.variant == b.variant &&
            a.payload == b.payload && a.secret == b.secret && a.roomid == b.roomid &&
-           a.count == b.count;
+           a.count == b.count && a.credential == b.credential;
 }
 
 // The frame a client sends for `m`.
@@ -34,6 +34,10 @@ std::string Encode(const ClientMessage& m) {
             return EncodeSpecProgress(m.count);
         case SM_RESTART:
             return EncodeRestart();
+        case SM_RECONNECT_SEAT:
+            return EncodeReconnectSeat(m.roomid, m.secret, m.count, m.credential);
+        case SM_CREDENTIAL_KEPT:
+            return EncodeCredentialKept();
     }
     fuzz::Fail("a message of no known id was accepted", std::to_string(m.id));
 }

@@ -13,7 +13,8 @@ namespace {
 bool Same(const ServerMessage& a, const ServerMessage& b) {
     return a.id == b.id && a.player == b.player && a.opponentName == b.opponentName &&
            a.roomid == b.roomid && a.payload == b.payload && a.value == b.value &&
-           a.variant == b.variant && a.names == b.names && a.moves == b.moves;
+           a.variant == b.variant && a.names == b.names && a.moves == b.moves &&
+           a.credential == b.credential;
 }
 
 // The frame the server sends for `m`.
@@ -37,6 +38,8 @@ std::string Encode(const ServerMessage& m) {
             return EncodeResult(m.value);
         case RM_MALFORMED:
             return EncodeMalformed();
+        case RM_SEAT_CREDENTIAL:
+            return EncodeSeatCredential(m.credential);
     }
     fuzz::Fail("a message of no known id was accepted", std::to_string(m.id));
 }

@@ -141,10 +141,15 @@ TEST_F(EnglishTableTest, HasEveryMessageAndThePlaceholdersItsCallersFill) {
 
     // Placeholders each caller passes: the tutor (97, 98), the move notation (99-101).
     const std::map<int, std::set<int>> filled = {
-        {Language::TUTOR1, {0, 1, 2, 3}}, {Language::TUTOR2, {0, 1, 2, 3, 4, 5, 6}},
-        {Language::MOVE1, {0, 1, 2, 3}},  {Language::MOVE2, {0, 1, 2, 3, 4, 5, 6, 7}},
-        {Language::MOVE_CAPTURE, {0}},    {Language::LINK_FAILED, {0}},
-        {Language::CHECK_LINE, {0}},
+        {Language::TUTOR1, {0, 1, 2, 3}},     {Language::TUTOR2, {0, 1, 2, 3, 4, 5, 6}},
+        {Language::MOVE1, {0, 1, 2, 3}},      {Language::MOVE2, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {Language::MOVE_CAPTURE, {0}},        {Language::LINK_FAILED, {0}},
+        {Language::CHECK_LINE, {0}},          {Language::PREFERENCES_DAMAGED, {0}},
+        {Language::SAVE_SLOT_DAMAGED, {0}},   {Language::SAVE_FAILED, {0}},
+        {Language::SAVE_FAILED_QUIT, {0}},    {Language::SAVE_FAILED_LEAVE, {0}},
+        {Language::REVIEW_PROGRESS, {0, 1}},  {Language::REVIEW_ACCURACY, {0, 1}},
+        {Language::POSITION_NOT_PASTED, {0}}, {Language::REVIEW_REFUSED, {0}},
+        {Language::BEST_TURN, {0}},
     };
     const std::regex placeholder(R"(\{(\d+)(:[^}]*)?\})");
     for (int id = 0; id < static_cast<int>(language.messages.size()); ++id) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scene/user_interface.h"
+#include "settings/format.h"
 #include "settings/language.h"
 #include "support/headless_test.h"
 #include "ui/game_dialogs.h"
@@ -139,6 +140,21 @@ TEST_F(NameDialogTest, EmptyAndTakenNamesKeepTheDialogOpen) {
     EXPECT_EQ(ui.currentDialogid, UserInterface::DIALOG_INVALID);
     EXPECT_FALSE(ui.DIALOG->active);
     EXPECT_TRUE(menu->active) << "the menu comes back";
+}
+
+// A save whose write fails (a full disk) names the cause and keeps the typed name to try again.
+TEST_F(NameDialogTest, AWriteThatFailsSaysWhyAndKeepsTheName) {
+    ui.operations.saveFormation = [](int, const std::string&) { return false; };
+    ui.operations.lastWriteError = [] {
+        return std::string("cannot write Formations/mine.gsf: No space left on device");
+    };
+    ui.Saveformation(0);
+    Type("mine");
+    ui.OnResponse(true);
+    EXPECT_EQ(Description(), Format(Language::Message(Language::SAVE_FAILED),
+                                    {"cannot write Formations/mine.gsf: No space left on device"}));
+    EXPECT_EQ(ui.DIALOG_INPUTTEXT->Text(), "mine");
+    EXPECT_TRUE(ui.DIALOG->active);
 }
 
 TEST_F(NameDialogTest, AnExistingFormationOrARefusedSaveSaysSo) {

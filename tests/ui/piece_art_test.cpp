@@ -69,5 +69,61 @@ TEST(PieceArtTest, TheListSkipsCommentsAndRefusesNamesOutsideItsFolder) {
     EXPECT_NE(error.find("owner0.css"), std::string::npos) << error;
 }
 
+// The list as other readers take text: a byte-order mark is no part of the first line; faults
+// are named "FILE:LINE: what" with the line's bytes escaped and cut; a set listed twice and the
+// sets past the limit are left out before anything of them is kept.
+TEST(PieceArtTest, TheListTakesAByteOrderMarkAndBoundsWhatItKeeps) {
+    test::TempDir temp;
+    std::filesystem::create_directories(temp / PIECE_SETS_FOLDER);
+    const std::string file = (temp / PIECE_SETS_FOLDER / "sets.txt").string();
+    std::string many;
+    std::vector<std::string> first;
+    for (int i = 1; i <= 1000; ++i) {
+        many += "set" + std::to_string(i) + "\n";
+        if (i <= PIECE_SET_LIST_LIMIT) first.push_back("set" + std::to_string(i));
+    }
+    struct Case {
+        std::string text;
+        std::vector<std::string> sets;
+        std::string error;  // a part of the error, "" for none
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF# the sets\nclassic\nlarge\n", {"classic", "large"}, ""},
+        {"\xEF\xBB\xBF"
+         "classic\nlarge\n",
+         {"classic", "large"},
+         ""},
+        {"classic\nla\x1b[2Jrge/x\xff\nlarge\n",
+         {"classic", "large"},
+         file + ":2: 'la\\x1b[2Jrge/x\\xff' is not a folder name"},
+        {"classic\nla\x1b[2Jrge\nlarge\n",
+         {"classic", "large"},
+         file + ":2: 'la\\x1b[2Jrge' is not a folder name"},
+        {"classic\nlarge\nclassic\ncontrast\n",
+         {"classic", "large", "contrast"},
+         file + ":3: 'classic' is listed twice (first on line 1)"},
+        {"classic\n" + std::string(10'000'000, 'x') + "\nlarge\n",
+         {"classic", "large"},
+         file + ":2: the line is longer than "},
+        {many, first,
+         file + ":" + std::to_string(PIECE_SET_LIST_LIMIT + 1) + ": more than " +
+             std::to_string(PIECE_SET_LIST_LIMIT) + " sets"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        std::string error;
+        EXPECT_EQ(ReadPieceSetList(temp.Path(), error), c.sets);
+        if (c.error.empty()) {
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error.substr(0, 400);
+        }
+        EXPECT_LT(error.size(), 1000u);
+        for (const unsigned char byte : error)
+            EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << static_cast<int>(byte);
+    }
+}
+
 }  // namespace
 }  // namespace stackmate

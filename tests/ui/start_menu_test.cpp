@@ -7,6 +7,8 @@
 #include <string>
 
 #include "game/game_manager.h"
+#include "game/replay_file.h"
+#include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/text_resources.h"
 #include "settings/game_settings.h"
@@ -145,7 +147,9 @@ TEST_F(StartMenuTest, TheTutorialIsOfferedOnceBeforeTheFirstComputerGame) {
 }
 
 TEST_F(StartMenuTest, ASaveSlotIsOfferedAndDecliningDeletesIt) {
-    WriteFile("Save/save_2.rpl");
+    ReplayFile slot;
+    slot.gameType = VERSUS_AI;
+    ASSERT_TRUE(engine.data->Write("Save/save_2.rpl", FormatReplayFile(slot)));
     Open();
     engine.preferences->SetInt(Preferences::KEY_TUTORIAL_GAME, 1);  // the tutorial was offered
     menu->PlayGame(StartMenu::MENU_COMPUTER);
@@ -158,6 +162,58 @@ TEST_F(StartMenuTest, ASaveSlotIsOfferedAndDecliningDeletesIt) {
     menu->PlayGame(StartMenu::MENU_PLAYERS);  // no slot: straight to the panel
     EXPECT_FALSE(dialog->IsOpen());
     EXPECT_TRUE(Shown(StartMenu::MENU_PLAYERS));
+}
+
+// A save slot the replay reader refuses is not offered: it is moved aside, where no autosave
+// replaces it, and the player is told where; the mode's panel opens as without a slot.
+TEST_F(StartMenuTest, ADamagedSaveSlotIsMovedAsideAndNamedNotOffered) {
+    for (const auto& [panel, slot] : {std::pair{StartMenu::MENU_COMPUTER, VERSUS_AI},
+                                      std::pair{StartMenu::MENU_PLAYERS, VERSUS_PLAYER}}) {
+        SCOPED_TRACE(slot);
+        const std::string name = "Save/save_" + std::to_string(slot);
+        ASSERT_TRUE(engine.data->Write(name + ".rpl", "2 1 0\ncut short"));
+        Open();
+        engine.preferences->SetInt(Preferences::KEY_TUTORIAL_GAME, 1);
+        {
+            platform::LogCapture log;
+            menu->PlayGame(panel);
+        }
+        EXPECT_EQ(dialog->dialogID, StartMenu::SAVE_SLOT_DAMAGED);
+        EXPECT_NE(Message().find((DataRoot() / (name + ".damaged.rpl")).string()),
+                  std::string::npos)
+            << Message();
+        EXPECT_FALSE(engine.data->Exists(name + ".rpl"));
+        EXPECT_EQ(*engine.data->Read(name + ".damaged.rpl"), "2 1 0\ncut short");
+        EXPECT_TRUE(Shown(panel));
+        dialog->Response(true);
+        menu->PlayGame(panel);
+        EXPECT_FALSE(dialog->IsOpen()) << "nothing left to offer";
+    }
+}
+
+// Replays and own puzzles that their readers refuse are listed marked as damaged, in place of
+// their dates.
+TEST_F(StartMenuTest, DamagedReplaysAndPuzzlesAreMarkedInTheirLists) {
+    ReplayFile replay;
+    ASSERT_TRUE(engine.data->Write("Replays/good.rpl", FormatReplayFile(replay)));
+    ASSERT_TRUE(engine.data->Write("Replays/cut.rpl", FormatReplayFile(replay).substr(0, 40)));
+    const std::string reserve = "0 0 0 0 0 0 0 0 0 0 0 0\n";
+    ASSERT_TRUE(engine.data->Write("Puzzles/good.pzl",
+                                   "2 0 2\n" + reserve + reserve + "0 0 0 0 0\n0 1 8 8 0\n"));
+    ASSERT_TRUE(engine.data->Write("Puzzles/bad.pzl", "2 0 2\n" + reserve + "x\n"));
+    Open();
+    const std::string damaged = Language::Message(Language::DAMAGED_FILE);
+    for (ListBox* list : {menu->LISTBOX_Replay, menu->LISTBOX_CustomPuzzles}) {
+        ASSERT_EQ(list->data.size(), 2u);
+        for (const auto& item : list->data) {
+            const bool bad = item.title != "good";
+            SCOPED_TRACE(item.title);
+            EXPECT_EQ(item.date.find(damaged) != std::string::npos, bad) << item.date;
+            if (!bad) {
+                EXPECT_EQ(item.date.size(), 8u) << item.date;
+            }
+        }
+    }
 }
 
 TEST_F(StartMenuTest, FileListsShowDatesAndDeletingTheLastFormationClearsIt) {
@@ -343,6 +399,31 @@ TEST_F(StartMenuTest, ExternalLinksOpenTheirSettingOrSayTheyCannot) {
     EXPECT_EQ(engine.Device().OpenedUrls().size(), 1u) << "only http and https are opened";
     EXPECT_EQ(dialog->dialogID, StartMenu::LINK_FAILED);
     EXPECT_NE(Message().find("file:///etc/passwd"), std::string::npos) << Message();
+}
+
+// Settings read from a damaged file: the menu opens on the panel the kept settings choose and
+// tells the player, once, where the damaged file is kept.
+TEST_F(StartMenuTest, ADamagedSettingsFileIsToldOnceAndItsSettingsKept) {
+    std::ofstream(PreferenceFile(), std::ios::binary)
+        << "stackmate-preferences 1\ni Agreement 1\ni Language 0\ni PrefVer 9x\n"
+           "s namePlayer1 Alice\nend 4\n";
+    {
+        platform::LogCapture quiet;
+        engine.preferences = std::make_unique<platform::PreferenceStore>(PreferenceFile());
+    }
+    Open(true);
+    EXPECT_TRUE(Shown(StartMenu::MENU_MAIN)) << "the terms stay accepted";
+    EXPECT_EQ(dialog->dialogID, StartMenu::PREFERENCES_DAMAGED);
+    const std::string kept = PreferenceFile().string() + ".damaged";
+    EXPECT_NE(Message().find(kept), std::string::npos) << Message();
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    EXPECT_EQ(engine.preferences->GetString(Preferences::KEY_NAME_PLAYER1), "Alice");
+    dialog->Response(true);
+    EXPECT_EQ(dialog->dialogID, StartMenu::INVALID);
+
+    // The menu's next start does not tell it again.
+    StartProgram(engine, {});
+    EXPECT_EQ(Dialog2::instance->dialogID, StartMenu::INVALID);
 }
 
 TEST_F(StartMenuTest, TheConsoleOpensAfterItsFourSwipes) {

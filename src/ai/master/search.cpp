@@ -111,60 +111,102 @@ SearchResult Search::Run(SearchBoard& board, const SearchLimits& limits, const M
                      [](const auto& a, const auto& b) { return a.second > b.second; });
     result.best = order.front().first;
 
+    // Several lines: at each depth one pass a line over the root's turns not yet ranked, each
+    // pass bringing its best to the front of the rest.
+    const int lineCount = std::clamp(limits.multiPV, 1, static_cast<int>(order.size()));
+    std::vector<SearchInfo> lines(lineCount > 1 ? lineCount : 0);
+    const auto byScore = [](const auto& a, const auto& b) { return a.second > b.second; };
     for (int depth = 1; depth <= limits.maxDepth; ++depth) {
         if (depth > 1 &&
             (!time_.CanStartIteration() || (maxNodes_ > 0 && nodes_ >= maxNodes_ * 6 / 10)))
             break;
-        int alpha = -INF;
-        const int beta = INF;
-        Move bestThisDepth;
-        int bestScore = -INF;
         bool interrupted = false;
-        for (size_t i = 0; i < order.size(); ++i) {
-            const Move m = order[i].first;
-            if (!MakeLegal(m)) continue;
-            int score;
-            const bool repeats = board.RepeatsPosition();
-            if (board.IsDraw()) {
-                score = -DrawScore();
-            } else if (i == 0) {
-                score = -Negamax(depth - 1, -beta, -alpha, 1, true);
-            } else {
-                score = -Negamax(depth - 1, -alpha - 1, -alpha, 1, true);
-                if (score > alpha && !time_.Stopped())
+        bool finished = false;  // no further depth
+        for (int line = 0; line < lineCount && !interrupted; ++line) {
+            int alpha = -INF;
+            const int beta = INF;
+            Move bestThisPass;
+            int bestScore = -INF;
+            for (size_t i = static_cast<size_t>(line); i < order.size(); ++i) {
+                const Move m = order[i].first;
+                if (!MakeLegal(m)) continue;
+                int score;
+                const bool repeats = board.RepeatsPosition();
+                if (board.IsDraw()) {
+                    score = -DrawScore();
+                } else if (i == static_cast<size_t>(line)) {
                     score = -Negamax(depth - 1, -beta, -alpha, 1, true);
+                } else {
+                    score = -Negamax(depth - 1, -alpha - 1, -alpha, 1, true);
+                    if (score > alpha && !time_.Stopped())
+                        score = -Negamax(depth - 1, -beta, -alpha, 1, true);
+                }
+                board.Unmake();
+                if (repeats) score = CapRepeat(score, rootSide_);
+                if (time_.Stopped()) {
+                    interrupted = true;
+                    break;
+                }
+                // Moves that failed low keep a score below the best, in their old order.
+                order[i].second = score > alpha ? score : -2 * INF - static_cast<int>(i);
+                if (score > bestScore) {
+                    bestScore = score;
+                    bestThisPass = m;
+                }
+                if (score > alpha) alpha = score;
             }
-            board.Unmake();
-            if (repeats) score = CapRepeat(score, rootSide_);
-            if (time_.Stopped()) {
-                interrupted = true;
+            if (bestThisPass.IsNone()) {
+                finished = line == 0;
                 break;
             }
-            // Moves that failed low keep a score below the best, in their old order.
-            order[i].second = score > alpha ? score : -2 * INF - static_cast<int>(i);
-            if (score > bestScore) {
-                bestScore = score;
-                bestThisDepth = m;
+            if (line == 0) {
+                // An interrupted depth counts only when it found a better move than the last one.
+                if (interrupted && result.info.depth > 0 &&
+                    (bestThisPass == result.best || bestScore <= result.info.score)) {
+                    finished = true;
+                    break;
+                }
+                result.best = bestThisPass;
+                result.info.depth = depth;
+                result.info.score = bestScore;
+                if (useTable_)
+                    table_.Store(board.Hash(), bestThisPass, bestScore, depth, TTEntry::EXACT);
+                result.info.pv = PrincipalVariation(bestThisPass, depth);
+                result.info.nodes = nodes_;
+                result.info.elapsedMs = time_.ElapsedMs();
+                if (lineCount > 1) lines[0] = result.info;
+            } else if (!interrupted) {
+                SearchInfo& info = lines[line];
+                info.depth = depth;
+                info.score = bestScore;
+                info.pv = PrincipalVariation(bestThisPass, depth);
+                info.nodes = nodes_;
+                info.elapsedMs = time_.ElapsedMs();
             }
-            if (score > alpha) alpha = score;
+            if (!interrupted) std::stable_sort(order.begin() + line, order.end(), byScore);
         }
-        if (bestThisDepth.IsNone()) break;
-        // An interrupted depth counts only when it found a better move than the last one.
-        if (interrupted && result.info.depth > 0 &&
-            (bestThisDepth == result.best || bestScore <= result.info.score))
-            break;
-        result.best = bestThisDepth;
-        result.info.depth = depth;
-        result.info.score = bestScore;
-        if (useTable_) table_.Store(board.Hash(), bestThisDepth, bestScore, depth, TTEntry::EXACT);
-        result.info.pv = PrincipalVariation(bestThisDepth, depth);
-        result.info.nodes = nodes_;
-        result.info.elapsedMs = time_.ElapsedMs();
-        if (interrupted) break;
-        if (onDepth) onDepth(result.info);
-        if (bestScore > MATE_BOUND || bestScore < -MATE_BOUND) break;  // a forced mate is final
-        std::stable_sort(order.begin(), order.end(),
-                         [](const auto& a, const auto& b) { return a.second > b.second; });
+        if (finished || interrupted) break;
+        if (lineCount == 1) {
+            if (onDepth) onDepth(result.info);
+            if (result.info.score > MATE_BOUND || result.info.score < -MATE_BOUND)
+                break;  // a forced mate is final
+            continue;
+        }
+        // The lines in score order, the best of them the search's answer.
+        std::stable_sort(lines.begin(), lines.end(), [](const SearchInfo& a, const SearchInfo& b) {
+            return a.score > b.score;
+        });
+        for (int line = 0; line < lineCount; ++line) {
+            lines[line].multipv = line + 1;
+            lines[line].nodes = nodes_;
+            lines[line].elapsedMs = time_.ElapsedMs();
+        }
+        result.info = lines[0];
+        result.best = lines[0].pv.front();
+        result.lines = lines;
+        if (onDepth)
+            for (const SearchInfo& info : lines)
+                onDepth(info);
     }
     result.info.nodes = nodes_;
     result.info.elapsedMs = time_.ElapsedMs();

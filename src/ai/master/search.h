@@ -27,10 +27,15 @@ struct SearchLimits {
     // Null move, late-move reductions and pruning, futility; off, the search is plain
     // alpha-beta whose result does not depend on the move order.
     bool selective = true;
+    // The number of best lines to find at each depth (distinct root turns, best first); the
+    // search answers with the best of them.
+    int multiPV = 1;
 };
 
 // What one finished depth found.
 struct SearchInfo {
+    // The line's rank (1 the best) in a search of several lines; 0 in a search of one.
+    int multipv = 0;
     int depth = 0;
     int score = 0;  // from the side to move's view
     uint64_t nodes = 0;
@@ -42,6 +47,9 @@ struct SearchResult {
     bool found = false;  // false when the side to move has no turn
     Move best;
     SearchInfo info;  // of the last finished depth (or of the interrupted one when it found more)
+    // A search of several lines: each line of the last finished depth, best first (the
+    // first is `info`); a search of one line leaves it empty.
+    std::vector<SearchInfo> lines;
 };
 
 // "mate N" for a mate in N of the side to move's own turns, "mate -N" when it is mated, else the
@@ -58,7 +66,7 @@ class Search {
 
     // Searches the position of `board` for its side to move. `rootMoves`, when given, are the
     // only turns the root may choose (the game's own legal turns); `onDepth` hears of every
-    // finished depth.
+    // finished depth (of each of its lines in a search of several, best first).
     SearchResult Run(SearchBoard& board, const SearchLimits& limits, const MoveList* rootMoves,
                      const std::function<void(const SearchInfo&)>& onDepth = {});
 

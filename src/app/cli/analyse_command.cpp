@@ -20,6 +20,7 @@ struct AnalyseOptions {
     int side = -1;  // -1: the file's
     int movetime = master::TimeControl::DEFAULT_MS;
     int depth = 0;  // 0: no depth limit
+    int lines = 1;
 };
 
 int RunAnalyse(const AnalyseOptions& options) {
@@ -36,6 +37,7 @@ int RunAnalyse(const AnalyseOptions& options) {
     master::SearchLimits limits;
     limits.movetimeMs = options.movetime;
     if (options.depth > 0) limits.maxDepth = options.depth;
+    limits.multiPV = options.lines;
     auto search = std::make_unique<master::Search>();
     std::mutex lock;
     SearchAndReport(board, limits, *search, std::cout, lock);
@@ -60,6 +62,10 @@ void AddAnalyseCommand(CLI::App& app, int& status) {
     analyse
         ->add_option("--depth", options->depth,
                      "stop after this depth (with --movetime: whichever comes first)")
+        ->check(CLI::Range(1, 64));
+    analyse
+        ->add_option("--multipv", options->lines,
+                     "the number of best lines, each printed as 'info multipv K ...' (default 1)")
         ->check(CLI::Range(1, 64));
     analyse->callback([options, &status] { status = RunAnalyse(*options); });
 }

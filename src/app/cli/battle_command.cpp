@@ -84,12 +84,22 @@ int RunBattle(const BattleArguments& args) {
     PrepareHeadlessGame(engine);
     std::unique_ptr<platform::DataFolder> replayFolder;
     if (!args.saveReplays.empty()) {
+        // A path that names something other than a folder is a refused argument; a folder the
+        // system does not let us make (read-only, full) is a failure of the run, as a write
+        // into one that exists is.
         std::error_code ec;
         std::filesystem::create_directories(args.saveReplays, ec);
-        if (ec || !std::filesystem::is_directory(args.saveReplays)) {
-            std::cerr << "stackmate-cli battle: cannot make the folder " << args.saveReplays
-                      << "\n";
+        std::error_code kind;
+        if (std::filesystem::exists(args.saveReplays, kind) &&
+            !std::filesystem::is_directory(args.saveReplays, kind)) {
+            std::cerr << "stackmate-cli battle: --save-replays " << args.saveReplays
+                      << " is not a folder\n";
             return EXIT_BAD_INPUT;
+        }
+        if (ec) {
+            std::cerr << "stackmate-cli battle: cannot make the folder " << args.saveReplays << ": "
+                      << ec.message() << "\n";
+            return EXIT_FAILURE;
         }
         replayFolder = std::make_unique<platform::DataFolder>(args.saveReplays);
     }
@@ -98,12 +108,13 @@ int RunBattle(const BattleArguments& args) {
     for (int number = 1; number <= args.games; ++number) {
         // The game's diagnostics are kept, and shown when the game cannot be played.
         platform::LogCapture log;
-        bool saved = true;
+        std::string notSaved;  // why the game's replay could not be written
         if (replayFolder)
             options.afterGame = [&](GameManager& game) {
                 // Written as the game writes a replay, into the asked folder.
                 std::swap(engine.data, replayFolder);
-                saved = game.WriteReplayFile("game-" + std::to_string(number) + ".rpl");
+                if (!game.WriteReplayFile("game-" + std::to_string(number) + ".rpl"))
+                    notSaved = game.LastWriteError();
                 std::swap(engine.data, replayFolder);
             };
         const std::optional<BattleResult> result = PlayBattleGame(
@@ -117,19 +128,22 @@ int RunBattle(const BattleArguments& args) {
                 if (line.level == platform::LogLevel::Error) std::cerr << line.text << "\n";
             return EXIT_BAD_INPUT;
         }
-        if (!saved) {
-            std::cerr << "stackmate-cli battle: the replay of game " << number
-                      << " could not be written\n";
-            return EXIT_FAILURE;
-        }
         // What went wrong in the game always; routine lines with --verbose only.
         for (const auto& line : log.Lines())
-            if (line.level != platform::LogLevel::Debug || platform::IsVerboseLog())
+            if ((line.level != platform::LogLevel::Debug || platform::IsVerboseLog()) &&
+                line.text != notSaved)
                 std::cerr << line.text << "\n";
+        // The game was played: its line stands even when its replay could not be kept.
         std::cout << GameLine(number, *result) << "\n";
         if (args.turns)
             for (const std::string& turn : result->turns)
                 std::cout << "  " << PlainNotation(turn) << "\n";
+        if (!notSaved.empty()) {
+            std::cout << std::flush;
+            std::cerr << "stackmate-cli battle: the replay of game " << number
+                      << " could not be written: " << notSaved << "\n";
+            return EXIT_FAILURE;
+        }
         // Output that cannot be written ends the run; the program's end reports it.
         std::string reason;
         if (!platform::StandardOutputWritten(reason)) return EXIT_FAILURE;

@@ -25,7 +25,7 @@ struct LegalOptions {
     int format = 0;
     int side = -1;  // -1: the side of the position's header
     std::string patterns;
-    std::string form = "copy";
+    std::string form = "live";
     bool place = false;
 };
 
@@ -112,8 +112,9 @@ void AddLegalCommand(CLI::App& app, int& status) {
                       "a pattern table file replacing the table in force");
     legal
         ->add_option("--form", options->form,
-                     "which form of the rules: copy (board copy, default) or live (the game's "
-                     "live table)")
+                     "which form of the rules: live (the game's live table, the turns a player "
+                     "can play; default) or copy (the board copy the searching computer player "
+                     "uses, which may list turns the game refuses)")
         ->check(CLI::IsMember({"copy", "live"}));
     legal->add_flag("--place", options->place,
                     "the placement phase: list the side's placements (on its home rows) instead");

@@ -23,7 +23,7 @@ struct WhyOptions {
     int format = 0;
     int side = -1;  // -1: the side of the position's header
     std::string patterns;
-    std::string form = "copy";
+    std::string form = "live";
     bool place = false;
 };
 
@@ -143,8 +143,8 @@ void AddWhyCommand(CLI::App& app, int& status) {
     why->add_option("--patterns", options->patterns,
                     "a pattern table file replacing the table in force");
     why->add_option("--form", options->form,
-                    "which form of the rules: copy (board copy, default) or live (the game's "
-                    "live table)")
+                    "which form of the rules: live (the game's live table, default) or copy "
+                    "(the board copy the searching computer player uses)")
         ->check(CLI::IsMember({"copy", "live"}));
     why->add_flag("--place", options->place,
                   "the placement phase: the turn is a placement on the side's home rows");

@@ -235,8 +235,8 @@ void SdlEngine::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         // The game hears of a quit or a minimised window before it happens, to save its progress.
         case SDL_QUIT:
-            application.Pause(true);
-            device_->Quit();
+            // A game whose save failed holds the quit to ask the player first.
+            if (application.RequestQuit()) device_->Quit();
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             application.Pause(true);
