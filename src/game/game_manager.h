@@ -254,9 +254,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // Why the live rules refuse a turn now, with the pieces and squares involved (reason NONE
     // when nothing does): for a turn named by its squares (a drop from the reserve of
     // turn.owner), and for a piece the board holds (on the board: its move; taken from a
-    // reserve: its drop).
+    // reserve: its drop); with no target ({-1, -1}), why the piece has no turn at all.
     Refusal WhyRefused(const TurnQuery& turn) const;
-    Refusal WhyRefused(const Piece* piece, Vec2i target) const;
+    Refusal WhyRefused(const Piece* piece, Vec2i target) const override;
 
     // ----- applying a move -----
     bool MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) override;

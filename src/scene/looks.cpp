@@ -96,4 +96,8 @@ bool FindMarkerLook(MarkerKind kind, int n, MarkerStyle& style) {
     return true;
 }
 
+MarkerStyle RefusalMarkerLook() {
+    return {"marker/frame", RED, 1, "", "", {}};
+}
+
 }  // namespace stackmate

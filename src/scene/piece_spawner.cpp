@@ -116,10 +116,16 @@ void MENU_PieceSpawner::ClickEvt(int i) {
         return;
     }
     if (!controller->CanSelect()) return;
-    if (table->SpawnPiece(player, i))
+    // A second press on the kind held puts it back; any other press that brings nothing says
+    // why the kind cannot come in now.
+    const bool holding = table->selected != nullptr && table->selectedFromReserve &&
+                         !controller->IsOnBoard(table->selected);
+    if (table->SpawnPiece(player, i)) {
         MarkSelected(i);
-    else
-        UnMarkSelected();
+        return;
+    }
+    UnMarkSelected();
+    if (!holding) table->ShowRefusal(controller->PeekReservePiece(player, type), {-1, -1});
 }
 
 int MENU_PieceSpawner::ElementOfButton(int button) const {

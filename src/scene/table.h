@@ -36,6 +36,9 @@ class Table : public platform::Node::Attachment, public GameObserver {
     std::array<platform::Node*, 2> MARKERS_lastMove{};
     Markers MARKER_moves;
     Markers MARKER_attacked;
+    // The squares a refusal names, marked for REFUSAL_SECONDS.
+    Markers MARKER_refused;
+    static constexpr double REFUSAL_SECONDS = 2.0;
     // Where the hidden selection marker is parked, far off the board (board coordinates).
     platform::Vec3 MARKER_selectOriginalPosition{69, 0, 0};
     std::vector<Vec2i> positions;
@@ -52,6 +55,8 @@ class Table : public platform::Node::Attachment, public GameObserver {
     UserInterface* ui = nullptr;
     // Draws a dragged piece under the pointer.
     PieceNodes* pieceNodes = nullptr;
+
+    ~Table() override;
 
     // A touch on the board at a board point (the board's pointer area reports it).
     void OnTouch(const platform::Vec3& boardPoint);
@@ -77,6 +82,11 @@ class Table : public platform::Node::Attachment, public GameObserver {
     void HideLastMove();
     void EnableMoves(bool enable) { showMoves = enable; }
     void ShowStack(Vec2i coords);
+    // Tells why the rules refuse `piece`'s move or drop to `square` (with {-1, -1}: why it has
+    // no turn at all): the reason in the info line, the squares it names marked for a moment.
+    // False when nothing refuses it.
+    bool ShowRefusal(const Piece* piece, Vec2i square);
+    void HideRefusal();
     void CustomiseMarkers();
     // How a target marker of `mover` on `square` is drawn: empty, a stack or a capture.
     MarkerTarget TargetOf(const Piece* mover, Vec2i square) const;

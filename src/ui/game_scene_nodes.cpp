@@ -190,6 +190,7 @@ struct WorldLayers {
     Node* attacked = nullptr;
     Node* pieces = nullptr;
     Node* select = nullptr;
+    Node* refused = nullptr;
 };
 
 WorldLayers AddWorldLayers(Node* world) {
@@ -199,6 +200,7 @@ WorldLayers AddWorldLayers(Node* world) {
     layers.attacked = world->AddChild("MARKER_attacked");
     layers.pieces = world->AddChild("Pieces");
     layers.select = world->AddChild("MARKER_select");
+    layers.refused = world->AddChild("MARKER_refused");
     return layers;
 }
 
@@ -215,6 +217,7 @@ Table& BuildTable(Node& root, const WorldLayers& layers, platform::Camera& camer
             CreateMarker(layers.lastMove, "lastMove" + std::to_string(i), {}, kUnderMarkerOrder);
     table.MARKER_moves = Markers(layers.moves, {}, kOverMarkerOrder);
     table.MARKER_attacked = Markers(layers.attacked, {}, kUnderMarkerOrder + 1);
+    table.MARKER_refused = Markers(layers.refused, RefusalMarkerLook(), kOverMarkerOrder);
     StyleMarkerRoles(table);
     return table;
 }
