@@ -62,7 +62,11 @@ class GameController {
     // Entered just after the animation ended (a drag that outlasted it), it is applied at once.
     virtual bool QueueMove(Piece* piece, Vec2i newPos) = 0;
     // A kept move may be entered for the piece now (QueueMove would keep one of its moves).
+    // Online, while the opponent thinks, the local side keeps one move the same way (a
+    // premove), played when the opponent's turn has arrived, if still legal.
     virtual bool CanQueueMove(const Piece* piece) const = 0;
+    // Drops the kept move; false when none is kept.
+    virtual bool CancelKeptMove() = 0;
     // The first reserve piece of a kind (PAWN .. GENERAL), left in the reserve; null when none.
     virtual Piece* PeekReservePiece(int side, int type) const = 0;
     // Why the rules refuse the piece's move (a board piece) or drop (a reserve piece) to

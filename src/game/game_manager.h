@@ -262,6 +262,10 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) override;
     bool QueueMove(Piece* piece, Vec2i newPos) override;
     bool CanQueueMove(const Piece* piece) const override;
+    // Drops the kept move (a premove cancelled by the player); false when none is kept.
+    bool CancelKeptMove() override;
+    // Online, the opponent is to move: the local side may keep one move for its turn.
+    bool AwaitsRemoteTurn() const;
     Piece* PeekReservePiece(int side, int type) const override;
     // The kept move, if still legal, once the animation has handed the turn over.
     void ApplyQueuedMove();
@@ -411,6 +415,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // The server's result: -1 a draw, 0 or 1 the winner; anything else changes nothing.
     void MULTIPLAYER_OnGameEnded(int winner);
     void MULTIPLAYER_OnDisconnect();
+    // The server told how many watch the game.
+    void MULTIPLAYER_OnWatchers(int count);
     void MULTIPLAYER_OnRematchRequested();
     // A computer player takes the local seat (the bots): the reserve piece the scene picked up
     // for a person goes back, and the player is asked at once when the seat is to move.
@@ -596,6 +602,10 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool PieceTurnedForDevice() const;
     // A move may be entered for the piece: it is on the board, or still in its reserve.
     bool CanEnterMoveFor(const Piece* piece) const;
+    // The info line's text of a premove kept for `piece` to `to`.
+    std::string PremoveText(const Piece& piece, Vec2i to) const;
+    // The frame whose back key was handled.
+    int64_t backKeyFrame_ = -1;
     // WhyRefused with the count of the drop's kind its owner holds (a piece in hand counted).
     Refusal ExplainTurn(const TurnQuery& turn, int inReserve) const;
     // The AI battle runs by itself (its controls' play state).

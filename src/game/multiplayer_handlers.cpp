@@ -17,12 +17,17 @@ void GameManager::MULTIPLAYER_StartGame(bool restart) {
     for (int side = 0; side < 2; ++side)
         Notify(&GameObserver::OnPlayerName, side,
                platform::EscapeRichText(multiplayer->PlayerName(side)));
+    Notify(&GameObserver::OnWatchers, multiplayer->Watchers());
     if (!restart) {
         OnGameStarted(false);
         return;
     }
     OnGameRestarted(MULTIPLAYER_id != -1 && multiplayer->IsPrivateRoom());
     Notify(&GameObserver::OnMenu, false);
+}
+
+void GameManager::MULTIPLAYER_OnWatchers(int count) {
+    Notify(&GameObserver::OnWatchers, count);
 }
 
 void GameManager::MULTIPLAYER_MakeMove() {

@@ -33,8 +33,9 @@ Refusal GameManager::WhyRefused(const Piece* piece, Vec2i target) const {
         if (state_.live.GetPiece(from) != piece) return Refusal(RefusalReason::NO_PIECE);
         return ExplainTurn(TurnQuery::Move(from, target), 0);
     }
-    if (ContainerOf(piece) != PieceContainer::UNPLACED || piece->type >= RESERVE_KINDS)
-        return Refusal(RefusalReason::RESERVE_EMPTY);
+    // A piece taken (or otherwise off the board and out of the reserves) has no turn.
+    if (ContainerOf(piece) != PieceContainer::UNPLACED) return Refusal(RefusalReason::NO_PIECE);
+    if (piece->type >= RESERVE_KINDS) return Refusal(RefusalReason::RESERVE_EMPTY);
     // The piece the board holds for placing is out of its queue; it is still the reserve's.
     const int left = state_.unassignedPieces[piece->owner].PiecesLeft(piece->type);
     return ExplainTurn(TurnQuery::Drop(piece->type, piece->owner, target),

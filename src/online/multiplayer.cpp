@@ -239,6 +239,7 @@ void Multiplayer::LeaveRoom() {
     if (!connection) return;
     connection->Close();
     playerid = -1;
+    watchers = 0;
     SetKeepAwake(false);
     state = NONE;
 }
@@ -330,6 +331,7 @@ void Multiplayer::OnMessage(const std::string& text) {
             opponentName[1 - m.player] = m.opponentName;
             roomid = m.roomid;
             seatCredential.clear();  // a new seat: its credential, if any, comes next
+            watchers = 0;
             OnRoomConnected(m.player);
             break;
         case RM_SEAT_CREDENTIAL:
@@ -372,6 +374,10 @@ void Multiplayer::OnMessage(const std::string& text) {
             break;
         case RM_RESULT:
             if (IsGameSceneLoaded()) GameManager::instance->MULTIPLAYER_OnGameEnded(m.value);
+            break;
+        case RM_WATCHERS:
+            watchers = m.value;
+            if (IsGameSceneLoaded()) GameManager::instance->MULTIPLAYER_OnWatchers(watchers);
             break;
         case RM_MALFORMED:
             CloseDialog();

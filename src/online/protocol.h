@@ -52,6 +52,9 @@ enum ServerMessageId {
     RM_MALFORMED = 8,
     // Addition: the credential of the seat just given, known only to that seat's client.
     RM_SEAT_CREDENTIAL = 9,
+    // Addition: how many watch the game, to its players and watchers whenever it changes.
+    // Numbered apart from the additions before it, so that others can follow them.
+    RM_WATCHERS = 20,
 };
 
 // The answers to message 0 (field 1 of server message 3).
@@ -93,10 +96,11 @@ struct ServerMessage {
     int player = -1;  // RM_MATCH_FOUND: 0 or 1
     // RM_MATCH_FOUND: the fields between the player number and the last (a name may hold blanks)
     std::string opponentName;
-    std::string roomid;                // RM_MATCH_FOUND: the last field
-    std::string credential;            // RM_SEAT_CREDENTIAL
-    std::string payload;               // RM_RELAY: the text after "1 "
-    int value = 0;                     // RM_HELLO: the answer; RM_RESULT: the winner (-1 a draw)
+    std::string roomid;      // RM_MATCH_FOUND: the last field
+    std::string credential;  // RM_SEAT_CREDENTIAL
+    std::string payload;     // RM_RELAY: the text after "1 "
+    // RM_HELLO: the answer; RM_RESULT: the winner (-1 a draw); RM_WATCHERS: how many watch
+    int value = 0;
     int variant = 0;                   // RM_SNAPSHOT
     std::array<std::string, 2> names;  // RM_SNAPSHOT: player 0's and player 1's
     std::vector<std::string> moves;    // RM_SNAPSHOT: relay payloads, empty lines dropped
@@ -127,5 +131,6 @@ std::string EncodeSnapshot(int variant, const std::array<std::string, 2>& names,
 std::string EncodeResult(int winner);
 std::string EncodeMalformed();
 std::string EncodeSeatCredential(std::string_view credential);
+std::string EncodeWatchers(int watchers);
 
 }  // namespace stackmate::online

@@ -100,4 +100,8 @@ MarkerStyle RefusalMarkerLook() {
     return {"marker/frame", RED, 1, "", "", {}};
 }
 
+MarkerStyle KeptMoveMarkerLook() {
+    return {"marker/corners", BLUE, 1, "", "", {}};
+}
+
 }  // namespace stackmate

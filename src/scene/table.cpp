@@ -62,6 +62,14 @@ void Table::HandleTouch(Vec2i square) {
             movesPreview = nullptr;
             return;
         }
+        // A touch on an empty square that is no target cancels a kept move.
+        if (piece == nullptr && !Contains(square) && controller->CancelKeptMove()) {
+            if (pieceNodes != nullptr) pieceNodes->Unpark();
+            HideSelectMarker();
+            HideMoves();
+            movesPreview = nullptr;
+            return;
+        }
         if (piece != nullptr) {
             if (!controller->CanMakeMove(piece->owner)) {
                 if (piece == movesPreview) {
@@ -351,6 +359,18 @@ bool Table::ShowRefusal(const Piece* piece, Vec2i square) {
 
 void Table::HideRefusal() {
     MARKER_refused.Hide();
+}
+
+void Table::ShowKeptMove(const Piece* piece, Vec2i square) {
+    if (piece == nullptr || controller == nullptr) {
+        MARKER_kept.Hide();
+        return;
+    }
+    std::vector<Vec2i> squares;
+    if (const std::optional<Vec3i> cell = controller->CellOf(piece))
+        squares.push_back({cell->x, cell->y});
+    squares.push_back(square);
+    MARKER_kept.Show(squares);
 }
 
 void Table::CustomiseMarkers() {

@@ -30,6 +30,8 @@ class Table : public platform::Node::Attachment, public GameObserver {
     void OnLastMoveHidden() override { HideLastMove(); }
     void OnAttackedPieces(const std::vector<Piece*>& pieces) override { ShowAttacked(pieces); }
     void OnMovesShown(bool shown) override { EnableMoves(shown); }
+    void OnKeptMove(const Piece* piece, Vec2i square) override { ShowKeptMove(piece, square); }
+    void OnTurnRefused(const Piece* piece, Vec2i square) override { ShowRefusal(piece, square); }
 
     Piece* selected = nullptr;
     platform::Node* MARKER_select = nullptr;
@@ -38,6 +40,8 @@ class Table : public platform::Node::Attachment, public GameObserver {
     Markers MARKER_attacked;
     // The squares a refusal names, marked for REFUSAL_SECONDS.
     Markers MARKER_refused;
+    // The kept move's (a premove's) squares while it waits: the piece's, and its target.
+    Markers MARKER_kept;
     static constexpr double REFUSAL_SECONDS = 2.0;
     // Where the hidden selection marker is parked, far off the board (board coordinates).
     platform::Vec3 MARKER_selectOriginalPosition{69, 0, 0};
@@ -87,6 +91,8 @@ class Table : public platform::Node::Attachment, public GameObserver {
     // False when nothing refuses it.
     bool ShowRefusal(const Piece* piece, Vec2i square);
     void HideRefusal();
+    // Marks the kept move of `piece` to `square`; hides the marks when `piece` is null.
+    void ShowKeptMove(const Piece* piece, Vec2i square);
     void CustomiseMarkers();
     // How a target marker of `mover` on `square` is drawn: empty, a stack or a capture.
     MarkerTarget TargetOf(const Piece* mover, Vec2i square) const;

@@ -133,6 +133,9 @@ void GameSceneLayout::PlaceToolbar() {
     constexpr float NAME_HALF_HEIGHT = 15;
     MoveTo(canvas->Find("PUZZLE_Panel"),
            {Centre(l.puzzleInfo).x, Top(l.puzzleInfo) - NAME_HALF_HEIGHT, 0});
+    // An online game has no puzzle's line: its watchers are counted there.
+    MoveTo(canvas->Find("TEXT_Watchers"),
+           {Centre(l.puzzleInfo).x, Top(l.puzzleInfo) - NAME_HALF_HEIGHT, 0});
 }
 
 void GameSceneLayout::RenderForSquares(platform::Vec2 window) {

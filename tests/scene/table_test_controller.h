@@ -121,6 +121,11 @@ class TableTestController : public GameController {
     // The refusal every refused turn is explained with; the turns it was asked about.
     Refusal refusal{RefusalReason::OUT_OF_REACH};
     mutable std::vector<std::pair<const Piece*, Vec2i>> asked;
+    bool keptCancelled = false;
+    bool CancelKeptMove() override {
+        keptCancelled = true;
+        return true;
+    }
     Refusal WhyRefused(const Piece* piece, Vec2i target) const override {
         asked.emplace_back(piece, target);
         return refusal;
