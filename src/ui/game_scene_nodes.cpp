@@ -259,8 +259,8 @@ UserInterface& BuildHud(GameSceneParts& parts, platform::Camera& camera, int til
     ui.TEXT_LastMove = AddLabel(parts.canvas, "TEXT_LastMove", {kCanvasWidth / 2, 48, 0}, {520, 50},
                                 20, kTextColor);
     ui.INFO = AddLabel(parts.canvas, "INFO", {kCanvasWidth / 2, 16, 0}, {520, 28}, 18, kTextColor);
-    ui.TEXT_Watchers = AddLabel(parts.canvas, "TEXT_Watchers", {kCanvasWidth / 2, 0, 0}, {500, 30},
-                                20, kTextColor);
+    ui.TEXT_Watchers = AddLabel(parts.canvas, "TEXT_Watchers", {kCanvasWidth / 2, 0, 0}, {170, 32},
+                                18, kTextColor, platform::TextAlign::Right);
     BuildGameViews(parts, ui);
     BuildMenu(parts.canvas, ui);
     BuildGameDialogs(parts.canvas, ui);

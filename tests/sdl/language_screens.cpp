@@ -108,7 +108,9 @@ void WalkGameScene(Scene& scene, const CheckState& check) {
         }
     info("premove", Format(Language::Message(Language::PREMOVE),
                            {TurnNotation(MOVE, 27, {8, 8, 2}, {7, 8, 2}, 0)}));
-    info("watchers", Format(Language::Message(Language::WATCHERS), {99}));
+    hud.ShowWatchers(99);
+    check("watchers");
+    hud.ShowWatchers(0);
 
     Piece* piece = LastPiece();
     PlayerTurns turn(CAPTURE, piece, {8, 8, 2}, {7, 8, 2}, piece, nullptr);
