@@ -11,8 +11,8 @@
 #include "rules/authored_data.h"
 #include "rules/board_copy_turns.h"
 #include "rules/turn_lines.h"
-#include "support/random_board.h"
 #include "rules_fixture.h"
+#include "support/random_board.h"
 
 namespace stackmate {
 namespace {
