@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
         &stackmate::cli::AddReplayCommand,
         &stackmate::cli::AddPuzzleCommand,
         &stackmate::cli::AddLoadCommand,
+        &stackmate::cli::AddOpeningsCommand,
         &stackmate::cli::AddReviewCommand,
     };
     // clang-format on

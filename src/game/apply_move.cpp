@@ -365,14 +365,6 @@ void GameManager::StopAnimation() {
 }
 
 void GameManager::FixedStep(float dt) {
-    // The back key cancels a kept move, or else opens the menu (once a frame: a frame may
-    // run several steps).
-    platform::Engine& engine = platform::Engine::Get();
-    if (engine.device != nullptr && engine.device->BackPressed() &&
-        engine.time.frameCount != backKeyFrame_) {
-        backKeyFrame_ = engine.time.frameCount;
-        if (!CancelKeptMove()) ShowMenu(true);
-    }
     if (State() == ENDED || Mode() == REPLAY) return;
     if (onlineTimers) {
         state_.MULTIPLAYER_timeLeft -= dt;

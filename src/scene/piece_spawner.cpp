@@ -116,10 +116,11 @@ void MENU_PieceSpawner::ClickEvt(int i) {
         return;
     }
     if (!controller->CanSelect()) return;
-    // A second press on the kind held puts it back; any other press that brings nothing says
-    // why the kind cannot come in now.
-    const bool holding = table->selected != nullptr && table->selectedFromReserve &&
-                         !controller->IsOnBoard(table->selected);
+    // Another kind in hand goes back first, so that one press switches kinds; a press on the
+    // kind in hand puts it back, and any other press that brings nothing says why the kind
+    // cannot come in now.
+    if (table->HoldsUnplacedReservePiece() && table->selected->type != type) table->Deselect();
+    const bool holding = table->HoldsUnplacedReservePiece();
     if (table->SpawnPiece(player, i)) {
         MarkSelected(i);
         return;

@@ -222,41 +222,53 @@ class Language : public platform::Node::Attachment {
     static constexpr int REVIEW_REFUSED = 315;       // {0} why
     static constexpr int BEST_TURN = 316;            // {0} the turn's notation
 
+    // A saved formation that could not be played, replaced by a generated one ({0}: its name).
+    static constexpr int FORMATION_REFUSED = 317;
+    // The caption of the Master player's threads in the sound and profile panel.
+    static constexpr int MASTER_THREADS = 318;
+
+    // The names shown for players who have none of their own, and the letters on the pieces
+    // (one word per kind, in the order of the kinds: king to general, then the promoted pawn).
+    static constexpr int PLAYER_ONE = 319;
+    static constexpr int PLAYER_TWO = 320;
+    static constexpr int COMPUTER = 321;
+    static constexpr int PIECE_LETTERS = 322;
+
     // Why a turn is refused (settings/refusal_text.h fills them): {0} the piece moved or
     // dropped, {1} the square it was to go to, {2} the first piece the reason names, {3} every
     // piece it names.
-    static constexpr int REFUSED_NOT_YOUR_TURN = 317;
-    static constexpr int REFUSED_GAME_OVER = 318;
-    static constexpr int REFUSED_NO_PIECE = 319;
-    static constexpr int REFUSED_OUT_OF_REACH = 320;
-    static constexpr int REFUSED_NO_SQUARE = 321;  // a piece with no square to go to at all
-    static constexpr int REFUSED_BLOCKED = 322;
-    static constexpr int REFUSED_ONTO_KING = 323;
-    static constexpr int REFUSED_TOWER_FULL = 324;
-    static constexpr int REFUSED_FORTRESS_ON_GROUND = 325;
-    static constexpr int REFUSED_KING_ON_GROUND = 326;
-    static constexpr int REFUSED_NO_DROPS = 327;
-    static constexpr int REFUSED_RESERVE_EMPTY = 328;
-    static constexpr int REFUSED_PIECE_LIMIT = 329;
-    static constexpr int REFUSED_DROP_OWN_ROWS = 330;
-    static constexpr int REFUSED_DROP_CHECK_ROWS = 331;
-    static constexpr int REFUSED_PAWN_ON_OWN_PAWN = 332;
-    static constexpr int REFUSED_ONTO_ENEMY = 333;
-    static constexpr int REFUSED_DROP_GIVES_CHECK = 334;
-    static constexpr int REFUSED_PINNED = 335;
-    static constexpr int REFUSED_KING_ATTACKED = 336;
-    static constexpr int REFUSED_CHECK_NOT_ANSWERED = 337;
-    static constexpr int REFUSED_PIECE_BELOW = 338;
-    static constexpr int REFUSED_KING_FIRST = 339;
-    static constexpr int REFUSED_HOME_ROWS = 340;
-    static constexpr int REFUSED_PLACEMENT_COMPLETE = 341;
-    static constexpr int REFUSED_MOVES_AFTER_PLACING = 342;
+    static constexpr int REFUSED_NOT_YOUR_TURN = 323;
+    static constexpr int REFUSED_GAME_OVER = 324;
+    static constexpr int REFUSED_NO_PIECE = 325;
+    static constexpr int REFUSED_OUT_OF_REACH = 326;
+    static constexpr int REFUSED_NO_SQUARE = 327;  // a piece with no square to go to at all
+    static constexpr int REFUSED_BLOCKED = 328;
+    static constexpr int REFUSED_ONTO_KING = 329;
+    static constexpr int REFUSED_TOWER_FULL = 330;
+    static constexpr int REFUSED_FORTRESS_ON_GROUND = 331;
+    static constexpr int REFUSED_KING_ON_GROUND = 332;
+    static constexpr int REFUSED_NO_DROPS = 333;
+    static constexpr int REFUSED_RESERVE_EMPTY = 334;
+    static constexpr int REFUSED_PIECE_LIMIT = 335;
+    static constexpr int REFUSED_DROP_OWN_ROWS = 336;
+    static constexpr int REFUSED_DROP_CHECK_ROWS = 337;
+    static constexpr int REFUSED_PAWN_ON_OWN_PAWN = 338;
+    static constexpr int REFUSED_ONTO_ENEMY = 339;
+    static constexpr int REFUSED_DROP_GIVES_CHECK = 340;
+    static constexpr int REFUSED_PINNED = 341;
+    static constexpr int REFUSED_KING_ATTACKED = 342;
+    static constexpr int REFUSED_CHECK_NOT_ANSWERED = 343;
+    static constexpr int REFUSED_PIECE_BELOW = 344;
+    static constexpr int REFUSED_KING_FIRST = 345;
+    static constexpr int REFUSED_HOME_ROWS = 346;
+    static constexpr int REFUSED_PLACEMENT_COMPLETE = 347;
+    static constexpr int REFUSED_MOVES_AFTER_PLACING = 348;
     // Online: the watchers of the game ({0} how many) and a premove kept ({0} its notation).
-    static constexpr int WATCHERS = 343;
-    static constexpr int PREMOVE = 344;
+    static constexpr int WATCHERS = 349;
+    static constexpr int PREMOVE = 350;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 345;
+    static constexpr int MESSAGE_COUNT = 351;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

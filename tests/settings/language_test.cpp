@@ -158,6 +158,7 @@ TEST_F(EnglishTableTest, HasEveryMessageAndThePlaceholdersItsCallersFill) {
         {Language::POSITION_NOT_PASTED, {0}},
         {Language::REVIEW_REFUSED, {0}},
         {Language::BEST_TURN, {0}},
+        {Language::FORMATION_REFUSED, {0}},
         // The refusals of a turn (settings/refusal_text.cpp fills {0} .. {3}), the watchers
         // and the premoves.
         {Language::REFUSED_OUT_OF_REACH, {0, 1}},

@@ -193,7 +193,7 @@ TEST_F(OnlinePremove, ATouchOnAnEmptySquareOrEscapeCancelsAPremove) {
     // Escape cancels too, and opens no menu while it does.
     Premove(Own(local, 1, 7), Own(local, 2, 7));
     engine.Device().PressBack();
-    engine.Step(0.05);  // a frame with a physics step, which reads the back key
+    engine.Step();
     EXPECT_EQ(game->KeptMove().piece, nullptr);
     EXPECT_FALSE(ui->menuActive);
 
