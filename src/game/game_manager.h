@@ -428,6 +428,11 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // The server told how many watch the game.
     void MULTIPLAYER_OnWatchers(int count);
     void MULTIPLAYER_OnRematchRequested();
+    // The players' names shown again, as the client has them now (a rated match's ratings
+    // come after the match).
+    void MULTIPLAYER_ShowNames();
+    // A rated game's rating change, shown on the interaction banner.
+    void MULTIPLAYER_OnRatingChange(const std::string& text);
     // A computer player takes the local seat (the bots): the reserve piece the scene picked up
     // for a person goes back, and the player is asked at once when the seat is to move.
     void MULTIPLAYER_SetComputerPlayer(ComputerPlayer* cpu, int difficulty);

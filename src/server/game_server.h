@@ -12,6 +12,7 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include "server/archive_api.h"
 #include "server/descriptor_reserve.h"
 #include "server/keyed_hash.h"
 #include "server/live_referee.h"
@@ -42,6 +43,13 @@ class GameServer {
     // node from working ("" when nothing does): /health reports it.
     void JoinNodes(PlayerDirectory& directory, NodeBus& bus, std::function<void()> leaving,
                    std::function<bool()> flushed, std::function<std::string()> trouble);
+    // Keeps accounts, ratings and the archive, and answers the archive's HTTP API on the same
+    // port (before Listen).
+    void UseStore(Accounts& accounts, GameRecorder& recorder, ArchiveApi& archive) {
+        lobby_.UseStore(accounts, recorder);
+        archive_ = &archive;
+    }
+    Lobby& GetLobby() { return lobby_; }
     // The event loop of the lobby, for what works beside it.
     boost::asio::io_context& Loop() { return ioc_; }
 
@@ -74,6 +82,7 @@ class GameServer {
     std::function<void()> leaving_;
     std::function<bool()> flushed_;
     std::function<std::string()> trouble_;
+    ArchiveApi* archive_ = nullptr;
 };
 
 }  // namespace stackmate::server

@@ -32,9 +32,12 @@ struct PanelName {
     int panel;
     int rulesPage;
 };
-constexpr std::array<PanelName, 15> PANELS{{
+constexpr std::array<PanelName, 18> PANELS{{
     {"main", StartMenu::MENU_MAIN, 0},
     {"online", StartMenu::MENU_ONLINE, 0},
+    {"account", StartMenu::MENU_ACCOUNT, 0},
+    {"my-games", StartMenu::MENU_MY_GAMES, 0},
+    {"leaderboard", StartMenu::MENU_LEADERBOARD, 0},
     {"computer", StartMenu::MENU_COMPUTER, 0},
     {"players", StartMenu::MENU_PLAYERS, 0},
     {"battle", StartMenu::MENU_BATTLE, 0},
@@ -99,6 +102,7 @@ StartMenu* BuildMenuScene(platform::Scene& scene) {
     BuildPlayersPanel(canvas, menu);
     BuildBattlePanel(canvas, menu);
     BuildOnlinePanel(canvas, menu);
+    BuildAccountPanels(canvas, menu);
     BuildSettingsPanel(canvas, menu);
     BuildAudioPanel(canvas, menu);
     BuildLanguagePanel(canvas, menu);

@@ -75,6 +75,8 @@ StartMenu::DialogContent StartMenu::MenuDialogContent(int id) {
             return {Language::PREFERENCES_DAMAGED, Language::OK, -1};
         case SAVE_SLOT_DAMAGED:
             return {Language::SAVE_SLOT_DAMAGED, Language::OK, -1};
+        case ONLINE_INFO:
+            return {Language::ARCHIVE_UNREACHABLE, Language::OK, -1};
         default:
             return {};
     }
@@ -121,6 +123,9 @@ StartMenu::StartMenu() {
     menuParents[MENU_FORMATIONS] = MENU_COMPUTER;
     menuParents[MENU_AUDIO] = MENU_SETTINGS;
     menuParents[MENU_CUSTOM_PUZZLES] = MENU_PUZZLES;
+    menuParents[MENU_ACCOUNT] = MENU_ONLINE;
+    menuParents[MENU_MY_GAMES] = MENU_ACCOUNT;
+    menuParents[MENU_LEADERBOARD] = MENU_ONLINE;
 }
 
 StartMenu::~StartMenu() {
@@ -139,6 +144,7 @@ void StartMenu::Start() {
     Connect();
     InitTextSprites();
     FillFileLists();
+    ShowAccountStatus();
     LANGUAGE_SetList(language.GetLanguage());
     if (Dialog2::instance != nullptr)
         Dialog2::instance->OnDialogResponse.Subscribe(
@@ -196,6 +202,11 @@ void StartMenu::Connect() {
     }
     if (SWIPER_Console != nullptr)
         SWIPER_Console->OnSwipe.Subscribe([this](int dir) { CONSOLE_Code(dir); });
+    if (LISTBOX_MyGames != nullptr)
+        LISTBOX_MyGames->OnItemSelected.Subscribe([this](int i) { OpenArchivedGame(i); });
+    if (SELECT_Leaderboard_Gamemode != nullptr)
+        SELECT_Leaderboard_Gamemode->OnChangeValue.Subscribe(
+            [this](int, int) { ShowLeaderboard(); });
 }
 
 void StartMenu::Update() {
@@ -414,7 +425,9 @@ void StartMenu::QuickMatch(bool roomType) {
     Settings().SetGameMode(ONLINE);
     if (SELECT_Online_Gamemode != nullptr)
         Settings().SetGameType(SELECT_Online_Gamemode->GetOption());
-    OnlineClient().QuickMatch(roomType);
+    Multiplayer& online = OnlineClient();
+    online.ratedMatch = false;
+    online.QuickMatch(roomType);
 }
 
 void StartMenu::Spectate() {

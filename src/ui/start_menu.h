@@ -49,7 +49,10 @@ class StartMenu : public platform::Node::Attachment {
         MENU_CUSTOM_PUZZLES = 13,
         MENU_AGREEMENT = 15,
         MENU_BATTLE = 17,
-        MENU_COUNT = 18,
+        MENU_ACCOUNT = 18,
+        MENU_MY_GAMES = 19,
+        MENU_LEADERBOARD = 20,
+        MENU_COUNT = 21,
     };
     // The main menu's message dialogs.
     enum DIALOG_ID : int {
@@ -73,7 +76,8 @@ class StartMenu : public platform::Node::Attachment {
         LINK_FAILED = 16,          // an external link that could not be opened
         PREFERENCES_DAMAGED = 17,  // the stored settings were read from a damaged file
         SAVE_SLOT_DAMAGED = 18,    // a save slot that cannot be read, moved aside
-        LAST_DIALOG = SAVE_SLOT_DAMAGED,
+        ONLINE_INFO = 19,          // the server's archive or account answer, to be read
+        LAST_DIALOG = ONLINE_INFO,
     };
     static constexpr int RULES_MAX_PAGES = 18;
     static constexpr int PIECE_TYPES = 14;
@@ -141,6 +145,15 @@ class StartMenu : public platform::Node::Attachment {
     Clickable* BUTTON_TUTORIAL_Swipe = nullptr;
     InputField* NAME_INPUTTEXT = nullptr;
     InputField* INPUTTEXT_Room = nullptr;
+    // The account panel, the player's games and the leaderboard.
+    InputField* INPUTTEXT_AccountName = nullptr;
+    InputField* INPUTTEXT_Password = nullptr;
+    platform::Node* TEXT_AccountStatus = nullptr;  // on the account panel
+    platform::Node* TEXT_OnlineAccount = nullptr;  // on the online panel
+    ListBox* LISTBOX_MyGames = nullptr;
+    platform::Node* BUTTON_OlderGames = nullptr;
+    ListBox* LISTBOX_Leaderboard = nullptr;
+    SelectButton* SELECT_Leaderboard_Gamemode = nullptr;
     Swiper* SWIPER_Console = nullptr;
     int consoleStep = 0;
     ConsoleDisplay* console = nullptr;
@@ -170,6 +183,17 @@ class StartMenu : public platform::Node::Attachment {
     void EXPLORE_StartGame();
     void QuickMatch(bool roomType);
     void Spectate();
+    // ----- accounts (start_menu_account.cpp) -----
+    void RatedMatch();
+    // Registers (or signs in with) the name and password of the account panel.
+    void AccountRequest(bool registering);
+    void AccountSignOut();
+    // The account's name and ratings, or that the player is a guest, on both panels.
+    void ShowAccountStatus();
+    // The signed-in player's games from the newest (or, `older`, the next page).
+    void ShowMyGames(bool older);
+    void OpenArchivedGame(int index);
+    void ShowLeaderboard();
     void REPLAY_DeleteFile(int optionid);
     void FORMATION_DeleteFile(int optionid);
     void PUZZLE_CUSTOM_DeleteFile(int optionid);
@@ -232,7 +256,9 @@ class StartMenu : public platform::Node::Attachment {
     std::string damagedSlot_;  // where the SAVE_SLOT_DAMAGED dialog says the slot is kept
     void DeclineSlot(int slot, int panel);
     bool deleteIsFormation_ = false;
-    std::string failedLink_;  // the address the LINK_FAILED dialog names
+    std::string failedLink_;          // the address the LINK_FAILED dialog names
+    std::vector<int64_t> myGameIds_;  // the games of LISTBOX_MyGames, in its order
+    int64_t myGamesNext_ = 0;         // where the next page of the player's games starts
 };
 
 // Where the damaged preferences file is kept (the preference file itself when it was not

@@ -169,6 +169,7 @@ void StartMenu::LANGUAGE_Select(int optionid) {
     Eng().preferences->Flush();
     language.Init();
     LANGUAGE_SetList(optionid);
+    ShowAccountStatus();  // made of messages, not one of them
 }
 
 }  // namespace stackmate

@@ -109,7 +109,14 @@ void InputField::Refresh() {
     if (node == nullptr || !node->label) return;
     const bool focused = Focused();
     const bool empty = text_.empty();
-    node->label->text = empty && !focused ? placeholder_ : text_ + (focused ? "|" : "");
+    std::string shown = text_;
+    if (masked) {
+        size_t characters = 0;
+        for (const char c : text_)
+            characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        shown.assign(characters, '*');
+    }
+    node->label->text = empty && !focused ? placeholder_ : shown + (focused ? "|" : "");
     node->label->color = empty && !focused ? placeholderColor : textColor;
 }
 

@@ -44,6 +44,8 @@ class InputField : public platform::Node::Attachment, public platform::TextInput
 
     std::function<bool(char32_t)> filter;
     size_t maxLength = DEFAULT_MAX_LENGTH;
+    // Shows a '*' for each character (a password) instead of the text.
+    bool masked = false;
     Event<std::string> OnSubmit;
     Event<std::string> OnChange;
     platform::Node* node = nullptr;

@@ -159,6 +159,8 @@ TEST_F(EnglishTableTest, HasEveryMessageAndThePlaceholdersItsCallersFill) {
         {Language::REVIEW_REFUSED, {0}},
         {Language::BEST_TURN, {0}},
         {Language::FORMATION_REFUSED, {0}},
+        {Language::SIGNED_IN_AS, {0}},
+        {Language::RATING_CHANGE, {0, 1, 2}},
         // The refusals of a turn (settings/refusal_text.cpp fills {0} .. {3}), the watchers
         // and the premoves.
         {Language::REFUSED_OUT_OF_REACH, {0, 1}},

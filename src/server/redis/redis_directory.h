@@ -27,6 +27,10 @@ class RedisDirectory : public PlayerDirectory {
     void Queue(int variant, const Seeker& self,
                std::function<void(std::optional<Seeker>)> done) override;
     void Unqueue(int variant, const Seeker& self) override;
+    // In redis_rated_queue.cpp: a sorted set per variant, scored by rating.
+    void QueueRated(int variant, const Seeker& self, double window,
+                    std::function<void(std::optional<Seeker>)> done) override;
+    void UnqueueRated(int variant, const Seeker& self) override;
     void ClaimPrivate(int variant, const std::string& secret, const std::string& newRoom,
                       std::function<void(PrivateClaim)> done) override;
     void ForgetPrivate(int variant, const std::string& secret, const std::string& room) override;

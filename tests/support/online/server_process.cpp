@@ -77,6 +77,12 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArguments, int openFi
             args.push_back("--io-threads");
             args.push_back(std::to_string(IoThreads()));
         }
+        // A test's server keeps nothing on disk unless the test names a database.
+        if (std::find(extraArguments.begin(), extraArguments.end(), "--database") ==
+            extraArguments.end()) {
+            args.push_back("--database");
+            args.push_back("none");
+        }
         args.insert(args.end(), extraArguments.begin(), extraArguments.end());
         std::vector<char*> argv;
         for (auto& a : args)

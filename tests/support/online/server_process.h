@@ -20,6 +20,7 @@ namespace stackmate::test {
 // may change what runs: STACKMATE_TEST_SERVER names another server program (an older build, to
 // see a test fail before a fix), and STACKMATE_SERVER_IO_THREADS (or the build's default, 4 in
 // the sanitizer build) runs it with that many I/O threads unless the test gives --io-threads.
+// It keeps no database (--database none) unless the test gives --database.
 class ServerProcess {
   public:
     // `openFileLimit`: the child's hard and soft limit of open files (0 leaves it).
