@@ -265,8 +265,41 @@ class Language : public platform::Node::Attachment {
     static constexpr int RESULT_DRAWN = 347;
     static constexpr int OLDER_GAMES = 348;
 
+    // Why a turn is refused (settings/refusal_text.h fills them): {0} the piece moved or
+    // dropped, {1} the square it was to go to, {2} the first piece the reason names, {3} every
+    // piece it names.
+    static constexpr int REFUSED_NOT_YOUR_TURN = 349;
+    static constexpr int REFUSED_GAME_OVER = 350;
+    static constexpr int REFUSED_NO_PIECE = 351;
+    static constexpr int REFUSED_OUT_OF_REACH = 352;
+    static constexpr int REFUSED_NO_SQUARE = 353;  // a piece with no square to go to at all
+    static constexpr int REFUSED_BLOCKED = 354;
+    static constexpr int REFUSED_ONTO_KING = 355;
+    static constexpr int REFUSED_TOWER_FULL = 356;
+    static constexpr int REFUSED_FORTRESS_ON_GROUND = 357;
+    static constexpr int REFUSED_KING_ON_GROUND = 358;
+    static constexpr int REFUSED_NO_DROPS = 359;
+    static constexpr int REFUSED_RESERVE_EMPTY = 360;
+    static constexpr int REFUSED_PIECE_LIMIT = 361;
+    static constexpr int REFUSED_DROP_OWN_ROWS = 362;
+    static constexpr int REFUSED_DROP_CHECK_ROWS = 363;
+    static constexpr int REFUSED_PAWN_ON_OWN_PAWN = 364;
+    static constexpr int REFUSED_ONTO_ENEMY = 365;
+    static constexpr int REFUSED_DROP_GIVES_CHECK = 366;
+    static constexpr int REFUSED_PINNED = 367;
+    static constexpr int REFUSED_KING_ATTACKED = 368;
+    static constexpr int REFUSED_CHECK_NOT_ANSWERED = 369;
+    static constexpr int REFUSED_PIECE_BELOW = 370;
+    static constexpr int REFUSED_KING_FIRST = 371;
+    static constexpr int REFUSED_HOME_ROWS = 372;
+    static constexpr int REFUSED_PLACEMENT_COMPLETE = 373;
+    static constexpr int REFUSED_MOVES_AFTER_PLACING = 374;
+    // Online: the watchers of the game ({0} how many) and a premove kept ({0} its notation).
+    static constexpr int WATCHERS = 375;
+    static constexpr int PREMOVE = 376;
+
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 349;
+    static constexpr int MESSAGE_COUNT = 377;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -139,18 +139,46 @@ TEST_F(EnglishTableTest, HasEveryMessageAndThePlaceholdersItsCallersFill) {
     for (int id = 0; id < Language::MESSAGE_COUNT; ++id)
         EXPECT_FALSE(language.GetMessage(id).empty()) << "message " << id;
 
-    // Placeholders each caller passes: the tutor (97, 98), the move notation (99-101).
+    // Placeholders each caller passes: the tutor (97, 98), the move notation (99-101), ...
     const std::map<int, std::set<int>> filled = {
-        {Language::TUTOR1, {0, 1, 2, 3}},     {Language::TUTOR2, {0, 1, 2, 3, 4, 5, 6}},
-        {Language::MOVE1, {0, 1, 2, 3}},      {Language::MOVE2, {0, 1, 2, 3, 4, 5, 6, 7}},
-        {Language::MOVE_CAPTURE, {0}},        {Language::LINK_FAILED, {0}},
-        {Language::CHECK_LINE, {0}},          {Language::PREFERENCES_DAMAGED, {0}},
-        {Language::SAVE_SLOT_DAMAGED, {0}},   {Language::SAVE_FAILED, {0}},
-        {Language::SAVE_FAILED_QUIT, {0}},    {Language::SAVE_FAILED_LEAVE, {0}},
-        {Language::REVIEW_PROGRESS, {0, 1}},  {Language::REVIEW_ACCURACY, {0, 1}},
-        {Language::POSITION_NOT_PASTED, {0}}, {Language::REVIEW_REFUSED, {0}},
-        {Language::BEST_TURN, {0}},           {Language::FORMATION_REFUSED, {0}},
-        {Language::SIGNED_IN_AS, {0}},        {Language::RATING_CHANGE, {0, 1, 2}},
+        {Language::TUTOR1, {0, 1, 2, 3}},
+        {Language::TUTOR2, {0, 1, 2, 3, 4, 5, 6}},
+        {Language::MOVE1, {0, 1, 2, 3}},
+        {Language::MOVE2, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {Language::MOVE_CAPTURE, {0}},
+        {Language::LINK_FAILED, {0}},
+        {Language::CHECK_LINE, {0}},
+        {Language::PREFERENCES_DAMAGED, {0}},
+        {Language::SAVE_SLOT_DAMAGED, {0}},
+        {Language::SAVE_FAILED, {0}},
+        {Language::SAVE_FAILED_QUIT, {0}},
+        {Language::SAVE_FAILED_LEAVE, {0}},
+        {Language::REVIEW_PROGRESS, {0, 1}},
+        {Language::REVIEW_ACCURACY, {0, 1}},
+        {Language::POSITION_NOT_PASTED, {0}},
+        {Language::REVIEW_REFUSED, {0}},
+        {Language::BEST_TURN, {0}},
+        {Language::FORMATION_REFUSED, {0}},
+        {Language::SIGNED_IN_AS, {0}},
+        {Language::RATING_CHANGE, {0, 1, 2}},
+        // The refusals of a turn (settings/refusal_text.cpp fills {0} .. {3}), the watchers
+        // and the premoves.
+        {Language::REFUSED_OUT_OF_REACH, {0, 1}},
+        {Language::REFUSED_NO_SQUARE, {0}},
+        {Language::REFUSED_BLOCKED, {0, 1, 2}},
+        {Language::REFUSED_ONTO_KING, {2}},
+        {Language::REFUSED_TOWER_FULL, {1}},
+        {Language::REFUSED_FORTRESS_ON_GROUND, {2}},
+        {Language::REFUSED_KING_ON_GROUND, {2}},
+        {Language::REFUSED_PAWN_ON_OWN_PAWN, {2}},
+        {Language::REFUSED_ONTO_ENEMY, {2}},
+        {Language::REFUSED_DROP_GIVES_CHECK, {2}},
+        {Language::REFUSED_PINNED, {0, 2}},
+        {Language::REFUSED_KING_ATTACKED, {1, 3}},
+        {Language::REFUSED_CHECK_NOT_ANSWERED, {3}},
+        {Language::REFUSED_PIECE_BELOW, {0, 2}},
+        {Language::WATCHERS, {0}},
+        {Language::PREMOVE, {0}},
     };
     const std::regex placeholder(R"(\{(\d+)(:[^}]*)?\})");
     for (int id = 0; id < static_cast<int>(language.messages.size()); ++id) {
