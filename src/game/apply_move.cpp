@@ -323,8 +323,6 @@ void GameManager::StopAnimation() {
 }
 
 void GameManager::FixedStep(float dt) {
-    if (platform::Engine::Get().device != nullptr && platform::Engine::Get().device->BackPressed())
-        ShowMenu(true);
     if (State() == ENDED || Mode() == REPLAY) return;
     if (onlineTimers) {
         state_.MULTIPLAYER_timeLeft -= dt;

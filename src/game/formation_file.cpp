@@ -9,7 +9,9 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/plain_text.h"
+#include "settings/format.h"
 #include "settings/game_settings.h"
+#include "settings/language.h"
 
 namespace stackmate {
 
@@ -190,6 +192,14 @@ bool GameManager::CanStandInFormation(int type, Vec3i square) const {
         if (at.z == square.z - 1) below = piece;
     }
     return square.z == 0 || (below != nullptr && below->type != KING);
+}
+
+void GameManager::TellFormationRefused(const std::string& name) {
+    if (messageDialog == nullptr) return;
+    messageDialog->ShowDialog(DIALOG_INFO,
+                              stackmate::Format(Language::Message(Language::FORMATION_REFUSED),
+                                                {platform::EscapeForMessage(name)}),
+                              Language::Message(Language::OK), std::string(), false, false);
 }
 
 void GameManager::PutFormationPiece(Piece* piece, Vec3i square, bool turned) {

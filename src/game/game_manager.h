@@ -21,12 +21,14 @@
 #include "platform/math.h"
 #include "platform/node.h"
 #include "platform/time.h"
+#include "rules/authored_data.h"
 #include "rules/board_view.h"
 #include "rules/live/live_position.h"
 #include "rules/piece.h"
 #include "rules/piece_set.h"
 #include "rules/piece_type.h"
 #include "rules/player_turns.h"
+#include "rules/refusal.h"
 #include "rules/unassigned_pieces.h"
 #include "rules/vec.h"
 #include "settings/game_modes.h"
@@ -168,6 +170,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     Piece* CreatePiece(PIECE_TYPE type, int owner);
     // Makes both sides' sets.
     void CreatePieceSets(const PieceSet& set);
+    // The pattern tables and the piece set the game was given (a controller of its own plays
+    // a stored game with them).
+    AuthoredRules GivenRules() const;
     PieceContainer ContainerOf(const Piece* piece) const;
     // Moves a piece into a container, out of whichever held it.
     void MoveToContainer(Piece* piece, PieceContainer container);
@@ -250,6 +255,12 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // or drop squares. Every entry from elsewhere (the referee, the opponent, a kept move, the
     // command line's puzzle check) asks it.
     bool IsLegalNow(Piece* piece, Vec2i target);
+    // Why the live rules refuse a turn now, with the pieces and squares involved (reason NONE
+    // when nothing does): for a turn named by its squares (a drop from the reserve of
+    // turn.owner), and for a piece the board holds (on the board: its move; taken from a
+    // reserve: its drop).
+    Refusal WhyRefused(const TurnQuery& turn) const;
+    Refusal WhyRefused(const Piece* piece, Vec2i target) const;
 
     // ----- applying a move -----
     bool MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) override;
@@ -306,6 +317,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // Reads a saved formation for the side; false when it is missing or has no king for the
     // side (nothing of it then stays on the board).
     bool ReadFormation(int currentPlayer, const std::string& file);
+    // Tells the player that the saved formation `name` could not be played and a generated one
+    // stands in its place (the message dialog; nothing without one).
+    void TellFormationRefused(const std::string& name);
     // The same from the text resource "Formations/" + name (such as "Simplified").
     bool MULTIPLAYER_ReadFormation(int currentPlayer, const std::string& name);
     // Puts one formation line's piece on the board for the side; false when the line is
@@ -368,6 +382,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // The puzzle ended: solved (its bit stored) when the person's side won.
     void PUZZLE_OnGameEnded();
     void PUZZLE_ShowMenu();
+    // The script holds a turn the rules forbid where it is due (`why` as "FILE:LINE: illegal
+    // turn"): the puzzle ends unsolved and its menu says so.
+    void PUZZLE_RefuseScript(const std::string& why);
     // The next (+1) or previous (-1) numbered puzzle; nothing for a custom one or past the ends.
     void NextPuzzle(int step);
     void TUTORIAL_OnRoundEnded();
@@ -594,11 +611,15 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool PieceTurnedForDevice() const;
     // A move may be entered for the piece: it is on the board, or still in its reserve.
     bool CanEnterMoveFor(const Piece* piece) const;
+    // WhyRefused with the count of the drop's kind its owner holds (a piece in hand counted).
+    Refusal ExplainTurn(const TurnQuery& turn, int inReserve) const;
     // The AI battle runs by itself (its controls' play state).
     bool BattleAutoPlay() const;
     bool HasComputer(int side) const { return side >= 0 && side < 2 && CPU[side] != nullptr; }
     Puzzle* Script() const;
     void TurnFarSideControls();
+    // The person's own name from the preferences, or the default name shown for nobody.
+    std::string OwnPlayerName() const;
     ComputerPlayer* FindComputerPlayer() const { return sceneComputerPlayer; }
     static bool IsScriptedMode(GAME_TYPE type) { return type == PUZZLE || type == TUTORIAL; }
 
@@ -621,6 +642,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // The standard table as loaded, to return to after a revised puzzle or replay (empty
     // when the game was not given its tables).
     std::optional<PatternTable> STANDARD_pieceType;
+    PieceSet givenSet_{};  // the set CreatePieceSets made
     std::array<ComputerPlayer*, 2> CPU{};
     bool showAttacked = false;
     bool showLastMove = false;

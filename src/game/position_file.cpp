@@ -247,4 +247,30 @@ bool BuildBoard(const PositionFile& position, std::string_view fileName, Board& 
     return true;
 }
 
+std::string FormatPositionFile(const BoardView& view, int side, int format) {
+    std::string pieces;
+    int count = 0;
+    const Board& board = view.table;
+    for (int x = 0; x < board.tiles; ++x)
+        for (int y = 0; y < board.tiles; ++y)
+            for (int z = 0; z < TOWER_TIERS; ++z) {
+                const Piece* p = board.table[x][y][z];
+                if (p == nullptr) break;
+                pieces += std::to_string(p->type) + " " + std::to_string(p->owner) + " " +
+                          std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) +
+                          "\n";
+                ++count;
+            }
+    std::string text =
+        std::to_string(count) + " " + std::to_string(side) + " 2 " + std::to_string(format) + "\n";
+    for (int owner = 0; owner < 2; ++owner) {
+        for (int kind = PAWN; kind < RESERVE_KINDS; ++kind) {
+            if (kind > PAWN) text += ' ';
+            text += std::to_string(view.spawnablePieces[owner].PiecesLeft(kind));
+        }
+        text += "\n";
+    }
+    return text + pieces;
+}
+
 }  // namespace stackmate

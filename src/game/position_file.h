@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rules/board.h"
+#include "rules/board_view.h"
 #include "rules/piece.h"
 
 namespace stackmate {
@@ -43,5 +44,9 @@ std::string FormatPositionFile(const PositionFile& position);
 // one king.
 bool BuildBoard(const PositionFile& position, std::string_view fileName, Board& board,
                 std::vector<std::unique_ptr<Piece>>& owned, std::string& error);
+
+// The text of `view`'s position in this format as a free game ("count side 2 format"): every
+// tower bottom to top, and each reserve's counts kept as they stand.
+std::string FormatPositionFile(const BoardView& view, int side, int format);
 
 }  // namespace stackmate

@@ -47,6 +47,11 @@ std::optional<std::pair<std::string, int>> PuzzleNumber(const std::string& name)
     return std::make_pair(name.substr(0, underscore), number);
 }
 
+// The resource of the tutorial or of the numbered puzzle the settings name.
+std::string ResourceName(bool tutorial, const GameChoices& settings) {
+    return tutorial ? TUTORIAL_RESOURCE : "Puzzles/" + settings.formationFile;
+}
+
 // The puzzle's text and where it comes from: the command line's file, the resource, or the
 // player's own puzzle (which makes the script a custom one). False with `error` when it cannot
 // be read.
@@ -56,7 +61,7 @@ bool ReadPuzzleText(bool tutorial, Puzzle& script, const GameChoices& settings, 
         source = script.sourcePath;
         return ReadAuthoredFile(script.sourcePath, text, error);
     }
-    source = tutorial ? TUTORIAL_RESOURCE : "Puzzles/" + settings.formationFile;
+    source = ResourceName(tutorial, settings);
     if (std::optional<std::string> resource = LoadResource(source)) {
         text = std::move(*resource);
         return true;
@@ -112,14 +117,22 @@ bool GameManager::ReadPuzzle(bool tutorial, std::string& error) {
     }
     script->OnPuzzleStarted();
     script->custom = false;
-    std::string text, source;
-    if (!ReadPuzzleText(tutorial, *script, *settings, text, source, error)) return false;
+    std::string source;
     PuzzleFile file;
-    if (!ParsePuzzleFile(text, source, file, error)) return false;
+    if (script->given) {
+        source =
+            !script->sourcePath.empty() ? script->sourcePath : ResourceName(tutorial, *settings);
+        file = *script->given;
+    } else {
+        std::string text;
+        if (!ReadPuzzleText(tutorial, *script, *settings, text, source, error) ||
+            !ParsePuzzleFile(text, source, file, error))
+            return false;
+    }
     UsePuzzleRules(file, *script);
     if (!PlacePuzzlePieces(file.position, source, error)) return false;
     KeepPuzzleReserves(file.position);
-    script->Fill(file);
+    script->Fill(file, source);
     if (!tutorial) NameNumberedPuzzle(*script, *settings);
     return true;
 }
@@ -216,6 +229,18 @@ void GameManager::PUZZLE_OnRoundEnded() {
 void GameManager::PUZZLE_MakeCpuMove() {
     if (Puzzle* script = Script(); script != nullptr && state_.live.game_state != ENDED)
         script->MakeMove(Player());
+}
+
+void GameManager::PUZZLE_RefuseScript(const std::string& why) {
+    platform::LogError(why);
+    state_.live.game_state = ENDED;
+    CancelPendingTimers();
+    Puzzle* script = Script();
+    if (script == nullptr) return;
+    script->ended = true;
+    script->solved = false;
+    script->scriptError = why;
+    script->ShowMenu(Language::Message(Language::PUZZLE_UNREADABLE), why);
 }
 
 void GameManager::PUZZLE_OnGameEnded() {

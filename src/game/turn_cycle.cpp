@@ -7,6 +7,7 @@
 #include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
+#include "settings/player_names.h"
 #include "settings/turn_notation.h"
 
 namespace stackmate {
@@ -61,12 +62,9 @@ void GameManager::PlaceSmallBoardFormation() {
 }
 
 void GameManager::NameSides() {
-    const std::string name1 =
-        platform::Engine::HasCurrent() && platform::Engine::Get().preferences != nullptr
-            ? platform::Engine::Get().preferences->GetString("namePlayer1")
-            : std::string();
+    const std::string name1 = OwnPlayerName();
     for (int side = 0; side < 2; ++side)
-        Notify(&GameObserver::OnPlayerName, side, HasComputer(side) ? "Cpu" : name1);
+        Notify(&GameObserver::OnPlayerName, side, HasComputer(side) ? ComputerName() : name1);
 }
 
 void GameManager::GenerateBothFormations() {
@@ -84,7 +82,10 @@ bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
                 const int person = HasComputer(0) ? 1 : 0;
                 const bool read =
                     settings != nullptr && ReadFormation(person, settings->formationFile);
-                if (!read && settings != nullptr) settings->formationType = 1;
+                if (!read && settings != nullptr) {
+                    settings->formationType = 1;
+                    TellFormationRefused(settings->formationFile);
+                }
                 for (int side = 0; side < 2; ++side)
                     if (HasComputer(side) || !read) GenerateFormation(side);
             } else if (formationType == 1) {
@@ -92,7 +93,21 @@ bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
             }
             break;
         case VERSUS_PLAYER:
-            if (!dontGenerate && formationType == 1) GenerateBothFormations();
+            if (dontGenerate) break;
+            if (formationType == 2) {
+                // Both players set up the chosen formation, each on their own side.
+                const bool read = settings != nullptr &&
+                                  ReadFormation(0, settings->formationFile) &&
+                                  ReadFormation(1, settings->formationFile);
+                if (!read) {
+                    for (int side = 0; side < 2; ++side)
+                        ReturnFormationPieces(side);
+                    if (settings != nullptr) settings->formationType = 1;
+                    GenerateBothFormations();
+                }
+            } else if (formationType == 1) {
+                GenerateBothFormations();
+            }
             break;
         case REPLAY:
             // A refused file leaves an empty board and the menu, saying what is wrong.
@@ -117,7 +132,7 @@ bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
             if (puzzle == nullptr || !puzzle->Load(Mode() == TUTORIAL)) {
                 state_.live.game_state = ENDED;
                 Notify(&GameObserver::OnMenuMessage, Language::Message(Language::PUZZLE_UNREADABLE),
-                       std::string());
+                       Script() != nullptr ? Script()->loadError : std::string());
                 return false;
             }
             NameSides();
@@ -411,7 +426,7 @@ void GameManager::ShowAttackedPieces() {
 }
 
 void GameManager::ShowClock(int side) {
-    Notify(&GameObserver::OnClock, side, static_cast<int>(state_.timers[side]));
+    Notify(&GameObserver::OnClock, side, state_.timers[side]);
 }
 
 void GameManager::ShowPieceCounters() {

@@ -7,6 +7,7 @@
 #include "platform/file_io.h"
 #include "platform/plain_text.h"
 #include "rules/pattern_file.h"
+#include "rules/small_board_formation.h"
 
 namespace stackmate {
 
@@ -149,7 +150,8 @@ bool CheckAuthoredData(const std::filesystem::path& dataRoot, std::string& error
     PatternTable table;
     PieceSet set{};
     return LoadStandardPatterns(dataRoot, table, error) &&
-           LoadRevisedPatterns(dataRoot, table, error) && LoadPieceSetFile(dataRoot, set, error);
+           LoadRevisedPatterns(dataRoot, table, error) && LoadPieceSetFile(dataRoot, set, error) &&
+           CheckSmallBoardFormationFile(dataRoot, set, error);
 }
 
 }  // namespace stackmate

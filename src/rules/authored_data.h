@@ -39,8 +39,9 @@ struct AuthoredRules {
 // Nothing, with `error` naming the file, when the data cannot be read.
 std::optional<AuthoredRules> LoadAuthoredRules(const std::filesystem::path& dataRoot,
                                                std::string& error);
-// Reads both pattern tables and the piece set, as a game needs them; false with the first
-// refusal in `error`. Programs call it before they start so that they never run on a refused file.
+// Reads both pattern tables and the piece set, as a game needs them, and checks the 8 by 8
+// board's fixed formation against the set; false with the first refusal in `error`. Programs call
+// it before they start so that they never run on a refused file.
 bool CheckAuthoredData(const std::filesystem::path& dataRoot, std::string& error);
 
 // The bounds of an authored data file (a pattern table, the piece set): its size, checked

@@ -42,7 +42,7 @@ void ShowMessageDialog(int id, int message) {
 }  // namespace
 
 bool UserInterface::ValidateInput(char32_t lastChar) {
-    return IsNameCharacter(lastChar);
+    return IsNameOrBlankCharacter(lastChar);
 }
 
 UserInterface::~UserInterface() {
@@ -155,15 +155,15 @@ void UserInterface::SaveChallenge() {
 void UserInterface::OnResponse(bool response) {
     if (currentDialogid == DIALOG_INVALID) return;
     if (currentDialogid == DIALOG_SAVE_CHALLENGE) Show(coll, false);
+    bool saved = false;
     if (response) {
-        const std::string name = DIALOG_INPUTTEXT != nullptr ? DIALOG_INPUTTEXT->Text() : "";
+        const std::string name = DIALOG_INPUTTEXT != nullptr ? DIALOG_INPUTTEXT->TrimmedText() : "";
         if (name.empty()) {
             if (DIALOG_INPUTTEXT != nullptr)
                 DIALOG_INPUTTEXT->SetPlaceholder(Language::Message(Language::ERROR_NO_NAME));
             SetText(DIALOG_DESCRIPTION, Language::Message(Language::ERROR_NO_NAME));
             return;
         }
-        bool saved = false;
         switch (currentDialogid) {
             case DIALOG_SAVE_REPLAY:
                 saved = operations.saveReplay && operations.saveReplay(name);
@@ -199,6 +199,14 @@ void UserInterface::OnResponse(bool response) {
     Show(DIALOG, false);
     Show(currentDialogParent, true);
     currentDialogParent = nullptr;
+    // The player is told the file is written: in the menu the dialog came from, else on the
+    // info line.
+    if (saved) {
+        if (MENU_GameEnded != nullptr && MENU_GameEnded->active)
+            ShowInteraction(Language::Message(Language::SAVED));
+        else
+            ShowMessage(Language::Message(Language::SAVED));
+    }
 }
 
 void UserInterface::OnDialogResponse(int id, bool response, const std::string&) {

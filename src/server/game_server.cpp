@@ -202,6 +202,7 @@ bool GameServer::Listen(std::string& error) {
         spdlog::info("signal {}: closing every connection", signal);
         Stop();
     });
+    reserve_.Take();
     Accept();
     return true;
 }
@@ -242,14 +243,21 @@ void GameServer::OnAccept(boost::system::error_code error, tcp::socket socket) {
 }
 
 void GameServer::PauseAccepting(const boost::system::error_code& error) {
+    // The process keeps some descriptors of its own while it waits.
+    reserve_.GiveBack();
     // The connection stays in the kernel's queue; trying again at once would only spin.
     pauseLength_ = std::clamp(pauseLength_ * 2, FIRST_PAUSE, LONGEST_PAUSE);
     if (lobby_.metrics().acceptPauses++ % 64 == 0)
         spdlog::warn("accept failed: {}; pausing {} ms ({} sockets open)", error.message(),
                      pauseLength_.count(), slots_->Open());
     acceptPause_.expires_after(pauseLength_);
-    acceptPause_.async_wait([this](const boost::system::error_code& e) {
-        if (!e && !stopping_) Accept();
+    acceptPause_.async_wait([this, error](const boost::system::error_code& e) {
+        if (e || stopping_) return;
+        // Accepting goes on once the reserve is whole again.
+        if (reserve_.Take())
+            Accept();
+        else
+            PauseAccepting(error);
     });
 }
 

@@ -13,6 +13,7 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include "server/archive_api.h"
+#include "server/descriptor_reserve.h"
 #include "server/keyed_hash.h"
 #include "server/live_referee.h"
 #include "server/lobby.h"
@@ -71,6 +72,7 @@ class GameServer {
     std::shared_ptr<SocketSlots> slots_ = std::make_shared<SocketSlots>();
     boost::asio::steady_timer acceptPause_{ioc_};
     std::chrono::milliseconds pauseLength_{0};
+    DescriptorReserve reserve_{4};  // a pipe's two, and two more
     boost::asio::ip::tcp::acceptor acceptor_{ioc_};
     boost::asio::signal_set signals_{ioc_, SIGINT, SIGTERM};
     boost::asio::steady_timer stopDeadline_{ioc_};

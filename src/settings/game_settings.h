@@ -81,7 +81,10 @@ class GameSettings : public platform::Node::Attachment, public GameChoices {
     // Stored under "Player_Formation" (VERSUS_PLAYER) or "AI_Formation" (VERSUS_AI).
     void SetFormationType(int type);
     int GetFormationType() const { return formationType; }
+    // The file the game reads: a formation, puzzle, replay or save slot by its name.
     void SetFormationName(const std::string& file);
+    // A saved formation chosen in the picker: also the picker's next preselected entry.
+    void SetSavedFormation(const std::string& name);
     const std::string& GetFormationFile() const { return formationFile; }
     void SetCameraType(int type);
     int GetCameraType() const { return cameraType; }

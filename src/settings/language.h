@@ -222,39 +222,51 @@ class Language : public platform::Node::Attachment {
     static constexpr int REVIEW_REFUSED = 315;       // {0} why
     static constexpr int BEST_TURN = 316;            // {0} the turn's notation
 
+    // A saved formation that could not be played, replaced by a generated one ({0}: its name).
+    static constexpr int FORMATION_REFUSED = 317;
+    // The caption of the Master player's threads in the sound and profile panel.
+    static constexpr int MASTER_THREADS = 318;
+
+    // The names shown for players who have none of their own, and the letters on the pieces
+    // (one word per kind, in the order of the kinds: king to general, then the promoted pawn).
+    static constexpr int PLAYER_ONE = 319;
+    static constexpr int PLAYER_TWO = 320;
+    static constexpr int COMPUTER = 321;
+    static constexpr int PIECE_LETTERS = 322;
+
     // Accounts, ratings and the archive of online games.
-    static constexpr int SIGN_IN = 317;
-    static constexpr int REGISTER = 318;
-    static constexpr int SIGN_OUT = 319;
-    static constexpr int PASSWORD = 320;
-    static constexpr int ACCOUNT = 321;
-    static constexpr int SIGNED_IN_AS = 322;  // {0} the account's name
-    static constexpr int GUEST_PLAYER = 323;
-    static constexpr int RATED_MATCH = 324;
-    static constexpr int MY_GAMES = 325;
-    static constexpr int LEADERBOARD = 326;
-    static constexpr int RATING_CHANGE =
-        327;  // {0} the rating before, {1} after, {2} the change with its sign
-    static constexpr int NO_GAMES = 328;
-    static constexpr int ARCHIVE_UNREACHABLE = 329;
+    static constexpr int SIGN_IN = 323;
+    static constexpr int REGISTER = 324;
+    static constexpr int SIGN_OUT = 325;
+    static constexpr int PASSWORD = 326;
+    static constexpr int ACCOUNT = 327;
+    static constexpr int SIGNED_IN_AS = 328;  // {0}: the account's name
+    static constexpr int GUEST_PLAYER = 329;
+    static constexpr int RATED_MATCH = 330;
+    static constexpr int MY_GAMES = 331;
+    static constexpr int LEADERBOARD = 332;
+    // {0}: the rating before, {1}: after, {2}: the change with its sign.
+    static constexpr int RATING_CHANGE = 333;
+    static constexpr int NO_GAMES = 334;
+    static constexpr int ARCHIVE_UNREACHABLE = 335;
     // Why the server refused an account request: refusal R is ACCOUNT_REFUSALS + R - 1.
-    static constexpr int ACCOUNT_REFUSALS = 330;
-    static constexpr int NAME_TAKEN = 330;
-    static constexpr int WRONG_PASSWORD = 331;
-    static constexpr int TOO_MANY_ATTEMPTS = 332;
-    static constexpr int SESSION_ENDED = 333;
-    static constexpr int ACCOUNTS_UNAVAILABLE = 334;
-    static constexpr int NAME_REFUSED = 335;
-    static constexpr int PASSWORD_REFUSED = 336;
-    static constexpr int SIGN_IN_TO_RATE = 337;
-    static constexpr int SERVER_BUSY = 338;
-    static constexpr int RESULT_WON = 339;
-    static constexpr int RESULT_LOST = 340;
-    static constexpr int RESULT_DRAWN = 341;
-    static constexpr int OLDER_GAMES = 342;
+    static constexpr int ACCOUNT_REFUSALS = 336;
+    static constexpr int NAME_TAKEN = 336;
+    static constexpr int WRONG_PASSWORD = 337;
+    static constexpr int TOO_MANY_ATTEMPTS = 338;
+    static constexpr int SESSION_ENDED = 339;
+    static constexpr int ACCOUNTS_UNAVAILABLE = 340;
+    static constexpr int NAME_REFUSED = 341;
+    static constexpr int PASSWORD_REFUSED = 342;
+    static constexpr int SIGN_IN_TO_RATE = 343;
+    static constexpr int SERVER_BUSY = 344;
+    static constexpr int RESULT_WON = 345;
+    static constexpr int RESULT_LOST = 346;
+    static constexpr int RESULT_DRAWN = 347;
+    static constexpr int OLDER_GAMES = 348;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 343;
+    static constexpr int MESSAGE_COUNT = 349;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

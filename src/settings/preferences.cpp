@@ -1,6 +1,8 @@
 #include "settings/preferences.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <thread>
 #include <utility>
 
 #include "platform/engine.h"
@@ -137,6 +139,22 @@ void Preferences::Init() {
         if (store->GetInt(KEY_PREF_VERSION) == from && Upgrade(writer, from))
             store->SetInt(KEY_PREF_VERSION, from + 1);
     store->Flush();
+}
+
+int Preferences::MaxMasterThreads() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 2, 64);
+}
+
+int Preferences::DefaultMasterThreads() {
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 2);
+}
+
+int Preferences::MasterThreads() {
+    PreferenceStore* store = Store();
+    if (store == nullptr || !store->HasKey(KEY_MASTER_THREADS)) return DefaultMasterThreads();
+    const int stored = store->GetInt(KEY_MASTER_THREADS);
+    return stored >= 1 && stored <= MaxMasterThreads() ? stored : DefaultMasterThreads();
 }
 
 std::string Preferences::PuzzleProgressKey(int puzzle) {

@@ -68,7 +68,7 @@ void ConnectOnlineMatch(GameSceneParts& parts, GameManager& game) {
 
 GameManager* BuildGameScene(platform::Scene& scene,
                             const std::function<void(GameManager&)>& beforeStart) {
-    if (platform::Pictures::Shared().Find(PiecePictureId(1, 0)) == nullptr) RegisterGamePictures();
+    if (platform::Engine::Get().drawsPictures) EnsureGamePictures();
     const GameSettings* settings = GameSettings::instance;
     // A puzzle or a replay brings its own board size.
     const int tiles = settings != nullptr ? BoardSizeOfNextGame(*settings) : 9;
@@ -116,6 +116,8 @@ GameManager* BuildGameScene(platform::Scene& scene,
     shortcuts.Bind(platform::KeyCommand::Hint, "BUTTON_Hint");
     shortcuts.Bind(platform::KeyCommand::StepBack, "REPLAY_Panel/BUTTON_Back");
     shortcuts.Bind(platform::KeyCommand::StepForward, "REPLAY_Panel/BUTTON_Step");
+    shortcuts.BindBack({"MENU_GameEnded/BUTTON_Pause", "MENU_GameEnded/BUTTON_CloseMenu",
+                        "MENU_PuzzleEnded/BUTTON_Resume", "BUTTON_Menu"});
     game.SetBuildTools(BuildSaveButtons(parts.canvas, *ui));
     GameSceneLayout& layout = parts.canvas->Attach<GameSceneLayout>();
     layout.canvas = parts.canvas;

@@ -2,6 +2,7 @@
 // computer against computer and online.
 #include "settings/language.h"
 #include "settings/links.h"
+#include "settings/player_names.h"
 #include "ui/customise_scene.h"
 #include "ui/menu_controls.h"
 #include "ui/menu_panels.h"
@@ -30,7 +31,7 @@ const std::vector<int> GAME_CLOCKS{24, 25, 26, 27, 28};
 const std::vector<int> MOVE_BONUS{29, 30, 31, 32, 34};
 
 std::vector<int> Difficulties() {
-    return {std::begin(DIFFICULTY_MESSAGES), std::end(DIFFICULTY_MESSAGES)};
+    return {std::begin(LEVEL_MESSAGES), std::end(LEVEL_MESSAGES)};
 }
 
 Node* StartButton(Node* panel, std::function<void()> start) {
@@ -110,7 +111,7 @@ void BuildComputerPanel(Node* canvas, StartMenu& m) {
     m.RADIO_AI_PlayerTimer =
         &menu::RadioRow(panel, "RADIO_AI_PlayerTimer", 23, y -= 100, MOVE_BONUS);
     menu::Button(panel, "BUTTON_Formations", 7, CX, y - 130, {300, 54}, style::SECONDARY,
-                 [&m] { m.ShowMenu(StartMenu::MENU_FORMATIONS); });
+                 [&m] { m.OpenFormationPicker(VERSUS_AI); });
     StartButton(panel, [&m] {
         m.SetGameMode(VERSUS_AI);
         m.StartGame();

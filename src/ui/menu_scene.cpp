@@ -92,7 +92,7 @@ std::string PanelNames() {
 
 StartMenu* BuildMenuScene(platform::Scene& scene) {
     if (StartMenu::instance != nullptr) return nullptr;
-    if (platform::Pictures::Shared().Find("piece/1/0") == nullptr) RegisterGamePictures();
+    EnsureGamePictures();
     Node* canvas = scene.root.AddChild("Canvas");
     canvas->space = platform::Space::Screen;
     StartMenu& menu = canvas->AddChild("StartMenu")->Attach<StartMenu>();

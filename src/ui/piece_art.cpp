@@ -113,15 +113,41 @@ bool PieceSetArt::Open(const fs::path& folder, std::string& error) {
     return true;
 }
 
-bool PieceSetArt::Render(int type, int owner, int size, platform::Picture& out,
-                         std::string& error) const {
+std::string WithText(const std::string& svg, const std::string& text) {
+    const size_t element = svg.find("<text");
+    if (element == std::string::npos) return svg;
+    const size_t open = svg.find('>', element);
+    const size_t close = svg.find("</text>", element);
+    if (open == std::string::npos || close == std::string::npos || close < open) return svg;
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return svg.substr(0, open + 1) + escaped + svg.substr(close);
+}
+
+bool PieceSetArt::Render(int type, int owner, int size, platform::Picture& out, std::string& error,
+                         const std::string& letters) const {
     const fs::path file = folder_ / (std::string(PieceTypeName(type)) + ".svg");
     const std::optional<std::string> svg = platform::ReadWholeFile(file);
     if (!svg) {
         error = "cannot read " + Shown(file);
         return false;
     }
-    if (!platform::RenderSvg(*svg, stylesheets_[owner & 1], size, out, error)) {
+    const std::string drawing = letters.empty() ? *svg : WithText(*svg, letters);
+    if (!platform::RenderSvg(drawing, stylesheets_[owner & 1], size, out, error)) {
         error = Shown(file) + ": " + error;
         return false;
     }

@@ -26,13 +26,19 @@ inline constexpr size_t PIECE_SET_LINE_LIMIT = 255;
 std::vector<std::string> ReadPieceSetList(const std::filesystem::path& dataRoot,
                                           std::string& error);
 
+// A drawing with the text of its first text element replaced by `text` (escaped for XML);
+// the drawing as it stands when it has none.
+std::string WithText(const std::string& svg, const std::string& text);
+
 // One set's drawings: the owners' stylesheets read once.
 class PieceSetArt {
   public:
     // False with `error` when a stylesheet cannot be read.
     bool Open(const std::filesystem::path& folder, std::string& error);
-    // Kind `type` of `owner` at `size` pixels; false with `error` naming the file.
-    bool Render(int type, int owner, int size, platform::Picture& out, std::string& error) const;
+    // Kind `type` of `owner` at `size` pixels; false with `error` naming the file. With
+    // `letters`, the drawing's text (the kind's letters) reads those instead.
+    bool Render(int type, int owner, int size, platform::Picture& out, std::string& error,
+                const std::string& letters = {}) const;
 
   private:
     std::filesystem::path folder_;

@@ -28,7 +28,6 @@ using platform::Rect;
 
 namespace {
 constexpr platform::Color FILL{0.20f, 0.42f, 0.75f, 1};
-constexpr platform::Color OPAQUE_PANEL{kPanelColor.r, kPanelColor.g, kPanelColor.b, 1};
 constexpr float PROGRESS_HEIGHT = 30;
 constexpr float BUTTON_WIDTH = 96;
 constexpr float WIDE_PANEL_HEIGHT = 170;
@@ -76,7 +75,7 @@ void ReviewPanel::Build(GameSceneParts& parts, GameManager& game) {
     // Over the far side's reserve in a tall window.
     root_->sortingOrder = PANEL_ORDER;
     root_->image.emplace();
-    root_->image->tint = OPAQUE_PANEL;
+    root_->image->tint = kOpaquePanelColor;
     fill_ = root_->AddChild("progress");
     fill_->sortingOrder = PANEL_ORDER + 1;
     fill_->image.emplace();

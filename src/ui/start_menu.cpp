@@ -285,6 +285,30 @@ void StartMenu::SetGameMode(int gamemode) {
 }
 
 void StartMenu::StartGame() {
+    ReadModeOptions();
+    GameSettings& settings = Settings();
+    const bool localMatch = settings.gamemode == VERSUS_PLAYER || settings.gamemode == VERSUS_AI;
+    if (localMatch && settings.formationType == 2 && settings.gameType != 1) {
+        // A saved formation is always chosen from the list: the name left from an earlier
+        // game (a replay, a puzzle, a save slot) is no choice of formation.
+        if (LISTBOX_Formations != nullptr && !LISTBOX_Formations->IsEmpty()) {
+            OpenFormationPicker(static_cast<GAME_TYPE>(settings.gamemode));
+            return;
+        }
+        settings.SetFormationType(1);
+    }
+    if (settings.gamemode != ONLINE && !settings.ValidateSettings() && settings.gameType != 1)
+        settings.SetFormationType(1);
+    LoadGame();
+}
+
+void StartMenu::OpenFormationPicker(GAME_TYPE mode) {
+    formationMode_ = mode;
+    menuParents[MENU_FORMATIONS] = mode == VERSUS_PLAYER ? MENU_PLAYERS : MENU_COMPUTER;
+    ShowMenu(MENU_FORMATIONS);
+}
+
+void StartMenu::ReadModeOptions() {
     GameSettings& settings = Settings();
     const auto option = [](SelectButton* s) { return s != nullptr ? s->GetOption() : 0; };
     const auto radio = [](RadioButton* r) { return r != nullptr ? r->GetOption() : 0; };
@@ -302,14 +326,6 @@ void StartMenu::StartGame() {
         settings.SetPlayerTimer(radio(RADIO_AI_PlayerTimer), false);
         settings.SetAIDifficulty(option(SELECT_AI_Difficulty));
     }
-    if (settings.gamemode != ONLINE && !settings.ValidateSettings() && settings.gameType != 1) {
-        if (LISTBOX_Formations != nullptr && !LISTBOX_Formations->IsEmpty()) {
-            ShowMenu(MENU_FORMATIONS);
-            return;
-        }
-        settings.SetFormationType(1);
-    }
-    LoadGame();
 }
 
 void StartMenu::LoadGame() {
@@ -354,8 +370,14 @@ void StartMenu::REPLAY_StartGame(int optionid) {
 }
 
 void StartMenu::FORMATION_StartGame(int optionid) {
-    if (LISTBOX_Formations != nullptr)
-        Settings().SetFormationName(LISTBOX_Formations->GetName(optionid));
+    if (LISTBOX_Formations == nullptr) return;
+    // The list opened from the mode's menu starts that mode with the mode's options.
+    GameSettings& settings = Settings();
+    settings.SetGameMode(formationMode_);
+    ReadModeOptions();
+    settings.formationType = 2;
+    settings.SetSavedFormation(LISTBOX_Formations->GetName(optionid));
+    settings.ValidateSettings();
     LoadGame();
 }
 

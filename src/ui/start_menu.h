@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/node.h"
+#include "rules/formats_and_modes.h"
 
 namespace stackmate {
 
@@ -118,8 +119,10 @@ class StartMenu : public platform::Node::Attachment {
     CheckButton* CHECK_AgreementPrivacy = nullptr;  // the same consent on the terms screen
     SliderButton* SLIDER_sfxVolume = nullptr;
     SliderButton* SLIDER_BoardScale = nullptr;
+    SliderButton* SLIDER_MasterThreads = nullptr;
     ShowVolume* SHOW_sfxVolume = nullptr;  // the sliders' values
     ShowVolume* SHOW_BoardScale = nullptr;
+    ShowVolume* SHOW_MasterThreads = nullptr;
     ListBox* LISTBOX_Replay = nullptr;
     ListBox* LISTBOX_Formations = nullptr;
     ListBox* LISTBOX_Puzzles = nullptr;
@@ -171,6 +174,10 @@ class StartMenu : public platform::Node::Attachment {
     void PUZZLE_CUSTOM_StartGame(int optionid);
     void REPLAY_StartGame(int optionid);
     void FORMATION_StartGame(int optionid);
+    // The most the stored "BoardScale" widens the board's camera (the smallest board).
+    static constexpr float BOARD_SCALE_MAX = 2;
+    // The saved formations, to start a game of `mode` with the one clicked.
+    void OpenFormationPicker(GAME_TYPE mode);
     void TUTORIAL_StartGame(bool play);
     void BUILDMODE_StartGame();
     void EXPLORE_StartGame();
@@ -238,6 +245,9 @@ class StartMenu : public platform::Node::Attachment {
     std::unique_ptr<Dialog2Box> onlineDialog_;
     void Connect();
     void LoadGame();
+    // The chosen mode's options from its menu into the game settings.
+    void ReadModeOptions();
+    GAME_TYPE formationMode_ = VERSUS_AI;
     void DeleteSelected(ListBox* list, const std::string& folder, const std::string& extension);
     void ContinueSlot(int slot);
     // Whether the mode's save slot is there to be offered. One its reader refuses is moved

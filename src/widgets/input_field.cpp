@@ -10,6 +10,16 @@ bool IsNameCharacter(char32_t c) {
            c == U'-' || c == U'_' || (c >= 1040 && c <= 1103);
 }
 
+bool IsNameOrBlankCharacter(char32_t c) {
+    return c == U' ' || IsNameCharacter(c);
+}
+
+std::string InputField::TrimmedText() const {
+    const size_t first = text_.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text_.substr(first, text_.find_last_not_of(' ') - first + 1);
+}
+
 InputField::~InputField() {
     Blur();
 }

@@ -40,6 +40,13 @@ TEST_F(CliMaster, AnalyseReportsEveryDepthAndTheMate) {
     EXPECT_EQ(run.lines.back().rfind("bestmove drop:KNIGHT@", 0), 0u) << run.lines.back();
 }
 
+TEST_F(CliMaster, AnalyseFindsTheMateWithSeveralThreads) {
+    const CliRun run = Cli("analyse " + MATE + " --depth 3 --threads 4");
+    ASSERT_EQ(run.status, 0) << run.error;
+    EXPECT_EQ(run.Count("info depth 1 score mate 1 "), 1u);
+    EXPECT_EQ(run.lines.back().rfind("bestmove drop:KNIGHT@", 0), 0u) << run.lines.back();
+}
+
 TEST_F(CliMaster, AnalyseStopsAtTheDepthAndSaysNoneWithoutATurn) {
     const CliRun deep = Cli("analyse " + BASIC + " --depth 2 --movetime 10000");
     ASSERT_EQ(deep.status, 0) << deep.error;
@@ -58,7 +65,9 @@ TEST_F(CliMaster, AnalyseStopsAtTheDepthAndSaysNoneWithoutATurn) {
 TEST_F(CliMaster, AnalyseRefusesBadInput) {
     for (const std::string& args : std::vector<std::string>{
              "analyse " + DATA + "/master/missing.pzl", "analyse " + BASIC + " --depth 0",
-             "analyse " + BASIC + " --side 2", "analyse " + BASIC + " --movetime x", "analyse"}) {
+             "analyse " + BASIC + " --side 2", "analyse " + BASIC + " --movetime x",
+             "analyse " + BASIC + " --threads 0", "analyse " + BASIC + " --threads 65",
+             "analyse"}) {
         SCOPED_TRACE(args);
         const CliRun run = Cli(args);
         EXPECT_EQ(run.status, 2);
@@ -210,10 +219,23 @@ TEST_F(CliMaster, EngineErrorsEchoNoRawBytesAndNoLongText) {
     }
 }
 
-TEST_F(CliMaster, EngineStopAnswersWithTheMoveSoFar) {
-    const CliRun run = Engine("position " + BASIC + "\ngo movetime 600000\nstop\nquit\n");
+TEST_F(CliMaster, EngineSearchesWithTheThreadsItIsGiven) {
+    const CliRun run = Engine("position " + MATE +
+                              "\nsetoption threads 4\ngo depth 3\nsetoption threads 0\n"
+                              "setoption hash 16\nsetoption threads 2 more\nquit\n");
     ASSERT_EQ(run.status, 0) << run.error;
-    EXPECT_EQ(run.Count("bestmove move:") + run.Count("bestmove drop:"), 1u);
+    EXPECT_EQ(run.Count("info depth 1 score mate 1 "), 1u);
+    EXPECT_EQ(run.Count("bestmove drop:KNIGHT@"), 1u);
+    EXPECT_EQ(run.Count("error setoption takes 'threads T' with T from 1 to 64"), 3u);
+}
+
+TEST_F(CliMaster, EngineStopAnswersWithTheMoveSoFar) {
+    // With one thread and with four: the stop reaches the helpers too.
+    const CliRun run = Engine("position " + BASIC +
+                              "\ngo movetime 600000\nstop\nsetoption threads 4\n"
+                              "go movetime 600000\nstop\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.error;
+    EXPECT_EQ(run.Count("bestmove move:") + run.Count("bestmove drop:"), 2u);
 }
 
 }  // namespace

@@ -106,12 +106,16 @@ TEST_F(CliReview, MasterAgainstItselfMakesNoBlunderAndMatesScoreAsMates) {
 
 TEST_F(CliReview, ANodeBudgetGivesTheSameReviewEveryRun) {
     const CliRun first = Review(DATA + "piece_given_away.rpl --nodes 3000");
-    const CliRun second = Review(DATA + "piece_given_away.rpl --nodes 3000 --threads 4");
+    const CliRun second = Review(DATA + "piece_given_away.rpl --nodes 3000 --threads 1");
     ASSERT_EQ(first.status, 0) << first.error;
     ASSERT_EQ(second.status, 0) << second.error;
     EXPECT_EQ(first.lines, second.lines);
-    // More threads are taken, and said to run as one.
-    EXPECT_NE(second.error.find("one thread"), std::string::npos) << second.error;
+    // Four threads review every turn too.
+    const CliRun threads = Review(DATA + "piece_given_away.rpl --nodes 3000 --threads 4");
+    ASSERT_EQ(threads.status, 0) << threads.error;
+    EXPECT_EQ(threads.lines.size(), first.lines.size());
+    EXPECT_EQ(threads.Count("turn "), first.Count("turn "));
+    EXPECT_EQ(Review(DATA + "piece_given_away.rpl --threads 65").status, 2);
 }
 
 TEST_F(CliReview, BadFilesAndArgumentsAreRefused) {

@@ -10,6 +10,7 @@
 #include "scenarios/mode_scene_fixture.h"
 #include "scene/ai_battle.h"
 #include "scene/user_interface.h"
+#include "settings/format.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
 #include "widgets/dialog2.h"
@@ -411,6 +412,52 @@ TEST_F(ModesFromFiles, ARefusedReplayLeavesAnEmptyBoardAndTheMenu) {
     EXPECT_EQ(g.PiecesCount()[0] + g.PiecesCount()[1], 0);
     EXPECT_NE(g.GetReplay()->LoadError().find("broken.rpl"), std::string::npos);
     EXPECT_TRUE(Hud().MENU_GameEnded->active);
+}
+
+// A turn the rules forbid is refused in the window as on the command line: a replay holding one
+// is not opened (its line named under the menu's title), and a puzzle whose script replies with
+// one ends unsolved, its menu naming the line.
+TEST_F(ModesFromFiles, IllegalTurnsOfAReplayOrAPuzzleScriptAreRefusedAtTheirLine) {
+    const std::filesystem::path data = std::string(STACKMATE_TEST_DATA_DIR) + "/illegal_turns";
+    std::filesystem::create_directories(DataRoot() / "Replays");
+    std::filesystem::copy_file(data / "replay_illegal_general_leap.rpl",
+                               DataRoot() / "Replays" / "leap.rpl");
+    GameManager& replay = Start(REPLAY, "leap");
+    EXPECT_EQ(replay.State(), ENDED);
+    EXPECT_EQ(replay.PiecesCount()[0] + replay.PiecesCount()[1], 0);
+    EXPECT_TRUE(Hud().MENU_GameEnded->active);
+    EXPECT_TRUE(Hud().TEXT_MenuDescription->label->text.ends_with("leap.rpl:56: illegal turn"))
+        << Hud().TEXT_MenuDescription->label->text;
+
+    std::filesystem::create_directories(DataRoot() / "Puzzles");
+    std::filesystem::copy_file(data / "puzzle_illegal_reply_completes.pzl",
+                               DataRoot() / "Puzzles" / "Reply.pzl");
+    GameManager& g = Start(PUZZLE, "Reply");
+    Puzzle& script = Script();
+    ASSERT_TRUE(Play(-1, {5, 7}, {6, 7}));  // the first entry of every case
+    engine.Advance(3);
+    // The first case left answers (5, 6) to (4, 1), which the rules forbid: nothing is played.
+    EXPECT_EQ(g.Turns().size(), 1u);
+    EXPECT_EQ(g.State(), ENDED);
+    EXPECT_FALSE(script.solved);
+    EXPECT_TRUE(script.IsMenuShown());
+    EXPECT_EQ(script.MENU_Title->label->text, Language::Message(Language::PUZZLE_UNREADABLE));
+    EXPECT_TRUE(script.MENU_Info->label->text.ends_with("Reply.pzl:23: illegal turn"))
+        << script.MENU_Info->label->text;
+}
+
+// A saved formation the game cannot play (no king) is replaced by a generated one, and the
+// player is told so in the window.
+TEST_F(ModesFromFiles, ARefusedSavedFormationIsToldToThePlayer) {
+    std::filesystem::create_directories(DataRoot() / "Formations");
+    std::ofstream(DataRoot() / "Formations" / "kingless.gsf") << "1 1 0 0\n1 1 1 0\n";
+    GameManager& g = Start(VERSUS_AI, "kingless", 2);
+    EXPECT_EQ(g.PiecesCount(), (std::array<int, 2>{26, 26})) << "both sides generated";
+    Dialog2& dialog = *Dialog2::instance;
+    ASSERT_TRUE(dialog.IsOpen());
+    EXPECT_EQ(dialog.dialogID, DIALOG_INFO);
+    EXPECT_EQ(dialog.TEXT_message->label->text,
+              stackmate::Format(Language::Message(Language::FORMATION_REFUSED), {"kingless"}));
 }
 
 }  // namespace

@@ -149,8 +149,8 @@ TEST_F(EnglishTableTest, HasEveryMessageAndThePlaceholdersItsCallersFill) {
         {Language::SAVE_FAILED_QUIT, {0}},    {Language::SAVE_FAILED_LEAVE, {0}},
         {Language::REVIEW_PROGRESS, {0, 1}},  {Language::REVIEW_ACCURACY, {0, 1}},
         {Language::POSITION_NOT_PASTED, {0}}, {Language::REVIEW_REFUSED, {0}},
-        {Language::BEST_TURN, {0}},           {Language::SIGNED_IN_AS, {0}},
-        {Language::RATING_CHANGE, {0, 1, 2}},
+        {Language::BEST_TURN, {0}},           {Language::FORMATION_REFUSED, {0}},
+        {Language::SIGNED_IN_AS, {0}},        {Language::RATING_CHANGE, {0, 1, 2}},
     };
     const std::regex placeholder(R"(\{(\d+)(:[^}]*)?\})");
     for (int id = 0; id < static_cast<int>(language.messages.size()); ++id) {

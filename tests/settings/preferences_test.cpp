@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
+#include <utility>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -107,6 +110,23 @@ TEST_F(PreferencesTest, VersionThreeStoreOffersTheTutorialOnlyWhenItHadAnAnswerS
         // Steps before version 3 do not run again.
         EXPECT_FALSE(Store().HasKey("RememberSpawn"));
         EXPECT_EQ(Store().GetInt("Undo"), 0);
+    }
+}
+
+// Master's threads: half the cores (at least 1) until a number in range is stored.
+TEST_F(PreferencesTest, MastersThreadsAreTheStoredNumberInRangeOrHalfTheCores) {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    EXPECT_EQ(Preferences::DefaultMasterThreads(), std::max(1, cores / 2));
+    EXPECT_GE(Preferences::MaxMasterThreads(), 2);
+    EXPECT_EQ(Preferences::MasterThreads(), Preferences::DefaultMasterThreads());
+    const int max = Preferences::MaxMasterThreads();
+    for (const auto& [stored, expected] : {std::pair{1, 1},
+                                           {max, max},
+                                           {0, Preferences::DefaultMasterThreads()},
+                                           {-3, Preferences::DefaultMasterThreads()},
+                                           {max + 1, Preferences::DefaultMasterThreads()}}) {
+        Store().SetInt(Preferences::KEY_MASTER_THREADS, stored);
+        EXPECT_EQ(Preferences::MasterThreads(), expected) << stored;
     }
 }
 

@@ -51,6 +51,34 @@ TEST(PieceArtTest, EveryListedSetDrawsEveryKindDistinctlyForBothOwners) {
     }
 }
 
+// The kind's letters drawn on a piece are the language's: the drawing's text replaced, escaped.
+TEST(PieceArtTest, ThePiecesLettersAreReplacedInTheDrawing) {
+    const struct {
+        const char* svg;
+        const char* letters;
+        const char* drawn;
+    } cases[] = {
+        {"<svg><text class=\"ink\" x=\"5\">CN</text></svg>", "Пу",
+         "<svg><text class=\"ink\" x=\"5\">Пу</text></svg>"},
+        {"<svg><text>A</text><text>B</text></svg>", "<&>",
+         "<svg><text>&lt;&amp;&gt;</text><text>B</text></svg>"},
+        {"<svg><circle/></svg>", "K", "<svg><circle/></svg>"},  // no text: as it stands
+        {"<svg><text>K", "R", "<svg><text>K"},                  // an unclosed element too
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithText(c.svg, c.letters), c.drawn) << c.svg;
+
+    // Drawn with other letters, the classic king differs from its English drawing.
+    const auto root = platform::TextResources::DefaultRoot();
+    std::string error;
+    PieceSetArt art;
+    ASSERT_TRUE(art.Open(root / PIECE_SETS_FOLDER / "classic", error)) << error;
+    platform::Picture english, russian;
+    ASSERT_TRUE(art.Render(KING, 0, 64, english, error)) << error;
+    ASSERT_TRUE(art.Render(KING, 0, 64, russian, error, "Кр")) << error;
+    EXPECT_GT(Difference(english, russian), 0.005) << "the letters were not replaced";
+}
+
 TEST(PieceArtTest, TheListSkipsCommentsAndRefusesNamesOutsideItsFolder) {
     test::TempDir temp;
     std::filesystem::create_directories(temp / PIECE_SETS_FOLDER);

@@ -26,6 +26,7 @@
 #include "widgets/list_box.h"
 #include "widgets/radio_button.h"
 #include "widgets/select_button.h"
+#include "widgets/show_volume.h"
 #include "widgets/slider_button.h"
 #include "widgets/swiper.h"
 
@@ -133,6 +134,60 @@ TEST_F(StartMenuTest, SettingsAreStoredOrRevertedAndABlankNameIsNotStored) {
     menu->SaveAudioSettings(true);
     EXPECT_EQ(engine.preferences->GetString(Preferences::KEY_NAME_PLAYER1), "Ana");
     EXPECT_FLOAT_EQ(engine.preferences->GetFloat(Preferences::KEY_VOLUME_SFX), -5);
+}
+
+// Master's threads: half the machine's cores until a number is saved; the back key reverts.
+TEST_F(StartMenuTest, MastersThreadsShowTheDefaultAndAreStoredWhenSaved) {
+    Open();
+    menu->ShowMenu(StartMenu::MENU_AUDIO);
+    ASSERT_NE(menu->SLIDER_MasterThreads, nullptr);
+    EXPECT_FLOAT_EQ(menu->SLIDER_MasterThreads->value(),
+                    static_cast<float>(Preferences::DefaultMasterThreads()));
+    menu->SLIDER_MasterThreads->Set(2);
+    menu->SaveAudioSettings(false);
+    EXPECT_FALSE(engine.preferences->HasKey(Preferences::KEY_MASTER_THREADS));
+    menu->ShowMenu(StartMenu::MENU_AUDIO);
+    menu->SLIDER_MasterThreads->Set(2.2f);
+    menu->SaveAudioSettings(true);
+    EXPECT_EQ(engine.preferences->GetInt(Preferences::KEY_MASTER_THREADS), 2);
+    EXPECT_EQ(Preferences::MasterThreads(), 2);
+    menu->ShowMenu(StartMenu::MENU_AUDIO);
+    menu->InitAudioSettings();
+    EXPECT_FLOAT_EQ(menu->SLIDER_MasterThreads->value(), 2);
+}
+
+// The sound and profile panel reads in the player's terms: the volume and the board's size as
+// shares, a larger size a larger board (less widening of the camera, as stored), and a name of
+// two words kept whole.
+TEST_F(StartMenuTest, TheProfileShowsSharesAndALargerBoardSizeIsALargerBoard) {
+    Open();
+    menu->ShowMenu(StartMenu::MENU_AUDIO);
+    const auto shown = [](ShowVolume* value) {
+        value->Show();
+        return value->text->label->text;
+    };
+    const struct {
+        float volume, size;
+        const char *volumeText, *sizeText;
+        float storedScale;
+    } cases[] = {{-20, 2, "50%", "100%", 0}, {-40, 0, "0%", "80%", 2}, {0, 1, "100%", "89%", 1}};
+    for (const auto& c : cases) {
+        menu->SLIDER_sfxVolume->Set(c.volume);
+        menu->SLIDER_BoardScale->Set(c.size);
+        EXPECT_EQ(shown(menu->SHOW_sfxVolume), c.volumeText);
+        EXPECT_EQ(shown(menu->SHOW_BoardScale), c.sizeText);
+        menu->SaveAudioSettings(true);
+        EXPECT_FLOAT_EQ(engine.preferences->GetFloat(Preferences::KEY_BOARD_SCALE), c.storedScale);
+        EXPECT_FLOAT_EQ(engine.preferences->GetFloat(Preferences::KEY_VOLUME_SFX), c.volume);
+        menu->ShowMenu(StartMenu::MENU_AUDIO);
+        menu->InitAudioSettings();
+        EXPECT_FLOAT_EQ(menu->SLIDER_BoardScale->value(), c.size) << "read back the same way";
+    }
+    menu->NAME_INPUTTEXT->SetText("");
+    engine.textInput.Focus(menu->NAME_INPUTTEXT);
+    engine.textInput.Type(" Alice B ");
+    menu->SaveAudioSettings(true);
+    EXPECT_EQ(engine.preferences->GetString(Preferences::KEY_NAME_PLAYER1), "Alice B");
 }
 
 TEST_F(StartMenuTest, TheTutorialIsOfferedOnceBeforeTheFirstComputerGame) {
@@ -475,6 +530,55 @@ TEST_F(StartMenuTest, TheComputerGamesOptionsReachTheGame) {
     EXPECT_EQ(menu->SELECT_AI_Gamemode->GetOption(), 1) << "read back from the store";
     EXPECT_EQ(menu->RADIO_AI_GameTimer->GetOption(), 1);
     EXPECT_EQ(GameSettings::instance->tiles, 9) << "reset on the way back";
+}
+
+// "Saved formation" always opens the list, from either local mode, whatever name an earlier
+// replay or save slot left behind; the formation clicked starts the mode that opened the list.
+TEST_F(StartMenuTest, SavedFormationOpensTheListAndTheClickedOneStartsTheMode) {
+    for (const char* name : {"Formations/alpha.gsf", "Formations/beta.gsf"})
+        ASSERT_TRUE(engine.data->Write(name, "0 7 4 0\n1 6 4 0\n"));
+    Open();
+    struct Case {
+        GAME_TYPE mode;
+        int parent;
+    } cases[] = {{VERSUS_PLAYER, StartMenu::MENU_PLAYERS}, {VERSUS_AI, StartMenu::MENU_COMPUTER}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        engine.scenes.LoadSceneNow(MENU_SCENE);
+        menu = StartMenu::instance;
+        SelectButton* formation = c.mode == VERSUS_PLAYER ? menu->SELECT_Player_FormationType
+                                                          : menu->SELECT_FormationType;
+        (c.mode == VERSUS_PLAYER ? menu->SELECT_Player_Gamemode : menu->SELECT_AI_Gamemode)
+            ->SetButton(0);
+        formation->SetButton(2);
+        GameSettings::instance->SetFormationName("First game");  // a replay watched before
+        menu->SetGameMode(c.mode);
+        menu->StartGame();
+        engine.Step();
+        ASSERT_EQ(engine.scenes.CurrentIndex(), MENU_SCENE) << "the list comes first";
+        ASSERT_TRUE(Shown(StartMenu::MENU_FORMATIONS));
+        EXPECT_EQ(menu->menuParents[StartMenu::MENU_FORMATIONS], c.parent);
+        menu->FORMATION_StartGame(1);
+        engine.Step();
+        EXPECT_EQ(engine.scenes.CurrentIndex(), GAME_SCENE);
+        EXPECT_EQ(GameSettings::instance->gamemode, c.mode);
+        EXPECT_EQ(GameSettings::instance->formationType, 2);
+        EXPECT_EQ(GameSettings::instance->formationFile, "beta");
+        EXPECT_EQ(engine.preferences->GetString(Preferences::KEY_LAST_FORMATION), "beta");
+    }
+
+    // The list opened by the computer menu's own button starts a game against the computer,
+    // whatever mode was played last.
+    engine.scenes.LoadSceneNow(MENU_SCENE);
+    menu = StartMenu::instance;
+    GameSettings::instance->SetGameMode(PRACTICE);
+    menu->ShowMenu(StartMenu::MENU_COMPUTER);
+    Click("BUTTON_Formations");
+    ASSERT_TRUE(Shown(StartMenu::MENU_FORMATIONS));
+    menu->FORMATION_StartGame(0);
+    engine.Step();
+    EXPECT_EQ(GameSettings::instance->gamemode, VERSUS_AI);
+    EXPECT_EQ(GameSettings::instance->formationFile, "alpha");
 }
 
 TEST_F(StartMenuTest, AChosenFormationWithoutOneSavedFallsBackToGenerated) {

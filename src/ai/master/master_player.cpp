@@ -80,6 +80,7 @@ void MasterPlayer::RunSearch() {
     limits.movetimeMs = fixedDepth_ > 0 || nodeBudget_ > 0 ? 0 : moveTimeMs_;
     limits.maxDepth = fixedDepth_ > 0 ? fixedDepth_ : 64;
     limits.maxNodes = nodeBudget_;
+    limits.threads = threads_;
     limits.stop = &stop_;
     result_ = search_->Run(board_, limits, &decision_.rootMoves);
 }

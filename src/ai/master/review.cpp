@@ -97,6 +97,7 @@ GameReview::Scored GameReview::ScorePosition(const ReviewInput& input,
     searchLimits.movetimeMs = limits.nodes > 0 ? 0 : limits.movetimeMs;
     searchLimits.maxNodes = limits.nodes;
     searchLimits.stop = limits.stop;
+    searchLimits.threads = limits.threads;
     const SearchResult result = search_.Run(board_, searchLimits, &root);
     if (!result.found) {
         // No turn the search can make: mated when in check, else drawn.

@@ -90,7 +90,8 @@ struct ReviewLimits {
     int movetimeMs = 1000;  // per position, when no node budget is given
     uint64_t nodes = 0;     // a node budget per position instead of the time: the same review on
                             // every run and machine
-    // Search threads asked for; the search runs on one thread in this version.
+    // Search threads sharing the table (SearchLimits::threads); with more than one the review
+    // may differ from run to run.
     int threads = 1;
     const std::atomic<bool>* stop = nullptr;  // an outside stop, polled while searching
 };

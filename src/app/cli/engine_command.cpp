@@ -57,6 +57,8 @@ class EngineSession {
             Position(words);
         } else if (command == "go") {
             Go(words);
+        } else if (command == "setoption") {
+            SetOption(words);
         } else {
             Say("error unknown command: " + Shown(command));
         }
@@ -154,6 +156,20 @@ class EngineSession {
         return false;
     }
 
+    // "setoption threads T": the search threads of the next searches.
+    void SetOption(std::istringstream& words) {
+        std::string name;
+        int value = 0;
+        std::string rest;
+        if (!(words >> name >> value) || name != "threads" || value < 1 ||
+            value > master::Search::MAX_THREADS || (words >> rest)) {
+            Say("error setoption takes 'threads T' with T from 1 to " +
+                std::to_string(master::Search::MAX_THREADS));
+            return;
+        }
+        threads_ = value;
+    }
+
     void Go(std::istringstream& words) {
         // One limit and, optionally, the number of lines, in either order.
         std::string kind, key;
@@ -191,6 +207,7 @@ class EngineSession {
         limits.maxNodes = kind == "nodes" ? static_cast<uint64_t>(value) : 0;
         limits.multiPV = lines;
         limits.stop = &stop_;
+        limits.threads = threads_;
         worker_ =
             std::thread([this, limits] { SearchAndReport(board_, limits, search_, out_, lock_); });
     }
@@ -203,6 +220,7 @@ class EngineSession {
     master::SearchBoard board_;
     master::Search search_;
     int format_ = 0;
+    int threads_ = 1;
     bool ready_ = false;
     std::thread worker_;
     std::atomic<bool> stop_{false};

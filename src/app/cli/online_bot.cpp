@@ -86,6 +86,7 @@ int Winner(const GameManager& game) {
 
 void SetUpEngine(platform::HeadlessEngine& engine, const BotRole& role) {
     engine.MakeCurrent();
+    engine.drawsPictures = false;
     Preferences::Init();
     Language::Create().LoadLanguage(0);
     auto& prefs = *engine.preferences;

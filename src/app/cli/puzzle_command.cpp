@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/cli/commands.h"
@@ -56,7 +57,7 @@ struct PuzzleGame {
     Puzzle* script = nullptr;
 };
 
-PuzzleGame StartPuzzle(const Source& source, int format) {
+PuzzleGame StartPuzzle(const Source& source, std::shared_ptr<const PuzzleFile> puzzle, int format) {
     GameSettings& settings = *GameSettings::instance;
     settings.gamemode = source.tutorial ? TUTORIAL : PUZZLE;
     settings.formationType = 0;
@@ -71,9 +72,17 @@ PuzzleGame StartPuzzle(const Source& source, int format) {
     PuzzleGame run;
     run.game = BuildGameScene(*run.scene, [&](GameManager& g) {
         run.script = dynamic_cast<Puzzle*>(g.GetPuzzle());
-        if (run.script != nullptr) run.script->sourcePath = source.path;
+        if (run.script == nullptr) return;
+        // Every case is played from the file read at the start, never from the file again.
+        run.script->sourcePath = source.path;
+        run.script->given = puzzle;
     });
     return run;
+}
+
+// An entry the rules forbid where it is due, named with its case.
+void TellIllegal(const std::string& message, size_t index) {
+    std::cerr << message << " in case " << index + 1 << "\n";
 }
 
 CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t index, bool trace) {
@@ -81,8 +90,6 @@ CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t in
     GameManager& game = *run.game;
     Puzzle& script = *run.script;
     const int person = script.humanPlayer;
-    // Only this case's line is played: the script keeps it alone.
-    script.moves = {script.moves[index]};
     game.WatchMoves([&](Piece* piece, Vec2i target) {
         const bool legal = game.IsLegalNow(piece, target);
         if (!legal) result.legal = false;
@@ -104,6 +111,11 @@ CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t in
             Piece* piece = entry->type >= 0 ? game.ReservePiece(person, entry->type)
                                             : game.GetPiece(entry->originalPos);
             const Vec2i target = entry->type >= 0 ? entry->originalPos : entry->destinationPos;
+            if (!game.IsLegalNow(piece, target)) {
+                result.legal = false;
+                TellIllegal(AuthoredError(script.sourceName, entry->line, "illegal turn"), index);
+                break;
+            }
             if (!game.MovePiece(piece, target, false)) break;  // refused: the case stops
         } else {
             engine.Advance(SCRIPT_STEP);
@@ -112,6 +124,11 @@ CaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t in
         idle = game.Turns().size() == before ? idle + 1 : 0;
     }
     game.WatchMoves(nullptr);
+    // A turn of the script's own that the rules forbid ended the case.
+    if (!script.scriptError.empty()) {
+        result.legal = false;
+        TellIllegal(script.scriptError, index);
+    }
 
     if (game.State() == ENDED) {
         if (game.EndReason())
@@ -169,7 +186,8 @@ int RunPuzzle(const std::string& name, bool trace) {
     };
 
     if (file.IsFreeGame()) {
-        PuzzleGame run = StartPuzzle(source, file.position.format);
+        PuzzleGame run =
+            StartPuzzle(source, std::make_shared<PuzzleFile>(file), file.position.format);
         if (run.game == nullptr || run.script == nullptr || !run.script->loadError.empty())
             return unreadable(run);
         run.game->CancelPendingTimers();
@@ -177,12 +195,26 @@ int RunPuzzle(const std::string& name, bool trace) {
         return 0;
     }
 
+    // One scene plays every case: each after the first starts as the puzzle's retry does
+    // (the tutorial, which cannot be restarted, gets a scene per case).
     int solved = 0;
+    std::optional<PuzzleGame> run;
     for (size_t k = 0; k < file.cases.size(); ++k) {
-        PuzzleGame run = StartPuzzle(source, file.position.format);
-        if (run.game == nullptr || run.script == nullptr || !run.script->loadError.empty())
-            return unreadable(run);
-        const CaseResult r = PlayCase(engine, run, k, trace);
+        // Only this case is played: the script is given it alone.
+        auto one = std::make_shared<PuzzleFile>();
+        one->position = file.position;
+        one->tips = file.tips;
+        one->cases = {file.cases[k]};
+        if (!run || source.tutorial) {
+            run.reset();  // one game scene at a time: a second controller would stay inert
+            run = StartPuzzle(source, one, file.position.format);
+        } else {
+            run->script->given = one;
+            run->game->Restart(false);
+        }
+        if (run->game == nullptr || run->script == nullptr || !run->script->loadError.empty())
+            return unreadable(*run);
+        const CaseResult r = PlayCase(engine, *run, k, trace);
         solved += r.solved ? 1 : 0;
         std::cout << "case " << k + 1 << " entries " << r.entries << " legal "
                   << (r.legal ? "yes" : "no") << " end " << r.end << " mate "

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ai/master/review.h"
+#include "ai/master/search.h"
 #include "ai/master/search_text.h"
 #include "app/cli/commands.h"
 #include "app/cli/headless_game.h"
@@ -72,11 +73,6 @@ int RunReview(const ReviewOptions& options) {
             return EXIT_BAD_INPUT;
         }
     }
-    if (options.threads > 1)
-        std::cerr << "stackmate-cli review: the search runs on one thread in this version; "
-                     "--threads "
-                  << options.threads << " is taken as 1\n";
-
     master::ReviewLimits limits;
     limits.movetimeMs = options.movetime;
     limits.nodes = options.nodes;
@@ -114,8 +110,9 @@ void AddReviewCommand(CLI::App& app, int& status) {
         ->excludes(movetime);
     review
         ->add_option("--threads", options->threads,
-                     "search threads (the search runs on one thread in this version)")
-        ->check(CLI::Range(1, 256));
+                     "search threads sharing the transposition table (default 1; with more the "
+                     "review may differ from run to run)")
+        ->check(CLI::Range(1, master::Search::MAX_THREADS));
     review->callback([options, &status] { status = RunReview(*options); });
 }
 

@@ -18,7 +18,7 @@ namespace {
 // the window, ARGV[4] the node key prefix, ARGV[5] the seeker's account, ARGV[6] the queue's
 // lifetime. The seeker's own earlier entry goes; the closest entry of a live node and another
 // account within the window is taken, or the seeker waits.
-const std::string RATED_SCRIPT = R"(
+const std::string RATED_SCRIPT = LIVE_NODE_LUA + R"(
 redis.call('ZREM', KEYS[1], ARGV[1])
 local rating = tonumber(ARGV[2])
 local window = tonumber(ARGV[3])
@@ -27,7 +27,7 @@ local best, bestDistance = nil, nil
 for i = 1, #entries, 2 do
   local entry = entries[i]
   local node, account = string.match(entry, '^([^\n]*)\n[^\n]*\n([^\n]*)$')
-  if not node or redis.call('EXISTS', ARGV[4] .. node) == 0 then
+  if not node or not live(ARGV[4], node) then
     redis.call('ZREM', KEYS[1], entry)
   elseif account ~= ARGV[5] then
     local distance = math.abs(tonumber(entries[i + 1]) - rating)
