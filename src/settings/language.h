@@ -240,13 +240,13 @@ class Language : public platform::Node::Attachment {
     static constexpr int SIGN_OUT = 325;
     static constexpr int PASSWORD = 326;
     static constexpr int ACCOUNT = 327;
-    static constexpr int SIGNED_IN_AS = 328;  // {0} the account's name
+    static constexpr int SIGNED_IN_AS = 328;  // {0}: the account's name
     static constexpr int GUEST_PLAYER = 329;
     static constexpr int RATED_MATCH = 330;
     static constexpr int MY_GAMES = 331;
     static constexpr int LEADERBOARD = 332;
-    static constexpr int RATING_CHANGE =
-        333;  // {0} the rating before, {1} after, {2} the change with its sign
+    // {0}: the rating before, {1}: after, {2}: the change with its sign.
+    static constexpr int RATING_CHANGE = 333;
     static constexpr int NO_GAMES = 334;
     static constexpr int ARCHIVE_UNREACHABLE = 335;
     // Why the server refused an account request: refusal R is ACCOUNT_REFUSALS + R - 1.
