@@ -54,6 +54,8 @@ std::string Encode(const ServerMessage& m) {
         case RM_RATING_CHANGE:
             return EncodeRatingChange({m.seatRatings[0].rating, m.seatRatings[1].rating},
                                       m.ratingAfter);
+        case RM_WATCHERS:
+            return EncodeWatchers(m.value);
     }
     fuzz::Fail("a message of no known id was accepted", std::to_string(m.id));
 }
