@@ -158,6 +158,12 @@ void StartMenu::OpenArchivedGame(int index) {
         });
 }
 
+void StartMenu::OpenLeaderboard() {
+    if (SELECT_Leaderboard_Gamemode == nullptr) return ShowLeaderboard();
+    SELECT_Leaderboard_Gamemode->SetButton(
+        SELECT_Online_Gamemode != nullptr ? SELECT_Online_Gamemode->GetOption() : 0);
+}
+
 void StartMenu::ShowLeaderboard() {
     Multiplayer& online = OnlineClient();
     const int format =

@@ -24,6 +24,7 @@
 #include "ui/start_menu.h"
 #include "widgets/input_field.h"
 #include "widgets/list_box.h"
+#include "widgets/select_button.h"
 
 namespace stackmate::test {
 namespace {
@@ -227,9 +228,15 @@ TEST_F(MenuAccount, RefusalsAreShownAndTheLeaderboardOpens) {
         return menu.TEXT_AccountStatus->label->text == Language::Message(Language::WRONG_PASSWORD);
     }));
     EXPECT_FALSE(Multiplayer::instance->IsSignedIn());
-    menu.ShowLeaderboard();
+    // The leaderboard opens at the variant chosen for play, and names it.
+    menu.SELECT_Online_Gamemode->NextOption(1);
+    menu.OpenLeaderboard();
     ASSERT_TRUE(StepUntil([&] { return menu.activeMenu == StartMenu::MENU_LEADERBOARD; }));
     EXPECT_TRUE(menu.LISTBOX_Leaderboard->data.empty());
+    EXPECT_EQ(menu.SELECT_Leaderboard_Gamemode->GetOption(), 1);
+    EXPECT_FALSE(menu.SELECT_Leaderboard_Gamemode->text->label->text.empty());
+    EXPECT_EQ(menu.SELECT_Leaderboard_Gamemode->text->label->text,
+              menu.SELECT_Online_Gamemode->text->label->text);
 }
 
 }  // namespace
