@@ -215,6 +215,9 @@ TEST_F(OnlinePremove, APremoveIsPlayedTheMomentTheOpponentsTurnArrives) {
     EXPECT_EQ(Info().rfind("Premove <sprite=", 0), 0u) << Info();
     EXPECT_TRUE(game->Turns().empty() || game->Turns().back().piece->owner == local);
 
+    // A turn made now would wait an hour of game time before it is sent (the time to take it
+    // back); a premove is sent at once.
+    game->SetOnlineSendDelay(3600);
     const size_t count = sent.size();
     OpponentPlays(Own(1 - local, 1, 0), Own(1 - local, 2, 0));
     // Played as soon as the turn came, and relayed like any local move.
