@@ -254,10 +254,13 @@ TEST_F(OnlinePremove, APremoveTheOpponentsTurnMadeIllegalIsDroppedWithItsReason)
 TEST_F(OnlinePremove, ATouchOnAnEmptySquareOrEscapeCancelsAPremove) {
     ASSERT_TRUE(Pair("cancelled"));
     AwaitOpponent();
+    const std::string cancelled = Language::Message(Language::PREMOVE_CANCELLED);
     Premove(Own(local, 1, 7), Own(local, 2, 7));
     Touch(Own(local, 4, 4));  // an empty square no target
     EXPECT_EQ(game->KeptMove().piece, nullptr);
     EXPECT_TRUE(table->MARKER_kept.usedMarkers.empty());
+    EXPECT_FALSE(table->MARKER_select->active);
+    EXPECT_EQ(Info(), cancelled);
 
     // Escape cancels too, and opens no menu while it does.
     Premove(Own(local, 1, 7), Own(local, 2, 7));
@@ -265,6 +268,9 @@ TEST_F(OnlinePremove, ATouchOnAnEmptySquareOrEscapeCancelsAPremove) {
     engine.Step();
     EXPECT_EQ(game->KeptMove().piece, nullptr);
     EXPECT_FALSE(ui->menuActive);
+    EXPECT_TRUE(table->MARKER_kept.usedMarkers.empty());
+    EXPECT_FALSE(table->MARKER_select->active) << "the touched target is no longer marked";
+    EXPECT_EQ(Info(), cancelled);
 
     const size_t count = sent.size();
     OpponentPlays(Own(1 - local, 1, 0), Own(1 - local, 2, 0));
