@@ -96,8 +96,8 @@ class MenuAccount : public HeadlessTest {
             [&] { return menu.TEXT_OnlineAccount->label->text.find("Ann") != std::string::npos; }));
     }
 
-    // Ann asks for a rated match in the window, then Bob on the wire; the game's first turn
-    // (player 1 opens the placement) is played. Bob's seat, or -1 when that failed.
+    // Ann asks for a rated match in the window, then Bob on the wire; the game's first two
+    // turns are played. Bob's seat, or -1 when that failed.
     int StartRatedMatch(WireClient& bob) {
         StartMenu::instance->RatedMatch();
         // Ann's client resumes her session and asks for the rated match; then Bob does.
@@ -113,24 +113,33 @@ class MenuAccount : public HeadlessTest {
         EXPECT_EQ(bob.Receive().value_or(""), "14 1500 350 1 1500 350 1");
         if (!StepUntil([] { return Multiplayer::instance->matchIsRated; })) return -1;
 
+        // Both kings are placed (player 1 opens the placement).
+        const bool placed =
+            PlayTurn(bob, bobSeat, 1, "0 0 7 4") && PlayTurn(bob, bobSeat, 0, "0 0 1 4");
+        return placed ? bobSeat : -1;
+    }
+
+    // The turn `payload` of `seat`: Bob's sent on the wire, Ann's placed in the game and relayed
+    // to Bob. True once the game has it.
+    bool PlayTurn(WireClient& bob, int bobSeat, int seat, const std::string& payload) {
         GameManager& game = *GameManager::instance;
-        const std::string king = "0 0 7 4";
-        if (bobSeat == 1) {
-            bob.Send("2 " + king);
+        const int before = game.GetTotalMoves();
+        if (seat == bobSeat) {
+            bob.Send("2 " + payload);
         } else {
             game.SetOnlineSendDelay(0.05);
             // The scene holds the king out for a person to place: it goes back to the reserve
             // first, and the test places it.
             EXPECT_TRUE(StepUntil([&] {
                 game.MULTIPLAYER_SetComputerPlayer(nullptr, 0);
-                return PlayLegalTurn(game, *ParseTurnPayload(king));
+                return PlayLegalTurn(game, *ParseTurnPayload(payload));
             }));
             // The turn leaves after the client's send delay.
             const auto sent = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
             StepUntil([&] { return std::chrono::steady_clock::now() > sent; });
-            EXPECT_EQ(bob.Receive().value_or(""), "1 " + king);
+            EXPECT_EQ(bob.Receive().value_or(""), "1 " + payload);
         }
-        return StepUntil([&] { return game.GetTotalMoves() == 1; }) ? bobSeat : -1;
+        return StepUntil([&] { return game.GetTotalMoves() == before + 1; });
     }
 
     // Once the game is over, the change of Ann's rating the server recorded, as the end of the
@@ -193,6 +202,9 @@ TEST_F(MenuAccount, ANewPlayerRegistersPlaysARatedGameAndOpensItFromMyGames) {
     ASSERT_TRUE(StepUntil([] {
         return GameManager::instance != nullptr && GameManager::instance->Mode() == REPLAY;
     }));
+    // The replay was read: the board holds both kings where they were placed.
+    EXPECT_EQ(GameManager::instance->Live().KingSquare(1), (Vec2i{7, 4}));
+    EXPECT_EQ(GameManager::instance->Live().KingSquare(0), (Vec2i{1, 4}));
     EXPECT_FALSE(engine.data->List("Replays", "online-*.rpl").empty());
 }
 
