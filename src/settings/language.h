@@ -299,9 +299,11 @@ class Language : public platform::Node::Attachment {
     static constexpr int WATCHERS = 375;
     static constexpr int PREMOVE = 376;
     static constexpr int PREMOVE_CANCELLED = 377;
+    // "My games" asked for without an account.
+    static constexpr int SIGN_IN_FOR_GAMES = 378;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 378;
+    static constexpr int MESSAGE_COUNT = 379;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -107,7 +107,7 @@ void StartMenu::AccountSignOut() {
 void StartMenu::ShowMyGames(bool older) {
     Multiplayer& online = OnlineClient();
     if (!online.IsSignedIn()) {
-        SetText(TEXT_AccountStatus, Language::Message(Language::SIGN_IN_TO_RATE));
+        SetText(TEXT_AccountStatus, Language::Message(Language::SIGN_IN_FOR_GAMES));
         return;
     }
     if (older && myGamesNext_ <= 0) return;

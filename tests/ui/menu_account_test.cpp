@@ -227,6 +227,9 @@ TEST_F(MenuAccount, RefusalsAreShownAndTheLeaderboardOpens) {
     menu.RatedMatch();
     EXPECT_EQ(menu.activeMenu, StartMenu::MENU_ACCOUNT);
     EXPECT_EQ(menu.TEXT_AccountStatus->label->text, Language::Message(Language::SIGN_IN_TO_RATE));
+    // So does "My games", for its own reason.
+    menu.ShowMyGames(false);
+    EXPECT_EQ(menu.TEXT_AccountStatus->label->text, Language::Message(Language::SIGN_IN_FOR_GAMES));
     menu.INPUTTEXT_AccountName->SetText("Ann");
     menu.INPUTTEXT_Password->SetText("short");
     menu.AccountRequest(true);
