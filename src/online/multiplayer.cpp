@@ -248,7 +248,8 @@ void Multiplayer::OnLeftRoom() {
 
 void Multiplayer::LeaveRoom() {
     if (!connection) return;
-    // Any other game's connection closes now (a running game is forfeited).
+    // A rated game that has ended keeps its connection until its rating change comes (it is
+    // let go after this frame's events); any other closes now (a running game is forfeited).
     if (AwaitsRatingChange())
         letGo_ = awaitRating_ = true;
     else

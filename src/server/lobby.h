@@ -139,6 +139,8 @@ class Lobby {
     void TellRatingChange(const std::array<std::shared_ptr<Peer>, 2>& peers,
                           const std::weak_ptr<Room>& room, const store::FinishedGame& game,
                           const store::RecordOutcome& outcome);
+    // The players of a finished game who have not asked for another match are closed.
+    void CloseIdleSeats(const std::array<std::shared_ptr<Peer>, 2>& peers);
     // The game is still being played (not ended by the rules, a concession or a clock).
     static bool Running(const Room& room);
     void JoinPublic(Client& client, int variant);

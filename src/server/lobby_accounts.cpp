@@ -263,15 +263,17 @@ bool Lobby::FinishGame(Room& room, int winner, const std::string& reason,
                       [this, peers, weak, closeSeatsWhenRecorded](
                           const store::FinishedGame& game, const store::RecordOutcome& outcome) {
                           TellRatingChange(peers, weak, game, outcome);
-                          if (!closeSeatsWhenRecorded) return;
-                          // Only a player still idle after the game: one that has asked for another
-                          // match since keeps its connection.
-                          for (const auto& peer : peers)
-                              if (Client* c = peer ? Find(peer->Id()) : nullptr;
-                                  c != nullptr && c->stage == Stage::READY)
-                                  CloseClient(*c);
+                          if (closeSeatsWhenRecorded) CloseIdleSeats(peers);
                       });
     return true;
+}
+
+void Lobby::CloseIdleSeats(const std::array<std::shared_ptr<Peer>, 2>& peers) {
+    // Only a player still idle after the game: one that has asked for another match since keeps
+    // its connection.
+    for (const auto& peer : peers)
+        if (Client* c = peer ? Find(peer->Id()) : nullptr; c != nullptr && c->stage == Stage::READY)
+            CloseClient(*c);
 }
 
 void Lobby::TellRatingChange(const std::array<std::shared_ptr<Peer>, 2>& peers,
