@@ -112,7 +112,8 @@ void AddOptions(CLI::App& app, CommandLine& line) {
     app.add_option("--panel", line.panel, "Open the main menu on a panel: " + PanelNames())
         ->type_name("NAME");
     app.add_option("--dialog", line.dialog,
-                   "Open the main menu's message dialog ID (0 to 18) over the panel")
+                   "Open the main menu's message dialog ID (0 to " +
+                       std::to_string(StartMenu::LAST_DIALOG) + ") over the panel")
         ->type_name("ID")
         ->check(CLI::Range(0, static_cast<int>(StartMenu::LAST_DIALOG)));
     app.add_option("--review", line.review,

@@ -91,6 +91,9 @@ bool GameManager::CancelKeptMove() {
     if (queuedMove.piece == nullptr) return false;
     queuedMove = {};
     Notify(&GameObserver::OnKeptMove, static_cast<const Piece*>(nullptr), Vec2i{-1, -1});
+    // The info line told of the premove: it tells that it is gone.
+    if (AwaitsRemoteTurn())
+        Notify(&GameObserver::OnInfo, Language::Message(Language::PREMOVE_CANCELLED));
     return true;
 }
 

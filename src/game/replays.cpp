@@ -276,19 +276,11 @@ bool GameManager::ReadReplayText(std::string_view text, const std::string& sourc
     if (file.gameType == VERSUS_AI) CPU[OtherPlayer(file.player)] = sceneComputerPlayer;
 
     // Every formation line must put its piece down; otherwise nothing of the file stays.
-    for (int rank = 0; rank < ReplayFile::FORMATION_PAIRS; ++rank)
-        for (int side = 0; side < 2; ++side) {
-            if (static_cast<size_t>(rank) >= file.formation[side].size()) continue;
-            const ReplayFormationEntry& e = file.formation[side][rank];
-            const std::string line = std::to_string(e.type) + " " + std::to_string(e.x) + " " +
-                                     std::to_string(e.y) + " " + std::to_string(e.tier);
-            if (!ParseGSF(line, side)) {
-                error = AuthoredError(source, e.line, "this piece cannot stand there");
-                ReturnFormationPieces(0);
-                ReturnFormationPieces(1);
-                return false;
-            }
-        }
+    if (!PlaceStoredFormations(*this, file, source, error)) {
+        ReturnFormationPieces(0);
+        ReturnFormationPieces(1);
+        return false;
+    }
     if (Tiles() == 8) HideSpawnablePieces();
 
     if (settings != nullptr) {

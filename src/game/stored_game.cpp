@@ -6,20 +6,6 @@
 
 namespace stackmate {
 
-namespace {
-
-// A stored game set up again on a controller of its own; the controller reads its settings
-// from `choices` (never the next game's), so neither is moved.
-struct StoredGame {
-    GameChoices choices;
-    GameManager game{GameManager::Standalone{}};
-};
-
-bool StartStoredGame(const ReplayFile& file, const std::string& source, const AuthoredRules& rules,
-                     StoredGame& out, std::string& error);
-
-}  // namespace
-
 bool PlayTurnIfLegal(GameManager& game, bool drop, int type, Vec2i from, Vec2i to) {
     if (game.State() == ENDED) return false;
     Piece* piece = nullptr;
@@ -36,7 +22,22 @@ bool PlayTurnIfLegal(GameManager& game, bool drop, int type, Vec2i from, Vec2i t
     return false;
 }
 
-namespace {
+bool PlaceStoredFormations(GameManager& game, const ReplayFile& file, const std::string& source,
+                           std::string& error) {
+    // Rank by rank, the two sides in turn, as the formations were put down.
+    for (int rank = 0; rank < ReplayFile::FORMATION_PAIRS; ++rank)
+        for (int side = 0; side < 2; ++side) {
+            if (static_cast<size_t>(rank) >= file.formation[side].size()) continue;
+            const ReplayFormationEntry& e = file.formation[side][rank];
+            const std::string line = std::to_string(e.type) + " " + std::to_string(e.x) + " " +
+                                     std::to_string(e.y) + " " + std::to_string(e.tier);
+            if (!game.ParseGSF(line, side)) {
+                error = AuthoredError(source, e.line, "this piece cannot stand there");
+                return false;
+            }
+        }
+    return true;
+}
 
 bool StartStoredGame(const ReplayFile& file, const std::string& source, const AuthoredRules& rules,
                      StoredGame& out, std::string& error) {
@@ -64,17 +65,7 @@ bool StartStoredGame(const ReplayFile& file, const std::string& source, const Au
     game.CreatePieceSets(rules.set);
     game.AssignUnplacedPieces();
 
-    for (int rank = 0; rank < ReplayFile::FORMATION_PAIRS; ++rank)
-        for (int side = 0; side < 2; ++side) {
-            if (static_cast<size_t>(rank) >= file.formation[side].size()) continue;
-            const ReplayFormationEntry& e = file.formation[side][rank];
-            const std::string line = std::to_string(e.type) + " " + std::to_string(e.x) + " " +
-                                     std::to_string(e.y) + " " + std::to_string(e.tier);
-            if (!game.ParseGSF(line, side)) {
-                error = AuthoredError(source, e.line, "this piece cannot stand there");
-                return false;
-            }
-        }
+    if (!PlaceStoredFormations(game, file, source, error)) return false;
     if (game.Live().KingSquare(0).x < 0 || game.Live().KingSquare(1).x < 0) {
         error = AuthoredError(source, ReplayFile::FIRST_FORMATION_LINE,
                               "the starting formations must hold both kings");
@@ -83,8 +74,6 @@ bool StartStoredGame(const ReplayFile& file, const std::string& source, const Au
     game.OnGameStarted(true);
     return true;
 }
-
-}  // namespace
 
 bool CheckStoredTurns(const ReplayFile& file, const std::string& source, const AuthoredRules& rules,
                       std::string& error) {

@@ -26,8 +26,11 @@ void GameManager::MULTIPLAYER_GetMove(const std::string& move) {
         return;
     }
     RestartMoveClock();
-    // The local side's premove, kept while the opponent thought, is played now if still legal.
+    // The local side's premove, kept while the opponent thought, is played now if still legal,
+    // and sent at once: made in advance, it waits for no chance to be taken back.
+    const int turns = GetTotalMoves();
     ApplyQueuedMove();
+    if (GetTotalMoves() > turns) MULTIPLAYER_MakeMove();
 }
 
 }  // namespace stackmate

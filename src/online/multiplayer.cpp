@@ -1,5 +1,7 @@
 #include "online/multiplayer.h"
 
+#include <utility>
+
 #include "game/game_manager.h"
 #include "game/message_dialog.h"
 #include "online/online_settings.h"
@@ -246,7 +248,12 @@ void Multiplayer::OnLeftRoom() {
 
 void Multiplayer::LeaveRoom() {
     if (!connection) return;
-    connection->Close();
+    // A rated game that has ended keeps its connection until its rating change comes (it is
+    // let go after this frame's events); any other closes now (a running game is forfeited).
+    if (AwaitsRatingChange())
+        letGo_ = awaitRating_ = true;
+    else
+        connection->Close();
     playerid = -1;
     watchers = 0;
     SetKeepAwake(false);
@@ -339,6 +346,7 @@ void Multiplayer::OnMessage(const std::string& text) {
             opponentName[m.player] = LocalName();
             opponentName[1 - m.player] = m.opponentName;
             roomid = m.roomid;
+            ++matchesFound_;
             seatCredential.clear();  // a new seat: its credential, if any, comes next
             matchIsRated = false;    // a rated match's ratings come next
             ratingChange.reset();
@@ -445,8 +453,15 @@ void Multiplayer::OnSnapshot(const ServerMessage& m) {
 void Multiplayer::Update() {
     if (connection) connection->DispatchEvents();
     if (letGo_) LetGoConnection();
-    for (Closing& c : closing_)
+    const double now =
+        platform::Engine::HasCurrent() ? platform::Engine::Get().time.unscaledTime : 0;
+    for (Closing& c : closing_) {
         c.client->DispatchEvents();
+        if (c.closeBy >= 0 && now >= c.closeBy) {
+            c.closeBy = -1;
+            c.client->Close();
+        }
+    }
     std::erase_if(closing_, [](const Closing& c) { return *c.closed; });
     retired_.clear();
     archive.Dispatch();
@@ -455,12 +470,30 @@ void Multiplayer::Update() {
 void Multiplayer::LetGoConnection() {
     letGo_ = false;
     if (!connection) return;
-    // Its events from now on are only its close (not the current connection's handlers).
+    // Its events from now on are only its close (not the current connection's handlers), and
+    // the rating change it was kept for.
     auto closed = std::make_shared<bool>(false);
     platform::WebSocketClient::Callbacks callbacks;
     callbacks.onClose = [closed](int) { *closed = true; };
+    double closeBy = -1;
+    if (std::exchange(awaitRating_, false)) {
+        if (ratingChange) {
+            connection->Close();
+        } else {
+            platform::WebSocketClient* client = connection.get();
+            callbacks.onMessage = [this, client](const std::string& text) {
+                const auto m = DecodeServerMessage(text);
+                if (!m || m->id != RM_RATING_CHANGE) return;
+                ApplyRatingChange(*m);
+                client->Close();
+            };
+            closeBy = platform::Engine::HasCurrent()
+                          ? platform::Engine::Get().time.unscaledTime + RATING_WAIT
+                          : 0;
+        }
+    }
     connection->SetCallbacks(std::move(callbacks));
-    closing_.push_back({std::move(connection), closed});
+    closing_.push_back({std::move(connection), closed, closeBy});
 }
 
 void Multiplayer::OnDialogResponse(int id, bool response, bool gameScene,

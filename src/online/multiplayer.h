@@ -179,10 +179,21 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
     struct Closing {
         std::unique_ptr<platform::WebSocketClient> client;
         std::shared_ptr<bool> closed;
+        double closeBy = -1;  // real seconds of the engine when it is closed, if still open
     };
     std::vector<Closing> closing_;
     bool letGo_ = false;
     void LetGoConnection();
+    // A rated game that has ended before its result was recorded keeps its connection when
+    // the room is left (it is let go), to hear the rating change: at most RATING_WAIT seconds.
+    static constexpr double RATING_WAIT = 15;
+    bool AwaitsRatingChange() const;
+    bool awaitRating_ = false;
+    // The rated match's seat and variant, and how many matches were found before it (a
+    // change that comes after the next match was found is not this one's to show).
+    int ratedSeat_ = -1, ratedVariant_ = 0, ratedMatchNumber_ = -1;
+    int matchesFound_ = 0;
+    void ApplyRatingChange(const online::ServerMessage& m);
     // The turn count when a move was last sent on this connection (a repeated request for
     // the newest move sends nothing twice).
     int sentTurns_ = -1;

@@ -147,32 +147,44 @@ bool Multiplayer::OnAccountMessage(const ServerMessage& m) {
         case RM_MATCH_RATINGS:
             matchIsRated = true;
             matchRatings = m.seatRatings;
+            ratedSeat_ = playerid;
+            ratedVariant_ =
+                GameSettings::instance != nullptr ? GameSettings::instance->gameType : 0;
+            ratedMatchNumber_ = matchesFound_;
             if (GameManager::instance != nullptr) GameManager::instance->MULTIPLAYER_ShowNames();
             return true;
-        case RM_RATING_CHANGE: {
-            ratingChange =
-                std::array<std::array<int, 2>, 2>{{{m.seatRatings[0].rating, m.ratingAfter[0]},
-                                                   {m.seatRatings[1].rating, m.ratingAfter[1]}}};
-            const int variant =
-                GameSettings::instance != nullptr ? GameSettings::instance->gameType : 0;
-            if (playerid == 0 || playerid == 1)
-                accountRatings[static_cast<size_t>(variant)].rating = m.ratingAfter[playerid];
-            if (GameManager::instance != nullptr && (playerid == 0 || playerid == 1)) {
-                const auto& own = (*ratingChange)[static_cast<size_t>(playerid)];
-                const int change = own[1] - own[0];
-                std::string signedChange = std::to_string(change);
-                if (change >= 0) signedChange.insert(signedChange.begin(), '+');
-                GameManager::instance->MULTIPLAYER_OnRatingChange(
-                    Format(Language::Message(Language::RATING_CHANGE),
-                           {static_cast<long long>(own[0]), static_cast<long long>(own[1]),
-                            signedChange}));
-            }
-            if (onRatingChange) onRatingChange();
+        case RM_RATING_CHANGE:
+            ApplyRatingChange(m);
             return true;
-        }
         default:
             return false;
     }
+}
+
+bool Multiplayer::AwaitsRatingChange() const {
+    return matchIsRated && !ratingChange && ratedMatchNumber_ == matchesFound_ &&
+           (ratedSeat_ == 0 || ratedSeat_ == 1) && GameManager::instance != nullptr &&
+           GameManager::instance->State() == ENDED;
+}
+
+void Multiplayer::ApplyRatingChange(const ServerMessage& m) {
+    // The seat and variant are the rated match's: the room may have been left already.
+    if (ratedMatchNumber_ != matchesFound_ || (ratedSeat_ != 0 && ratedSeat_ != 1)) return;
+    ratingChange = std::array<std::array<int, 2>, 2>{
+        {{m.seatRatings[0].rating, m.ratingAfter[0]}, {m.seatRatings[1].rating, m.ratingAfter[1]}}};
+    if (ratedVariant_ >= 0 && ratedVariant_ < VARIANTS)
+        accountRatings[static_cast<size_t>(ratedVariant_)].rating = m.ratingAfter[ratedSeat_];
+    // Shown at the end of the game while it is on the screen.
+    if (GameManager::instance != nullptr && GameManager::instance->Mode() == ONLINE) {
+        const auto& own = (*ratingChange)[static_cast<size_t>(ratedSeat_)];
+        const int change = own[1] - own[0];
+        std::string signedChange = std::to_string(change);
+        if (change >= 0) signedChange.insert(signedChange.begin(), '+');
+        GameManager::instance->MULTIPLAYER_OnRatingChange(
+            Format(Language::Message(Language::RATING_CHANGE),
+                   {static_cast<long long>(own[0]), static_cast<long long>(own[1]), signedChange}));
+    }
+    if (onRatingChange) onRatingChange();
 }
 
 }  // namespace stackmate

@@ -3,10 +3,12 @@
 namespace stackmate::platform {
 
 void TextInput::Focus(TextInputTarget* target, Rect imeRect) {
-    const bool was = focused_ != nullptr;
+    TextInputTarget* previous = focused_;
     focused_ = target;
     imeRect_ = imeRect;
-    if (onActiveChanged && (target != nullptr || was)) onActiveChanged(target != nullptr, imeRect_);
+    if (onActiveChanged && (target != nullptr || previous != nullptr))
+        onActiveChanged(target != nullptr, imeRect_);
+    if (previous != nullptr && previous != target && target != nullptr) previous->OnFocusLost();
 }
 
 void TextInput::Blur(const TextInputTarget* target) {

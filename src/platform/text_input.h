@@ -18,6 +18,8 @@ class TextInputTarget {
     // UTF-8 text typed, composed by an input method, or pasted.
     virtual void OnTextInput(std::string_view utf8) = 0;
     virtual void OnTextKey(TextKey key) = 0;
+    // Another target took the focus (the field stops looking focused).
+    virtual void OnFocusLost() {}
 };
 
 // Keyboard text entry: one field has the focus at a time. The backend starts the system's text

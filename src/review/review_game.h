@@ -11,12 +11,13 @@
 namespace stackmate {
 
 class GameManager;
+struct StoredGame;
 
 // A stored game played again on a game controller of its own, kept as the positions a review
 // searches. The controller owns the pieces and the pattern table the positions point to, so it
 // lives as long as they do.
 struct ReviewGame {
-    std::unique_ptr<GameManager> game;
+    std::unique_ptr<StoredGame> stored;
     master::ReviewInput input;
     // Each turn's notation as the move log writes it (picture tags, the language's words).
     std::vector<std::string> notation;
@@ -34,8 +35,8 @@ master::ReviewPosition CurrentPosition(GameManager& game);
 // Plays the turns of `file` (read from `source`, which error messages name) from its starting
 // formations, through the game's own move entry, and keeps the position before every turn and
 // the one after the last. False, with `error` as "SOURCE:LINE: what is wrong", for a formation
-// entry that cannot stand or a turn the rules do not allow where it is played. The settings of
-// the next game are left as they were.
+// entry that cannot stand or a turn the rules do not allow where it is played. The controller
+// reads settings of its own, so the next game's are never touched.
 bool LoadReviewGame(const ReplayFile& file, const std::string& source, const AuthoredRules& rules,
                     ReviewGame& out, std::string& error);
 

@@ -363,7 +363,11 @@ void Table::HideRefusal() {
 
 void Table::ShowKeptMove(const Piece* piece, Vec2i square) {
     if (piece == nullptr || controller == nullptr) {
+        // Gone (played, dropped or cancelled, by a touch or the back key): its squares are no
+        // longer marked, and a piece dragged to its target goes back to where it stands.
         MARKER_kept.Hide();
+        if (pieceNodes != nullptr) pieceNodes->Unpark();
+        if (selected == nullptr && movesPreview == nullptr) HideSelectMarker();
         return;
     }
     std::vector<Vec2i> squares;

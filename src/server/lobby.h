@@ -130,7 +130,17 @@ class Lobby {
     // A rated room: both players' ratings, sent to each right after the match was found.
     void SendMatchRatings(Room& room);
     // The current game ended: archived (rated in a rated room), unless it never had a turn.
-    void FinishGame(Room& room, int winner, const std::string& reason);
+    // True when its record was started; with `closeSeatsWhenRecorded` the players still idle on
+    // their connections are closed once it is recorded (after their rating change).
+    bool FinishGame(Room& room, int winner, const std::string& reason,
+                    bool closeSeatsWhenRecorded = false);
+    // A rated game's record is in: both players that are still connected hear both ratings
+    // before and after, and a rematch in the room (still open) starts from the new ones.
+    void TellRatingChange(const std::array<std::shared_ptr<Peer>, 2>& peers,
+                          const std::weak_ptr<Room>& room, const store::FinishedGame& game,
+                          const store::RecordOutcome& outcome);
+    // The players of a finished game who have not asked for another match are closed.
+    void CloseIdleSeats(const std::array<std::shared_ptr<Peer>, 2>& peers);
     // The game is still being played (not ended by the rules, a concession or a clock).
     static bool Running(const Room& room);
     void JoinPublic(Client& client, int variant);

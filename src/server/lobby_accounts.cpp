@@ -232,13 +232,14 @@ bool Lobby::Running(const Room& room) {
     return room.started && room.referee != nullptr && !room.referee->IsEnded() && !room.result;
 }
 
-void Lobby::FinishGame(Room& room, int winner, const std::string& reason) {
-    if (recorder_ == nullptr || stopping_ || room.archivedGame == room.game) return;
+bool Lobby::FinishGame(Room& room, int winner, const std::string& reason,
+                       bool closeSeatsWhenRecorded) {
+    if (recorder_ == nullptr || stopping_ || room.archivedGame == room.game) return false;
     room.archivedGame = room.game;
     if (room.moves.empty()) {
         // Ended before the first turn: aborted, neither archived nor rated.
         spdlog::info("room {}: game {} aborted before its first turn", room.LogId(), room.game);
-        return;
+        return false;
     }
     store::FinishedGame game;
     game.key = room.id + "/" + std::to_string(room.game) + "/" + std::to_string(room.startedAtMs);
@@ -258,27 +259,44 @@ void Lobby::FinishGame(Room& room, int winner, const std::string& reason) {
     for (size_t i = 0; i < room.moves.size(); ++i)
         game.turns.push_back({i < room.turnTimes.size() ? room.turnTimes[i] : 0, room.moves[i]});
     std::weak_ptr<Room> weak = rooms_.count(room.id) ? rooms_.at(room.id) : nullptr;
-    recorder_->Record(std::move(game), [this, peers, weak](const store::FinishedGame& game,
-                                                           const store::RecordOutcome& outcome) {
-        if (!outcome.after[0] || !outcome.after[1]) return;
-        std::array<int, 2> before{}, after{};
-        for (int seat = 0; seat < 2; ++seat) {
-            before[seat] = static_cast<int>(std::lround(outcome.before[seat]->rating));
-            after[seat] = static_cast<int>(std::lround(outcome.after[seat]->rating));
-        }
-        spdlog::info("game {} rated: {} -> {}, {} -> {}", outcome.id, before[0], after[0],
-                     before[1], after[1]);
-        // A rematch in the same room starts from the new ratings.
-        if (auto room = weak.lock())
-            for (int seat = 0; seat < 2; ++seat)
-                room->ratings[seat] = *outcome.after[seat];
-        for (int seat = 0; seat < 2; ++seat) {
-            if (!peers[seat]) continue;
-            peers[seat]->Send(EncodeRatingChange(before, after));
-            if (Client* c = Find(peers[seat]->Id()); c != nullptr && c->account)
-                c->account->ratings[static_cast<size_t>(game.format)] = *outcome.after[seat];
-        }
-    });
+    recorder_->Record(std::move(game),
+                      [this, peers, weak, closeSeatsWhenRecorded](
+                          const store::FinishedGame& game, const store::RecordOutcome& outcome) {
+                          TellRatingChange(peers, weak, game, outcome);
+                          if (closeSeatsWhenRecorded) CloseIdleSeats(peers);
+                      });
+    return true;
+}
+
+void Lobby::CloseIdleSeats(const std::array<std::shared_ptr<Peer>, 2>& peers) {
+    // Only a player still idle after the game: one that has asked for another match since keeps
+    // its connection.
+    for (const auto& peer : peers)
+        if (Client* c = peer ? Find(peer->Id()) : nullptr; c != nullptr && c->stage == Stage::READY)
+            CloseClient(*c);
+}
+
+void Lobby::TellRatingChange(const std::array<std::shared_ptr<Peer>, 2>& peers,
+                             const std::weak_ptr<Room>& weak, const store::FinishedGame& game,
+                             const store::RecordOutcome& outcome) {
+    if (!outcome.after[0] || !outcome.after[1]) return;
+    std::array<int, 2> before{}, after{};
+    for (int seat = 0; seat < 2; ++seat) {
+        before[seat] = static_cast<int>(std::lround(outcome.before[seat]->rating));
+        after[seat] = static_cast<int>(std::lround(outcome.after[seat]->rating));
+    }
+    spdlog::info("game {} rated: {} -> {}, {} -> {}", outcome.id, before[0], after[0], before[1],
+                 after[1]);
+    // A rematch in the same room starts from the new ratings.
+    if (auto room = weak.lock())
+        for (int seat = 0; seat < 2; ++seat)
+            room->ratings[seat] = *outcome.after[seat];
+    for (int seat = 0; seat < 2; ++seat) {
+        if (!peers[seat]) continue;
+        peers[seat]->Send(EncodeRatingChange(before, after));
+        if (Client* c = Find(peers[seat]->Id()); c != nullptr && c->account)
+            c->account->ratings[static_cast<size_t>(game.format)] = *outcome.after[seat];
+    }
 }
 
 std::optional<std::string> Lobby::ReplayText(int variant, const std::array<std::string, 2>& names,

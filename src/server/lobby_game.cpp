@@ -178,8 +178,12 @@ void Lobby::OnMoveClock(const std::shared_ptr<Room>& room) {
     if (room->referee == nullptr || room->referee->IsEnded() || rooms_.count(room->id) == 0) return;
     const int late = room->referee->PlayerToMove();
     spdlog::info("room {}: seat {} ran out of time", room->LogId(), late);
+    // Both players are closed: those of a rated game once its result is recorded and they
+    // have heard their rating change, the others at once.
+    const bool closedWhenRecorded =
+        room->rated && FinishGame(*room, 1 - late, "time", /*closeSeatsWhenRecorded=*/true);
     EndGame(*room, 1 - late, "time");
-    CloseRoom(*room, true);
+    CloseRoom(*room, !closedWhenRecorded);
 }
 
 std::string Lobby::MetricsText(int64_t openSockets) {

@@ -294,12 +294,16 @@ class Language : public platform::Node::Attachment {
     static constexpr int REFUSED_HOME_ROWS = 372;
     static constexpr int REFUSED_PLACEMENT_COMPLETE = 373;
     static constexpr int REFUSED_MOVES_AFTER_PLACING = 374;
-    // Online: the watchers of the game ({0} how many) and a premove kept ({0} its notation).
+    // Online: the watchers of the game ({0} how many) and a premove kept ({0} its notation),
+    // and cancelled by the player.
     static constexpr int WATCHERS = 375;
     static constexpr int PREMOVE = 376;
+    static constexpr int PREMOVE_CANCELLED = 377;
+    // "My games" asked for without an account.
+    static constexpr int SIGN_IN_FOR_GAMES = 378;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 377;
+    static constexpr int MESSAGE_COUNT = 379;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

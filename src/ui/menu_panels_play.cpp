@@ -169,7 +169,7 @@ void BuildOnlinePanel(Node* canvas, StartMenu& m) {
     menu::Button(panel, "BUTTON_Account", Language::ACCOUNT, CX - half / 2 - 6, y -= 60, {half, 54},
                  style::SECONDARY, [&m] { m.ShowMenu(StartMenu::MENU_ACCOUNT); });
     menu::Button(panel, "BUTTON_Leaderboard", Language::LEADERBOARD, CX + half / 2 + 6, y,
-                 {half, 54}, style::SECONDARY, [&m] { m.ShowLeaderboard(); });
+                 {half, 54}, style::SECONDARY, [&m] { m.OpenLeaderboard(); });
     // The search's wave, shown while the online client searches.
     Node* searching = menu::Text(panel, Language::SEARCHING, "searching", {CX, y -= 80, 0},
                                  {style::CONTENT_WIDTH, 50}, style::BODY, style::ACCENT,

@@ -193,6 +193,9 @@ class StartMenu : public platform::Node::Attachment {
     // The signed-in player's games from the newest (or, `older`, the next page).
     void ShowMyGames(bool older);
     void OpenArchivedGame(int index);
+    // Opens the leaderboard at the variant chosen for online play (choosing it shows its board).
+    void OpenLeaderboard();
+    // Shows the board of the variant the leaderboard's selector names.
     void ShowLeaderboard();
     void REPLAY_DeleteFile(int optionid);
     void FORMATION_DeleteFile(int optionid);

@@ -107,7 +107,7 @@ void StartMenu::AccountSignOut() {
 void StartMenu::ShowMyGames(bool older) {
     Multiplayer& online = OnlineClient();
     if (!online.IsSignedIn()) {
-        SetText(TEXT_AccountStatus, Language::Message(Language::SIGN_IN_TO_RATE));
+        SetText(TEXT_AccountStatus, Language::Message(Language::SIGN_IN_FOR_GAMES));
         return;
     }
     if (older && myGamesNext_ <= 0) return;
@@ -156,6 +156,12 @@ void StartMenu::OpenArchivedGame(int index) {
             settings.SetFormationName(name);
             LoadGame();
         });
+}
+
+void StartMenu::OpenLeaderboard() {
+    if (SELECT_Leaderboard_Gamemode == nullptr) return ShowLeaderboard();
+    SELECT_Leaderboard_Gamemode->SetButton(
+        SELECT_Online_Gamemode != nullptr ? SELECT_Online_Gamemode->GetOption() : 0);
 }
 
 void StartMenu::ShowLeaderboard() {

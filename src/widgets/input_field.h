@@ -41,6 +41,7 @@ class InputField : public platform::Node::Attachment, public platform::TextInput
 
     void OnTextInput(std::string_view utf8) override;
     void OnTextKey(platform::TextKey key) override;
+    void OnFocusLost() override { Refresh(); }
 
     std::function<bool(char32_t)> filter;
     size_t maxLength = DEFAULT_MAX_LENGTH;

@@ -1,7 +1,7 @@
 // Rated quick matches through the real server: both ratings move once when a game ends (by a
-// concession or a player leaving), a game without a turn is aborted and unrated, players are
-// paired by rating, and on PostgreSQL the archive holds when the database goes away for a while,
-// when two nodes share it, and when the refereeing node is killed.
+// concession, a player leaving or a lost move clock), a game without a turn is aborted and unrated,
+// players are paired by rating, and on PostgreSQL the archive holds when the database goes away for
+// a while, when two nodes share it, and when the refereeing node is killed.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -90,6 +90,31 @@ TEST_F(ServerRatings, AConcessionOrALeaverRatesBothPlayersOnceAsTheArchiveRecord
         EXPECT_NEAR(store->Ratings(annId)[0].rating, games[0].sides[loser].after->rating, 1e-6);
         ExpectRatingsMatchTheArchive(*store);
     }
+}
+
+TEST_F(ServerRatings, AGameLostOnTheMoveClockIsRatedAndBothPlayersHearTheChange) {
+    const std::string database = "sqlite:" + (folder_ / "timed.db").string();
+    ServerProcess timed{
+        {"--database", database, "--registrations-per-minute", "50", "--move-limit", "1"}};
+    ASSERT_TRUE(timed.Started()) << timed.Log();
+    Match m = PairRated(AccountClient(timed.Port(), "Ann", PASSWORD, true),
+                        AccountClient(timed.Port(), "Bob", PASSWORD, true));
+    ASSERT_TRUE(m.seat[0] && m.seat[1]);
+    PlayTurn(m, FIRST, OPENING[0]);
+    // The second seat lets its move clock (1 s and the grace) run out: both are told, and both
+    // stay connected until the result is recorded and its rating change sent.
+    for (int seat = 0; seat < 2; ++seat)
+        EXPECT_EQ(m.seat[seat]->Receive(10s), "7 " + std::to_string(FIRST)) << seat;
+    const std::string change = RatingChange(*m.seat[FIRST]);
+    EXPECT_EQ(Fields(change).size(), 5u) << change;
+    EXPECT_EQ(RatingChange(*m.seat[SECOND]), change);
+    EXPECT_TRUE(m.seat[SECOND]->ClosedByServer()) << "then closed, as after any lost clock";
+
+    auto store = OpenStore(database);
+    const auto games = store->PlayerGames(AccountId(*store, "Ann"), 0, 10, 0);
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].reason, "time");
+    EXPECT_EQ(games[0].winner, FIRST);
 }
 
 TEST_F(ServerRatings, AGameEndedBeforeItsFirstTurnIsAbortedAndUnrated) {

@@ -1,8 +1,10 @@
 // The main menu's account against a real server on SQLite: a new player registers in the
 // window, plays a rated game, sees the ratings beside the names and the change at the end, and
-// opens the game from "My games" as a replay; the leaderboard and the refusals.
+// opens the game from "My games" as a replay, also when the opponent left; the leaderboard and
+// the refusals.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -22,6 +24,7 @@
 #include "ui/start_menu.h"
 #include "widgets/input_field.h"
 #include "widgets/list_box.h"
+#include "widgets/select_button.h"
 
 namespace stackmate::test {
 namespace {
@@ -82,6 +85,77 @@ class MenuAccount : public HeadlessTest {
         return client;
     }
 
+    // Ann registers in the account panel: the window says she is signed in.
+    void RegisterAnn() {
+        StartMenu& menu = *StartMenu::instance;
+        menu.INPUTTEXT_AccountName->SetText("Ann");
+        menu.INPUTTEXT_Password->SetText(PASSWORD);
+        menu.AccountRequest(true);
+        EXPECT_TRUE(menu.INPUTTEXT_Password->Text().empty()) << "the field forgets the password";
+        ASSERT_TRUE(StepUntil(
+            [&] { return menu.TEXT_OnlineAccount->label->text.find("Ann") != std::string::npos; }));
+    }
+
+    // Ann asks for a rated match in the window, then Bob on the wire; the game's first two
+    // turns are played. Bob's seat, or -1 when that failed.
+    int StartRatedMatch(WireClient& bob) {
+        StartMenu::instance->RatedMatch();
+        // Ann's client resumes her session and asks for the rated match; then Bob does.
+        const auto queued = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        StepUntil([&] { return std::chrono::steady_clock::now() > queued; });
+        bob.Send("14 0");
+        if (!StepUntil([] { return GameManager::instance != nullptr; })) return -1;
+        const auto found = Fields(bob.Receive().value_or(""));
+        EXPECT_EQ(found.size(), 4u);
+        if (found.size() != 4) return -1;
+        const int bobSeat = std::stoi(found[1]);
+        EXPECT_EQ(found[2], "Ann");
+        EXPECT_EQ(bob.Receive().value_or(""), "14 1500 350 1 1500 350 1");
+        if (!StepUntil([] { return Multiplayer::instance->matchIsRated; })) return -1;
+
+        // Both kings are placed (player 1 opens the placement).
+        const bool placed =
+            PlayTurn(bob, bobSeat, 1, "0 0 7 4") && PlayTurn(bob, bobSeat, 0, "0 0 1 4");
+        return placed ? bobSeat : -1;
+    }
+
+    // The turn `payload` of `seat`: Bob's sent on the wire, Ann's placed in the game and relayed
+    // to Bob. True once the game has it.
+    bool PlayTurn(WireClient& bob, int bobSeat, int seat, const std::string& payload) {
+        GameManager& game = *GameManager::instance;
+        const int before = game.GetTotalMoves();
+        if (seat == bobSeat) {
+            bob.Send("2 " + payload);
+        } else {
+            game.SetOnlineSendDelay(0.05);
+            // The scene holds the king out for a person to place: it goes back to the reserve
+            // first, and the test places it.
+            EXPECT_TRUE(StepUntil([&] {
+                game.MULTIPLAYER_SetComputerPlayer(nullptr, 0);
+                return PlayLegalTurn(game, *ParseTurnPayload(payload));
+            }));
+            // The turn leaves after the client's send delay.
+            const auto sent = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+            StepUntil([&] { return std::chrono::steady_clock::now() > sent; });
+            EXPECT_EQ(bob.Receive().value_or(""), "1 " + payload);
+        }
+        return StepUntil([&] { return game.GetTotalMoves() == before + 1; });
+    }
+
+    // Once the game is over, the change of Ann's rating the server recorded, as the end of the
+    // game shows it: {before, after}.
+    std::array<int, 2> ShownRatingChange(int bobSeat) {
+        EXPECT_TRUE(StepUntil([] { return Multiplayer::instance->ratingChange.has_value(); }));
+        if (!Multiplayer::instance->ratingChange) return {};
+        const auto own = (*Multiplayer::instance->ratingChange)[static_cast<size_t>(1 - bobSeat)];
+        const int change = own[1] - own[0];
+        const std::string shown = "Rating: " + std::to_string(own[0]) + " → " +
+                                  std::to_string(own[1]) + " (" + (change >= 0 ? "+" : "") +
+                                  std::to_string(change) + ")";
+        EXPECT_TRUE(StepUntil([&] { return !LabelStarting(shown).empty(); }, 3)) << shown;
+        return own;
+    }
+
     TempDir folder_;
     ServerProcess server_{{"--database", "sqlite:" + (folder_ / "players.db").string(),
                            "--registrations-per-minute", "50"}};
@@ -89,12 +163,7 @@ class MenuAccount : public HeadlessTest {
 
 TEST_F(MenuAccount, ANewPlayerRegistersPlaysARatedGameAndOpensItFromMyGames) {
     StartMenu& menu = *StartMenu::instance;
-    menu.INPUTTEXT_AccountName->SetText("Ann");
-    menu.INPUTTEXT_Password->SetText(PASSWORD);
-    menu.AccountRequest(true);
-    EXPECT_TRUE(menu.INPUTTEXT_Password->Text().empty()) << "the field forgets the password";
-    ASSERT_TRUE(StepUntil(
-        [&] { return menu.TEXT_OnlineAccount->label->text.find("Ann") != std::string::npos; }));
+    RegisterAnn();
     EXPECT_TRUE(Multiplayer::instance->IsSignedIn());
     EXPECT_NE(menu.TEXT_OnlineAccount->label->text.find("1500?"), std::string::npos);
     // Only the session's token is kept: never the password.
@@ -108,48 +177,16 @@ TEST_F(MenuAccount, ANewPlayerRegistersPlaysARatedGameAndOpensItFromMyGames) {
     }
 
     auto bob = Opponent("Bob");
-    menu.RatedMatch();
-    // Ann's client resumes her session and asks for the rated match; then Bob does.
-    const auto queued = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    ASSERT_TRUE(StepUntil([&] { return std::chrono::steady_clock::now() > queued; }));
-    bob->Send("14 0");
-    ASSERT_TRUE(StepUntil([] { return GameManager::instance != nullptr; }));
-    const auto found = Fields(bob->Receive().value_or(""));
-    ASSERT_EQ(found.size(), 4u);
-    const int bobSeat = std::stoi(found[1]);
-    EXPECT_EQ(found[2], "Ann");
-    EXPECT_EQ(bob->Receive().value_or(""), "14 1500 350 1 1500 350 1");
-    ASSERT_TRUE(StepUntil([] { return Multiplayer::instance->matchIsRated; }));
+    const int bobSeat = StartRatedMatch(*bob);
+    ASSERT_GE(bobSeat, 0);
     EXPECT_EQ(Multiplayer::instance->PlayerName(1 - bobSeat), "Ann (1500?)");
     EXPECT_FALSE(LabelStarting("Bob (1500?)").empty()) << "the ratings beside the names";
 
-    // One turn (player 1 opens the placement), then Bob concedes.
-    GameManager& game = *GameManager::instance;
-    const std::string king = "0 0 7 4";
-    if (bobSeat == 1) {
-        bob->Send("2 " + king);
-    } else {
-        game.SetOnlineSendDelay(0.05);
-        // The scene holds the king out for a person to place: it goes back to the reserve
-        // first, and the test places it.
-        ASSERT_TRUE(StepUntil([&] {
-            game.MULTIPLAYER_SetComputerPlayer(nullptr, 0);
-            return PlayLegalTurn(game, *ParseTurnPayload(king));
-        }));
-        // The turn leaves after the client's send delay.
-        const auto sent = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        ASSERT_TRUE(StepUntil([&] { return std::chrono::steady_clock::now() > sent; }));
-        ASSERT_EQ(bob->Receive().value_or(""), "1 " + king);
-    }
-    ASSERT_TRUE(StepUntil([&] { return game.GetTotalMoves() == 1; }));
+    // Bob concedes.
     bob->Send("2 3");
-    ASSERT_TRUE(StepUntil([] { return Multiplayer::instance->ratingChange.has_value(); }));
-    const auto own = (*Multiplayer::instance->ratingChange)[static_cast<size_t>(1 - bobSeat)];
+    const auto own = ShownRatingChange(bobSeat);
     EXPECT_EQ(own[0], 1500);
     EXPECT_GT(own[1], 1500);
-    const std::string shown =
-        "Rating: 1500 → " + std::to_string(own[1]) + " (+" + std::to_string(own[1] - 1500) + ")";
-    EXPECT_TRUE(StepUntil([&] { return !LabelStarting(shown).empty(); }, 3)) << shown;
 
     // Back in the menu, the game is in "My games" and opens as a replay.
     engine.scenes.LoadScene(MENU_SCENE);
@@ -165,7 +202,23 @@ TEST_F(MenuAccount, ANewPlayerRegistersPlaysARatedGameAndOpensItFromMyGames) {
     ASSERT_TRUE(StepUntil([] {
         return GameManager::instance != nullptr && GameManager::instance->Mode() == REPLAY;
     }));
+    // The replay was read: the board holds both kings where they were placed.
+    EXPECT_EQ(GameManager::instance->Live().KingSquare(1), (Vec2i{7, 4}));
+    EXPECT_EQ(GameManager::instance->Live().KingSquare(0), (Vec2i{1, 4}));
     EXPECT_FALSE(engine.data->List("Replays", "online-*.rpl").empty());
+}
+
+TEST_F(MenuAccount, WhenTheOpponentLeavesARatedGameItsRatingChangeIsStillShown) {
+    RegisterAnn();
+    auto bob = Opponent("Bob");
+    const int bobSeat = StartRatedMatch(*bob);
+    ASSERT_GE(bobSeat, 0);
+    bob->Close();  // a forfeit: the server tells Ann, then records and rates the game
+    EXPECT_TRUE(StepUntil([] { return GameManager::instance->State() == ENDED; }));
+    EXPECT_GT(ShownRatingChange(bobSeat)[1], 1500);
+    // The panel's line then tells the new rating of the variant.
+    EXPECT_EQ(Multiplayer::instance->accountRatings[0].rating,
+              (*Multiplayer::instance->ratingChange)[static_cast<size_t>(1 - bobSeat)][1]);
 }
 
 TEST_F(MenuAccount, RefusalsAreShownAndTheLeaderboardOpens) {
@@ -174,6 +227,9 @@ TEST_F(MenuAccount, RefusalsAreShownAndTheLeaderboardOpens) {
     menu.RatedMatch();
     EXPECT_EQ(menu.activeMenu, StartMenu::MENU_ACCOUNT);
     EXPECT_EQ(menu.TEXT_AccountStatus->label->text, Language::Message(Language::SIGN_IN_TO_RATE));
+    // So does "My games", for its own reason.
+    menu.ShowMyGames(false);
+    EXPECT_EQ(menu.TEXT_AccountStatus->label->text, Language::Message(Language::SIGN_IN_FOR_GAMES));
     menu.INPUTTEXT_AccountName->SetText("Ann");
     menu.INPUTTEXT_Password->SetText("short");
     menu.AccountRequest(true);
@@ -187,9 +243,15 @@ TEST_F(MenuAccount, RefusalsAreShownAndTheLeaderboardOpens) {
         return menu.TEXT_AccountStatus->label->text == Language::Message(Language::WRONG_PASSWORD);
     }));
     EXPECT_FALSE(Multiplayer::instance->IsSignedIn());
-    menu.ShowLeaderboard();
+    // The leaderboard opens at the variant chosen for play, and names it.
+    menu.SELECT_Online_Gamemode->NextOption(1);
+    menu.OpenLeaderboard();
     ASSERT_TRUE(StepUntil([&] { return menu.activeMenu == StartMenu::MENU_LEADERBOARD; }));
     EXPECT_TRUE(menu.LISTBOX_Leaderboard->data.empty());
+    EXPECT_EQ(menu.SELECT_Leaderboard_Gamemode->GetOption(), 1);
+    EXPECT_FALSE(menu.SELECT_Leaderboard_Gamemode->text->label->text.empty());
+    EXPECT_EQ(menu.SELECT_Leaderboard_Gamemode->text->label->text,
+              menu.SELECT_Online_Gamemode->text->label->text);
 }
 
 }  // namespace

@@ -64,6 +64,18 @@ TEST_F(InputFieldTest, TypingPastingAndEditingKeysReachTheFocusedField) {
     EXPECT_EQ(field.Text(), "Ива_1234");
 }
 
+TEST_F(InputFieldTest, AClickOnAnotherFieldTakesTheFocusAndTheCaretAlong) {
+    InputField& password = InputField::Make(root.AddChild("password"), {200, 40});
+    password.masked = true;
+    field.Focus();
+    engine.textInput.Type("Ann");
+    password.Focus();
+    engine.textInput.Type("secret");
+    EXPECT_EQ(field.node->label->text, "Ann") << "only the focused field shows the caret";
+    EXPECT_EQ(password.node->label->text, "******|");
+    EXPECT_EQ(field.Text(), "Ann");
+}
+
 TEST_F(InputFieldTest, AFieldThatGoesAwayGivesUpTheFocus) {
     platform::Node other{"other"};
     {
