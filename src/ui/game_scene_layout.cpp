@@ -1,5 +1,6 @@
 #include "ui/game_scene_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -96,6 +97,8 @@ void GameSceneLayout::PlaceSides() {
     };
     if (Node* list = canvas->Find("MoveList")) {
         const Rect& area = canvas->Find("PUZZLE_Panel") != nullptr ? l.moveList : l.moveListAlone;
+        // The phone layout gives a puzzle's line the list's row.
+        list->active = !Empty(area);
         list->localPosition = Centre(area);
         const platform::Vec2 size = inArea(list, area);
         if (MoveList* moves = list->Get<MoveList>()) moves->Resize(size);
@@ -137,10 +140,19 @@ void GameSceneLayout::PlaceToolbar() {
     inRow("AIBattle", BATTLE_AT);
     inRow("REPLAY_Panel", REPLAY_AT);
     inRow("BUILDMODE", BUILD_AT);
-    // The puzzle's name line is the panel's centre; its mistakes line lies below it.
-    constexpr float NAME_HALF_HEIGHT = 15;
-    MoveTo(canvas->Find("PUZZLE_Panel"),
-           {Centre(l.puzzleInfo).x, Top(l.puzzleInfo) - NAME_HALF_HEIGHT, 0});
+    // The puzzle's name line is the panel's centre; its right-or-wrong-move line lies below it.
+    // Where the area is lower than the panel, the panel is drawn smaller and its lines as wide
+    // as the area.
+    if (Node* puzzle = canvas->Find("PUZZLE_Panel")) {
+        constexpr float NAME_HALF_HEIGHT = 15;
+        const float scale = std::min(1.0f, l.puzzleInfo.height / layout::PUZZLE_HEIGHT);
+        puzzle->localScale = {scale, scale, 1};
+        puzzle->localPosition = {Centre(l.puzzleInfo).x,
+                                 Top(l.puzzleInfo) - NAME_HALF_HEIGHT * scale, 0};
+        for (const char* line : {"TEXT_PuzzleName", "TEXT_BadMove"})
+            if (Node* label = puzzle->Find(line); label != nullptr && label->label)
+                label->label->size.x = l.puzzleInfo.width / scale;
+    }
 }
 
 void GameSceneLayout::RenderForSquares(platform::Vec2 window) {

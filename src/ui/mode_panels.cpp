@@ -59,8 +59,8 @@ Puzzle& BuildPuzzlePanel(Node* canvas, GameManager& game) {
     puzzle.game = &game;
     puzzle.TEXT_PuzzleName =
         AddLabel(panel, "TEXT_PuzzleName", {0, 0, 0}, {500, 30}, 22, kTextColor);
-    puzzle.TEXT_BadMove =
-        AddLabel(panel, "TEXT_BadMove", {-120, -30, 0}, {240, 26}, 18, kTextColor);
+    // The right-or-wrong-move line has the panel's width: the longest message is one line.
+    puzzle.TEXT_BadMove = AddLabel(panel, "TEXT_BadMove", {0, -30, 0}, {500, 26}, 18, kTextColor);
     puzzle.MAT_Mistakes = AddLabel(panel, "MAT_Mistakes", {120, -30, 0}, {240, 26}, 18, kTextColor);
     puzzle.MAT_Mistakes->material.emplace().floats["_ActiveElm"] = 0;
 

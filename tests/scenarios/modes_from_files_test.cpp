@@ -60,8 +60,10 @@ TEST_F(ModesFromFiles, TheReplyPrunesTheCasesAndTheMateSolvesThePuzzle) {
     EXPECT_EQ(script.TEXT_PuzzleName->label->text, "The knight drop");
     ASSERT_TRUE(Play(KNIGHT_KIND, RIGHT_DROP));
     EXPECT_EQ(script.moves.size(), 2u) << "both cases open with this drop";
+    EXPECT_EQ(script.TEXT_BadMove->label->text, Language::Message(Language::RIGHT_MOVE));
     engine.Advance(2);
     ASSERT_EQ(g.Turns().size(), 2u) << "the scripted reply";
+    EXPECT_EQ(script.TEXT_BadMove->label->text, "") << "the right move was answered";
     ASSERT_EQ(script.moves.size(), 1u) << "the case the reply disagrees with is gone";
     const Puzzle::Moves finish = script.moves.front()[2];
     ASSERT_TRUE(Play(finish.type, finish.originalPos, finish.destinationPos));

@@ -8,6 +8,7 @@
 
 #include "ai/planned_move.h"
 #include "game/game_manager.h"
+#include "game/puzzle.h"
 #include "game/puzzle_file.h"
 #include "rules/player_turns.h"
 #include "scenarios/game_test_access.h"
@@ -94,6 +95,13 @@ void WalkGameScene(Scene& scene, const CheckState& check) {
     for (int id :
          {Language::RIGHT_MOVE, Language::WRONG_MOVE, Language::TIP1, Language::KEPT_MOVE_REFUSED})
         info("message " + std::to_string(id), Language::Message(id));
+    // A puzzle's right-or-wrong-move line with each of its texts.
+    if (Node* panel = scene.root.Find("Canvas/PUZZLE_Panel"); panel != nullptr)
+        if (Puzzle* puzzle = panel->Get<Puzzle>(); puzzle != nullptr && puzzle->TEXT_BadMove)
+            for (int id : {Language::RIGHT_MOVE, Language::WRONG_MOVE}) {
+                puzzle->TEXT_BadMove->label->text = Language::Message(id);
+                check("puzzle line, message " + std::to_string(id));
+            }
     info("drop tip", TipText(*LastPiece(), PlannedMove::RESERVE, {8, 8}, 0, {8, 8}, 2));
     info("move tip", TipText(*LastPiece(), PlannedMove::PLAIN, {8, 8}, 2, {7, 8}, 2));
     // Every refusal of a turn, naming the pieces with the longest pictures' numbers (two of
