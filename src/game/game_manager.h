@@ -394,6 +394,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void TUTORIAL_OnRoundEnded();
     void TUTORIAL_NextTip(int value, int step, bool skip);
     void TUTORIAL_ShowTip(int spriteid, int messageid);
+    // The replay's tips are closed once the player plays or steps through the replay: they
+    // explain the buttons the player has found (and would keep the keys from them).
+    void REPLAY_CloseTips();
     // Both sides have their king and another piece on the board.
     bool BUILDMODE_CanSaveChallenge() const;
     // Saves the built position as "Puzzles/" + name + ".pzl"; false for a refused or taken name.
@@ -658,6 +661,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool showBestMove = false;
     ComputerPlayer* tutor = nullptr;
     bool tutorReady = false;
+    bool replayTipShown = false;  // a replay tip stands in the tip box
     ReplayPlayback* replay = nullptr;
     bool showGrid = false;
     std::array<platform::Node*, 2> grid{};  // coordinate labels, one set per side

@@ -314,7 +314,10 @@ void GameManager::TUTORIAL_OnRoundEnded() {
 
 void GameManager::TUTORIAL_NextTip(int value, int step, bool skip) {
     platform::PreferenceStore* store = Store();
-    auto close = [this] { Notify(&GameObserver::OnTip, -1, -1, false, false); };
+    auto close = [this] {
+        replayTipShown = false;
+        Notify(&GameObserver::OnTip, -1, -1, false, false);
+    };
     switch (Mode()) {
         case PRACTICE:
             if (skip && store != nullptr) store->SetInt(Preferences::KEY_TUTORIAL_PRACTICE, 1);
@@ -349,7 +352,14 @@ void GameManager::TUTORIAL_ShowTip(int spriteid, int messageid) {
     auto seen = [store](const char* key) { return store != nullptr && store->GetInt(key) > 0; };
     if (Mode() == PRACTICE && seen(Preferences::KEY_TUTORIAL_PRACTICE)) return;
     if (Mode() == REPLAY && seen(Preferences::KEY_TUTORIAL_REPLAY)) return;
+    replayTipShown = Mode() == REPLAY;
     Notify(&GameObserver::OnTip, spriteid, messageid, true, false);
+}
+
+void GameManager::REPLAY_CloseTips() {
+    if (!replayTipShown) return;
+    replayTipShown = false;
+    Notify(&GameObserver::OnTip, -1, -1, false, false);
 }
 
 bool GameManager::BUILDMODE_CanSaveChallenge() const {

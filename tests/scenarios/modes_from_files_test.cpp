@@ -381,6 +381,35 @@ TEST_F(ModesFromFiles, TheArrowKeysStepAReplayForwardAndBack) {
     EXPECT_EQ(replay.TEXT_Moves->label->text, "1 / 4");
 }
 
+// Playing or stepping the replay closes its tips (they explain those buttons): none stays over
+// the board after automatic play, keeping the arrow keys from the steps.
+TEST_F(ModesFromFiles, PlayingOrSteppingAReplayClosesItsTips) {
+    GameManager* g = &Start(VERSUS_PLAYER);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(PlayAnyMove()) << i;
+    ASSERT_TRUE(g->SaveReplay("closes"));
+    const std::pair<const char*, void (*)(Replay&)> actions[] = {
+        {"play", [](Replay& r) { r.SetAutoPlay(); }},
+        {"step", [](Replay& r) { r.MovePiece(false); }},
+    };
+    for (const auto& [name, act] : actions) {
+        g = &Start(REPLAY, "closes");
+        Replay& replay = *dynamic_cast<Replay*>(g->GetReplay());
+        UserInterface& ui = Hud();
+        ASSERT_TRUE(ui.TUTORIAL_Box->active) << name;
+        ui.TUTORIAL_Step(1);  // the tip about the play button
+        act(replay);
+        EXPECT_FALSE(ui.TUTORIAL_Box->active) << name;
+        EXPECT_FALSE(ui.menuActive) << name;
+        engine.Advance(10);
+        EXPECT_FALSE(ui.TUTORIAL_Box->active) << name << ": nothing opens it again";
+        const int at = replay.currentMove;
+        engine.keys.Press(platform::KeyCommand::StepBack);
+        engine.Advance(1.5);
+        EXPECT_EQ(replay.currentMove, at - 1) << name << ": the arrow keys step";
+    }
+}
+
 // The replay's tips open the first replay; "don't show this again" keeps them away after.
 TEST_F(ModesFromFiles, TheReplayTipsAreShownUntilTheyAreSkipped) {
     GameManager* g = &Start(VERSUS_PLAYER);
