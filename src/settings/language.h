@@ -297,9 +297,15 @@ class Language : public platform::Node::Attachment {
     // Online: the watchers of the game ({0} how many) and a premove kept ({0} its notation).
     static constexpr int WATCHERS = 375;
     static constexpr int PREMOVE = 376;
+    // How a day is written when the system names no date form (a strftime pattern).
+    static constexpr int DATE_FORMAT = 377;
+    // The short game clocks (bullet and blitz) and their move bonus.
+    static constexpr int CLOCK_1_MIN = 378;
+    static constexpr int CLOCK_3_MIN = 379;
+    static constexpr int BONUS_2_S = 380;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 377;
+    static constexpr int MESSAGE_COUNT = 381;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

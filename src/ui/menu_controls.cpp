@@ -106,7 +106,7 @@ SelectButton& SelectRow(Node* panel, const std::string& name, int msgid, float y
 }
 
 RadioButton& RadioRow(Node* panel, const std::string& name, int msgid, float y,
-                      const std::vector<int>& options) {
+                      const std::vector<int>& options, const std::vector<int>& slots) {
     Node* group = panel->AddChild(name);
     Text(group, msgid, "caption", {CX, y, 0}, {W, 34}, style::SMALL, style::MUTED, TextAlign::Left);
     Node* row = group->AddChild("options");
@@ -119,7 +119,8 @@ RadioButton& RadioRow(Node* panel, const std::string& name, int msgid, float y,
     const float width = W / static_cast<float>(options.size());
     for (size_t i = 0; i < options.size(); ++i) {
         Node* option = row->AddChild("option" + std::to_string(i));
-        option->localPosition = {-W / 2 + width * (i + 0.5f), 0, 0};
+        const float slot = static_cast<float>(i < slots.size() ? slots[i] : i);
+        option->localPosition = {-W / 2 + width * (slot + 0.5f), 0, 0};
         option->image.emplace();
         option->image->size = {width - 8, 44};
         option->pointer.emplace();
