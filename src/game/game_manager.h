@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ai/ai_host.h"
 #include "game/computer_player.h"
 #include "game/game_controller.h"
 #include "game/game_observer.h"
@@ -245,6 +246,12 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void ShowMenu(bool show) override;
     // The info line shows the text (a computer player's word).
     void ShowInfo(const std::string& text) { Notify(&GameObserver::OnInfo, text); }
+    // The tutor's hint: its text on the info line and its turn on the board (until the next
+    // turn, undo or restart).
+    void ShowHint(const Hint& hint) {
+        ShowInfo(hint.text);
+        Notify(&GameObserver::OnHint, hint.from, hint.to);
+    }
     // The tip box shows a message with the picture set `sprite` (a negative message closes it).
     void ShowTipBox(int sprite, int message, bool skip, bool canGoBack) {
         Notify(&GameObserver::OnTip, sprite, message, skip, canGoBack);

@@ -20,6 +20,7 @@
 #include "ui/captured_pieces.h"
 #include "ui/check_marker.h"
 #include "ui/game_dialogs.h"
+#include "ui/hint_arrow.h"
 #include "ui/hud_widgets.h"
 #include "ui/move_list.h"
 #include "ui/turn_status_view.h"
@@ -120,6 +121,9 @@ void BuildGameViews(GameSceneParts& parts, UserInterface& ui) {
     Node* check = parts.world->AddChild("CheckMarker");
     parts.checkMarker = &check->Attach<CheckMarker>();
     parts.checkMarker->Build(check);
+    Node* hint = parts.world->AddChild("HintArrow");
+    parts.hintArrow = &hint->Attach<HintArrow>();
+    parts.hintArrow->Build(hint);
 }
 
 void BuildMenu(Node* canvas, UserInterface& ui) {
@@ -335,8 +339,9 @@ GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
     return parts;
 }
 
-std::array<GameObserver*, 6> GameSceneParts::GameViews() const {
-    return {moveList, captured[0], captured[1], turnStatus[0], turnStatus[1], checkMarker};
+std::array<GameObserver*, 7> GameSceneParts::GameViews() const {
+    return {moveList,      captured[0], captured[1], turnStatus[0],
+            turnStatus[1], checkMarker, hintArrow};
 }
 
 void ConnectGameController(GameSceneParts& parts, GameController* controller,

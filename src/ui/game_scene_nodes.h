@@ -12,6 +12,7 @@ namespace stackmate {
 class AIBattle;
 class CapturedPieces;
 class CheckMarker;
+class HintArrow;
 class GameController;
 class GameObserver;
 class MoveList;
@@ -42,8 +43,9 @@ struct GameSceneParts {
     std::array<CapturedPieces*, 2> captured{};
     std::array<TurnStatusView*, 2> turnStatus{};
     CheckMarker* checkMarker = nullptr;
+    HintArrow* hintArrow = nullptr;  // the tutor's hint on the board
     // Those observers, for the controller to tell.
-    std::array<GameObserver*, 6> GameViews() const;
+    std::array<GameObserver*, 7> GameViews() const;
 };
 
 // Builds the nodes for a board of `tiles` squares (the coordinate labels are made for 9 and
