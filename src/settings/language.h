@@ -303,9 +303,11 @@ class Language : public platform::Node::Attachment {
     static constexpr int CLOCK_1_MIN = 378;
     static constexpr int CLOCK_3_MIN = 379;
     static constexpr int BONUS_2_S = 380;
+    // The board shows the position after a turn picked in the list ({0} its number).
+    static constexpr int VIEWING_PAST = 381;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 381;
+    static constexpr int MESSAGE_COUNT = 382;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -36,6 +36,13 @@ void MoveList::Build(Node* root, Vec2 size, const std::string& pictureSet) {
     background_->sortingOrder = kHudOrder - 1;
     background_->image.emplace();
     background_->image->tint = kListColor;
+    // A click on an entry picks it (the position after it is shown).
+    background_->pointer.emplace();
+    background_->pointer->onEvent = [this](const platform::PointerEvent& e) {
+        if (e.kind != platform::PointerEventKind::Click || !onEntryClicked) return;
+        const platform::Vec3 local = root_->WorldToLocal(e.world);
+        if (const std::optional<size_t> entry = EntryAt({local.x, local.y})) onEntryClicked(*entry);
+    };
     bar_ = root->AddChild("bar");
     bar_->sortingOrder = kHudOrder;
     bar_->image.emplace();
@@ -52,12 +59,16 @@ void MoveList::Resize(Vec2 size) {
     if (root_ == nullptr) return;
     size_ = size;
     background_->image->size = size;
+    background_->pointer->size = size;
     const float textWidth = std::max(1.0f, size.x - BUTTON_WIDTH - 3 * kMargin);
     columns_ = std::max(1, static_cast<int>(textWidth / MIN_COLUMN_WIDTH));
     rows_ = std::max(1, static_cast<int>((size.y - kMargin) / ROW_HEIGHT));
     const float columnWidth = textWidth / static_cast<float>(columns_);
     const float top = size.y / 2 - kMargin / 2 - ROW_HEIGHT / 2;
     const float left = -size.x / 2 + kMargin;
+    columnWidth_ = columnWidth;
+    top_ = top;
+    left_ = left;
     const size_t count = static_cast<size_t>(rows_ * columns_);
     while (cells_.size() < count) {
         Node* cell = root_->AddChild("cell" + std::to_string(cells_.size()));
@@ -102,9 +113,7 @@ void MoveList::OnTurns(const std::vector<PlayerTurns>& turns) {
     size_t same = 0;
     while (same < sources_.size() && same < turns.size()) {
         const PlayerTurns& t = turns[same];
-        if (!(sources_[same] ==
-              Source{t.type, t.piece, t.originalPos, t.destinationPos, t.otherPiece}))
-            break;
+        if (!(sources_[same] == SourceOf(t))) break;
         ++same;
     }
     current_ = turns.size();
@@ -113,8 +122,8 @@ void MoveList::OnTurns(const std::vector<PlayerTurns>& turns) {
         entries_.resize(same);
         for (size_t i = same; i < turns.size(); ++i) {
             const PlayerTurns& t = turns[i];
-            sources_.push_back({t.type, t.piece, t.originalPos, t.destinationPos, t.otherPiece});
-            entries_.push_back(std::to_string(i + 1) + ". " + Move2String(t));
+            sources_.push_back(SourceOf(t));
+            entries_.push_back(TurnNumber(turns, i) + " " + ListNotation(t));
         }
     }
     ScrollToCurrent();
@@ -163,7 +172,24 @@ void MoveList::SetNotes(std::vector<std::string> notes) {
 
 bool MoveList::CellHighlighted(int row, int column) const {
     const size_t entry = static_cast<size_t>((firstRow_ + row) * columns_ + column);
+    if (viewed_) return entry == *viewed_;
     return current_ > 0 && entry == current_ - 1;
+}
+
+void MoveList::ShowViewed(std::optional<size_t> entry) {
+    viewed_ = entry;
+    Show();
+}
+
+std::optional<size_t> MoveList::EntryAt(platform::Vec2 local) const {
+    const float rowFromTop = (top_ + ROW_HEIGHT / 2 - local.y) / ROW_HEIGHT;
+    const float column = (local.x - left_) / columnWidth_;
+    if (rowFromTop < 0 || column < 0) return std::nullopt;
+    const int row = static_cast<int>(rowFromTop), col = static_cast<int>(column);
+    if (row >= rows_ || col >= columns_) return std::nullopt;
+    const size_t entry = static_cast<size_t>((firstRow_ + row) * columns_ + col);
+    if (entry >= entries_.size()) return std::nullopt;
+    return entry;
 }
 
 void MoveList::Show() {

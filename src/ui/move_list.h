@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,19 +44,28 @@ class MoveList : public platform::Node::Attachment, public GameObserver {
     // stepping back and forth); another turn in their place replaces them.
     bool keepUndoneTurns = false;
 
+    // An entry clicked (its index in Entries()); the list marks the entry ShowViewed names.
+    std::function<void(size_t entry)> onEntryClicked;
+    // The entry whose position the board shows in place of the live one (none: the live).
+    void ShowViewed(std::optional<size_t> entry);
+    std::optional<size_t> Viewed() const { return viewed_; }
+    // The entry under a point of the list's own space, if any.
+    std::optional<size_t> EntryAt(platform::Vec2 local) const;
+
     // Scrolls by rows (negative: towards the first turn), kept within the list.
     void Scroll(int rows);
     void ScrollPage(int pages) { Scroll(pages * rows_); }
 
-    // "12. <sprite=7> B3/2-B4/1" for each turn, oldest first (the kept undone ones included).
+    // "12. <sprite=7> B3/2-B4/1+" for each turn, oldest first (the kept undone ones included);
+    // the placements are numbered apart, "(3) <sprite=7> *B2/1".
     const std::vector<std::string>& Entries() const { return entries_; }
     // How many of the entries are the game's history (the rest were taken back).
     size_t Current() const { return current_; }
     int FirstRow() const { return firstRow_; }
     int Rows() const { return rows_; }
     int Columns() const { return columns_; }
-    // The cell's text and whether it is highlighted as the current turn (row and column of
-    // the visible grid).
+    // The cell's text and whether it is highlighted as the current turn, or as the one whose
+    // position is viewed (row and column of the visible grid).
     std::string CellText(int row, int column) const;
     bool CellHighlighted(int row, int column) const;
 
@@ -65,8 +76,14 @@ class MoveList : public platform::Node::Attachment, public GameObserver {
         const Piece* piece;
         Vec3i from, to;
         const Piece* taken;
+        const Piece* promoted;
+        bool placement, check;
         bool operator==(const Source&) const = default;
     };
+    static Source SourceOf(const PlayerTurns& t) {
+        return {t.type,       t.piece,    t.originalPos, t.destinationPos,
+                t.otherPiece, t.promoted, t.placement,   t.check};
+    }
     int TotalRows() const;
     int LastFirstRow() const;
     void ScrollToCurrent();
@@ -88,6 +105,8 @@ class MoveList : public platform::Node::Attachment, public GameObserver {
     int columns_ = 1;
     int firstRow_ = 0;
     size_t current_ = 0;
+    std::optional<size_t> viewed_;
+    float columnWidth_ = 1, top_ = 0, left_ = 0;
 };
 
 }  // namespace stackmate

@@ -114,6 +114,8 @@ void WalkGameScene(Scene& scene, const CheckState& check) {
             info("refusal " + std::string(RefusalName(refusal.reason)) + " " + std::to_string(c),
                  RefusalText(refusal, *LastPiece(), Vec3i{8, 8, 2}));
         }
+    info("viewing a past turn",
+         Format(Language::Message(Language::VIEWING_PAST), {std::string("(52)")}));
     info("premove", Format(Language::Message(Language::PREMOVE),
                            {TurnNotation(MOVE, 27, {8, 8, 2}, {7, 8, 2}, 0)}));
     hud.ShowWatchers(99);

@@ -67,6 +67,31 @@ TEST_F(MoveListTest, FillsItsRectangleWithRowsAndColumnsAndScrollsWithinTheList)
     EXPECT_FALSE(list.CellHighlighted(0, 0));
 }
 
+// Placements are numbered apart, the free turns from 1; a check and a promotion are marked.
+TEST_F(MoveListTest, NumbersTheFreeTurnsFromOneAndMarksChecksAndPromotions) {
+    Piece enemy, promoted;
+    enemy.type = PAWN;
+    enemy.owner = 1;
+    promoted.type = PROMOTED_PAWN;
+    std::vector<PlayerTurns> turns;
+    for (int i = 0; i < 2; ++i) {
+        turns.emplace_back(NEW_PIECE, &pawn, Vec3i{0, i, 0}, Vec3i{}, nullptr, nullptr);
+        turns.back().placement = true;
+    }
+    turns.emplace_back(MOVE, &pawn, Vec3i{0, 0, 0}, Vec3i{1, 0, 0}, nullptr, nullptr);
+    turns.back().check = true;
+    turns.emplace_back(CAPTURE, &pawn, Vec3i{7, 1, 0}, Vec3i{8, 1, 0}, &enemy, &promoted);
+    turns.emplace_back(NEW_PIECE, &pawn, Vec3i{4, 4, 0}, Vec3i{}, nullptr, nullptr);
+    list.Build(&root, {300, 404}, "piece/1");
+    list.OnTurns(turns);
+    const std::vector<std::string> expected = {
+        "(1) <sprite=1> *A1/1",     "(2) <sprite=1> *B1/1",
+        "1. <sprite=1> A1/1-A2/1+", "2. <sprite=1> B8/1-B9/1 x<sprite=15>=<sprite=13>",
+        "3. <sprite=1> *E5/1",
+    };
+    EXPECT_EQ(list.Entries(), expected);
+}
+
 TEST_F(MoveListTest, AReplayKeepsTheTurnsSteppedBackOverUntilAnotherTurnTakesTheirPlace) {
     list.keepUndoneTurns = true;
     list.Build(&root, {532, 44}, "piece/1");  // two rows of two
