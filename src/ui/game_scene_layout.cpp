@@ -99,9 +99,17 @@ void GameSceneLayout::PlaceSides() {
         const Rect& area = canvas->Find("PUZZLE_Panel") != nullptr ? l.moveList : l.moveListAlone;
         // The phone layout gives a puzzle's line the list's row.
         list->active = !Empty(area);
-        list->localPosition = Centre(area);
         const platform::Vec2 size = inArea(list, area);
-        if (MoveList* moves = list->Get<MoveList>()) moves->Resize(size);
+        if (MoveList* moves = list->Get<MoveList>()) {
+            // The phone layout's row shows a few turns: the list opens wide over the board.
+            const bool row = l.shape == LayoutShape::Portrait;
+            const Rect& board = l.board;
+            moves->SetWideArea(Centre(board),
+                               row ? platform::Vec2{board.width, board.height} : platform::Vec2{});
+            moves->Place(Centre(area), size);
+        } else {
+            list->localPosition = Centre(area);
+        }
     }
     Views::SidePart captures, signs;
     for (int side = 0; side < 2; ++side) {

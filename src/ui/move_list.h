@@ -17,8 +17,9 @@ namespace stackmate {
 // and Page Down a page (and the two small buttons at its right edge do the same for a pointer).
 class MoveList : public platform::Node::Attachment, public GameObserver {
   public:
-    static constexpr float FONT_SIZE = 15;
-    static constexpr float ROW_HEIGHT = 20;
+    // The pieces of the notation are drawn at the font's size.
+    static constexpr float FONT_SIZE = 18;
+    static constexpr float ROW_HEIGHT = 24;
     static constexpr float MIN_COLUMN_WIDTH = 230;
     static constexpr float BUTTON_WIDTH = 22;
 
@@ -32,6 +33,15 @@ class MoveList : public platform::Node::Attachment, public GameObserver {
     void Build(platform::Node* root, platform::Vec2 size, const std::string& pictureSet);
     // Lays the list out again for a new rectangle (the turns and the scroll are kept).
     void Resize(platform::Vec2 size);
+    // Puts the list at `centre` (its parent's space) in a rectangle of `size`; while it is
+    // opened wide it stays there until closed.
+    void Place(platform::Vec3 centre, platform::Vec2 size);
+    // Where the list opens wide (the phone layout's row shows only a few turns): a button at
+    // its left edge opens it over that rectangle and closes it again; an empty size offers no
+    // button.
+    void SetWideArea(platform::Vec3 centre, platform::Vec2 size);
+    void ToggleWide();
+    bool IsWide() const { return wide_; }
 
     void OnTurns(const std::vector<PlayerTurns>& turns) override;
 
@@ -95,6 +105,7 @@ class MoveList : public platform::Node::Attachment, public GameObserver {
     platform::Node* bar_ = nullptr;
     platform::Node* up_ = nullptr;
     platform::Node* down_ = nullptr;
+    platform::Node* widen_ = nullptr;
     std::vector<platform::Node*> cells_;
     std::string pictureSet_;
     platform::Vec2 size_;
@@ -106,6 +117,9 @@ class MoveList : public platform::Node::Attachment, public GameObserver {
     int firstRow_ = 0;
     size_t current_ = 0;
     std::optional<size_t> viewed_;
+    bool wide_ = false;
+    platform::Vec3 placedCentre_{}, wideCentre_{};
+    platform::Vec2 placedSize_{}, wideSize_{};
     float columnWidth_ = 1, top_ = 0, left_ = 0;
 };
 
