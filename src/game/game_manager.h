@@ -408,6 +408,14 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool BUILDMODE_CanSaveChallenge() const;
     // Saves the built position as "Puzzles/" + name + ".pzl"; false for a refused or taken name.
     bool BUILDMODE_SaveChallenge(const std::string& name);
+    // Whether the saved puzzle keeps what is left in the two reserves (else they are empty):
+    // the builder sets a reserve by placing the pieces that are not to stay in it.
+    void BUILDMODE_ToggleReserves() { buildKeepsReserves = !buildKeepsReserves; }
+    bool BUILDMODE_KeepsReserves() const { return buildKeepsReserves; }
+    // Why the built position would end as soon as it starts (White, to move, is mated or has
+    // no turn, or the material is bare), as the message the save dialog shows; "" when it
+    // can be played.
+    std::string BUILDMODE_EndWarning() const;
     bool WritePuzzleFile(const std::string& file);
     // The built position as a free-game puzzle text.
     std::string PuzzleText() const;
@@ -669,6 +677,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     ComputerPlayer* tutor = nullptr;
     bool tutorReady = false;
     bool replayTipShown = false;  // a replay tip stands in the tip box
+    bool buildKeepsReserves = false;
+    // How many of a kind the built puzzle keeps in a side's reserve.
+    int BuiltReserve(int side, int type) const;
     ReplayPlayback* replay = nullptr;
     bool showGrid = false;
     std::array<platform::Node*, 2> grid{};  // coordinate labels, one set per side

@@ -5,12 +5,14 @@
 
 #include "game/data_file_name.h"
 #include "game/game_manager.h"
+#include "game/live_legal.h"
 #include "game/puzzle.h"
 #include "game/puzzle_file.h"
 #include "game/text_lines.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "rules/authored_data.h"
+#include "rules/draw_rules.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
@@ -395,13 +397,50 @@ std::string GameManager::PuzzleText() const {
                      std::to_string(at->z);
             ++count;
         }
-    std::string noReserve;
-    for (int type = PAWN; type <= GENERAL; ++type)
-        noReserve += "0 ";
+    // Each side's reserve line: what is left in it when the build keeps the reserves.
+    std::string reserves;
+    for (int side = 0; side < 2; ++side) {
+        for (int type = PAWN; type <= GENERAL; ++type)
+            reserves += std::to_string(BuiltReserve(side, type)) + " ";
+        reserves += "\n";
+    }
+    reserves.pop_back();
     // The person plays side 0 in a free game; the format follows the rules of the build.
     std::string head = std::to_string(count) + " 0 " + std::to_string(PuzzleFile::FREE_GAME);
     if (Format() != 0) head += " " + std::to_string(Format());
-    return head + "\n" + noReserve + "\n" + noReserve + lines;
+    return head + "\n" + reserves + lines;
+}
+
+int GameManager::BuiltReserve(int side, int type) const {
+    if (!buildKeepsReserves) return 0;
+    return static_cast<int>(state_.unassignedPieces[side].unassigned[type].size());
+}
+
+std::string GameManager::BUILDMODE_EndWarning() const {
+    if (!BUILDMODE_CanSaveChallenge()) return "";
+    std::array<int, 2> material{};
+    LiveLegalPosition position;
+    position.patterns = pieceType;
+    position.formatType = Format();
+    position.side = 0;
+    for (int tier = 0; tier < 3; ++tier)
+        for (const Piece* piece : state_.pieces)
+            if (const std::optional<Vec3i> at = state_.live.Find(piece); at && at->z == tier) {
+                position.pieces.push_back({piece->type, piece->owner, at->x, at->y, at->z});
+                ++material[piece->owner];
+            }
+    for (int side = 0; side < 2; ++side)
+        for (int type = PAWN; type <= GENERAL; ++type) {
+            position.reserve[side][type] = BuiltReserve(side, type);
+            material[side] += position.reserve[side][type];
+        }
+    if (material[0] <= BARE_MATERIAL_PIECES && material[1] <= BARE_MATERIAL_PIECES)
+        return Language::Message(Language::BUILD_ENDS_BARE);
+    // The last two lines are "check N" and "total N": no turn at all ends the game.
+    const std::vector<std::string> lines = LiveLegalTurnLines(position);
+    if (lines.size() > 2) return "";
+    const bool check = lines.front() != "check 0";
+    return Language::Message(check ? Language::BUILD_ENDS_MATE : Language::BUILD_ENDS_NO_TURN);
 }
 
 bool GameManager::WritePuzzleFile(const std::string& file) {

@@ -143,8 +143,10 @@ void UserInterface::SaveReplay() {
 
 void UserInterface::SaveChallenge() {
     if (operations.saveChallenge && operations.canSaveChallenge && operations.canSaveChallenge()) {
+        const std::string warning =
+            operations.challengeWarning ? operations.challengeWarning() : std::string();
         ShowDialog(DIALOG_SAVE_CHALLENGE, nullptr, Language::Message(Language::SAVE_CHALLENGE),
-                   Language::Message(Language::NAME_CHALLENGE), "", "");
+                   warning.empty() ? Language::Message(Language::NAME_CHALLENGE) : warning, "", "");
         return;
     }
     Show(coll, true);

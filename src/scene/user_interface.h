@@ -121,6 +121,9 @@ class UserInterface : public platform::Node::Attachment, public GameObserver {
         std::function<bool(const std::string& name)> saveReplay;
         std::function<bool()> canSaveChallenge;
         std::function<bool(const std::string& name)> saveChallenge;
+        // Why the built position would end at once ("" when it can be played): the save
+        // dialog says so in place of its line.
+        std::function<std::string()> challengeWarning;
         // Why the last save could not be written ("" when it was refused for its name).
         std::function<std::string()> lastWriteError;
         std::function<void()> cancelOnline;

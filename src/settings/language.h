@@ -305,9 +305,16 @@ class Language : public platform::Node::Attachment {
     static constexpr int BONUS_2_S = 380;
     // The board shows the position after a turn picked in the list ({0} its number).
     static constexpr int VIEWING_PAST = 381;
+    // Build mode: the save dialog's warning for a position that ends as soon as it starts, and
+    // the switch of the reserves the puzzle keeps.
+    static constexpr int BUILD_ENDS_MATE = 382;
+    static constexpr int BUILD_ENDS_NO_TURN = 383;
+    static constexpr int BUILD_ENDS_BARE = 384;
+    static constexpr int BUILD_RESERVES_KEPT = 385;
+    static constexpr int BUILD_RESERVES_NONE = 386;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 382;
+    static constexpr int MESSAGE_COUNT = 387;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -85,6 +85,7 @@ void ConnectGameDialogs(UserInterface& ui, GameManager& game) {
     ui.operations.saveChallenge = [g](const std::string& name) {
         return g->BUILDMODE_SaveChallenge(name);
     };
+    ui.operations.challengeWarning = [g] { return g->BUILDMODE_EndWarning(); };
     ui.operations.lastWriteError = [g] { return g->LastWriteError(); };
 }
 

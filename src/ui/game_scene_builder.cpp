@@ -122,7 +122,7 @@ GameManager* BuildGameScene(platform::Scene& scene,
                         "MENU_PuzzleEnded/BUTTON_Resume", "BUTTON_Menu"});
     // With the menu closed, the back key cancels a kept move (a premove) before it opens it.
     shortcuts.backAction = [&game] { return game.CancelKeptMove(); };
-    game.SetBuildTools(BuildSaveButtons(parts.canvas, *ui));
+    game.SetBuildTools(BuildSaveButtons(parts.canvas, *ui, game));
     GameSceneLayout& layout = parts.canvas->Attach<GameSceneLayout>();
     layout.canvas = parts.canvas;
     layout.ui = ui;

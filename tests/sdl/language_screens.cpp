@@ -137,6 +137,9 @@ void WalkGameScene(Scene& scene, const CheckState& check) {
         {Language::SAVE_FORMATION, Language::NAME_FORMATION2},
         {Language::SAVE_FORMATION, Language::ERROR_NO_NAME},
         {Language::SAVE_FORMATION, Language::ERROR_NAME_EXISTS},
+        {Language::SAVE_CHALLENGE, Language::BUILD_ENDS_MATE},
+        {Language::SAVE_CHALLENGE, Language::BUILD_ENDS_NO_TURN},
+        {Language::SAVE_CHALLENGE, Language::BUILD_ENDS_BARE},
     };
     for (auto [title, line] : nameDialogs) {
         hud.ShowDialog(UserInterface::DIALOG_SAVE_REPLAY, hud.MENU_GameEnded,
