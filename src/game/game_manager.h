@@ -416,6 +416,11 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // no turn, or the material is bare), as the message the save dialog shows; "" when it
     // can be played.
     std::string BUILDMODE_EndWarning() const;
+    // A puzzle built here and played as a free game records its solution: the turns played
+    // from its position (the person's and the computer's answers, ending with the person's)
+    // become a case of the file, which is a scripted puzzle from then on.
+    bool PUZZLE_CanRecordSolution() const;
+    bool PUZZLE_RecordSolution();
     bool WritePuzzleFile(const std::string& file);
     // The built position as a free-game puzzle text.
     std::string PuzzleText() const;

@@ -6,6 +6,7 @@
 #include "game/data_file_name.h"
 #include "game/game_manager.h"
 #include "game/live_legal.h"
+#include "game/position_file.h"
 #include "game/puzzle.h"
 #include "game/puzzle_file.h"
 #include "game/text_lines.h"
@@ -13,6 +14,7 @@
 #include "platform/log.h"
 #include "rules/authored_data.h"
 #include "rules/draw_rules.h"
+#include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
@@ -441,6 +443,58 @@ std::string GameManager::BUILDMODE_EndWarning() const {
     if (lines.size() > 2) return "";
     const bool check = lines.front() != "check 0";
     return Language::Message(check ? Language::BUILD_ENDS_MATE : Language::BUILD_ENDS_NO_TURN);
+}
+
+bool GameManager::PUZZLE_CanRecordSolution() const {
+    const Puzzle* script = Script();
+    return Mode() == PUZZLE && script != nullptr && script->custom && script->freeMoves &&
+           !script->analysis && script->sourcePath.empty() && !state_.playerTurns.empty();
+}
+
+bool GameManager::PUZZLE_RecordSolution() {
+    lastWriteError_.clear();
+    const GameChoices* settings = Settings();
+    if (!PUZZLE_CanRecordSolution() || settings == nullptr) return false;
+    const std::optional<std::string> file =
+        DataFileName(PUZZLE_FOLDER, settings->formationFile, PUZZLE_EXTENSION);
+    const std::optional<std::string> text =
+        file ? platform::Engine::Get().data->Read(*file) : std::nullopt;
+    PuzzleFile puzzle;
+    std::string error;
+    if (!text || !ParsePuzzleFile(*text, *file, puzzle, error)) {
+        lastWriteError_ = text ? error : "the puzzle file cannot be read";
+        return false;
+    }
+    // The case ends with a turn of the person's (the side that moves first).
+    size_t entries = state_.playerTurns.size();
+    if (entries % 2 == 0) --entries;
+    puzzle.position.mode = -1;  // scripted from now on
+    std::string out = FormatPositionFile(puzzle.position);
+    for (const PuzzleTip& tip : puzzle.tips)
+        out += stackmate::Format("0 {0} {1} {2}\n", {static_cast<long long>(tip.moveid),
+                                                     static_cast<long long>(tip.picture),
+                                                     static_cast<long long>(tip.text)});
+    out += std::to_string((entries + 1) / 2) + "\n";
+    for (size_t i = 0; i < entries; ++i) {
+        const PlayerTurns& t = state_.playerTurns[i];
+        if (t.type == NEW_PIECE)
+            out += stackmate::Format("0 {0} {1} {2}\n", {static_cast<long long>(t.piece->type),
+                                                         static_cast<long long>(t.originalPos.x),
+                                                         static_cast<long long>(t.originalPos.y)});
+        else
+            out += stackmate::Format(
+                "1 {0} {1} {2} {3}\n",
+                {static_cast<long long>(t.originalPos.x), static_cast<long long>(t.originalPos.y),
+                 static_cast<long long>(t.destinationPos.x),
+                 static_cast<long long>(t.destinationPos.y)});
+    }
+    // What is written must read back as a scripted puzzle before it replaces the free one.
+    PuzzleFile check;
+    if (!ParsePuzzleFile(out, *file, check, error) || check.IsFreeGame() || check.cases.empty()) {
+        lastWriteError_ = error;
+        return false;
+    }
+    return WriteDataFile(*file, out);
 }
 
 bool GameManager::WritePuzzleFile(const std::string& file) {

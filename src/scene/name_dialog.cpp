@@ -154,6 +154,15 @@ void UserInterface::SaveChallenge() {
                       operations.saveChallenge ? Language::ERROR_STATE_SPAWN : Language::NOT_BUILT);
 }
 
+void UserInterface::SaveSolution() {
+    if (!operations.recordSolution) return;
+    const bool saved = operations.recordSolution();
+    const std::string why = operations.lastWriteError ? operations.lastWriteError() : "";
+    ShowInteraction(saved ? Language::Message(Language::SAVED)
+                          : Format(Language::Message(Language::SAVE_FAILED), {why}));
+    if (saved && BUTTON_SaveSolution != nullptr) BUTTON_SaveSolution->active = false;
+}
+
 void UserInterface::OnResponse(bool response) {
     if (currentDialogid == DIALOG_INVALID) return;
     if (currentDialogid == DIALOG_SAVE_CHALLENGE) Show(coll, false);

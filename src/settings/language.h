@@ -312,9 +312,11 @@ class Language : public platform::Node::Attachment {
     static constexpr int BUILD_ENDS_BARE = 384;
     static constexpr int BUILD_RESERVES_KEPT = 385;
     static constexpr int BUILD_RESERVES_NONE = 386;
+    // A built puzzle played as a free game: its turns become the solution.
+    static constexpr int SAVE_SOLUTION = 387;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 387;
+    static constexpr int MESSAGE_COUNT = 388;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

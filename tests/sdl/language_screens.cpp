@@ -163,6 +163,12 @@ void WalkGameScene(Scene& scene, const CheckState& check) {
     hud.ShowMenu(Language::Message(Language::CONCEDE1), Language::Message(Language::CONCEDE2),
                  true);
     check("conceded for a rematch");
+    // A built puzzle's end menu offers its turns as the solution in the formations' place.
+    if (hud.BUTTON_SaveSolution != nullptr) {
+        hud.BUTTON_SaveSolution->active = true;
+        check("save the solution");
+        hud.BUTTON_SaveSolution->active = false;
+    }
 }
 
 // The tips of the tutorial and of every puzzle file, each in the tip box (with its picture set
