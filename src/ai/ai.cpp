@@ -74,10 +74,9 @@ bool AI::IsMovePending() const {
            platform::Engine::Get().timers.IsPending(this, DELAYED_MOVE_TIMER);
 }
 
-std::string AI::TipFor(const PlannedMove& move) const {
-    const int landing = TipLandingTier(host_->GetStack(move.position), *move.piece, move.moveType);
-    return TipText(*move.piece, move.moveType, host_->SquareOf(move.piece),
-                   host_->TierOf(move.piece), move.position, landing);
+Hint AI::TipFor(const PlannedMove& move) const {
+    return HintFor(move, host_->SquareOf(move.piece), host_->TierOf(move.piece),
+                   host_->GetStack(move.position));
 }
 
 void AI::LogTiming(int level, int candidates) const {

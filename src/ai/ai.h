@@ -97,7 +97,7 @@ class AI : public ComputerPlayer {
     // piece of its type from `side`'s reserve. False when that reserve piece is gone.
     bool ScheduleMove(PlannedMove move, int side, double delay = MOVE_DELAY);
     // The tutor's text for a candidate, the start square being the piece's current square.
-    std::string TipFor(const PlannedMove& move) const;
+    Hint TipFor(const PlannedMove& move) const;
     // Writes the diagnostic timing line.
     void LogTiming(int level, int candidates) const;
 

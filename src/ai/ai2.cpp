@@ -21,8 +21,8 @@ bool SameMove(const PlayerTurns& a, const PlayerTurns& b) {
 }  // namespace
 
 void AI2::ShowTip(const PlannedMove& move) {
-    const int landing = TipLandingTier(host_->GetStack(move.position), *move.piece, move.moveType);
-    host_->ShowMessage(move.ToTipString(landing, host_->TierOf(move.piece)));
+    host_->ShowHint(
+        HintFor(move, move.origin, host_->TierOf(move.piece), host_->GetStack(move.position)));
 }
 
 bool AI2::MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) {

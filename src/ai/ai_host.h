@@ -11,6 +11,14 @@ namespace stackmate {
 class BoardView;
 struct PlayerTurns;
 
+// The tutor's hint: its text for the info line and the turn it names, drawn on the board (a
+// drop has no `from`: -1, -1).
+struct Hint {
+    std::string text;
+    Vec2i from{-1, -1};
+    Vec2i to{-1, -1};
+};
+
 // What a computer player asks of the game it plays in: the live-table queries of the first
 // generation, the game's board view and recent turns for the search, and the operations that
 // carry out a move or show a tip. The game controller implements it; the names are its own.
@@ -52,8 +60,8 @@ class AIHost {
     virtual const BoardView& GetBoard() const = 0;
     virtual std::vector<PlayerTurns> GetLastMoves() const = 0;
 
-    // The one-line info text of the game display.
-    virtual void ShowMessage(const std::string& text) = 0;
+    // The tutor's hint: its text on the info line and its turn on the board.
+    virtual void ShowHint(const Hint& hint) = 0;
 };
 
 }  // namespace stackmate

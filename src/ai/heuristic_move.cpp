@@ -21,7 +21,7 @@ bool AI::MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) {
     }
     if (!ChooseFreeMove(level)) return false;
     if (tutor) {
-        host_->ShowMessage(TipFor(*plannedMove));
+        host_->ShowHint(TipFor(*plannedMove));
         return true;
     }
     return ScheduleMove(*plannedMove, player);

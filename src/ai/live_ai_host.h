@@ -74,8 +74,8 @@ class LiveAIHost : public AIHost {
     std::vector<PlayerTurns> GetLastMoves() const override {
         return callbacks_.lastMoves ? callbacks_.lastMoves() : std::vector<PlayerTurns>{};
     }
-    void ShowMessage(const std::string& text) override {
-        if (callbacks_.showMessage) callbacks_.showMessage(text);
+    void ShowHint(const Hint& hint) override {
+        if (callbacks_.showMessage) callbacks_.showMessage(hint.text);
     }
 
   private:

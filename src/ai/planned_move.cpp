@@ -3,6 +3,7 @@
 #include "rules/turn_lines.h"
 #include "settings/format.h"
 #include "settings/language.h"
+#include "settings/turn_notation.h"
 
 namespace stackmate {
 namespace {
@@ -18,22 +19,37 @@ int TipLandingTier(const std::vector<Piece*>& target, const Piece& piece, int mo
 }
 
 std::string TipText(const Piece& piece, int moveType, Vec2i from, int fromTier, Vec2i to,
-                    int landingTier) {
+                    int landingTier, long long capturedPicture) {
     const long long picture = piece.PictureIndex();
     if (moveType == PlannedMove::RESERVE) {
         return Format(Language::Message(Language::TUTOR1),
                       {picture, static_cast<long long>(to.x + 1), ColumnLetter(to.y),
                        static_cast<long long>(landingTier + 1)});
     }
+    // The capture's mark as the move log writes it.
+    const std::string capture =
+        capturedPicture >= 0
+            ? Format(Language::Message(MESSAGE_CAPTURE_NOTATION), {capturedPicture})
+            : std::string();
     return Format(Language::Message(Language::TUTOR2),
                   {picture, static_cast<long long>(from.x + 1), ColumnLetter(from.y),
                    static_cast<long long>(fromTier + 1), static_cast<long long>(to.x + 1),
-                   ColumnLetter(to.y), static_cast<long long>(landingTier + 1)});
+                   ColumnLetter(to.y), static_cast<long long>(landingTier + 1), capture});
 }
 
-std::string PlannedMove::ToTipString(int landingTier, int pieceTier) const {
-    if (piece == nullptr) return "";
-    return TipText(*piece, moveType, origin, pieceTier, position, landingTier);
+Hint HintFor(const PlannedMove& move, Vec2i from, int fromTier, const std::vector<Piece*>& target) {
+    if (move.piece == nullptr) return {};
+    const Piece& piece = *move.piece;
+    const bool drop = move.moveType == PlannedMove::RESERVE;
+    const Piece* top = target.empty() ? nullptr : target.back();
+    const bool takes = !drop && top != nullptr && top->owner != piece.owner;
+    Hint hint;
+    hint.text =
+        TipText(piece, move.moveType, from, fromTier, move.position,
+                TipLandingTier(target, piece, move.moveType), takes ? top->PictureIndex() : -1);
+    hint.from = drop ? Vec2i{-1, -1} : from;
+    hint.to = move.position;
+    return hint;
 }
 
 }  // namespace stackmate

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai_host.h"
 #include "rules/piece.h"
 #include "rules/vec.h"
 
@@ -36,16 +37,17 @@ struct PlannedMove {
     PlannedMove() = default;
     PlannedMove(Piece* _piece, Vec2i _origin, Vec2i _pos, int _score)
         : piece(_piece), position(_pos), origin(_origin), score(_score) {}
-
-    // The tutor's text. `landingTier` is the tier the piece ends on (TipLandingTier),
-    // `pieceTier` the tier the moving piece stands on.
-    std::string ToTipString(int landingTier, int pieceTier) const;
 };
 
-// The tip text for a candidate, shared by the record and the first generation's inline tip,
-// in the notation of the move log.
+// The tip text for a candidate in the notation of the move log; a capture names the piece of
+// picture `capturedPicture` it takes (-1: nothing is taken).
 std::string TipText(const Piece& piece, int moveType, Vec2i from, int fromTier, Vec2i to,
-                    int landingTier);
+                    int landingTier, long long capturedPicture = -1);
+
+// The tutor's hint for `move`, its piece standing on `from` at `fromTier` and `target` the
+// tower on its destination (from the ground up): where it lands and what it takes, and the
+// squares of the turn.
+Hint HintFor(const PlannedMove& move, Vec2i from, int fromTier, const std::vector<Piece*>& target);
 
 // The tier a tip's piece ends on over `target` (the tower on its destination, from the ground
 // up): a drop and a stack land on top, a capture takes the enemy top's tier.

@@ -61,8 +61,8 @@ const BoardView& GameManagerAIHost::GetBoard() const {
 std::vector<PlayerTurns> GameManagerAIHost::GetLastMoves() const {
     return game_.GetLastMoves();
 }
-void GameManagerAIHost::ShowMessage(const std::string& text) {
-    game_.ShowInfo(text);
+void GameManagerAIHost::ShowHint(const Hint& hint) {
+    game_.ShowHint(hint);
 }
 
 }  // namespace stackmate

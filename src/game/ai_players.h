@@ -30,7 +30,7 @@ class GameManagerAIHost : public AIHost {
     bool MovePiece(Piece* piece, Vec2i pos, bool skipAnim) override;
     const BoardView& GetBoard() const override;
     std::vector<PlayerTurns> GetLastMoves() const override;
-    void ShowMessage(const std::string& text) override;
+    void ShowHint(const Hint& hint) override;
 
   private:
     GameManager& game_;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ai/ai_host.h"
 #include "game/computer_player.h"
 #include "game/game_controller.h"
 #include "game/game_observer.h"
@@ -245,6 +246,12 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void ShowMenu(bool show) override;
     // The info line shows the text (a computer player's word).
     void ShowInfo(const std::string& text) { Notify(&GameObserver::OnInfo, text); }
+    // The tutor's hint: its text on the info line and its turn on the board (until the next
+    // turn, undo or restart).
+    void ShowHint(const Hint& hint) {
+        ShowInfo(hint.text);
+        Notify(&GameObserver::OnHint, hint.from, hint.to);
+    }
     // The tip box shows a message with the picture set `sprite` (a negative message closes it).
     void ShowTipBox(int sprite, int message, bool skip, bool canGoBack) {
         Notify(&GameObserver::OnTip, sprite, message, skip, canGoBack);
@@ -394,10 +401,26 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void TUTORIAL_OnRoundEnded();
     void TUTORIAL_NextTip(int value, int step, bool skip);
     void TUTORIAL_ShowTip(int spriteid, int messageid);
+    // The replay's tips are closed once the player plays or steps through the replay: they
+    // explain the buttons the player has found (and would keep the keys from them).
+    void REPLAY_CloseTips();
     // Both sides have their king and another piece on the board.
     bool BUILDMODE_CanSaveChallenge() const;
     // Saves the built position as "Puzzles/" + name + ".pzl"; false for a refused or taken name.
     bool BUILDMODE_SaveChallenge(const std::string& name);
+    // Whether the saved puzzle keeps what is left in the two reserves (else they are empty):
+    // the builder sets a reserve by placing the pieces that are not to stay in it.
+    void BUILDMODE_ToggleReserves() { buildKeepsReserves = !buildKeepsReserves; }
+    bool BUILDMODE_KeepsReserves() const { return buildKeepsReserves; }
+    // Why the built position would end as soon as it starts (White, to move, is mated or has
+    // no turn, or the material is bare), as the message the save dialog shows; "" when it
+    // can be played.
+    std::string BUILDMODE_EndWarning() const;
+    // A puzzle built here and played as a free game records its solution: the turns played
+    // from its position (the person's and the computer's answers, ending with the person's)
+    // become a case of the file, which is a scripted puzzle from then on.
+    bool PUZZLE_CanRecordSolution() const;
+    bool PUZZLE_RecordSolution();
     bool WritePuzzleFile(const std::string& file);
     // The built position as a free-game puzzle text.
     std::string PuzzleText() const;
@@ -658,6 +681,10 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool showBestMove = false;
     ComputerPlayer* tutor = nullptr;
     bool tutorReady = false;
+    bool replayTipShown = false;  // a replay tip stands in the tip box
+    bool buildKeepsReserves = false;
+    // How many of a kind the built puzzle keeps in a side's reserve.
+    int BuiltReserve(int side, int type) const;
     ReplayPlayback* replay = nullptr;
     bool showGrid = false;
     std::array<platform::Node*, 2> grid{};  // coordinate labels, one set per side

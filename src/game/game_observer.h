@@ -41,6 +41,9 @@ class GameObserver {
     // The side to move and its check, after every turn, undo, restart and end.
     virtual void OnTurnStatus(const TurnStatus& status) { (void)status; }
     virtual void OnTutorButtons(bool enabled) { (void)enabled; }
+    // The tutor's hint names a turn from `from` (-1, -1 for a drop) to `to`; it stands until the
+    // history changes (OnTurns).
+    virtual void OnHint(Vec2i from, Vec2i to) { (void)from, (void)to; }
     // How many watch the online game (0: nobody, or not online).
     virtual void OnWatchers(int count) { (void)count; }
     // The side to move is in check (the info line says so when it is next shown).

@@ -159,6 +159,9 @@ void Puzzle::MakeMove(int player) {
     if (!game->MovePiece(piece, target, chained)) return;
     if (!reply) return;
     ++progress;
+    // The person's right move has been answered: its "Right move!" does not stay for the
+    // next one.
+    if (!badMove) SetBadMoveText("");
     if (MakeAutoMove(humanPlayer)) return;
     canMove = false;
     if (platform::Engine::HasCurrent())

@@ -5,12 +5,16 @@
 
 #include "game/data_file_name.h"
 #include "game/game_manager.h"
+#include "game/live_legal.h"
+#include "game/position_file.h"
 #include "game/puzzle.h"
 #include "game/puzzle_file.h"
 #include "game/text_lines.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "rules/authored_data.h"
+#include "rules/draw_rules.h"
+#include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
@@ -314,7 +318,10 @@ void GameManager::TUTORIAL_OnRoundEnded() {
 
 void GameManager::TUTORIAL_NextTip(int value, int step, bool skip) {
     platform::PreferenceStore* store = Store();
-    auto close = [this] { Notify(&GameObserver::OnTip, -1, -1, false, false); };
+    auto close = [this] {
+        replayTipShown = false;
+        Notify(&GameObserver::OnTip, -1, -1, false, false);
+    };
     switch (Mode()) {
         case PRACTICE:
             if (skip && store != nullptr) store->SetInt(Preferences::KEY_TUTORIAL_PRACTICE, 1);
@@ -349,7 +356,14 @@ void GameManager::TUTORIAL_ShowTip(int spriteid, int messageid) {
     auto seen = [store](const char* key) { return store != nullptr && store->GetInt(key) > 0; };
     if (Mode() == PRACTICE && seen(Preferences::KEY_TUTORIAL_PRACTICE)) return;
     if (Mode() == REPLAY && seen(Preferences::KEY_TUTORIAL_REPLAY)) return;
+    replayTipShown = Mode() == REPLAY;
     Notify(&GameObserver::OnTip, spriteid, messageid, true, false);
+}
+
+void GameManager::REPLAY_CloseTips() {
+    if (!replayTipShown) return;
+    replayTipShown = false;
+    Notify(&GameObserver::OnTip, -1, -1, false, false);
 }
 
 bool GameManager::BUILDMODE_CanSaveChallenge() const {
@@ -385,13 +399,102 @@ std::string GameManager::PuzzleText() const {
                      std::to_string(at->z);
             ++count;
         }
-    std::string noReserve;
-    for (int type = PAWN; type <= GENERAL; ++type)
-        noReserve += "0 ";
+    // Each side's reserve line: what is left in it when the build keeps the reserves.
+    std::string reserves;
+    for (int side = 0; side < 2; ++side) {
+        for (int type = PAWN; type <= GENERAL; ++type)
+            reserves += std::to_string(BuiltReserve(side, type)) + " ";
+        reserves += "\n";
+    }
+    reserves.pop_back();
     // The person plays side 0 in a free game; the format follows the rules of the build.
     std::string head = std::to_string(count) + " 0 " + std::to_string(PuzzleFile::FREE_GAME);
     if (Format() != 0) head += " " + std::to_string(Format());
-    return head + "\n" + noReserve + "\n" + noReserve + lines;
+    return head + "\n" + reserves + lines;
+}
+
+int GameManager::BuiltReserve(int side, int type) const {
+    if (!buildKeepsReserves) return 0;
+    return static_cast<int>(state_.unassignedPieces[side].unassigned[type].size());
+}
+
+std::string GameManager::BUILDMODE_EndWarning() const {
+    if (!BUILDMODE_CanSaveChallenge()) return "";
+    std::array<int, 2> material{};
+    LiveLegalPosition position;
+    position.patterns = pieceType;
+    position.formatType = Format();
+    position.side = 0;
+    for (int tier = 0; tier < 3; ++tier)
+        for (const Piece* piece : state_.pieces)
+            if (const std::optional<Vec3i> at = state_.live.Find(piece); at && at->z == tier) {
+                position.pieces.push_back({piece->type, piece->owner, at->x, at->y, at->z});
+                ++material[piece->owner];
+            }
+    for (int side = 0; side < 2; ++side)
+        for (int type = PAWN; type <= GENERAL; ++type) {
+            position.reserve[side][type] = BuiltReserve(side, type);
+            material[side] += position.reserve[side][type];
+        }
+    if (material[0] <= BARE_MATERIAL_PIECES && material[1] <= BARE_MATERIAL_PIECES)
+        return Language::Message(Language::BUILD_ENDS_BARE);
+    // The last two lines are "check N" and "total N": no turn at all ends the game.
+    const std::vector<std::string> lines = LiveLegalTurnLines(position);
+    if (lines.size() > 2) return "";
+    const bool check = lines.front() != "check 0";
+    return Language::Message(check ? Language::BUILD_ENDS_MATE : Language::BUILD_ENDS_NO_TURN);
+}
+
+bool GameManager::PUZZLE_CanRecordSolution() const {
+    const Puzzle* script = Script();
+    return Mode() == PUZZLE && script != nullptr && script->custom && script->freeMoves &&
+           !script->analysis && script->sourcePath.empty() && !state_.playerTurns.empty();
+}
+
+bool GameManager::PUZZLE_RecordSolution() {
+    lastWriteError_.clear();
+    const GameChoices* settings = Settings();
+    if (!PUZZLE_CanRecordSolution() || settings == nullptr) return false;
+    const std::optional<std::string> file =
+        DataFileName(PUZZLE_FOLDER, settings->formationFile, PUZZLE_EXTENSION);
+    const std::optional<std::string> text =
+        file ? platform::Engine::Get().data->Read(*file) : std::nullopt;
+    PuzzleFile puzzle;
+    std::string error;
+    if (!text || !ParsePuzzleFile(*text, *file, puzzle, error)) {
+        lastWriteError_ = text ? error : "the puzzle file cannot be read";
+        return false;
+    }
+    // The case ends with a turn of the person's (the side that moves first).
+    size_t entries = state_.playerTurns.size();
+    if (entries % 2 == 0) --entries;
+    puzzle.position.mode = -1;  // scripted from now on
+    std::string out = FormatPositionFile(puzzle.position);
+    for (const PuzzleTip& tip : puzzle.tips)
+        out += stackmate::Format("0 {0} {1} {2}\n", {static_cast<long long>(tip.moveid),
+                                                     static_cast<long long>(tip.picture),
+                                                     static_cast<long long>(tip.text)});
+    out += std::to_string((entries + 1) / 2) + "\n";
+    for (size_t i = 0; i < entries; ++i) {
+        const PlayerTurns& t = state_.playerTurns[i];
+        if (t.type == NEW_PIECE)
+            out += stackmate::Format("0 {0} {1} {2}\n", {static_cast<long long>(t.piece->type),
+                                                         static_cast<long long>(t.originalPos.x),
+                                                         static_cast<long long>(t.originalPos.y)});
+        else
+            out += stackmate::Format(
+                "1 {0} {1} {2} {3}\n",
+                {static_cast<long long>(t.originalPos.x), static_cast<long long>(t.originalPos.y),
+                 static_cast<long long>(t.destinationPos.x),
+                 static_cast<long long>(t.destinationPos.y)});
+    }
+    // What is written must read back as a scripted puzzle before it replaces the free one.
+    PuzzleFile check;
+    if (!ParsePuzzleFile(out, *file, check, error) || check.IsFreeGame() || check.cases.empty()) {
+        lastWriteError_ = error;
+        return false;
+    }
+    return WriteDataFile(*file, out);
 }
 
 bool GameManager::WritePuzzleFile(const std::string& file) {

@@ -47,6 +47,7 @@ void Replay::SetAutoPlay() {
     ShowPlayFace();
     KeepScreenAwake(autoPlay);
     if (game == nullptr) return;
+    game->REPLAY_CloseTips();
     if (autoPlay)
         game->REPLAY_OnRoundEnded();
     else
@@ -85,6 +86,7 @@ bool Replay::Step(bool skipAnim) {
 
 void Replay::MovePiece(bool automatic) {
     if (!automatic && autoPlay) return;
+    if (!automatic && game != nullptr) game->REPLAY_CloseTips();
     if (!Step(false)) return;
     if (autoPlay && !CanMakeMoves()) {
         autoPlay = false;

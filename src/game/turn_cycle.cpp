@@ -268,6 +268,11 @@ void GameManager::OnRoundEnded(bool redo) {
 void GameManager::HandOver() {
     state_.live.player = OtherPlayer(Player());
     RecomputePosition();
+    // The list of turns marks a turn that gives check.
+    if (!state_.playerTurns.empty())
+        state_.playerTurns.back().check = State() != PLACE_KINGS &&
+                                          state_.live.KingSquare(Player()).x >= 0 &&
+                                          state_.live.KingAttacks(Player()) > 0;
     DeselectTable();
     Notify(&GameObserver::OnMoveLogged,
            state_.playerTurns.empty() ? std::string() : Move2String(state_.playerTurns.back()));

@@ -30,6 +30,10 @@ struct PlayerTurns {
     Piece* otherPiece = nullptr;  // CAPTURE: the captured piece
     float time = 0;               // the mover's remaining clock after the turn, when clocks run
     Piece* promoted = nullptr;    // the promoted pawn that replaced the pawn in this turn
+    // What the game's list of turns marks: a placement of the placement phase (numbered apart
+    // from the free turns) and a turn that left the other side in check.
+    bool placement = false;
+    bool check = false;
 
     PlayerTurns() = default;
     PlayerTurns(TURN_TYPE type, Piece* piece, Vec3i originalPos, Vec3i destinationPos,

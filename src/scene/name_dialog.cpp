@@ -143,13 +143,24 @@ void UserInterface::SaveReplay() {
 
 void UserInterface::SaveChallenge() {
     if (operations.saveChallenge && operations.canSaveChallenge && operations.canSaveChallenge()) {
+        const std::string warning =
+            operations.challengeWarning ? operations.challengeWarning() : std::string();
         ShowDialog(DIALOG_SAVE_CHALLENGE, nullptr, Language::Message(Language::SAVE_CHALLENGE),
-                   Language::Message(Language::NAME_CHALLENGE), "", "");
+                   warning.empty() ? Language::Message(Language::NAME_CHALLENGE) : warning, "", "");
         return;
     }
     Show(coll, true);
     ShowMessageDialog(DIALOG_CHALLENGE_REFUSED,
                       operations.saveChallenge ? Language::ERROR_STATE_SPAWN : Language::NOT_BUILT);
+}
+
+void UserInterface::SaveSolution() {
+    if (!operations.recordSolution) return;
+    const bool saved = operations.recordSolution();
+    const std::string why = operations.lastWriteError ? operations.lastWriteError() : "";
+    ShowInteraction(saved ? Language::Message(Language::SAVED)
+                          : Format(Language::Message(Language::SAVE_FAILED), {why}));
+    if (saved && BUTTON_SaveSolution != nullptr) BUTTON_SaveSolution->active = false;
 }
 
 void UserInterface::OnResponse(bool response) {

@@ -82,7 +82,7 @@ void PieceNodes::Follow(Entry& e, const PieceTravel* travel, bool view2) const {
         return;
     }
     e.travelStep = -1;
-    const std::optional<Vec3i> cell = controller->CellOf(e.piece);
+    const std::optional<Vec3i> cell = ShownCell(e.piece);
     if (!cell) return;
     const platform::Vec3 target = DrawnPosition({cell->x, cell->y}, cell->z, view2);
     if (e.settling) {
@@ -92,6 +92,28 @@ void PieceNodes::Follow(Entry& e, const PieceTravel* travel, bool view2) const {
         if (e.settling) return;
     }
     e.drawn = target;
+}
+
+void PieceNodes::ShowPast(std::vector<PieceCell> cells) {
+    past_ = std::move(cells);
+}
+
+std::vector<const Piece*> PieceNodes::ShownPieces() const {
+    std::vector<const Piece*> pieces;
+    if (past_) {
+        for (const PieceCell& c : *past_)
+            pieces.push_back(c.piece);
+        return pieces;
+    }
+    const std::vector<Piece*> live = controller->BoardPieces();
+    return {live.begin(), live.end()};
+}
+
+std::optional<Vec3i> PieceNodes::ShownCell(const Piece* piece) const {
+    if (!past_) return controller->CellOf(piece);
+    for (const PieceCell& c : *past_)
+        if (c.piece == piece) return c.cell;
+    return std::nullopt;
 }
 
 void PieceNodes::Hold(const Piece* piece, platform::Vec3 world) {
@@ -134,16 +156,17 @@ void PieceNodes::ShowHeld(Entry& e) {
 
 void PieceNodes::Sync() {
     if (controller == nullptr) return;
-    const std::vector<Piece*> onBoard = controller->BoardPieces();
+    const std::vector<const Piece*> onBoard = ShownPieces();
     for (const Piece* piece : onBoard)
         if (Find(piece) == nullptr) Add(piece);
-    const PieceTravel* travel = controller->Travel();
+    // A past position stands still: no move travels in it.
+    const PieceTravel* travel = past_ ? nullptr : controller->Travel();
     const bool view2 = controller->SecondSideView();
     // The highest tier on each square: its piece is the tower's top and shows the height.
     std::array<int, TOWER_SQUARES> topTier;
     topTier.fill(-1);
     for (const Piece* piece : onBoard)
-        if (const std::optional<Vec3i> cell = controller->CellOf(piece)) {
+        if (const std::optional<Vec3i> cell = ShownCell(piece)) {
             if (const int at = SquareIndex(*cell); at >= 0)
                 topTier[at] = std::max(topTier[at], cell->z);
         }
@@ -174,7 +197,7 @@ void PieceNodes::Sync() {
         const float tier = std::clamp(e.drawn.z, 0.0f, 2.0f);
         const float scale = 1.0f - 0.12f * std::floor(tier);
         node->localScale = {scale, scale, 1};
-        const std::optional<Vec3i> cell = controller->CellOf(e.piece);
+        const std::optional<Vec3i> cell = ShownCell(e.piece);
         const int at = cell ? SquareIndex(*cell) : -1;
         const bool top = at >= 0 && topTier[at] == cell->z && cell->z > 0;
         ShowHeight(node, top ? cell->z + 1 : 0);

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "game/game_controller.h"
+#include "game/past_position.h"
 #include "platform/node.h"
 #include "rules/piece.h"
 
@@ -37,6 +40,11 @@ class PieceNodes : public platform::Node::Attachment {
     // Released with `park` (its move is kept for the end of the animation), it stays where it
     // was let go until Unpark, then eases on.
     void Hold(const Piece* piece, platform::Vec3 world);
+    // Draws a past position (the pieces and cells of PastCells) in place of the live one,
+    // until ShowLive; the game itself does not change.
+    void ShowPast(std::vector<PieceCell> cells);
+    void ShowLive() { past_.reset(); }
+    bool ShowsPast() const { return past_.has_value(); }
     void Release(bool park = false);
     void Unpark();
     const Piece* Held() const { return held_; }
@@ -75,7 +83,11 @@ class PieceNodes : public platform::Node::Attachment {
     void Follow(Entry& e, const PieceTravel* travel, bool view2) const;
     Entry* Find(const Piece* piece);
     const Entry* Find(const Piece* piece) const;
+    // The pieces drawn and their cells: the live table's, or the past position's.
+    std::vector<const Piece*> ShownPieces() const;
+    std::optional<Vec3i> ShownCell(const Piece* piece) const;
     std::vector<Entry> entries_;
+    std::optional<std::vector<PieceCell>> past_;
     const Piece* held_ = nullptr;
     platform::Vec3 heldAt_{};  // world point
 };

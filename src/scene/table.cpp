@@ -40,6 +40,10 @@ bool Table::Contains(Vec2i square) const {
 
 void Table::OnTouch(const platform::Vec3& boardPoint) {
     if (controller == nullptr) return;
+    if (pastShown) {
+        if (onPastPress) onPastPress();
+        return;
+    }
     if (controller->Mode() == REPLAY) {
         REPLAY_OnMouseDown(boardPoint);
         return;

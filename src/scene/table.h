@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ class Table : public platform::Node::Attachment, public GameObserver {
 
     GameController* controller = nullptr;
     UserInterface* ui = nullptr;
+    // While the board shows a past position (picked in the list of turns) it takes no turn: a
+    // press on it calls `onPastPress`, which returns to the live position.
+    bool pastShown = false;
+    std::function<void()> onPastPress;
     // Draws a dragged piece under the pointer.
     PieceNodes* pieceNodes = nullptr;
 

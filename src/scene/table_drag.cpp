@@ -30,6 +30,10 @@ bool Table::PastDragThreshold(platform::Vec2 from, platform::Vec2 to) {
 void Table::OnPointer(const platform::PointerEvent& event) {
     using platform::PointerEventKind;
     if (controller == nullptr) return;
+    if (pastShown) {
+        if (event.kind == PointerEventKind::Down && onPastPress) onPastPress();
+        return;
+    }
     switch (event.kind) {
         case PointerEventKind::Down: {
             CancelDrag();

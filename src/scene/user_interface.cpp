@@ -152,6 +152,12 @@ void UserInterface::ShowMenu(const std::string& title, const std::string& descri
     SetActive(BUTTON_CloseMenu, !canPause);
     SetText(TEXT_MenuTitle, title);
     SetText(TEXT_MenuDescription, description);
+    // A built puzzle played as a free game offers to keep its turns as the solution, where
+    // the formations (which a puzzle has none of) are offered elsewhere.
+    const bool solution = operations.canRecordSolution && operations.canRecordSolution();
+    SetActive(BUTTON_SaveSolution, solution);
+    SetActive(BUTTON_SaveFormation1, !solution);
+    SetActive(BUTTON_SaveFormation2, !solution);
     if (menuActive && show) return;
     menuActive = show;
     SetActive(MENU_GameEnded, show);

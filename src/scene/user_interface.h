@@ -106,6 +106,9 @@ class UserInterface : public platform::Node::Attachment, public GameObserver {
     platform::Node* BUTTON_SaveReplay = nullptr;
     platform::Node* BUTTON_SaveFormation1 = nullptr;
     platform::Node* BUTTON_SaveFormation2 = nullptr;
+    // In a puzzle built here and played as a free game, in the formations' place: the turns
+    // played become the puzzle's solution.
+    platform::Node* BUTTON_SaveSolution = nullptr;
     ID currentDialogid = DIALOG_INVALID;
     platform::Node* currentDialogParent = nullptr;
     platform::Vec3 dialogPos;
@@ -121,6 +124,11 @@ class UserInterface : public platform::Node::Attachment, public GameObserver {
         std::function<bool(const std::string& name)> saveReplay;
         std::function<bool()> canSaveChallenge;
         std::function<bool(const std::string& name)> saveChallenge;
+        // Why the built position would end at once ("" when it can be played): the save
+        // dialog says so in place of its line.
+        std::function<std::string()> challengeWarning;
+        std::function<bool()> canRecordSolution;
+        std::function<bool()> recordSolution;
         // Why the last save could not be written ("" when it was refused for its name).
         std::function<std::string()> lastWriteError;
         std::function<void()> cancelOnline;
@@ -131,6 +139,7 @@ class UserInterface : public platform::Node::Attachment, public GameObserver {
     void Saveformation(int formation);
     void SaveReplay();
     void SaveChallenge();
+    void SaveSolution();
     void ShowDialog(ID dialogid, platform::Node* parentMenu, const std::string& title,
                     const std::string& description, const std::string& ok,
                     const std::string& cancel);

@@ -54,9 +54,11 @@ class GameSettings : public platform::Node::Attachment, public GameChoices {
   public:
     static GameSettings* instance;
 
-    // Timer options 0 to 4 in seconds: the game clock and the per-move increment.
-    static constexpr std::array<int, 5> GAME_TIMER_OPTIONS{0, 300, 900, 1800, 3600};
-    static constexpr std::array<int, 5> PLAYER_TIMER_OPTIONS{0, 5, 15, 30, 60};
+    // Timer options in seconds by their stored numbers: the game clock and the per-move
+    // increment. The short clocks (1 and 3 minutes, a 2 s bonus) were added at the end, so
+    // the numbers stored before keep their clocks.
+    static constexpr std::array<int, 7> GAME_TIMER_OPTIONS{0, 300, 900, 1800, 3600, 60, 180};
+    static constexpr std::array<int, 6> PLAYER_TIMER_OPTIONS{0, 5, 15, 30, 60, 2};
     // The table value of an option; 0 for an option outside the table.
     static int GameTimerSeconds(int option);
     static int PlayerTimerSeconds(int option);

@@ -301,9 +301,26 @@ class Language : public platform::Node::Attachment {
     static constexpr int PREMOVE_CANCELLED = 377;
     // "My games" asked for without an account.
     static constexpr int SIGN_IN_FOR_GAMES = 378;
+    // How a day is written when the system names no date form (a strftime pattern).
+    static constexpr int DATE_FORMAT = 379;
+    // The short game clocks (bullet and blitz) and their move bonus.
+    static constexpr int CLOCK_1_MIN = 380;
+    static constexpr int CLOCK_3_MIN = 381;
+    static constexpr int BONUS_2_S = 382;
+    // The board shows the position after a turn picked in the list ({0} its number).
+    static constexpr int VIEWING_PAST = 383;
+    // Build mode: the save dialog's warning for a position that ends as soon as it starts, and
+    // the switch of the reserves the puzzle keeps.
+    static constexpr int BUILD_ENDS_MATE = 384;
+    static constexpr int BUILD_ENDS_NO_TURN = 385;
+    static constexpr int BUILD_ENDS_BARE = 386;
+    static constexpr int BUILD_RESERVES_KEPT = 387;
+    static constexpr int BUILD_RESERVES_NONE = 388;
+    // A built puzzle played as a free game: its turns become the solution.
+    static constexpr int SAVE_SOLUTION = 389;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 379;
+    static constexpr int MESSAGE_COUNT = 390;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

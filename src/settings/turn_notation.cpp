@@ -48,4 +48,20 @@ std::string Move2String(const PlayerTurns& turn) {
                         PictureOf(turn.otherPiece));
 }
 
+std::string ListNotation(const PlayerTurns& turn) {
+    std::string text = Move2String(turn);
+    if (turn.promoted != nullptr) text += Format("=<sprite={0}>", {PictureOf(turn.promoted)});
+    if (turn.check) text += "+";
+    return text;
+}
+
+std::string TurnNumber(const std::vector<PlayerTurns>& turns, size_t index) {
+    if (index >= turns.size()) return {};
+    const bool placement = turns[index].placement;
+    long long number = 0;
+    for (size_t i = 0; i <= index; ++i)
+        if (turns[i].placement == placement) ++number;
+    return Format(placement ? "({0})" : "{0}.", {number});
+}
+
 }  // namespace stackmate

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "rules/player_turns.h"
 #include "rules/vec.h"
@@ -15,6 +16,15 @@ inline constexpr int MESSAGE_CAPTURE_NOTATION = 101;
 // The one-line notation of a turn record for the move log, through the message table
 // (messages 99, 100, 101).
 std::string Move2String(const PlayerTurns& turn);
+
+// A turn as the game's list of turns writes it: the move log's notation, then the piece a pawn
+// was promoted to ("=<sprite=13>") and "+" for a turn that gives check.
+std::string ListNotation(const PlayerTurns& turn);
+
+// The number the list of turns gives the turn `index` of a history: the free turns counted
+// from 1 ("7."), the placements apart in brackets ("(3)"), so that a game numbers its moves
+// alike whether it was placed by hand, began from formations or was resumed or replayed.
+std::string TurnNumber(const std::vector<PlayerTurns>& turns, size_t index);
 
 // The notation of a turn of `type` by the piece of picture index `picture` (kind + 14 x owner)
 // from `from` (a drop's square) to `to`, taking the piece of `capturedPicture` in a capture.

@@ -39,6 +39,13 @@ void BuildGameDialogs(Node* canvas, UserInterface& ui) {
                 {w + 5, 0, 0}, {w, 48}, style::SECONDARY, [&ui] { ui.Saveformation(1); },
                 style::SMALL)
                 .node;
+        ui.BUTTON_SaveSolution =
+            style::Button(
+                row, "BUTTON_SaveSolution", Language::Message(Language::SAVE_SOLUTION),
+                {(w + 5) / 2, 0, 0}, {2 * w + 5, 48}, style::PRIMARY, [&ui] { ui.SaveSolution(); },
+                style::SMALL)
+                .node;
+        ui.BUTTON_SaveSolution->active = false;
         style::Layer(row, ui.MENU_GameEnded->sortingOrder + 1);
     }
 
@@ -85,6 +92,9 @@ void ConnectGameDialogs(UserInterface& ui, GameManager& game) {
     ui.operations.saveChallenge = [g](const std::string& name) {
         return g->BUILDMODE_SaveChallenge(name);
     };
+    ui.operations.challengeWarning = [g] { return g->BUILDMODE_EndWarning(); };
+    ui.operations.canRecordSolution = [g] { return g->PUZZLE_CanRecordSolution(); };
+    ui.operations.recordSolution = [g] { return g->PUZZLE_RecordSolution(); };
     ui.operations.lastWriteError = [g] { return g->LastWriteError(); };
 }
 

@@ -22,7 +22,6 @@ constexpr float INFO_HEIGHT = 22, FOOT_LIST_HEIGHT = 44, FOOT_LIST_WIDTH = 532;
 // The middle of the reserve at the foot, as the phone layout has it.
 constexpr float RESERVE_MIDDLE = 156;
 constexpr float TIP_BOX_WIDTH = 500, TIP_BOX_HEIGHT = 170, TIP_BOX_RISE = 120;
-constexpr float PUZZLE_WIDTH = 500, PUZZLE_HEIGHT = 58;
 constexpr float DIALOG_WIDTH = 440, DIALOG_HEIGHT = 480;
 constexpr float MAX_SIDE_SCALE = 1.3f;
 
@@ -86,10 +85,13 @@ GameLayout Portrait(const Rect& screen) {
     // The board spans the canvas's width around its middle (the camera looks at its centre).
     l.board = {0, CANVAS_H / 2 - CANVAS_W / 2, CANVAS_W, CANVAS_W};
     LayOutFoot(l, cx, CANVAS_W, 1);
+    // A puzzle's name and its right or wrong move take the foot's row of turns: the phone
+    // layout has no other room beside the reserves (the list shows in the wide layout).
     l.moveListAlone = l.moveList;
+    l.puzzleInfo = l.moveList;
+    l.moveList = {Left(l.moveList), Top(l.moveList), l.moveList.width, 0};
     MirrorSide(l, CANVAS_H);
     l.toolbar = Centred(cx + 3, CANVAS_H - 8 - TOOLBAR_HEIGHT, TOOLBAR_WIDTH, TOOLBAR_HEIGHT);
-    l.puzzleInfo = Centred(cx, CANVAS_H - 128 - 43, PUZZLE_WIDTH, PUZZLE_HEIGHT);
     return l;
 }
 

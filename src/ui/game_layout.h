@@ -28,13 +28,15 @@ struct GameLayout {
     // times their reference size.
     float sideScale = 1;
     // The turns, newest last (its newest row is the last move, where a last-move line stood);
-    // `moveListAlone` is its area in a game without a puzzle's line (the two together).
+    // `moveListAlone` is its area in a game without a puzzle's line (the two together; in the
+    // phone layout the puzzle's line takes the whole row and `moveList` has no height).
     platform::Rect moveList, moveListAlone;
     // The row of the menu, undo, tips and hint buttons; a mode's own controls (battle, replay,
     // build mode) take the places of undo, tips and hint in it.
     platform::Rect toolbar;
     platform::Rect info;
-    // The puzzle's name and mistakes line, and the tutorial's tip box (over the board's foot).
+    // The puzzle's name and right-or-wrong-move line (drawn smaller where it is lower than
+    // PUZZLE_HEIGHT), and the tutorial's tip box (over the board's foot).
     platform::Rect puzzleInfo, tipBox;
     // Menus and dialogs open over everything, centred here.
     platform::Rect dialog;
@@ -59,6 +61,8 @@ inline constexpr float RESERVE_WIDTH = 380, RESERVE_HEIGHT = 106;
 inline constexpr float TOOLBAR_WIDTH = 526, TOOLBAR_HEIGHT = 40;
 inline constexpr float LINE_WIDTH = 520;
 inline constexpr float CAPTURED_HEIGHT = 36;
+// A puzzle's name line over its right-or-wrong-move line.
+inline constexpr float PUZZLE_WIDTH = 500, PUZZLE_HEIGHT = 58;
 // Beside a reserve in the phone layout: the captures on its left, the sign on its right.
 inline constexpr float BESIDE_WIDTH = 76, CAPTURED_BESIDE_HEIGHT = 104, SIGN_HEIGHT = 60;
 inline constexpr float SIGN_WIDTH = 84;

@@ -32,6 +32,7 @@
 #include "ui/menu_scene.h"
 #include "ui/mode_panels.h"
 #include "ui/move_list.h"
+#include "ui/past_position_view.h"
 #include "ui/piece_pictures.h"
 #include "ui/review_panel.h"
 #include "ui/study_launch.h"
@@ -99,6 +100,7 @@ GameManager* BuildGameScene(platform::Scene& scene,
         // Stepping back through a stored game keeps its later turns in view (a resumed game
         // is played on from its newest turn as any game).
         parts.moveList->keepUndoneTurns = !settings->resumed;
+        parts.pastView->stepReplayTo = [&replay](int turns) { replay.GoTo(turns); };
     }
     if (startMode == PUZZLE || startMode == TUTORIAL) {
         Puzzle& puzzle = BuildPuzzlePanel(parts.canvas, game);
@@ -120,7 +122,7 @@ GameManager* BuildGameScene(platform::Scene& scene,
                         "MENU_PuzzleEnded/BUTTON_Resume", "BUTTON_Menu"});
     // With the menu closed, the back key cancels a kept move (a premove) before it opens it.
     shortcuts.backAction = [&game] { return game.CancelKeptMove(); };
-    game.SetBuildTools(BuildSaveButtons(parts.canvas, *ui));
+    game.SetBuildTools(BuildSaveButtons(parts.canvas, *ui, game));
     GameSceneLayout& layout = parts.canvas->Attach<GameSceneLayout>();
     layout.canvas = parts.canvas;
     layout.ui = ui;

@@ -1,5 +1,6 @@
 #include "ui/game_scene_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -96,9 +97,19 @@ void GameSceneLayout::PlaceSides() {
     };
     if (Node* list = canvas->Find("MoveList")) {
         const Rect& area = canvas->Find("PUZZLE_Panel") != nullptr ? l.moveList : l.moveListAlone;
-        list->localPosition = Centre(area);
+        // The phone layout gives a puzzle's line the list's row.
+        list->active = !Empty(area);
         const platform::Vec2 size = inArea(list, area);
-        if (MoveList* moves = list->Get<MoveList>()) moves->Resize(size);
+        if (MoveList* moves = list->Get<MoveList>()) {
+            // The phone layout's row shows a few turns: the list opens wide over the board.
+            const bool row = l.shape == LayoutShape::Portrait;
+            const Rect& board = l.board;
+            moves->SetWideArea(Centre(board),
+                               row ? platform::Vec2{board.width, board.height} : platform::Vec2{});
+            moves->Place(Centre(area), size);
+        } else {
+            list->localPosition = Centre(area);
+        }
     }
     Views::SidePart captures, signs;
     for (int side = 0; side < 2; ++side) {
@@ -137,10 +148,19 @@ void GameSceneLayout::PlaceToolbar() {
     inRow("AIBattle", BATTLE_AT);
     inRow("REPLAY_Panel", REPLAY_AT);
     inRow("BUILDMODE", BUILD_AT);
-    // The puzzle's name line is the panel's centre; its mistakes line lies below it.
-    constexpr float NAME_HALF_HEIGHT = 15;
-    MoveTo(canvas->Find("PUZZLE_Panel"),
-           {Centre(l.puzzleInfo).x, Top(l.puzzleInfo) - NAME_HALF_HEIGHT, 0});
+    // The puzzle's name line is the panel's centre; its right-or-wrong-move line lies below it.
+    // Where the area is lower than the panel, the panel is drawn smaller and its lines as wide
+    // as the area.
+    if (Node* puzzle = canvas->Find("PUZZLE_Panel")) {
+        constexpr float NAME_HALF_HEIGHT = 15;
+        const float scale = std::min(1.0f, l.puzzleInfo.height / layout::PUZZLE_HEIGHT);
+        puzzle->localScale = {scale, scale, 1};
+        puzzle->localPosition = {Centre(l.puzzleInfo).x,
+                                 Top(l.puzzleInfo) - NAME_HALF_HEIGHT * scale, 0};
+        for (const char* line : {"TEXT_PuzzleName", "TEXT_BadMove"})
+            if (Node* label = puzzle->Find(line); label != nullptr && label->label)
+                label->label->size.x = l.puzzleInfo.width / scale;
+    }
 }
 
 void GameSceneLayout::RenderForSquares(platform::Vec2 window) {

@@ -20,8 +20,10 @@
 #include "ui/captured_pieces.h"
 #include "ui/check_marker.h"
 #include "ui/game_dialogs.h"
+#include "ui/hint_arrow.h"
 #include "ui/hud_widgets.h"
 #include "ui/move_list.h"
+#include "ui/past_position_view.h"
 #include "ui/turn_status_view.h"
 #include "widgets/clickable.h"
 #include "widgets/style.h"
@@ -106,6 +108,7 @@ void BuildGameViews(GameSceneParts& parts, UserInterface& ui) {
     list->localPosition = {kCanvasWidth / 2, 48, 0};
     parts.moveList = &list->Attach<MoveList>();
     parts.moveList->Build(list, {kCanvasWidth - 8, 44}, pictureSet);
+    parts.pastView = &list->Attach<PastPositionView>();
     ui.TEXT_LastMove->active = false;
     for (int side = 0; side < 2; ++side) {
         Node* taken = parts.canvas->AddChild("Captured" + std::to_string(side));
@@ -120,6 +123,9 @@ void BuildGameViews(GameSceneParts& parts, UserInterface& ui) {
     Node* check = parts.world->AddChild("CheckMarker");
     parts.checkMarker = &check->Attach<CheckMarker>();
     parts.checkMarker->Build(check);
+    Node* hint = parts.world->AddChild("HintArrow");
+    parts.hintArrow = &hint->Attach<HintArrow>();
+    parts.hintArrow->Build(hint);
 }
 
 void BuildMenu(Node* canvas, UserInterface& ui) {
@@ -335,8 +341,9 @@ GameSceneParts BuildGameSceneNodes(platform::Scene& scene, int tiles) {
     return parts;
 }
 
-std::array<GameObserver*, 6> GameSceneParts::GameViews() const {
-    return {moveList, captured[0], captured[1], turnStatus[0], turnStatus[1], checkMarker};
+std::array<GameObserver*, 8> GameSceneParts::GameViews() const {
+    return {moveList,      captured[0], captured[1], turnStatus[0],
+            turnStatus[1], checkMarker, hintArrow,   pastView};
 }
 
 void ConnectGameController(GameSceneParts& parts, GameController* controller,
@@ -346,6 +353,9 @@ void ConnectGameController(GameSceneParts& parts, GameController* controller,
     parts.views->controller = controller;
     parts.pieceNodes->controller = controller;
     parts.aiBattle->controller = controller;
+    if (controller != nullptr)
+        parts.pastView->Connect(*controller, *parts.moveList, *parts.pieceNodes, *parts.table,
+                                *parts.ui);
     for (MENU_PieceSpawner* menu : parts.menus) {
         menu->controller = controller;
         menu->Start();

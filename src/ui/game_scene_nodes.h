@@ -12,6 +12,8 @@ namespace stackmate {
 class AIBattle;
 class CapturedPieces;
 class CheckMarker;
+class HintArrow;
+class PastPositionView;
 class GameController;
 class GameObserver;
 class MoveList;
@@ -42,8 +44,10 @@ struct GameSceneParts {
     std::array<CapturedPieces*, 2> captured{};
     std::array<TurnStatusView*, 2> turnStatus{};
     CheckMarker* checkMarker = nullptr;
+    HintArrow* hintArrow = nullptr;        // the tutor's hint on the board
+    PastPositionView* pastView = nullptr;  // a turn picked in the list shows its position
     // Those observers, for the controller to tell.
-    std::array<GameObserver*, 6> GameViews() const;
+    std::array<GameObserver*, 8> GameViews() const;
 };
 
 // Builds the nodes for a board of `tiles` squares (the coordinate labels are made for 9 and

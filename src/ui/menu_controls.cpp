@@ -106,7 +106,7 @@ SelectButton& SelectRow(Node* panel, const std::string& name, int msgid, float y
 }
 
 RadioButton& RadioRow(Node* panel, const std::string& name, int msgid, float y,
-                      const std::vector<int>& options) {
+                      const std::vector<int>& options, const std::vector<int>& slots) {
     Node* group = panel->AddChild(name);
     Text(group, msgid, "caption", {CX, y, 0}, {W, 34}, style::SMALL, style::MUTED, TextAlign::Left);
     Node* row = group->AddChild("options");
@@ -117,19 +117,24 @@ RadioButton& RadioRow(Node* panel, const std::string& name, int msgid, float y,
     radio.activeColor = style::PRIMARY.normal;
     radio.inactiveColor = style::SECONDARY.normal;
     const float width = W / static_cast<float>(options.size());
+    // A row of many options has narrower places: their words are drawn smaller to stay whole.
+    const bool crowded = options.size() > 5;
+    const float fontSize = crowded ? style::SMALL - 3 : style::SMALL;
+    const float margin = crowded ? 4 : 8;
     for (size_t i = 0; i < options.size(); ++i) {
         Node* option = row->AddChild("option" + std::to_string(i));
-        option->localPosition = {-W / 2 + width * (i + 0.5f), 0, 0};
+        const float slot = static_cast<float>(i < slots.size() ? slots[i] : i);
+        option->localPosition = {-W / 2 + width * (slot + 0.5f), 0, 0};
         option->image.emplace();
-        option->image->size = {width - 8, 44};
+        option->image->size = {width - margin, 44};
         option->pointer.emplace();
-        option->pointer->size = {width - 8, 44};
+        option->pointer->size = {width - margin, 44};
         const int id = static_cast<int>(i);
         option->pointer->onEvent = [&radio, id](const platform::PointerEvent& e) {
             radio.ShowPointer(id, e);
             if (e.kind == platform::PointerEventKind::Click) radio.SelectButton(id);
         };
-        Text(option, options[i], "option", {}, {width - 12, 44}, style::SMALL, style::TEXT,
+        Text(option, options[i], "option", {}, {width - margin - 2, 44}, fontSize, style::TEXT,
              TextAlign::Center);
     }
     return radio;

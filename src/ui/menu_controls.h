@@ -46,9 +46,11 @@ CheckButton& CheckRow(platform::Node* panel, const std::string& name, int msgid,
 // A row with a caption and a selector "<  option  >" of the given option messages.
 SelectButton& SelectRow(platform::Node* panel, const std::string& name, int msgid, float y,
                         std::vector<int> options);
-// A caption and below it a row of options (the clocks).
+// A caption and below it a row of options (the clocks). Option i (the value the radio
+// reports) stands in place `slots[i]` of the row, in place i without `slots`: options added
+// later keep their stored numbers and still stand in order.
 RadioButton& RadioRow(platform::Node* panel, const std::string& name, int msgid, float y,
-                      const std::vector<int>& options);
+                      const std::vector<int>& options, const std::vector<int>& slots = {});
 // A caption, a slider from `minVal` to `maxVal` and the value shown beside it.
 SliderButton& SliderRow(platform::Node* panel, const std::string& name, int msgid, float y,
                         float minVal, float maxVal, ShowVolume** valueLabel = nullptr);

@@ -88,6 +88,9 @@ void BuildRulesPanel(Node* canvas, StartMenu& m) {
     Node* hint = style::Box(panel, "TUTORIAL_Swipe", {CX, 480, 0},
                             {style::CANVAS_WIDTH * 8, style::CANVAS_HEIGHT * 4}, {0, 0, 0, 0.75f});
     m.TUTORIAL_Swipe = hint;
+    // The hint stands on a card of its own: the page's text is dimmed around it, never drawn
+    // through it.
+    style::Box(hint, "card", {0, 20, 0}, {style::CONTENT_WIDTH, 260}, style::PANEL);
     m.TEXT_TUTORIAL_Swipe =
         menu::Text(hint, Language::SWIPE_HINT, "hint", {0, 40, 0}, {style::CONTENT_WIDTH, 200},
                    style::HEADING, style::TEXT, platform::TextAlign::Center);

@@ -27,8 +27,13 @@ const std::vector<int> SIDES{14, 15, 16};
 const std::vector<int> VARIANTS{36, 37, 38};
 const std::vector<int> FORMATIONS{19, 20, 21};
 const std::vector<int> VIEWS{40, 41, 42, 43};
-const std::vector<int> GAME_CLOCKS{24, 25, 26, 27, 28};
-const std::vector<int> MOVE_BONUS{29, 30, 31, 32, 34};
+// The clocks' options by their stored numbers (GameSettings' tables); the short clocks came
+// last and stand first in the row.
+const std::vector<int> GAME_CLOCKS{
+    24, 25, 26, 27, 28, Language::CLOCK_1_MIN, Language::CLOCK_3_MIN};
+const std::vector<int> GAME_CLOCK_SLOTS{0, 3, 4, 5, 6, 1, 2};
+const std::vector<int> MOVE_BONUS{29, 30, 31, 32, 34, Language::BONUS_2_S};
+const std::vector<int> MOVE_BONUS_SLOTS{0, 2, 3, 4, 5, 1};
 
 std::vector<int> Difficulties() {
     return {std::begin(LEVEL_MESSAGES), std::end(LEVEL_MESSAGES)};
@@ -106,10 +111,10 @@ void BuildComputerPanel(Node* canvas, StartMenu& m) {
         &menu::SelectRow(panel, "SELECT_AI_Gamemode", 35, y -= ROW_STEP, VARIANTS);
     m.SELECT_FormationType =
         &menu::SelectRow(panel, "SELECT_FormationType", 18, y -= ROW_STEP, FORMATIONS);
-    m.RADIO_AI_GameTimer =
-        &menu::RadioRow(panel, "RADIO_AI_GameTimer", 22, y -= ROW_STEP, GAME_CLOCKS);
+    m.RADIO_AI_GameTimer = &menu::RadioRow(panel, "RADIO_AI_GameTimer", 22, y -= ROW_STEP,
+                                           GAME_CLOCKS, GAME_CLOCK_SLOTS);
     m.RADIO_AI_PlayerTimer =
-        &menu::RadioRow(panel, "RADIO_AI_PlayerTimer", 23, y -= 100, MOVE_BONUS);
+        &menu::RadioRow(panel, "RADIO_AI_PlayerTimer", 23, y -= 100, MOVE_BONUS, MOVE_BONUS_SLOTS);
     menu::Button(panel, "BUTTON_Formations", 7, CX, y - 130, {300, 54}, style::SECONDARY,
                  [&m] { m.OpenFormationPicker(VERSUS_AI); });
     StartButton(panel, [&m] {
@@ -127,10 +132,10 @@ void BuildPlayersPanel(Node* canvas, StartMenu& m) {
         &menu::SelectRow(panel, "SELECT_Player_Gamemode", 35, y -= ROW_STEP, VARIANTS);
     m.SELECT_Player_FormationType =
         &menu::SelectRow(panel, "SELECT_Player_FormationType", 18, y -= ROW_STEP, FORMATIONS);
-    m.RADIO_Player_GameTimer =
-        &menu::RadioRow(panel, "RADIO_Player_GameTimer", 22, y -= ROW_STEP, GAME_CLOCKS);
-    m.RADIO_Player_PlayerTimer =
-        &menu::RadioRow(panel, "RADIO_Player_PlayerTimer", 23, y -= 100, MOVE_BONUS);
+    m.RADIO_Player_GameTimer = &menu::RadioRow(panel, "RADIO_Player_GameTimer", 22, y -= ROW_STEP,
+                                               GAME_CLOCKS, GAME_CLOCK_SLOTS);
+    m.RADIO_Player_PlayerTimer = &menu::RadioRow(panel, "RADIO_Player_PlayerTimer", 23, y -= 100,
+                                                 MOVE_BONUS, MOVE_BONUS_SLOTS);
     StartButton(panel, [&m] {
         m.SetGameMode(VERSUS_PLAYER);
         m.StartGame();

@@ -59,8 +59,8 @@ Puzzle& BuildPuzzlePanel(Node* canvas, GameManager& game) {
     puzzle.game = &game;
     puzzle.TEXT_PuzzleName =
         AddLabel(panel, "TEXT_PuzzleName", {0, 0, 0}, {500, 30}, 22, kTextColor);
-    puzzle.TEXT_BadMove =
-        AddLabel(panel, "TEXT_BadMove", {-120, -30, 0}, {240, 26}, 18, kTextColor);
+    // The right-or-wrong-move line has the panel's width: the longest message is one line.
+    puzzle.TEXT_BadMove = AddLabel(panel, "TEXT_BadMove", {0, -30, 0}, {500, 26}, 18, kTextColor);
     puzzle.MAT_Mistakes = AddLabel(panel, "MAT_Mistakes", {120, -30, 0}, {240, 26}, 18, kTextColor);
     puzzle.MAT_Mistakes->material.emplace().floats["_ActiveElm"] = 0;
 
@@ -127,12 +127,29 @@ void BuildTipBox(Node* canvas, UserInterface& ui, GameManager& game) {
     };
 }
 
-Node* BuildSaveButtons(Node* canvas, UserInterface& ui) {
-    // Build mode's save button; the name dialog asks for the puzzle's name.
+Node* BuildSaveButtons(Node* canvas, UserInterface& ui, GameManager& game) {
+    // Build mode's save button (the name dialog asks for the puzzle's name) and, beside it,
+    // the switch of the reserves the puzzle keeps.
     Node* tools = canvas->AddChild("BUILDMODE");
     tools->localPosition = {kCanvasWidth - 80, kCanvasHeight - 28, 0};
-    AddButton(tools, "BUTTON_SaveChallenge", Language::SAVE_CHALLENGE, {0, 0, 0}, {150, 40},
-              kHudOrder, [&ui] { ui.SaveChallenge(); });
+    Node* save = AddButton(tools, "BUTTON_SaveChallenge", Language::SAVE_CHALLENGE, {2, 0, 0},
+                           {120, 40}, kHudOrder, [&ui] { ui.SaveChallenge(); });
+    // Both buttons' words in two lines of the toolbar's height.
+    for (const auto& label : save->Children())
+        if (label->label) label->label->fontSize = 15;
+    Node* reserves =
+        AddButton(tools, "BUTTON_BuildReserves", Language::Message(Language::BUILD_RESERVES_NONE),
+                  {-98, 0, 0}, {72, 40}, kHudOrder, [] {});
+    Node* face = reserves->Find("text");
+    if (face != nullptr && face->label) face->label->fontSize = 14;
+    if (Clickable* click = reserves->Get<Clickable>())
+        click->OnClick.Subscribe([&game, face] {
+            game.BUILDMODE_ToggleReserves();
+            if (face != nullptr && face->label)
+                face->label->text = Language::Message(game.BUILDMODE_KeepsReserves()
+                                                          ? Language::BUILD_RESERVES_KEPT
+                                                          : Language::BUILD_RESERVES_NONE);
+        });
     return tools;
 }
 

@@ -20,6 +20,6 @@ Puzzle& BuildPuzzlePanel(platform::Node* canvas, GameManager& game);
 void BuildTipBox(platform::Node* canvas, UserInterface& ui, GameManager& game);
 // Build mode's "Save the puzzle" button (the returned node, which the controller hides outside
 // build mode); its name dialog is the scene's.
-platform::Node* BuildSaveButtons(platform::Node* canvas, UserInterface& ui);
+platform::Node* BuildSaveButtons(platform::Node* canvas, UserInterface& ui, GameManager& game);
 
 }  // namespace stackmate

@@ -36,6 +36,17 @@ void MoveList::Build(Node* root, Vec2 size, const std::string& pictureSet) {
     background_->sortingOrder = kHudOrder - 1;
     background_->image.emplace();
     background_->image->tint = kListColor;
+    // A click on an entry picks it (the position after it is shown).
+    background_->pointer.emplace();
+    background_->pointer->onEvent = [this](const platform::PointerEvent& e) {
+        if (e.kind != platform::PointerEventKind::Click || !onEntryClicked) return;
+        const platform::Vec3 local = root_->WorldToLocal(e.world);
+        const std::optional<size_t> entry = EntryAt({local.x, local.y});
+        if (!entry) return;
+        // Opened wide over the board, the list closes to show the position picked.
+        if (wide_) ToggleWide();
+        onEntryClicked(*entry);
+    };
     bar_ = root->AddChild("bar");
     bar_->sortingOrder = kHudOrder;
     bar_->image.emplace();
@@ -45,6 +56,9 @@ void MoveList::Build(Node* root, Vec2 size, const std::string& pictureSet) {
                     [this] { Scroll(-1); });
     down_ = AddButton(root, "BUTTON_Down", "\u25BC", {}, {BUTTON_WIDTH, 1}, kHudOrder,
                       [this] { Scroll(1); });
+    widen_ = AddButton(root, "BUTTON_Widen", "\u21F5", {}, {BUTTON_WIDTH, 1}, kHudOrder,
+                       [this] { ToggleWide(); });
+    widen_->active = false;
     Resize(size);
 }
 
@@ -52,12 +66,18 @@ void MoveList::Resize(Vec2 size) {
     if (root_ == nullptr) return;
     size_ = size;
     background_->image->size = size;
-    const float textWidth = std::max(1.0f, size.x - BUTTON_WIDTH - 3 * kMargin);
+    background_->pointer->size = size;
+    // The button that opens the list wide takes a column at the left edge.
+    const float widenWidth = widen_->active ? BUTTON_WIDTH + kMargin : 0;
+    const float textWidth = std::max(1.0f, size.x - BUTTON_WIDTH - 3 * kMargin - widenWidth);
     columns_ = std::max(1, static_cast<int>(textWidth / MIN_COLUMN_WIDTH));
     rows_ = std::max(1, static_cast<int>((size.y - kMargin) / ROW_HEIGHT));
     const float columnWidth = textWidth / static_cast<float>(columns_);
     const float top = size.y / 2 - kMargin / 2 - ROW_HEIGHT / 2;
-    const float left = -size.x / 2 + kMargin;
+    const float left = -size.x / 2 + kMargin + widenWidth;
+    columnWidth_ = columnWidth;
+    top_ = top;
+    left_ = left;
     const size_t count = static_cast<size_t>(rows_ * columns_);
     while (cells_.size() < count) {
         Node* cell = root_->AddChild("cell" + std::to_string(cells_.size()));
@@ -92,7 +112,45 @@ void MoveList::Resize(Vec2 size) {
             face->label->fontSize = 12;
         }
     }
+    if (widen_->active) {
+        const float height = size.y - 2 * kMargin;
+        widen_->localPosition = {-size.x / 2 + kMargin + BUTTON_WIDTH / 2, 0, 0};
+        if (widen_->image) widen_->image->size = {BUTTON_WIDTH, height};
+        if (widen_->pointer) widen_->pointer->size = {BUTTON_WIDTH, height};
+        if (Node* face = widen_->Find("text"); face != nullptr) {
+            face->label->size = {BUTTON_WIDTH, height};
+            face->label->fontSize = 14;
+        }
+    }
+    // Opened wide over the board it hides the squares below it.
+    background_->image->tint.a = wide_ ? 1.0f : kListColor.a;
     firstRow_ = std::clamp(firstRow_, 0, LastFirstRow());
+    Show();
+}
+
+void MoveList::Place(platform::Vec3 centre, platform::Vec2 size) {
+    placedCentre_ = centre;
+    placedSize_ = size;
+    if (root_ == nullptr) return;
+    root_->localPosition = wide_ ? wideCentre_ : centre;
+    Resize(wide_ ? wideSize_ : size);
+}
+
+void MoveList::SetWideArea(platform::Vec3 centre, platform::Vec2 size) {
+    wideCentre_ = centre;
+    wideSize_ = size;
+    if (root_ == nullptr) return;
+    const bool offered = size.x > 0 && size.y > 0;
+    if (!offered && wide_) ToggleWide();
+    widen_->active = offered;
+}
+
+void MoveList::ToggleWide() {
+    if (root_ == nullptr || (!wide_ && !widen_->active)) return;
+    wide_ = !wide_;
+    root_->localPosition = wide_ ? wideCentre_ : placedCentre_;
+    Resize(wide_ ? wideSize_ : placedSize_);
+    ScrollToCurrent();
     Show();
 }
 
@@ -102,9 +160,7 @@ void MoveList::OnTurns(const std::vector<PlayerTurns>& turns) {
     size_t same = 0;
     while (same < sources_.size() && same < turns.size()) {
         const PlayerTurns& t = turns[same];
-        if (!(sources_[same] ==
-              Source{t.type, t.piece, t.originalPos, t.destinationPos, t.otherPiece}))
-            break;
+        if (!(sources_[same] == SourceOf(t))) break;
         ++same;
     }
     current_ = turns.size();
@@ -113,8 +169,8 @@ void MoveList::OnTurns(const std::vector<PlayerTurns>& turns) {
         entries_.resize(same);
         for (size_t i = same; i < turns.size(); ++i) {
             const PlayerTurns& t = turns[i];
-            sources_.push_back({t.type, t.piece, t.originalPos, t.destinationPos, t.otherPiece});
-            entries_.push_back(std::to_string(i + 1) + ". " + Move2String(t));
+            sources_.push_back(SourceOf(t));
+            entries_.push_back(TurnNumber(turns, i) + " " + ListNotation(t));
         }
     }
     ScrollToCurrent();
@@ -163,7 +219,24 @@ void MoveList::SetNotes(std::vector<std::string> notes) {
 
 bool MoveList::CellHighlighted(int row, int column) const {
     const size_t entry = static_cast<size_t>((firstRow_ + row) * columns_ + column);
+    if (viewed_) return entry == *viewed_;
     return current_ > 0 && entry == current_ - 1;
+}
+
+void MoveList::ShowViewed(std::optional<size_t> entry) {
+    viewed_ = entry;
+    Show();
+}
+
+std::optional<size_t> MoveList::EntryAt(platform::Vec2 local) const {
+    const float rowFromTop = (top_ + ROW_HEIGHT / 2 - local.y) / ROW_HEIGHT;
+    const float column = (local.x - left_) / columnWidth_;
+    if (rowFromTop < 0 || column < 0) return std::nullopt;
+    const int row = static_cast<int>(rowFromTop), col = static_cast<int>(column);
+    if (row >= rows_ || col >= columns_) return std::nullopt;
+    const size_t entry = static_cast<size_t>((firstRow_ + row) * columns_ + col);
+    if (entry >= entries_.size()) return std::nullopt;
+    return entry;
 }
 
 void MoveList::Show() {

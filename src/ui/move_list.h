@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,9 @@ namespace stackmate {
 // and Page Down a page (and the two small buttons at its right edge do the same for a pointer).
 class MoveList : public platform::Node::Attachment, public GameObserver {
   public:
-    static constexpr float FONT_SIZE = 15;
-    static constexpr float ROW_HEIGHT = 20;
+    // The pieces of the notation are drawn at the font's size.
+    static constexpr float FONT_SIZE = 18;
+    static constexpr float ROW_HEIGHT = 24;
     static constexpr float MIN_COLUMN_WIDTH = 230;
     static constexpr float BUTTON_WIDTH = 22;
 
@@ -30,6 +33,15 @@ class MoveList : public platform::Node::Attachment, public GameObserver {
     void Build(platform::Node* root, platform::Vec2 size, const std::string& pictureSet);
     // Lays the list out again for a new rectangle (the turns and the scroll are kept).
     void Resize(platform::Vec2 size);
+    // Puts the list at `centre` (its parent's space) in a rectangle of `size`; while it is
+    // opened wide it stays there until closed.
+    void Place(platform::Vec3 centre, platform::Vec2 size);
+    // Where the list opens wide (the phone layout's row shows only a few turns): a button at
+    // its left edge opens it over that rectangle and closes it again; an empty size offers no
+    // button.
+    void SetWideArea(platform::Vec3 centre, platform::Vec2 size);
+    void ToggleWide();
+    bool IsWide() const { return wide_; }
 
     void OnTurns(const std::vector<PlayerTurns>& turns) override;
 
@@ -42,19 +54,28 @@ class MoveList : public platform::Node::Attachment, public GameObserver {
     // stepping back and forth); another turn in their place replaces them.
     bool keepUndoneTurns = false;
 
+    // An entry clicked (its index in Entries()); the list marks the entry ShowViewed names.
+    std::function<void(size_t entry)> onEntryClicked;
+    // The entry whose position the board shows in place of the live one (none: the live).
+    void ShowViewed(std::optional<size_t> entry);
+    std::optional<size_t> Viewed() const { return viewed_; }
+    // The entry under a point of the list's own space, if any.
+    std::optional<size_t> EntryAt(platform::Vec2 local) const;
+
     // Scrolls by rows (negative: towards the first turn), kept within the list.
     void Scroll(int rows);
     void ScrollPage(int pages) { Scroll(pages * rows_); }
 
-    // "12. <sprite=7> B3/2-B4/1" for each turn, oldest first (the kept undone ones included).
+    // "12. <sprite=7> B3/2-B4/1+" for each turn, oldest first (the kept undone ones included);
+    // the placements are numbered apart, "(3) <sprite=7> *B2/1".
     const std::vector<std::string>& Entries() const { return entries_; }
     // How many of the entries are the game's history (the rest were taken back).
     size_t Current() const { return current_; }
     int FirstRow() const { return firstRow_; }
     int Rows() const { return rows_; }
     int Columns() const { return columns_; }
-    // The cell's text and whether it is highlighted as the current turn (row and column of
-    // the visible grid).
+    // The cell's text and whether it is highlighted as the current turn, or as the one whose
+    // position is viewed (row and column of the visible grid).
     std::string CellText(int row, int column) const;
     bool CellHighlighted(int row, int column) const;
 
@@ -65,8 +86,14 @@ class MoveList : public platform::Node::Attachment, public GameObserver {
         const Piece* piece;
         Vec3i from, to;
         const Piece* taken;
+        const Piece* promoted;
+        bool placement, check;
         bool operator==(const Source&) const = default;
     };
+    static Source SourceOf(const PlayerTurns& t) {
+        return {t.type,       t.piece,    t.originalPos, t.destinationPos,
+                t.otherPiece, t.promoted, t.placement,   t.check};
+    }
     int TotalRows() const;
     int LastFirstRow() const;
     void ScrollToCurrent();
@@ -78,6 +105,7 @@ class MoveList : public platform::Node::Attachment, public GameObserver {
     platform::Node* bar_ = nullptr;
     platform::Node* up_ = nullptr;
     platform::Node* down_ = nullptr;
+    platform::Node* widen_ = nullptr;
     std::vector<platform::Node*> cells_;
     std::string pictureSet_;
     platform::Vec2 size_;
@@ -88,6 +116,11 @@ class MoveList : public platform::Node::Attachment, public GameObserver {
     int columns_ = 1;
     int firstRow_ = 0;
     size_t current_ = 0;
+    std::optional<size_t> viewed_;
+    bool wide_ = false;
+    platform::Vec3 placedCentre_{}, wideCentre_{};
+    platform::Vec2 placedSize_{}, wideSize_{};
+    float columnWidth_ = 1, top_ = 0, left_ = 0;
 };
 
 }  // namespace stackmate

@@ -1,7 +1,5 @@
 // The main menu's lists: saved formations, replays and custom puzzles with their dates and
 // deletion, the languages and the puzzles.
-#include <ctime>
-
 #include "game/puzzle_file.h"
 #include "game/replay_file.h"
 #include "platform/engine.h"
@@ -9,6 +7,7 @@
 #include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
+#include "settings/local_date.h"
 #include "settings/preferences.h"
 #include "ui/start_menu.h"
 #include "widgets/list_box.h"
@@ -19,16 +18,6 @@ namespace {
 
 platform::Engine& Eng() {
     return platform::Engine::Get();
-}
-
-// "MM/dd/yy" in local time.
-std::string ShortDate(std::chrono::system_clock::time_point when) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(when);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%m/%d/%y", &local);
-    return text;
 }
 
 // Whether a file's text is one its reader takes (the file as a whole; the game still checks
@@ -67,7 +56,7 @@ void FillList(ListBox* list, const std::string& folder, const std::string& exten
             }
         }
         const auto created = Eng().data->CreationTime(name);
-        dates.push_back(created ? ShortDate(*created) : "");
+        dates.push_back(created ? LocalDate(*created) : "");
     }
     list->AddOptions(titles, dates);
 }

@@ -91,5 +91,41 @@ TEST_F(NotationTest, ATipLandsWhereTheMoveWill) {
         EXPECT_EQ(TipLandingTier(c.target, mover, c.moveType), c.landing) << c.what;
 }
 
+// The hint writes the turn as the move log does, a capture with its mark, and names its squares.
+TEST_F(NotationTest, AHintMarksItsCaptureAndNamesItsSquares) {
+    Piece mover = MakePiece(SAMURAI, 0);
+    Piece own = MakePiece(PAWN, 0);
+    Piece enemy = MakePiece(PAWN, 1);
+    const struct {
+        const char* what;
+        std::vector<Piece*> target;
+        int moveType;
+        const char* text;
+        Vec2i from;
+    } cases[] = {
+        {"a capture",
+         {&own, &enemy},
+         PlannedMove::CAPTURE,
+         "Tip: move <sprite=8> B3/1-C5/2 x<sprite=15>",
+         {2, 1}},
+        // The heuristic's candidates that take are not all marked CAPTURE: the target decides.
+        {"a check that takes",
+         {&enemy},
+         PlannedMove::CHECK,
+         "Tip: move <sprite=8> B3/1-C5/1 x<sprite=15>",
+         {2, 1}},
+        {"a stack", {&own}, PlannedMove::PLAIN, "Tip: move <sprite=8> B3/1-C5/2", {2, 1}},
+        {"a drop", {&enemy}, PlannedMove::RESERVE, "Tip: drop <sprite=8> *C5/2", {-1, -1}},
+    };
+    for (const auto& c : cases) {
+        PlannedMove move(&mover, {2, 1}, {4, 2}, 0);
+        move.moveType = c.moveType;
+        const Hint hint = HintFor(move, {2, 1}, 0, c.target);
+        EXPECT_EQ(hint.text, c.text) << c.what;
+        EXPECT_EQ(hint.from, c.from) << c.what;
+        EXPECT_EQ(hint.to, (Vec2i{4, 2})) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace stackmate

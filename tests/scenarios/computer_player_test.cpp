@@ -15,6 +15,7 @@
 #include "settings/language.h"
 #include "settings/preferences.h"
 #include "ui/game_scene_builder.h"
+#include "ui/hint_arrow.h"
 
 namespace stackmate::test {
 namespace {
@@ -110,7 +111,7 @@ TEST_F(ComputerPlayerGame, EachDifficultyAnswersAndLogsItsThinkingAtDebugLevelOn
     }
 }
 
-TEST_F(ComputerPlayerGame, HintShowsInTheInfoLineAndTwiceInATurnWithoutSearchingAgain) {
+TEST_F(ComputerPlayerGame, HintShowsInTheInfoLineAndOnTheBoardTwiceInATurnWithoutSearchingAgain) {
     StartAgainstComputer(2, true);
     ASSERT_EQ(game->Tutor(), players);
 
@@ -122,6 +123,16 @@ TEST_F(ComputerPlayerGame, HintShowsInTheInfoLineAndTwiceInATurnWithoutSearching
     EXPECT_EQ(players->ai.tipMove->piece->owner, 0) << "a hint for the person's side";
     EXPECT_EQ(log.Count(platform::LogLevel::Debug, "AI level "), 1u) << "one search";
     EXPECT_TRUE(game->Turns().empty()) << "a hint is not a move";
+    // The board shows the same turn: an arrow from the piece's square to its target, or the
+    // square of a drop.
+    ASSERT_TRUE(parts.hintArrow->Shown());
+    const PlannedMove& tip = *players->ai.tipMove;
+    const master::Move& drawn = parts.hintArrow->Turn();
+    EXPECT_EQ((Vec2i{drawn.toX, drawn.toY}), tip.position);
+    if (tip.moveType == PlannedMove::RESERVE)
+        EXPECT_TRUE(drawn.IsDrop());
+    else
+        EXPECT_EQ((Vec2i{drawn.fromX, drawn.fromY}), tip.origin);
 
     parts.ui->ShowMessage("");
     game->TutorTips();
@@ -131,8 +142,9 @@ TEST_F(ComputerPlayerGame, HintShowsInTheInfoLineAndTwiceInATurnWithoutSearching
     engine.Advance(2.0);
     EXPECT_TRUE(game->Turns().empty()) << "the tutor played its hint";
 
-    // On the computer's turn there is no hint.
+    // On the computer's turn there is no hint, and the last one is gone from the board.
     PersonMoves();
+    EXPECT_FALSE(parts.hintArrow->Shown());
     parts.ui->ShowMessage("");
     game->TutorTips();
     EXPECT_EQ(InfoLine(), "");

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "game/message_dialog.h"
+#include "game/puzzle_file.h"
 #include "platform/log.h"
 #include "scenarios/mode_scene_fixture.h"
 #include "scene/ai_battle.h"
@@ -60,8 +61,10 @@ TEST_F(ModesFromFiles, TheReplyPrunesTheCasesAndTheMateSolvesThePuzzle) {
     EXPECT_EQ(script.TEXT_PuzzleName->label->text, "The knight drop");
     ASSERT_TRUE(Play(KNIGHT_KIND, RIGHT_DROP));
     EXPECT_EQ(script.moves.size(), 2u) << "both cases open with this drop";
+    EXPECT_EQ(script.TEXT_BadMove->label->text, Language::Message(Language::RIGHT_MOVE));
     engine.Advance(2);
     ASSERT_EQ(g.Turns().size(), 2u) << "the scripted reply";
+    EXPECT_EQ(script.TEXT_BadMove->label->text, "") << "the right move was answered";
     ASSERT_EQ(script.moves.size(), 1u) << "the case the reply disagrees with is gone";
     const Puzzle::Moves finish = script.moves.front()[2];
     ASSERT_TRUE(Play(finish.type, finish.originalPos, finish.destinationPos));
@@ -379,6 +382,35 @@ TEST_F(ModesFromFiles, TheArrowKeysStepAReplayForwardAndBack) {
     EXPECT_EQ(replay.TEXT_Moves->label->text, "1 / 4");
 }
 
+// Playing or stepping the replay closes its tips (they explain those buttons): none stays over
+// the board after automatic play, keeping the arrow keys from the steps.
+TEST_F(ModesFromFiles, PlayingOrSteppingAReplayClosesItsTips) {
+    GameManager* g = &Start(VERSUS_PLAYER);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(PlayAnyMove()) << i;
+    ASSERT_TRUE(g->SaveReplay("closes"));
+    const std::pair<const char*, void (*)(Replay&)> actions[] = {
+        {"play", [](Replay& r) { r.SetAutoPlay(); }},
+        {"step", [](Replay& r) { r.MovePiece(false); }},
+    };
+    for (const auto& [name, act] : actions) {
+        g = &Start(REPLAY, "closes");
+        Replay& replay = *dynamic_cast<Replay*>(g->GetReplay());
+        UserInterface& ui = Hud();
+        ASSERT_TRUE(ui.TUTORIAL_Box->active) << name;
+        ui.TUTORIAL_Step(1);  // the tip about the play button
+        act(replay);
+        EXPECT_FALSE(ui.TUTORIAL_Box->active) << name;
+        EXPECT_FALSE(ui.menuActive) << name;
+        engine.Advance(10);
+        EXPECT_FALSE(ui.TUTORIAL_Box->active) << name << ": nothing opens it again";
+        const int at = replay.currentMove;
+        engine.keys.Press(platform::KeyCommand::StepBack);
+        engine.Advance(1.5);
+        EXPECT_EQ(replay.currentMove, at - 1) << name << ": the arrow keys step";
+    }
+}
+
 // The replay's tips open the first replay; "don't show this again" keeps them away after.
 TEST_F(ModesFromFiles, TheReplayTipsAreShownUntilTheyAreSkipped) {
     GameManager* g = &Start(VERSUS_PLAYER);
@@ -458,6 +490,54 @@ TEST_F(ModesFromFiles, ARefusedSavedFormationIsToldToThePlayer) {
     EXPECT_EQ(dialog.dialogID, DIALOG_INFO);
     EXPECT_EQ(dialog.TEXT_message->label->text,
               stackmate::Format(Language::Message(Language::FORMATION_REFUSED), {"kingless"}));
+}
+
+// A puzzle built in build mode is a free game; played against the computer, its turns are kept
+// as the solution, after which it plays as a scripted puzzle with those answers.
+TEST_F(ModesFromFiles, AFreeBuiltPuzzleRecordsItsTurnsAsItsSolution) {
+    const std::string none = "0 0 0 0 0 0 0 0 0 0 0 0\n";
+    ASSERT_TRUE(engine.data->Write("Puzzles/mine.pzl", "5 0 2\n" + none + none +
+                                                           "0 0 0 4 0\n1 0 2 2 0\n6 0 2 6 0\n"
+                                                           "0 1 8 4 0\n1 1 6 2 0\n"));
+    GameManager* g = &Start(PUZZLE, "mine");
+    EXPECT_FALSE(g->PUZZLE_CanRecordSolution()) << "nothing played yet";
+    ASSERT_TRUE(PlayAnyMove());
+    engine.Advance(3);
+    ASSERT_EQ(g->Turns().size(), 2u) << "the computer answered";
+    ASSERT_TRUE(PlayAnyMove());
+    engine.Advance(0.5);
+    const std::vector<PlayerTurns> played = g->Turns();
+    ASSERT_GE(played.size(), 3u);
+    // The solution is offered in the end menu (here as though the last turn had mated).
+    g->MENU_OnGameEnded(MATE);
+    EXPECT_TRUE(Hud().BUTTON_SaveSolution->active) << "offered in the menu";
+    EXPECT_FALSE(Hud().BUTTON_SaveFormation1->active);
+    ASSERT_TRUE(g->PUZZLE_RecordSolution()) << g->LastWriteError();
+
+    PuzzleFile file;
+    std::string error;
+    const std::optional<std::string> text = engine.data->Read("Puzzles/mine.pzl");
+    ASSERT_TRUE(text && ParsePuzzleFile(*text, "mine.pzl", file, error)) << error;
+    EXPECT_FALSE(file.IsFreeGame());
+    ASSERT_EQ(file.cases.size(), 1u);
+    ASSERT_EQ(file.cases[0].size(), 3u) << "the person's two turns and the answer between";
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(file.cases[0][i].from, (Vec2i{played[i].originalPos.x, played[i].originalPos.y}));
+        EXPECT_EQ(file.cases[0][i].to,
+                  (Vec2i{played[i].destinationPos.x, played[i].destinationPos.y}));
+    }
+
+    // Played again, the first turn is right and the recorded answer comes back.
+    g = &Start(PUZZLE, "mine");
+    EXPECT_FALSE(g->PUZZLE_CanRecordSolution()) << "a scripted puzzle";
+    const PlayerTurns& first = played[0];
+    ASSERT_TRUE(Play(-1, {first.originalPos.x, first.originalPos.y},
+                     {first.destinationPos.x, first.destinationPos.y}));
+    EXPECT_EQ(Script().mistakes, 0);
+    engine.Advance(2);
+    ASSERT_EQ(g->Turns().size(), 2u);
+    EXPECT_EQ(g->Turns()[1].originalPos, played[1].originalPos);
+    EXPECT_EQ(g->Turns()[1].destinationPos, played[1].destinationPos);
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include "scenarios/game_fixture.h"
 #include "scenarios/game_test_access.h"
+#include "scene/board_space.h"
+#include "scene/piece_nodes.h"
 #include "scene/table.h"
 #include "scene/user_interface.h"
 #include "settings/language.h"
+#include "ui/move_list.h"
+#include "ui/past_position_view.h"
 
 namespace stackmate::test {
 namespace {
@@ -48,6 +52,13 @@ TEST_F(PlacementScenario, EmptyBoardToFreeMovesByTouches) {
     EXPECT_EQ(game->Turns().size(), 53u);
     EXPECT_EQ(game->Player(), 1);
     ExpectConsistent();
+    // The list numbers the placements apart and the free moves from 1, as a game begun from
+    // formations, resumed or replayed numbers them.
+    const std::vector<std::string>& listed = parts.moveList->Entries();
+    ASSERT_EQ(listed.size(), 53u);
+    EXPECT_EQ(listed[0].rfind("(1) ", 0), 0u) << listed[0];
+    EXPECT_EQ(listed[51].rfind("(52) ", 0), 0u) << listed[51];
+    EXPECT_EQ(listed[52].rfind("1. ", 0), 0u) << listed[52];
 
     // Undo the free move and the 52nd placement: the placement phase reopens for player 0.
     game->Undo();
@@ -236,6 +247,57 @@ TEST_F(PlacementScenario, ClocksWithIncrementAndTimeLoss) {
     EXPECT_EQ(game->State(), ENDED);
     EXPECT_LE(game->Clock(1), 0.0f);
     EXPECT_GT(game->Clock(0), 0.0f) << "the side not to move keeps its time";
+}
+
+// A turn picked in the list shows the position after it, read-only: the board takes no turn
+// and a press on it, the newest turn picked or a new turn brings the live position back.
+TEST_F(PlacementScenario, APickedTurnShowsItsPositionUntilTheBoardIsPressed) {
+    StartGame({.formationType = 1, .animate = false});
+    const auto [from, to] = FirstMove(*game);
+    MoveByTouches(from, to);
+    const Piece* mover = game->GetPiece(to);
+    ASSERT_NE(mover, nullptr);
+    const auto [from2, to2] = FirstMove(*game);
+    MoveByTouches(from2, to2);
+    ASSERT_EQ(game->Turns().size(), 2u);
+    const auto drawnSquare = [&](const Piece* piece) {
+        engine.Advance(1.0 / 60);
+        const platform::Vec3 at = WorldToBoard(parts.pieceNodes->NodeOf(piece)->localPosition);
+        return Vec2i{static_cast<int>(at.x), static_cast<int>(at.y)};
+    };
+    ASSERT_EQ(drawnSquare(mover), to);
+
+    const struct {
+        const char* what;
+        std::function<void()> back;
+    } returns[] = {
+        {"a press on the board",
+         [&] {
+             Touch({4, 4});
+         }},
+        {"the newest turn picked", [&] { parts.pastView->Pick(1); }},
+        {"a turn taken back", [&] { game->Undo(); }},
+    };
+    for (const auto& r : returns) {
+        SCOPED_TRACE(r.what);
+        parts.pastView->Pick(0);  // after White's move: Black's piece is back where it was
+        ASSERT_TRUE(parts.pastView->ShowsPast());
+        EXPECT_EQ(parts.moveList->Viewed(), std::optional<size_t>(0));
+        EXPECT_EQ(drawnSquare(mover), to) << "White's move is in the position";
+        if (const Piece* black = game->GetPiece(to2)) {
+            EXPECT_EQ(drawnSquare(black), from2) << "Black's move is not";
+        }
+        const size_t turns = game->Turns().size();
+        r.back();
+        EXPECT_FALSE(parts.pastView->ShowsPast());
+        EXPECT_FALSE(parts.pieceNodes->ShowsPast());
+        EXPECT_EQ(parts.moveList->Viewed(), std::nullopt);
+        if (game->Turns().size() == turns) {
+            EXPECT_EQ(game->Player(), 0) << "the press made no turn";
+            EXPECT_EQ(parts.table->selected, nullptr) << "nor picked a piece";
+        }
+    }
+    ExpectConsistent();
 }
 
 }  // namespace

@@ -271,38 +271,52 @@ TEST_F(GameLayoutScreenshotTest, TheInGameMenuDimsTheWholeWindowBehindAnOpaqueBo
 }
 
 // The modes with their own panels (the tutorial's tip box, the puzzle's line, the battle's
-// controls) in a wide window: each in the window, over nothing it should not cover, uncut.
-TEST_F(GameLayoutScreenshotTest, TheModesOwnPanelsFitTheWideLayout) {
+// controls) in a phone-shaped and a wide window: each in the window, over nothing it should not
+// cover, uncut.
+TEST_F(GameLayoutScreenshotTest, TheModesOwnPanelsFitBothLayouts) {
     const std::filesystem::path folder = ScreenshotFolder();
-    const WindowCase w = kWindows[1];
-    const Vec2 window{static_cast<float>(w.width), static_cast<float>(w.height)};
-    struct ModeCase {
-        GAME_TYPE mode;
-        const char* name;
-        const char* panel;  // the mode's own panel, in the layout's area `part`
-    };
-    for (const ModeCase& m :
-         {ModeCase{TUTORIAL, "tutorial", "TUTORIAL_Box"},
-          ModeCase{PUZZLE, "puzzle", "PUZZLE_Panel"}, ModeCase{AI_BATTLE, "battle", "AIBattle"}}) {
-        if (!Open(w, m.mode)) STACKMATE_SDL_UNAVAILABLE(unavailable);
-        Scene& scene = CurrentScene();
-        Node* canvas = scene.root.Find("Canvas");
-        ASSERT_NE(canvas, nullptr);
-        const GameLayout& layout = canvas->Get<GameSceneLayout>()->Current();
-        ASSERT_EQ(layout.shape, LayoutShape::Wide);
-        const Rect area = m.mode == TUTORIAL ? layout.tipBox
-                          : m.mode == PUZZLE ? layout.puzzleInfo
-                                             : layout.toolbar;
-        ExpectDrawnInside(canvas->Find(m.panel), area, m.name);
-        // The move list leaves the puzzle's line its place.
-        if (m.mode == PUZZLE) ExpectDrawnInside(canvas->Find("MoveList"), layout.moveList, m.name);
-        ExpectCanvasInsideWindow(*canvas, layout.screen, m.name);
-        ExpectLabelsFit(fonts, *canvas, CanvasScale(window), m.name);
-        engine->RunFrame(1.0 / 60);
-        std::string error;
-        const std::filesystem::path file = folder / ("game-wide-" + std::string(m.name) + ".png");
-        ASSERT_TRUE(engine->SaveScreenshot(file, error)) << error;
-        std::cout << "screenshot: " << file.string() << "\n";
+    for (const WindowCase& w : {kWindows[0], kWindows[1]}) {
+        const Vec2 window{static_cast<float>(w.width), static_cast<float>(w.height)};
+        struct ModeCase {
+            GAME_TYPE mode;
+            const char* name;
+            const char* panel;  // the mode's own panel, in the layout's area `part`
+        };
+        for (const ModeCase& m : {ModeCase{TUTORIAL, "tutorial", "TUTORIAL_Box"},
+                                  ModeCase{PUZZLE, "puzzle", "PUZZLE_Panel"},
+                                  ModeCase{AI_BATTLE, "battle", "AIBattle"}}) {
+            if (!Open(w, m.mode)) STACKMATE_SDL_UNAVAILABLE(unavailable);
+            Scene& scene = CurrentScene();
+            Node* canvas = scene.root.Find("Canvas");
+            ASSERT_NE(canvas, nullptr);
+            const GameLayout& layout = canvas->Get<GameSceneLayout>()->Current();
+            ASSERT_EQ(layout.shape, w.shape);
+            const std::string where = std::string(m.name) + " " + w.name;
+            // The puzzle's line with its longest text.
+            if (Node* wrong = canvas->Find("PUZZLE_Panel/TEXT_BadMove"))
+                wrong->label->text = Language::Message(Language::WRONG_MOVE);
+            const Rect area = m.mode == TUTORIAL ? layout.tipBox
+                              : m.mode == PUZZLE ? layout.puzzleInfo
+                                                 : layout.toolbar;
+            ExpectDrawnInside(canvas->Find(m.panel), area, where);
+            // The move list leaves the puzzle's line its place (in the phone layout all of it).
+            if (m.mode == PUZZLE) {
+                Node* list = canvas->Find("MoveList");
+                ASSERT_NE(list, nullptr);
+                if (Empty(layout.moveList))
+                    EXPECT_FALSE(list->ActiveInHierarchy()) << where;
+                else
+                    ExpectDrawnInside(list, layout.moveList, where);
+            }
+            ExpectCanvasInsideWindow(*canvas, layout.screen, where);
+            ExpectLabelsFit(fonts, *canvas, CanvasScale(window), where);
+            engine->RunFrame(1.0 / 60);
+            std::string error;
+            const std::filesystem::path file =
+                folder / ("game-" + std::string(w.name) + "-" + std::string(m.name) + ".png");
+            ASSERT_TRUE(engine->SaveScreenshot(file, error)) << error;
+            std::cout << "screenshot: " << file.string() << "\n";
+        }
     }
 }
 

@@ -118,15 +118,11 @@ void ExpectNoEnglishLeft(Node& root, const std::vector<std::string>& english,
 }
 
 TEST_F(LanguageRenderingTest, EveryLabelIsInTheChosenLanguageAndFitsItsBox) {
-    const std::vector<Screen> screens = {GameScreen(VERSUS_PLAYER),
-                                         GameScreen(VERSUS_AI),
-                                         GameScreen(PRACTICE),
-                                         GameScreen(AI_BATTLE),
-                                         GameScreen(TUTORIAL),
-                                         GameScreen(PUZZLE),
-                                         MenuScreen(),
-                                         MenuScreenAfterChoosing(),
-                                         CustomiseScreen()};
+    const std::vector<Screen> screens = {GameScreen(VERSUS_PLAYER), GameScreen(VERSUS_AI),
+                                         GameScreen(PRACTICE),      GameScreen(AI_BATTLE),
+                                         GameScreen(TUTORIAL),      GameScreen(PUZZLE),
+                                         GameScreen(BUILDMODE),     MenuScreen(),
+                                         MenuScreenAfterChoosing(), CustomiseScreen()};
     Language::Create().LoadLanguage(0);
     const std::vector<std::string> english = Language::instance->messages;
     for (int l = 0; l < Language::LANGUAGES; ++l) {

@@ -8,6 +8,7 @@
 
 #include "ai/planned_move.h"
 #include "game/game_manager.h"
+#include "game/puzzle.h"
 #include "game/puzzle_file.h"
 #include "rules/player_turns.h"
 #include "scenarios/game_test_access.h"
@@ -94,6 +95,13 @@ void WalkGameScene(Scene& scene, const CheckState& check) {
     for (int id :
          {Language::RIGHT_MOVE, Language::WRONG_MOVE, Language::TIP1, Language::KEPT_MOVE_REFUSED})
         info("message " + std::to_string(id), Language::Message(id));
+    // A puzzle's right-or-wrong-move line with each of its texts.
+    if (Node* panel = scene.root.Find("Canvas/PUZZLE_Panel"); panel != nullptr)
+        if (Puzzle* puzzle = panel->Get<Puzzle>(); puzzle != nullptr && puzzle->TEXT_BadMove)
+            for (int id : {Language::RIGHT_MOVE, Language::WRONG_MOVE}) {
+                puzzle->TEXT_BadMove->label->text = Language::Message(id);
+                check("puzzle line, message " + std::to_string(id));
+            }
     info("drop tip", TipText(*LastPiece(), PlannedMove::RESERVE, {8, 8}, 0, {8, 8}, 2));
     info("move tip", TipText(*LastPiece(), PlannedMove::PLAIN, {8, 8}, 2, {7, 8}, 2));
     // Every refusal of a turn, naming the pieces with the longest pictures' numbers (two of
@@ -106,6 +114,8 @@ void WalkGameScene(Scene& scene, const CheckState& check) {
             info("refusal " + std::string(RefusalName(refusal.reason)) + " " + std::to_string(c),
                  RefusalText(refusal, *LastPiece(), Vec3i{8, 8, 2}));
         }
+    info("viewing a past turn",
+         Format(Language::Message(Language::VIEWING_PAST), {std::string("(52)")}));
     info("premove", Format(Language::Message(Language::PREMOVE),
                            {TurnNotation(MOVE, 27, {8, 8, 2}, {7, 8, 2}, 0)}));
     hud.ShowWatchers(99);
@@ -127,6 +137,9 @@ void WalkGameScene(Scene& scene, const CheckState& check) {
         {Language::SAVE_FORMATION, Language::NAME_FORMATION2},
         {Language::SAVE_FORMATION, Language::ERROR_NO_NAME},
         {Language::SAVE_FORMATION, Language::ERROR_NAME_EXISTS},
+        {Language::SAVE_CHALLENGE, Language::BUILD_ENDS_MATE},
+        {Language::SAVE_CHALLENGE, Language::BUILD_ENDS_NO_TURN},
+        {Language::SAVE_CHALLENGE, Language::BUILD_ENDS_BARE},
     };
     for (auto [title, line] : nameDialogs) {
         hud.ShowDialog(UserInterface::DIALOG_SAVE_REPLAY, hud.MENU_GameEnded,
@@ -150,6 +163,12 @@ void WalkGameScene(Scene& scene, const CheckState& check) {
     hud.ShowMenu(Language::Message(Language::CONCEDE1), Language::Message(Language::CONCEDE2),
                  true);
     check("conceded for a rematch");
+    // A built puzzle's end menu offers its turns as the solution in the formations' place.
+    if (hud.BUTTON_SaveSolution != nullptr) {
+        hud.BUTTON_SaveSolution->active = true;
+        check("save the solution");
+        hud.BUTTON_SaveSolution->active = false;
+    }
 }
 
 // The tips of the tutorial and of every puzzle file, each in the tip box (with its picture set

@@ -102,7 +102,10 @@ TEST_F(GameSettingsTest, TimerOptionsUseTheTableAndAreStoredPerMode) {
         {VERSUS_AI, 0, 0, 0, "AI_GameTimer", "AI_PlayerTimer"},
         {VERSUS_AI, 4, 3600, 60, "AI_GameTimer", "AI_PlayerTimer"},
         {VERSUS_PLAYER, 2, 900, 15, "Player_GameTimer", "Player_PlayerTimer"},
-        {VERSUS_PLAYER, 5, 0, 0, "Player_GameTimer", "Player_PlayerTimer"},
+        // The short clocks came last: 1 minute with 2 s a move, and 3 minutes (no sixth bonus).
+        {VERSUS_PLAYER, 5, 60, 2, "Player_GameTimer", "Player_PlayerTimer"},
+        {VERSUS_AI, 6, 180, 0, "AI_GameTimer", "AI_PlayerTimer"},
+        {VERSUS_PLAYER, 7, 0, 0, "Player_GameTimer", "Player_PlayerTimer"},
         {VERSUS_PLAYER, -1, 0, 0, "Player_GameTimer", "Player_PlayerTimer"},
     };
     for (const Case& c : cases) {

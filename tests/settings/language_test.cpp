@@ -142,7 +142,8 @@ TEST_F(EnglishTableTest, HasEveryMessageAndThePlaceholdersItsCallersFill) {
     // Placeholders each caller passes: the tutor (97, 98), the move notation (99-101), ...
     const std::map<int, std::set<int>> filled = {
         {Language::TUTOR1, {0, 1, 2, 3}},
-        {Language::TUTOR2, {0, 1, 2, 3, 4, 5, 6}},
+        {Language::TUTOR2, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {Language::VIEWING_PAST, {0}},
         {Language::MOVE1, {0, 1, 2, 3}},
         {Language::MOVE2, {0, 1, 2, 3, 4, 5, 6, 7}},
         {Language::MOVE_CAPTURE, {0}},

@@ -53,6 +53,12 @@ TEST(GameLayoutTest, EveryPartIsInsideTheWindowAndNoneOverlapsAnother) {
             }
         }
         EXPECT_TRUE(Contains(layout.moveListAlone, layout.moveList)) << at;
+        // A puzzle's line shares the list's place and covers nothing else.
+        EXPECT_TRUE(Contains(layout.moveListAlone, layout.puzzleInfo)) << at;
+        for (const auto& part : parts)
+            EXPECT_FALSE(Overlap(layout.puzzleInfo, part.rect))
+                << at << ": the puzzle's line " << test::RectText(layout.puzzleInfo) << " over "
+                << part.name << " " << test::RectText(part.rect);
         for (const Rect& over : {layout.dialog, layout.tipBox})
             EXPECT_TRUE(Contains(layout.screen, over)) << at << ": " << test::RectText(over);
         EXPECT_FLOAT_EQ(layout.board.width, layout.board.height) << at;

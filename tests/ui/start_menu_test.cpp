@@ -14,6 +14,7 @@
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/links.h"
+#include "settings/local_date.h"
 #include "settings/preferences.h"
 #include "support/headless_test.h"
 #include "ui/menu_scene.h"
@@ -265,7 +266,7 @@ TEST_F(StartMenuTest, DamagedReplaysAndPuzzlesAreMarkedInTheirLists) {
             SCOPED_TRACE(item.title);
             EXPECT_EQ(item.date.find(damaged) != std::string::npos, bad) << item.date;
             if (!bad) {
-                EXPECT_EQ(item.date.size(), 8u) << item.date;
+                EXPECT_EQ(item.date, LocalDate(std::chrono::system_clock::now()));
             }
         }
     }
@@ -282,10 +283,8 @@ TEST_F(StartMenuTest, FileListsShowDatesAndDeletingTheLastFormationClearsIt) {
     ListBox& formations = *menu->LISTBOX_Formations;
     ASSERT_EQ(formations.data.size(), 2u);
     EXPECT_EQ(formations.data[1].title, "beta");
-    const std::string date = formations.data[1].date;
-    ASSERT_EQ(date.size(), 8u) << date;
-    EXPECT_EQ(date[2], '/');
-    EXPECT_EQ(date[5], '/');
+    // Made today, in the player's form of a date (here the language's, the year in full).
+    EXPECT_EQ(formations.data[1].date, LocalDate(std::chrono::system_clock::now()));
     EXPECT_EQ(menu->LISTBOX_Replay->data.size(), 1u) << "only *.rpl";
 
     formations.DeleteItem(1);

@@ -41,7 +41,7 @@ bool MasterPlayer::MakeMove(int currentPlayer, bool placePieces, bool tutor, int
         // The king goes where the first generation puts it; the rest is searched.
         if (live.spawnablePieces[currentPlayer].PiecesLeft(KING) > 0) return PlacePiece();
     } else if (tutor && tip_) {
-        host_->ShowMessage(*tip_);
+        host_->ShowHint(*tip_);
         return true;
     }
     board_.Reset(live, currentPlayer, placePieces, host_->GetLastMoves());
@@ -133,19 +133,17 @@ bool MasterPlayer::Conclude(const SearchResult& result, double thinkSeconds) {
     planned.score = result.info.score;
     if (decision_.tutor) {
         tip_ = TipWithLine(planned, m.IsDrop() ? 0 : m.fromTier, result.info);
-        host_->ShowMessage(*tip_);
+        host_->ShowHint(*tip_);
         return true;
     }
     // The usual pause between a decision and its move, less the time already spent thinking.
     return ScheduleMove(planned, decision_.side, std::max(0.0, MOVE_DELAY - thinkSeconds));
 }
 
-std::string MasterPlayer::TipWithLine(const PlannedMove& move, int fromTier,
-                                      const SearchInfo& info) const {
-    const int landing = move.piece != nullptr ? TipLandingTier(host_->GetStack(move.position),
-                                                               *move.piece, move.moveType)
-                                              : 0;
-    std::string text = move.ToTipString(landing, fromTier);
+Hint MasterPlayer::TipWithLine(const PlannedMove& move, int fromTier,
+                               const SearchInfo& info) const {
+    Hint hint = HintFor(move, move.origin, fromTier, host_->GetStack(move.position));
+    std::string& text = hint.text;
     if (info.pv.size() > 1) {
         // The line the search expects, in the move log's notation; the sides take turns.
         text += " (";
@@ -157,7 +155,7 @@ std::string MasterPlayer::TipWithLine(const PlannedMove& move, int fromTier,
         }
         text += ")";
     }
-    return text;
+    return hint;
 }
 
 std::string MasterPlayer::ThoughtLine(double seconds) const {

@@ -60,7 +60,7 @@ class MasterPlayer : public AI {
     std::string ThoughtLine(double seconds) const;
     void Cancel();
     void Poll();
-    std::string TipWithLine(const PlannedMove& move, int fromTier, const SearchInfo& info) const;
+    Hint TipWithLine(const PlannedMove& move, int fromTier, const SearchInfo& info) const;
 
     int moveTimeMs_ = TimeControl::DEFAULT_MS;
     int fixedDepth_ = 0;
@@ -72,7 +72,7 @@ class MasterPlayer : public AI {
     Decision decision_;
     SearchResult result_;
     SearchInfo lastInfo_;
-    std::optional<std::string> tip_;
+    std::optional<Hint> tip_;
     std::thread worker_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> done_{false};

@@ -45,6 +45,7 @@ bool LivePosition::DoMove(Piece* piece, Vec3i from, Vec2i to, std::vector<Player
 
 bool LivePosition::DoDrop(Piece* piece, Vec2i to, std::vector<PlayerTurns>& history) {
     if (!Position::DoDrop(piece, to, history)) return false;
+    history.back().placement = game_state == PLACE_KINGS || game_state == PLACE_PIECES;
     Remember(piece, history.back().originalPos);
     return true;
 }
