@@ -165,6 +165,8 @@ bool GameManager::ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim) {
     AddMoveTime(piece->owner);
     ScheduleOnlineSend(piece->owner);
     FinishMove(skipAnim);
+    // Sent without a delay once the turn has passed to the opponent (whose move clock starts).
+    if (std::exchange(sendNow_, false) && multiplayer != nullptr) multiplayer->MakeMove();
     return true;
 }
 
@@ -245,6 +247,10 @@ void GameManager::ScheduleOnlineSend(int owner) {
         state_.playerTurns.size() >= 2) {
         timers.Cancel(this, ONLINE_SEND_TIMER);
         multiplayer->SendTurn(state_.playerTurns[state_.playerTurns.size() - 2]);
+    }
+    if (MULTIPLAYER_sendDelay <= 0) {
+        sendNow_ = true;
+        return;
     }
     canUndo = true;
     timers.Schedule(this, ONLINE_SEND_TIMER, MULTIPLAYER_sendDelay, [this] {

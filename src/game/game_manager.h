@@ -110,7 +110,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void SetAnimated(bool on) { useAnim = on; }
     // No sound of its moves (a controller of its own playing a game again for its review).
     void SetSilent(bool on) { silent = on; }
-    // Seconds between a local online move and its send (the bots shorten it).
+    // Seconds between a local online move and its send: none in the window (a turn goes the
+    // moment it is made; taking one back is asked of the opponent); the bots pace their games
+    // with it.
     void SetOnlineSendDelay(double seconds) { MULTIPLAYER_sendDelay = seconds; }
     // Hears of every move the controller is asked to apply, before it is checked or applied
     // (the command-line tool checks each scripted entry against the rules there).
@@ -664,7 +666,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     PuzzleScript* puzzle = nullptr;
     bool canUndo = true;
     int MULTIPLAYER_id = -1;
-    double MULTIPLAYER_sendDelay = 3.0;
+    double MULTIPLAYER_sendDelay = 0;
+    bool sendNow_ = false;  // the move being applied is sent once it is complete
     platform::FrameCallbacks::RoutineId ANIM_movePiece = 0;
     QueuedMove queuedMove;
     bool useAnim = false;

@@ -171,6 +171,7 @@ void Multiplayer::SendData(const std::string& data) {
     if (data != REMATCH_VOTE && GameManager::instance != nullptr)
         sentTurns_ = GameManager::instance->GetTotalMoves();
     Send(EncodeRelay(data));
+    platform::LogDebug("online: sent " + data);
     if (data != REMATCH_VOTE && onRelaySent) onRelaySent(data);
 }
 
@@ -268,6 +269,9 @@ void Multiplayer::SPECTATE_Restart() {
 void Multiplayer::OnRealTimeMessageReceived(const std::string& str) {
     if (str.empty()) return;
     if (str[0] == '0' || str[0] == '1') {
+        platform::LogDebug("online: received " + str);
+        if (platform::Engine::HasCurrent())
+            platform::Engine::Get().noteOfNextFrame = "the opponent's " + str;
         if (onRelayReceived) onRelayReceived(str);
         if (GameManager::instance != nullptr) GameManager::instance->MULTIPLAYER_GetMove(str);
     } else if (str[0] == '3' && str.size() == 1) {
