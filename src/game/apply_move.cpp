@@ -383,14 +383,10 @@ void GameManager::StopAnimation() {
 void GameManager::FixedStep(float dt) {
     if (State() == ENDED || Mode() == REPLAY) return;
     if (onlineTimers) {
+        // The server referees the move clock (with a grace for the network): it ends the game
+        // and says why. Here the clock only counts down to zero.
         state_.MULTIPLAYER_timeLeft -= dt;
-        const int shownSide = canUndo ? OtherPlayer(Player()) : Player();
-        Notify(&GameObserver::OnClock, shownSide, static_cast<int>(state_.MULTIPLAYER_timeLeft));
-        if (state_.MULTIPLAYER_timeLeft < 0 && state_.live.player == MULTIPLAYER_id) {
-            OnGameEnded(OUT_OF_TIME);
-            if (multiplayer != nullptr) multiplayer->CancelGame();
-            return;
-        }
+        ShowMoveClock(canUndo ? OtherPlayer(Player()) : Player());
     }
     if (useTimers) {
         state_.timers[Player()] -= dt;

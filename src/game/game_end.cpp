@@ -84,6 +84,10 @@ void GameManager::MENU_OnGameEnded(GAME_ENDED game_ended) {
             title = Language::OPPONENT_CONCEDED;
             text = Language::Message(Language::YOU_WON2);
             break;
+        case RESIGNED:
+            title = Language::RESIGNED_TITLE;
+            text = Language::Message(Language::GAME_CONCLUDED1) + GetWinner();
+            break;
     }
     Notify(&GameObserver::OnMenuMessage, Language::Message(title), text);
 }

@@ -65,8 +65,6 @@ class GameManager : public platform::Node::Attachment, public GameController {
 
     // The timer that sends the local side's newest turn after the send delay.
     static constexpr const char* ONLINE_SEND_TIMER = "MULTIPLAYER_MakeMove";
-    // Seconds the online move clock gives each move.
-    static constexpr float ONLINE_MOVE_SECONDS = 60;
     // The one move entered while a move is animated (piece null when none); a drop names a
     // piece of its kind that is still in the reserve.
     struct QueuedMove {
@@ -425,7 +423,11 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // online client calls it, the game itself never does.
     void MULTIPLAYER_GetMove(const std::string& move);
     // The server's result: -1 a draw, 0 or 1 the winner; anything else changes nothing.
-    void MULTIPLAYER_OnGameEnded(int winner);
+    // The server's end of the game: the winner (-1 a draw) and why.
+    void MULTIPLAYER_OnGameEnded(int winner, GAME_ENDED reason = MATE,
+                                 std::optional<DrawCause> cause = std::nullopt);
+    // The server told this seat's own name and the move clock's seconds.
+    void MULTIPLAYER_OnGameDetails();
     void MULTIPLAYER_OnDisconnect();
     // The server told how many watch the game.
     void MULTIPLAYER_OnWatchers(int count);
@@ -594,6 +596,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void ShowClock(int side);
     // The online move clock starts again for the side to move.
     void RestartMoveClock();
+    void ShowMoveClock(int side);
     void ShowPieceCounters();
     void DeselectTable();
     void SelectForPlacement(int side, int element);
@@ -674,6 +677,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool silent = false;
     bool rememberLastSpawn = true;
     bool onlineTimers = false;
+    int moveClockSide_ = -1;  // the side whose online move clock is shown
     platform::Node* buildmode = nullptr;
     std::unique_ptr<BoardView> board;
     // The table in force, compiled; given to the live table and to every board copy.

@@ -29,6 +29,22 @@ std::string WithoutBlanks(const std::string& text) {
     return out;
 }
 
+// The end the server names (its word in message 7; none from a server that does not say, when
+// a winner means a mate) as this client's game ends it.
+GAME_ENDED EndOfServerWord(const std::string& word, int winner, int local) {
+    if (winner == -1) return REPETITION;
+    if (word == END_TIME) return OUT_OF_TIME;
+    if (word == END_RESIGN) return winner == local ? CONCEDE : RESIGNED;
+    return MATE;
+}
+
+std::optional<DrawCause> DrawCauseOfServerWord(const std::string& word) {
+    if (word == END_REPETITION) return DrawCause::Repetition;
+    if (word == END_NO_MOVES) return DrawCause::NoMoves;
+    if (word == END_BARE_MATERIAL) return DrawCause::BareMaterial;
+    return std::nullopt;
+}
+
 int NextGameType() {
     return GameSettings::instance != nullptr ? GameSettings::instance->gameType : 0;
 }
@@ -233,7 +249,9 @@ void Multiplayer::OnRoomConnected(int id) {
 }
 
 void Multiplayer::OnPeersDisconnected() {
-    if (IsGameSceneLoaded()) GameManager::instance->OnGameEnded(LEAVE);
+    // A game that had ended keeps its end (the server closes the room after a lost clock).
+    if (IsGameSceneLoaded() && GameManager::instance->State() != ENDED)
+        GameManager::instance->OnGameEnded(LEAVE);
     privateRoom = false;
     rematch = {false, false};
     CancelGame();
@@ -347,6 +365,7 @@ void Multiplayer::OnMessage(const std::string& text) {
             matchIsRated = false;    // a rated match's ratings come next
             ratingChange.reset();
             watchers = 0;
+            moveSeconds = DEFAULT_MOVE_SECONDS;  // the server's own comes next
             OnRoomConnected(m.player);
             break;
         case RM_SEAT_CREDENTIAL:
@@ -362,6 +381,7 @@ void Multiplayer::OnMessage(const std::string& text) {
             break;
         case RM_HELLO:
             if (m.value == HELLO_ACCEPTED) {
+                Send(EncodeReadsDetails());
                 if (!AccountAfterHello()) JoinAfterHello();
             } else {
                 ShowDialog(DIALOG_UPDATE,
@@ -383,7 +403,16 @@ void Multiplayer::OnMessage(const std::string& text) {
             OnSnapshot(m);
             break;
         case RM_RESULT:
-            if (IsGameSceneLoaded()) GameManager::instance->MULTIPLAYER_OnGameEnded(m.value);
+            if (IsGameSceneLoaded())
+                GameManager::instance->MULTIPLAYER_OnGameEnded(
+                    m.value, EndOfServerWord(m.reason, m.value, playerid),
+                    DrawCauseOfServerWord(m.reason));
+            break;
+        case RM_GAME_DETAILS:
+            // The name the opponent sees (numbered when both read alike) and the move clock.
+            moveSeconds = m.value > 0 ? m.value : DEFAULT_MOVE_SECONDS;
+            if (playerid == 0 || playerid == 1) opponentName[playerid] = m.ownName;
+            if (IsGameSceneLoaded()) GameManager::instance->MULTIPLAYER_OnGameDetails();
             break;
         case RM_WATCHERS:
             watchers = m.value;

@@ -62,6 +62,8 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
     std::string seatCredential;
     // How many watch the game, as the server last said.
     int watchers = 0;
+    // The seconds a move of this game may take, as the server said (server message 21).
+    int moveSeconds = DEFAULT_MOVE_SECONDS;
 
     // What the scenes give it: the room-name field's text, the scene's message dialog, and
     // the main menu's start of an online game (loads the game scene).
@@ -142,6 +144,7 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
     bool IsPrivateRoom() const override { return privateRoom; }
     int PlayerId() const override { return playerid; }
     int Watchers() const override { return watchers; }
+    int MoveSeconds() const override { return moveSeconds; }
     std::string PlayerName(int side) const override;
     void SendTurn(const PlayerTurns& turn) override;
 

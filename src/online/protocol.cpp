@@ -161,6 +161,7 @@ std::optional<ClientMessage> DecodeClientMessage(std::string_view frame) {
             return m;
         case SM_CREDENTIAL_KEPT:
         case SM_SIGN_OUT:
+        case SM_READS_DETAILS:
             if (f.size() != 1) return std::nullopt;
             return m;
         case SM_REGISTER:
@@ -319,6 +320,15 @@ std::optional<ServerMessage> DecodeServerMessage(std::string_view frame) {
             const auto value = f.size() >= 2 ? ParseInt(f[1], true) : std::nullopt;
             if (!value) return std::nullopt;
             m.value = *value;
+            // A server that says why adds the reason; an older one sends the winner alone.
+            if (*id == RM_RESULT && f.size() >= 3) m.reason = std::string(f[2]);
+            return m;
+        }
+        case RM_GAME_DETAILS: {
+            const auto seconds = f.size() >= 3 ? ParseInt(f[1]) : std::nullopt;
+            if (!seconds || *seconds < 0 || After(frame, 2).empty()) return std::nullopt;
+            m.value = *seconds;
+            m.ownName = std::string(After(frame, 2));
             return m;
         }
         case RM_WATCHERS: {
@@ -396,6 +406,9 @@ std::string EncodeSignOut() {
 std::string EncodeJoinRated(int variant) {
     return "14 " + std::to_string(variant);
 }
+std::string EncodeReadsDetails() {
+    return std::to_string(SM_READS_DETAILS);
+}
 
 std::string EncodeMatchFound(int player, std::string_view opponentName, std::string_view roomid) {
     return Join({"0", std::to_string(player), opponentName, roomid});
@@ -423,14 +436,25 @@ std::string EncodeSnapshot(int variant, const std::array<std::string, 2>& names,
         out += "\n" + move;
     return out;
 }
-std::string EncodeResult(int winner) {
-    return "7 " + std::to_string(winner);
+std::string EncodeResult(int winner, std::string_view reason) {
+    std::string out = "7 ";
+    out += std::to_string(winner);
+    if (!reason.empty()) {
+        out += ' ';
+        out += reason;
+    }
+    return out;
 }
 std::string EncodeMalformed() {
     return "8";
 }
 std::string EncodeWatchers(int watchers) {
     return std::to_string(RM_WATCHERS) + " " + std::to_string(watchers);
+}
+
+std::string EncodeGameDetails(int moveSeconds, std::string_view ownName) {
+    return std::to_string(RM_GAME_DETAILS) + " " + std::to_string(moveSeconds) + " " +
+           std::string(ownName);
 }
 
 std::string EncodeSeatCredential(std::string_view credential) {

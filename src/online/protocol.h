@@ -44,6 +44,9 @@ enum ClientMessageId {
     SM_RESUME_SESSION = 12,  // a session's token, kept from an earlier sign-in
     SM_SIGN_OUT = 13,
     SM_JOIN_RATED = 14,  // a rated quick match in a variant (signed in only)
+    // Addition: the client reads server message 21 (after the hello, before a match).
+    // Numbered apart from the accounts' additions, as server message 20 is.
+    SM_READS_DETAILS = 20,
 };
 
 // Server to client: the first field.
@@ -69,7 +72,18 @@ enum ServerMessageId {
     // Addition: how many watch the game, to its players and watchers whenever it changes.
     // Numbered apart from the additions before it, so that others can follow them.
     RM_WATCHERS = 20,
+    // Addition: this seat's game as the server runs it, right after 0: the move clock's
+    // seconds (0: none) and the player's own name as the opponent and the watchers see it.
+    RM_GAME_DETAILS = 21,
 };
+
+// Why a game ended, the last field of server message 7 (the archive's words).
+inline constexpr const char* END_MATE = "mate";
+inline constexpr const char* END_REPETITION = "repetition";
+inline constexpr const char* END_NO_MOVES = "no_moves";
+inline constexpr const char* END_BARE_MATERIAL = "bare_material";
+inline constexpr const char* END_TIME = "time";
+inline constexpr const char* END_RESIGN = "resign";
 
 // A rating as the client is shown it: rounded, and whether it is still provisional.
 struct ShownRating {
@@ -123,9 +137,12 @@ struct ServerMessage {
     std::string roomid;      // RM_MATCH_FOUND: the last field
     std::string credential;  // RM_SEAT_CREDENTIAL
     std::string payload;     // RM_RELAY: the text after "1 "
-    // RM_HELLO: the answer; RM_RESULT: the winner (-1 a draw); RM_WATCHERS: how many watch
+    // RM_HELLO: the answer; RM_RESULT: the winner (-1 a draw); RM_WATCHERS: how many watch;
+    // RM_GAME_DETAILS: the move clock's seconds
     int value = 0;
-    int variant = 0;                   // RM_SNAPSHOT
+    std::string reason;   // RM_RESULT: why the game ended (empty from a server that does not say)
+    std::string ownName;  // RM_GAME_DETAILS: everything after the seconds
+    int variant = 0;      // RM_SNAPSHOT
     std::array<std::string, 2> names;  // RM_SNAPSHOT: player 0's and player 1's
     std::vector<std::string> moves;    // RM_SNAPSHOT: relay payloads, empty lines dropped
     std::string token;                 // RM_SIGNED_IN (the name in `opponentName`)
@@ -153,6 +170,7 @@ std::string EncodeSignIn(std::string_view name, std::string_view password);
 std::string EncodeResumeSession(std::string_view token);
 std::string EncodeSignOut();
 std::string EncodeJoinRated(int variant);
+std::string EncodeReadsDetails();
 
 std::string EncodeMatchFound(int player, std::string_view opponentName, std::string_view roomid);
 std::string EncodeRelayed(std::string_view payload);
@@ -162,7 +180,7 @@ std::string EncodeSendNewest();
 std::string EncodeNoRoom();
 std::string EncodeSnapshot(int variant, const std::array<std::string, 2>& names,
                            const std::vector<std::string>& moves);
-std::string EncodeResult(int winner);
+std::string EncodeResult(int winner, std::string_view reason = {});
 std::string EncodeMalformed();
 std::string EncodeSeatCredential(std::string_view credential);
 std::string EncodeSignedIn(std::string_view token, std::string_view name);
@@ -172,5 +190,6 @@ std::string EncodeSignedOut();
 std::string EncodeMatchRatings(const std::array<ShownRating, 2>& seats);
 std::string EncodeRatingChange(const std::array<int, 2>& before, const std::array<int, 2>& after);
 std::string EncodeWatchers(int watchers);
+std::string EncodeGameDetails(int moveSeconds, std::string_view ownName);
 
 }  // namespace stackmate::online

@@ -142,7 +142,12 @@ void UserInterface::ShowInteraction(const std::string& message) {
 
 void UserInterface::ShowMenu(bool show) {
     if (menuActive && show) return;
-    ShowMenu(Language::Message(Language::GAME_PAUSED), "", show);
+    // Online nothing pauses: the menu says that the game (and its clock) goes on.
+    if (pause)
+        ShowMenu(Language::Message(Language::GAME_PAUSED), "", show);
+    else
+        ShowMenu(Language::Message(Language::MENU_WHILE_PLAYING),
+                 Language::Message(Language::GAME_GOES_ON), show);
     SetTimeScale(show && pause ? 0.0f : 1.0f);
 }
 

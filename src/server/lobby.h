@@ -107,6 +107,8 @@ class Lobby {
         bool rated = false;
         bool searching = false;
         std::chrono::steady_clock::time_point queuedAt{};
+        // Asked for server message 21 (message 20).
+        bool readsDetails = false;
     };
 
     Client* Find(uint64_t connection);

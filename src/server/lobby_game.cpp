@@ -123,7 +123,7 @@ void Lobby::Vote(Client& client, Room& room, int seat) {
     room.moveClock.cancel();
     ++metrics_.relays;
     Send(room.seats[1 - seat], EncodeRelayed(REMATCH_VOTE));
-    if (conceded) SendToWatchers(room, EncodeResult(1 - seat));
+    if (conceded) SendToWatchers(room, EncodeResult(1 - seat, END_RESIGN));
     // Each client restarts as soon as it has seen both votes, and the first mover may play
     // before player 0's message 7 arrives on its own connection: the referee restarts now.
     if (room.votes[0] && room.votes[1]) {
@@ -157,7 +157,8 @@ void Lobby::EndGame(Room& room, int winner, const std::string& reason) {
     room.moveClock.cancel();
     room.referee->EndGame();
     room.result = winner;
-    const std::string result = EncodeResult(winner);
+    room.resultReason = reason;
+    const std::string result = EncodeResult(winner, reason);
     for (uint64_t id : room.seats)
         Send(id, result);
     SendToWatchers(room, result);

@@ -106,7 +106,7 @@ void Lobby::CatchUp(Client& client, Room& room, int seat, int turns) {
     }
     // A concession or a rematch vote made meanwhile, and the end the rules saw.
     if (room.votes[1 - seat]) client.peer->Send(EncodeRelayed(REMATCH_VOTE));
-    if (room.result) client.peer->Send(EncodeResult(*room.result));
+    if (room.result) client.peer->Send(EncodeResult(*room.result, room.resultReason));
     if (!room.spectators.empty())
         client.peer->Send(EncodeWatchers(static_cast<int>(room.spectators.size())));
 }

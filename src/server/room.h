@@ -48,6 +48,7 @@ struct Room {
     std::array<int, 2> droppedInGame{};
     // The winner the referee named when the rules ended the current game (-1 a draw).
     std::optional<int> result;
+    std::string resultReason;  // why it ended (with `result`), as server message 7 says
     // A private seat's credential, kept as its keyed digest, and whether its client said that
     // it keeps the credential (the seat is then retaken only with it).
     std::array<std::string, 2> credentialDigests;

@@ -298,8 +298,15 @@ class Language : public platform::Node::Attachment {
     static constexpr int WATCHERS = 375;
     static constexpr int PREMOVE = 376;
 
+    // The end of a game a side resigned, as the loser and the watchers see it.
+    static constexpr int RESIGNED_TITLE = 377;
+    // The in-game menu of an online game, which goes on while it is open (title, text).
+    static constexpr int MENU_WHILE_PLAYING = 378;
+    static constexpr int GAME_GOES_ON = 379;
+    // The settings' field of the online game server's address (ws://HOST:PORT).
+    static constexpr int SERVER_ADDRESS = 380;
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 377;
+    static constexpr int MESSAGE_COUNT = 381;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

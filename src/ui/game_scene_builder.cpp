@@ -131,12 +131,13 @@ GameManager* BuildGameScene(platform::Scene& scene,
         parts.pieceNodes->Add(piece);
     game.Start();
     // The hint asks the tutor, which the game's setup chose from the stored preferences; the
-    // modes whose tutor never answers a person get no hint button.
+    // modes whose tutor never answers a person, and an online game (against a person, or
+    // watched), get no hint button.
     const GAME_TYPE mode = game.Mode();
     if (ui->BUTTON_Hint != nullptr)
         ui->BUTTON_Hint->active = game.Tutor() != nullptr && mode != AI_BATTLE &&
                                   mode != PRACTICE && mode != BUILDMODE && mode != TUTORIAL &&
-                                  mode != REPLAY;
+                                  mode != REPLAY && mode != ONLINE;
     // A replay being watched has its own controls in the HUD's row (a resumed game has left
     // REPLAY by now and keeps undo and tips).
     if (mode == REPLAY)

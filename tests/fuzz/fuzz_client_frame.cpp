@@ -49,6 +49,8 @@ std::string Encode(const ClientMessage& m) {
             return EncodeSignOut();
         case SM_JOIN_RATED:
             return EncodeJoinRated(m.variant);
+        case SM_READS_DETAILS:
+            return EncodeReadsDetails();
     }
     fuzz::Fail("a message of no known id was accepted", std::to_string(m.id));
 }

@@ -15,7 +15,8 @@ bool Same(const ServerMessage& a, const ServerMessage& b) {
            a.roomid == b.roomid && a.payload == b.payload && a.value == b.value &&
            a.variant == b.variant && a.names == b.names && a.moves == b.moves &&
            a.credential == b.credential && a.token == b.token && a.ratings == b.ratings &&
-           a.seatRatings == b.seatRatings && a.ratingAfter == b.ratingAfter;
+           a.seatRatings == b.seatRatings && a.ratingAfter == b.ratingAfter &&
+           a.reason == b.reason && a.ownName == b.ownName;
 }
 
 // The frame the server sends for `m`.
@@ -36,7 +37,7 @@ std::string Encode(const ServerMessage& m) {
         case RM_SNAPSHOT:
             return EncodeSnapshot(m.variant, m.names, m.moves);
         case RM_RESULT:
-            return EncodeResult(m.value);
+            return EncodeResult(m.value, m.reason);
         case RM_MALFORMED:
             return EncodeMalformed();
         case RM_SEAT_CREDENTIAL:
@@ -54,6 +55,10 @@ std::string Encode(const ServerMessage& m) {
         case RM_RATING_CHANGE:
             return EncodeRatingChange({m.seatRatings[0].rating, m.seatRatings[1].rating},
                                       m.ratingAfter);
+        case RM_WATCHERS:
+            return EncodeWatchers(m.value);
+        case RM_GAME_DETAILS:
+            return EncodeGameDetails(m.value, m.ownName);
     }
     fuzz::Fail("a message of no known id was accepted", std::to_string(m.id));
 }

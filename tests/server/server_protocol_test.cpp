@@ -257,8 +257,8 @@ TEST_F(ServerProtocol, APublicPlayerWhoLetsTheMoveClockRunOutLoses) {
     Match m = Pair();
     ASSERT_FALSE(m.roomid.empty());
     Play(m, FIRST, OPENING[0]);
-    // The second player is to move: 2 s here, and 5 s of grace.
-    const std::string result = "7 " + std::to_string(FIRST);
+    // The second player is to move: 2 s here, and 5 s of grace; the result says why.
+    const std::string result = "7 " + std::to_string(FIRST) + " time";
     EXPECT_EQ(m.seat[FIRST]->Receive(9s), result);
     EXPECT_EQ(m.seat[SECOND]->Receive(1s), result);
     EXPECT_TRUE(m.seat[SECOND]->ClosedByServer());

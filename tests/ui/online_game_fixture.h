@@ -32,36 +32,54 @@ using namespace std::chrono_literals;
 
 class OnlineWindowGame : public HeadlessTest {
   protected:
+    struct Pairing {
+        std::string room;  // a private room; empty: a quick match
+        int variant = 1;   // the 8 by 8 variant unless said
+        std::string localName = "Ann", opponentName = "Bob";
+        bool opponentFirst = false;  // the opponent waits in the queue before the local player
+    };
     // The local player opens the private room ROOM of the 8 by 8 variant; the wire client
     // joins it. True once the local game stands at its free moves.
-    bool Pair(const std::string& room) {
-        if (!server.Started()) return false;
+    bool Pair(const std::string& room) { return Pair(Pairing{room}); }
+    // The local player and the wire client meet as `p` says. True once the local game has
+    // started (in the 8 by 8 variant at its free moves).
+    bool Pair(const Pairing& p) {
+        if (!server) server = std::make_unique<ServerProcess>(serverArguments);
+        if (!server->Started()) return false;
         Preferences::Init();
         engine.preferences->SetInt(Preferences::KEY_AGREEMENT, 1);
-        engine.preferences->SetString(Preferences::KEY_NAME_PLAYER1, "Ann");
+        engine.preferences->SetString(Preferences::KEY_NAME_PLAYER1, p.localName);
         StartProgram(engine, {});
         if (StartMenu::instance == nullptr) return false;
         Multiplayer& online = Multiplayer::Create();
-        online.serverAddress = server.Url();
+        online.serverAddress = server->Url();
         online.onRelaySent = [this](const std::string& payload) { sent.push_back(payload); };
+        const auto opponentJoins = [&] {
+            opponent = std::make_unique<WireClient>(server->Port());
+            opponent->Send("0 7 " + p.opponentName);
+            if (opponent->Receive() != "3 1") return false;
+            opponent->Send(p.room.empty() ? "1 " + std::to_string(p.variant)
+                                          : "3 " + std::to_string(p.variant) + " " + p.room);
+            return true;
+        };
+        if (p.opponentFirst && !opponentJoins()) return false;
         StartMenu& menu = *StartMenu::instance;
-        menu.SELECT_Online_Gamemode->NextOption(1);  // the 8x8 variant
-        menu.INPUTTEXT_Room->SetText(room);
-        menu.QuickMatch(true);
+        menu.SELECT_Online_Gamemode->NextOption(p.variant);
+        menu.INPUTTEXT_Room->SetText(p.room);
+        menu.QuickMatch(!p.room.empty());
         if (!StepUntil([&] { return online.IsSearching() && online.connection != nullptr; }))
             return false;
         // The room is open before the opponent comes.
         StepFor(300ms);
-        opponent = std::make_unique<WireClient>(server.Port());
-        opponent->Send("0 7 Bob");
-        if (opponent->Receive() != "3 1") return false;
-        opponent->Send("3 1 " + room);
+        if (!p.opponentFirst && !opponentJoins()) return false;
         const auto found = opponent->Receive().value_or("");
         if (found.rfind("0 ", 0) != 0) return false;
-        if (opponent->Receive().value_or("").rfind("9 ", 0) != 0) return false;  // its credential
-        if (!StepUntil([] {
+        if (!p.room.empty() && opponent->Receive().value_or("").rfind("9 ", 0) != 0)
+            return false;  // its credential
+        if (!StepUntil([&] {
                 return GameManager::instance != nullptr &&
-                       GameManager::instance->State() == FREE_MOVES;
+                       GameManager::instance->MultiplayerId() >= 0 &&
+                       (p.variant != 1 || GameManager::instance->State() == FREE_MOVES);
             }))
             return false;
         game = GameManager::instance;
@@ -74,9 +92,9 @@ class OnlineWindowGame : public HeadlessTest {
         return table != nullptr && ui != nullptr && (local == 0 || local == 1);
     }
 
-    // Runs frames on real time (for the network) until `done`, at most 5 s.
-    bool StepUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + 5s;
+    // Runs frames on real time (for the network) until `done`, at most `limit`.
+    bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
             engine.Step();
@@ -130,7 +148,9 @@ class OnlineWindowGame : public HeadlessTest {
         EXPECT_EQ(table->MARKER_kept.usedMarkers.size(), 2u) << "shown as pending";
     }
 
-    ServerProcess server;
+    // The server's arguments, set before Pair starts it.
+    std::vector<std::string> serverArguments;
+    std::unique_ptr<ServerProcess> server;
     std::unique_ptr<WireClient> opponent;
     std::vector<std::string> sent;  // the local client's relays, in order
     GameManager* game = nullptr;

@@ -6,6 +6,13 @@ namespace {
 
 class OnlineGame : public OnlineWindowGame {};
 
+std::string Text(const platform::Node* node) {
+    return node != nullptr && node->label ? node->label->text : "";
+}
+bool Shown(const platform::Node* node) {
+    return node != nullptr && node->ActiveInHierarchy();
+}
+
 TEST_F(OnlineGame, ALocalTurnIsSentTheMomentItIsMade) {
     ASSERT_TRUE(Pair("at-once"));
     if (local == 1) OpponentPlays(Own(0, 1, 0), Own(0, 2, 0));
@@ -16,6 +23,61 @@ TEST_F(OnlineGame, ALocalTurnIsSentTheMomentItIsMade) {
     // No frame has run since the touch: nothing waits for a timer.
     ASSERT_EQ(sent.size(), count + 1);
     EXPECT_EQ(opponent->Receive(), "1 " + Payload(from, to));
+}
+
+TEST_F(OnlineGame, OffersNoUndoOrHintAndItsMenuSaysTheGameGoesOn) {
+    ASSERT_TRUE(Pair("no-undo"));
+    for (const platform::Node* button : {ui->BUTTON_Undo, ui->BUTTON_Hint, ui->BUTTON_Tips})
+        EXPECT_FALSE(Shown(button)) << button->Name();
+    if (local == 1) OpponentPlays(Own(0, 1, 0), Own(0, 2, 0));
+    LocalPlays(Own(local, 1, 7), Own(local, 2, 7));
+    const size_t turns = game->Turns().size();
+    // Neither the button's action nor its key takes the sent turn back.
+    game->UndoButton();
+    engine.keys.Press(platform::KeyCommand::Undo);
+    engine.Step();
+    EXPECT_EQ(game->Turns().size(), turns);
+    ui->ShowMenu(true);
+    EXPECT_EQ(Text(ui->TEXT_MenuTitle), Language::Message(Language::MENU_WHILE_PLAYING));
+    EXPECT_EQ(Text(ui->TEXT_MenuDescription), Language::Message(Language::GAME_GOES_ON));
+}
+
+// The side to move lets the server's move clock run out, in the placement (the 9 by 9 variant,
+// player 1 to place first) and in the free moves (8 by 8, player 0 to move first).
+class OnlineMoveClock : public OnlineWindowGame, public testing::WithParamInterface<int> {};
+
+TEST_P(OnlineMoveClock, CountsTheServersLimitOnTheMoversPanelAndEndsAsTheServerSays) {
+    serverArguments = {"--move-limit", "1"};
+    const int variant = GetParam();
+    ASSERT_TRUE(Pair(Pairing{"", variant}));
+    const int mover = variant == 1 ? 0 : 1;
+    ASSERT_EQ(game->Player(), mover);
+    // The server's second ("0 : 00.7"), not 60 ("0 : 59"), and only on the panel of the side
+    // to move.
+    ASSERT_TRUE(StepUntil([&] { return !Text(ui->TEXT_PlayerTimer[mover]).empty(); }));
+    EXPECT_EQ(Text(ui->TEXT_PlayerTimer[mover]).rfind("0 : 0", 0), 0u)
+        << Text(ui->TEXT_PlayerTimer[mover]);
+    EXPECT_TRUE(Shown(ui->TEXT_PlayerTimer[mover]));
+    EXPECT_FALSE(Shown(ui->TEXT_PlayerTimer[1 - mover]));
+    // Nobody moves: the server ends the game after its grace, and the end says why and who won.
+    ASSERT_TRUE(StepUntil([&] { return game->State() == ENDED; }, 9s));
+    EXPECT_EQ(Text(ui->TEXT_MenuTitle), Language::Message(Language::TIMER_ENDED));
+    const std::string winner = mover == local ? "Bob" : "Ann";
+    EXPECT_EQ(Text(ui->TEXT_MenuDescription), Language::Message(Language::GAME_CONCLUDED1) +
+                                                  winner + " " +
+                                                  Language::Message(Language::HAS_WON));
+    // The server closes the room: the end stays as it was.
+    StepFor(300ms);
+    EXPECT_EQ(Text(ui->TEXT_MenuTitle), Language::Message(Language::TIMER_ENDED));
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, OnlineMoveClock, testing::Values(0, 1));
+
+TEST_F(OnlineGame, EachSideShowsItsOwnNameAsTheServerShowsIt) {
+    // Both go by the same name; the second to come, here the local player, is numbered.
+    ASSERT_TRUE(Pair(Pairing{"", 1, "Player1", "Player1", true}));
+    ASSERT_TRUE(StepUntil([&] { return Text(ui->TEXT_PlayerName[local]) == "Player1 2"; }));
+    EXPECT_EQ(Text(ui->TEXT_PlayerName[1 - local]), "Player1");
 }
 
 }  // namespace

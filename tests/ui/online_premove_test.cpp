@@ -73,13 +73,13 @@ TEST_F(OnlinePremove, ATouchOnAnEmptySquareOrEscapeCancelsAPremove) {
 TEST_F(OnlinePremove, PlayersAndWatchersSeeHowManyWatchAsTheyComeAndGo) {
     ASSERT_TRUE(Pair("watched"));
     EXPECT_EQ(ui->TEXT_Watchers->label->text, "");
-    auto watcher = std::make_unique<WireClient>(server.Port());
+    auto watcher = std::make_unique<WireClient>(server->Port());
     watcher->Send("5 watched");
     EXPECT_EQ(watcher->Receive().value_or("").rfind("6 1 ", 0), 0u) << "the snapshot";
     EXPECT_EQ(watcher->Receive(), "20 1");
     EXPECT_EQ(opponent->Receive(), "20 1");
     EXPECT_TRUE(StepUntil([&] { return ui->TEXT_Watchers->label->text == "Watching: 1"; }));
-    auto second = std::make_unique<WireClient>(server.Port());
+    auto second = std::make_unique<WireClient>(server->Port());
     second->Send("5 watched");
     EXPECT_EQ(second->Receive().value_or("").rfind("6 1 ", 0), 0u);
     EXPECT_EQ(watcher->Receive(), "20 2");
