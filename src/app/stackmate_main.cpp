@@ -239,11 +239,10 @@ int main(int argc, char** argv) {
     // repeats so that screenshots can be compared.
     if (line.arguments.screenshot.empty()) platform::Random::Shared().Seed(std::random_device{}());
     const auto setup = [&line, &launch, launched](platform::Engine& engine) {
+        // The server first: a settings panel opened at the start shows it.
+        UseServer(line.online);
         StartProgram(engine, launch.start);
-        if (launch.mode == ONLINE)
-            LaunchOnline(line.online);
-        else
-            UseServer(line.online);
+        if (launch.mode == ONLINE) LaunchOnline(line.online);
         if (line.startupTime) ReportFirstFrame(engine, launched);
     };
     // What the run printed (the start-up time) must have arrived.
