@@ -237,7 +237,9 @@ void GameManager::AddMoveTime(int owner) {
 }
 
 void GameManager::ScheduleOnlineSend(int owner) {
-    if (Mode() != ONLINE || owner != MULTIPLAYER_id || !platform::Engine::HasCurrent()) return;
+    if (Mode() != ONLINE || owner != MULTIPLAYER_id || playingReceived_ ||
+        !platform::Engine::HasCurrent())
+        return;
     platform::Timers& timers = platform::Engine::Get().timers;
     // The side that places last moves first: its last placement may still wait to be sent
     // when its first free move is made. That turn goes now, before the new one waits its turn,

@@ -428,6 +428,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
                                  std::optional<DrawCause> cause = std::nullopt);
     // The server told this seat's own name and the move clock's seconds.
     void MULTIPLAYER_OnGameDetails();
+    // The opponent's seat is held for it: the seconds left (the info line says so), or -1
+    // once it is back.
+    void MULTIPLAYER_OnOpponentAway(int seconds);
     void MULTIPLAYER_OnDisconnect();
     // The server told how many watch the game.
     void MULTIPLAYER_OnWatchers(int count);
@@ -670,7 +673,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool canUndo = true;
     int MULTIPLAYER_id = -1;
     double MULTIPLAYER_sendDelay = 0;
-    bool sendNow_ = false;  // the move being applied is sent once it is complete
+    bool sendNow_ = false;          // the move being applied is sent once it is complete
+    bool playingReceived_ = false;  // a turn from the server is applied: nothing is sent
     platform::FrameCallbacks::RoutineId ANIM_movePiece = 0;
     QueuedMove queuedMove;
     bool useAnim = false;

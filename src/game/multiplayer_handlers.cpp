@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/rich_text.h"
+#include "settings/format.h"
 #include "settings/language.h"
 
 namespace stackmate {
@@ -59,6 +60,17 @@ void GameManager::ShowMoveClock(int side) {
 void GameManager::MULTIPLAYER_OnGameDetails() {
     MULTIPLAYER_ShowNames();
     if (onlineTimers && State() != ENDED) RestartMoveClock();
+}
+
+void GameManager::MULTIPLAYER_OnOpponentAway(int seconds) {
+    if (seconds < 0) {
+        Notify(&GameObserver::OnInfo, std::string());
+        return;
+    }
+    const std::string left = std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
+                             std::to_string(seconds % 60);
+    Notify(&GameObserver::OnInfo,
+           stackmate::Format(Language::Message(Language::OPPONENT_AWAY), {left}));
 }
 
 void GameManager::MULTIPLAYER_OnGameEnded(int winner, GAME_ENDED reason,

@@ -3,6 +3,7 @@
 #include "game/game_manager.h"
 #include "game/message_dialog.h"
 #include "online/online_settings.h"
+#include "online/stored_seat.h"
 #include "online/turn_payload.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -134,6 +135,7 @@ void Multiplayer::QuickMatch(bool roomType) {
             ShowDialog(DIALOG_INFO, Language::PRIVATE_ROOM_EMPTY, Language::OK, -1, false);
             return;
         }
+        if (RetakeStoredSeat(secret)) return;
     }
     if (state == NONE) state = SEARCHING;
     SetKeepAwake(true);
@@ -155,6 +157,46 @@ void Multiplayer::Spectate() {
     spectate = true;
     reconnect = false;
     Connect();
+}
+
+bool Multiplayer::RetakeStoredSeat(const std::string& roomSecret) {
+    const auto stored = LoadStoredSeat();
+    if (!stored || stored->secret != roomSecret || connection) return false;
+    roomid = stored->roomid;
+    secret = stored->secret;
+    seatCredential = stored->credential;
+    opponentName = stored->names;
+    privateRoom = true;
+    spectate = false;
+    moves.clear();
+    if (GameSettings::instance != nullptr) {
+        GameSettings::instance->gameType = stored->variant;
+        GameSettings::instance->tiles = stored->variant == 1 ? 8 : 9;
+    }
+    platform::LogInfo("online: retaking the stored seat of a private room");
+    retakeWhenLoaded_ = true;
+    OnRoomConnected(stored->seat);
+    return true;
+}
+
+void Multiplayer::StoreSeatNow() const {
+    if (!privateRoom || spectate || seatCredential.empty() || (playerid != 0 && playerid != 1))
+        return;
+    StoreSeat({roomid, secret, seatCredential, playerid, NextGameType(), opponentName});
+}
+
+void Multiplayer::ShowOpponentAway() {
+    if (!IsGameSceneLoaded()) return;
+    if (opponentAwayUntil_ < 0) {
+        if (awayShown_ >= 0) GameManager::instance->MULTIPLAYER_OnOpponentAway(-1);
+        awayShown_ = -1;
+        return;
+    }
+    const double left = opponentAwayUntil_ - platform::Engine::Get().time.unscaledTime;
+    const int seconds = left > 0 ? static_cast<int>(left + 0.999) : 0;
+    if (seconds == awayShown_) return;
+    awayShown_ = seconds;
+    GameManager::instance->MULTIPLAYER_OnOpponentAway(seconds);
 }
 
 void Multiplayer::Reconnect() {
@@ -273,6 +315,9 @@ void Multiplayer::LeaveRoom() {
 }
 
 void Multiplayer::CancelGame() {
+    // The player leaves the room for good: a later run does not retake its seat.
+    if (!spectate) ForgetStoredSeat();
+    opponentAwayUntil_ = -1;
     LeaveRoom();
     if (platform::Engine::HasCurrent()) platform::Engine::Get().timers.Cancel(this, SEARCH_TIMER);
     SetKeepAwake(false);
@@ -319,6 +364,8 @@ void Multiplayer::OnOpen() {
                      ? EncodeReconnect(roomid, secret, turns)
                      : EncodeReconnectSeat(roomid, secret, turns, seatCredential),
                  [this] { reconnect = false; });
+            // Heard once the seat is retaken: the opponent's drops and returns.
+            Send(EncodeReadsDetails());
         } else {
             Send(EncodeSpectate(secret));
         }
@@ -372,6 +419,8 @@ void Multiplayer::OnMessage(const std::string& text) {
             // Told that it is kept, the server asks for it on every retake of this seat.
             seatCredential = m.credential;
             Send(EncodeCredentialKept());
+            // Kept for a later run too, until the player leaves the room.
+            StoreSeatNow();
             break;
         case RM_RELAY:
             OnRealTimeMessageReceived(m.payload);
@@ -395,6 +444,8 @@ void Multiplayer::OnMessage(const std::string& text) {
             ResendNewestMove();
             break;
         case RM_NO_ROOM:
+            // A stored seat the server no longer holds is forgotten: the room can be joined anew.
+            if (reconnect) ForgetStoredSeat();
             CloseDialog();
             ShowDialog(DIALOG_ROOM_ERROR, Language::ERROR_ROOM_REMOVED, Language::OK, -1, false);
             if (connection) connection->Close();
@@ -412,7 +463,16 @@ void Multiplayer::OnMessage(const std::string& text) {
             // The name the opponent sees (numbered when both read alike) and the move clock.
             moveSeconds = m.value > 0 ? m.value : DEFAULT_MOVE_SECONDS;
             if (playerid == 0 || playerid == 1) opponentName[playerid] = m.ownName;
+            StoreSeatNow();
             if (IsGameSceneLoaded()) GameManager::instance->MULTIPLAYER_OnGameDetails();
+            break;
+        case RM_OPPONENT_AWAY:
+            opponentAwayUntil_ = platform::Engine::Get().time.unscaledTime + m.value;
+            ShowOpponentAway();
+            break;
+        case RM_OPPONENT_BACK:
+            opponentAwayUntil_ = -1;
+            ShowOpponentAway();
             break;
         case RM_WATCHERS:
             watchers = m.value;
@@ -477,6 +537,12 @@ void Multiplayer::OnSnapshot(const ServerMessage& m) {
 
 void Multiplayer::Update() {
     if (connection) connection->DispatchEvents();
+    if (retakeWhenLoaded_ && IsGameSceneLoaded() &&
+        GameManager::instance->MultiplayerId() == playerid && !connection) {
+        retakeWhenLoaded_ = false;
+        Reconnect();
+    }
+    if (opponentAwayUntil_ >= 0 || awayShown_ >= 0) ShowOpponentAway();
     if (letGo_) LetGoConnection();
     for (Closing& c : closing_)
         c.client->DispatchEvents();

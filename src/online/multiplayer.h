@@ -121,6 +121,9 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
     void CancelGame() override;
     void SPECTATE_Restart();
     void OnRealTimeMessageReceived(const std::string& str);
+    // Takes the private room's seat stored by an earlier run back (its game scene first, then
+    // the retake with the seat's credential); true when one was stored for `roomSecret`.
+    bool RetakeStoredSeat(const std::string& roomSecret);
 
     // The connection's handlers.
     void OnOpen();
@@ -186,6 +189,14 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
     std::vector<Closing> closing_;
     bool letGo_ = false;
     void LetGoConnection();
+    // The stored seat is retaken once its game scene stands.
+    bool retakeWhenLoaded_ = false;
+    // When the opponent's held seat is given up (engine time; negative: the opponent is here),
+    // and the seconds last shown.
+    double opponentAwayUntil_ = -1;
+    int awayShown_ = -1;
+    void ShowOpponentAway();
+    void StoreSeatNow() const;
     // The turn count when a move was last sent on this connection (a repeated request for
     // the newest move sends nothing twice).
     int sentTurns_ = -1;

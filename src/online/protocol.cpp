@@ -331,6 +331,15 @@ std::optional<ServerMessage> DecodeServerMessage(std::string_view frame) {
             m.ownName = std::string(After(frame, 2));
             return m;
         }
+        case RM_OPPONENT_AWAY: {
+            const auto value = f.size() == 2 ? ParseInt(f[1]) : std::nullopt;
+            if (!value || *value < 0) return std::nullopt;
+            m.value = *value;
+            return m;
+        }
+        case RM_OPPONENT_BACK:
+            if (f.size() != 1) return std::nullopt;
+            return m;
         case RM_WATCHERS: {
             const auto value = f.size() == 2 ? ParseInt(f[1]) : std::nullopt;
             if (!value || *value < 0) return std::nullopt;
@@ -450,6 +459,14 @@ std::string EncodeMalformed() {
 }
 std::string EncodeWatchers(int watchers) {
     return std::to_string(RM_WATCHERS) + " " + std::to_string(watchers);
+}
+
+std::string EncodeOpponentAway(int seconds) {
+    return std::to_string(RM_OPPONENT_AWAY) + " " + std::to_string(seconds);
+}
+
+std::string EncodeOpponentBack() {
+    return std::to_string(RM_OPPONENT_BACK);
 }
 
 std::string EncodeGameDetails(int moveSeconds, std::string_view ownName) {

@@ -75,6 +75,10 @@ enum ServerMessageId {
     // Addition: this seat's game as the server runs it, right after 0: the move clock's
     // seconds (0: none) and the player's own name as the opponent and the watchers see it.
     RM_GAME_DETAILS = 21,
+    // Additions, to a client that sent 20: the opponent dropped and its seat is held for the
+    // seconds given; the opponent took its seat back.
+    RM_OPPONENT_AWAY = 22,
+    RM_OPPONENT_BACK = 23,
 };
 
 // Why a game ended, the last field of server message 7 (the archive's words).
@@ -138,7 +142,7 @@ struct ServerMessage {
     std::string credential;  // RM_SEAT_CREDENTIAL
     std::string payload;     // RM_RELAY: the text after "1 "
     // RM_HELLO: the answer; RM_RESULT: the winner (-1 a draw); RM_WATCHERS: how many watch;
-    // RM_GAME_DETAILS: the move clock's seconds
+    // RM_GAME_DETAILS: the move clock's seconds; RM_OPPONENT_AWAY: the seconds the seat is held
     int value = 0;
     std::string reason;   // RM_RESULT: why the game ended (empty from a server that does not say)
     std::string ownName;  // RM_GAME_DETAILS: everything after the seconds
@@ -191,5 +195,7 @@ std::string EncodeMatchRatings(const std::array<ShownRating, 2>& seats);
 std::string EncodeRatingChange(const std::array<int, 2>& before, const std::array<int, 2>& after);
 std::string EncodeWatchers(int watchers);
 std::string EncodeGameDetails(int moveSeconds, std::string_view ownName);
+std::string EncodeOpponentAway(int seconds);
+std::string EncodeOpponentBack();
 
 }  // namespace stackmate::online

@@ -305,8 +305,10 @@ class Language : public platform::Node::Attachment {
     static constexpr int GAME_GOES_ON = 379;
     // The settings' field of the online game server's address (ws://HOST:PORT).
     static constexpr int SERVER_ADDRESS = 380;
+    // Online: the opponent dropped and its seat is held ({0} the time left, M:SS).
+    static constexpr int OPPONENT_AWAY = 381;
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 381;
+    static constexpr int MESSAGE_COUNT = 382;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

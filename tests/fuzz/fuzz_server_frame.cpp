@@ -59,6 +59,10 @@ std::string Encode(const ServerMessage& m) {
             return EncodeWatchers(m.value);
         case RM_GAME_DETAILS:
             return EncodeGameDetails(m.value, m.ownName);
+        case RM_OPPONENT_AWAY:
+            return EncodeOpponentAway(m.value);
+        case RM_OPPONENT_BACK:
+            return EncodeOpponentBack();
     }
     fuzz::Fail("a message of no known id was accepted", std::to_string(m.id));
 }

@@ -1,5 +1,6 @@
 // What the players of an online game see and may do, through the real stackmate-server.
 #include "online_game_fixture.h"
+#include "settings/format.h"
 
 namespace stackmate::test {
 namespace {
@@ -40,6 +41,59 @@ TEST_F(OnlineGame, OffersNoUndoOrHintAndItsMenuSaysTheGameGoesOn) {
     ui->ShowMenu(true);
     EXPECT_EQ(Text(ui->TEXT_MenuTitle), Language::Message(Language::MENU_WHILE_PLAYING));
     EXPECT_EQ(Text(ui->TEXT_MenuDescription), Language::Message(Language::GAME_GOES_ON));
+}
+
+TEST_F(OnlineGame, ARestartedProgramRetakesItsSeatAndTheOpponentSeesItWait) {
+    ASSERT_TRUE(Pair("come-back"));
+    opponent->Send("20");  // the opponent hears of drops and returns
+    if (local == 1) OpponentPlays(Own(0, 1, 0), Own(0, 2, 0));
+    LocalPlays(Own(local, 1, 7), Own(local, 2, 7));
+    const size_t turns = game->Turns().size();
+    const int seat = local;
+    // The program stops: its objects go, its connection with them.
+    engine.scenes.UnloadAll();
+    EXPECT_EQ(opponent->Receive(), "22 300") << "the seat is held five minutes";
+
+    // Started again on the same preferences, and sent to the same room.
+    platform::HeadlessOptions options;
+    options.preferenceFile = PreferenceFile();
+    options.dataRoot = DataRoot();
+    platform::HeadlessEngine again(options);
+    again.MakeCurrent();
+    StartProgram(again, {});
+    ASSERT_NE(StartMenu::instance, nullptr);
+    Multiplayer::Create().serverAddress = server->Url();
+    StartMenu::instance->INPUTTEXT_Room->SetText("come-back");
+    StartMenu::instance->QuickMatch(true);
+    const auto stepUntil = [&](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            again.Step();
+            std::this_thread::sleep_for(1ms);
+        }
+        return done();
+    };
+    // Its seat, with every turn played before, both sides' included.
+    ASSERT_TRUE(stepUntil([&] {
+        return GameManager::instance != nullptr && GameManager::instance->Turns().size() == turns;
+    }));
+    GameManager& back = *GameManager::instance;
+    EXPECT_EQ(back.MultiplayerId(), seat);
+    EXPECT_EQ(back.Player(), 1 - seat);
+    EXPECT_EQ(opponent->Receive(), "23") << "the opponent hears it is back";
+    // The game goes on: the opponent's next turn reaches it.
+    opponent->Send("2 " + Payload(Own(1 - seat, 1, 7), Own(1 - seat, 2, 7)));
+    EXPECT_TRUE(stepUntil([&] { return back.Turns().size() == turns + 1; }));
+}
+
+TEST_F(OnlineGame, TheOpponentSeesHowLongADroppedPlayersSeatIsHeld) {
+    ASSERT_TRUE(Pair("waiting"));
+    // The wire client drops; the local player reads the hold's time in the info line.
+    opponent.reset();
+    const std::string left = Format(Language::Message(Language::OPPONENT_AWAY), {"5:00"});
+    ASSERT_TRUE(StepUntil([&] { return Info() == left; })) << Info();
+    engine.Advance(1.5);  // a second and a half of the game's clock
+    EXPECT_EQ(Info(), Format(Language::Message(Language::OPPONENT_AWAY), {"4:59"}));
 }
 
 // The side to move lets the server's move clock run out, in the placement (the 9 by 9 variant,
