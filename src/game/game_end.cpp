@@ -18,6 +18,8 @@ int DrawCauseMessage(DrawCause cause) {
             return Language::DRAW_BY_NO_MOVES;
         case DrawCause::BareMaterial:
             return Language::DRAW_BY_BARE_MATERIAL;
+        case DrawCause::Agreement:
+            return Language::DRAW_AGREED;
     }
     return Language::GAME_CONCLUDED2;
 }

@@ -293,6 +293,13 @@ class GameManager : public platform::Node::Attachment, public GameController {
 
     // ----- undo and restart -----
     void UndoButton() override;
+    bool CanResign() const override;
+    bool CanAskOpponent() const override;
+    void ResignButton() override;
+    void OfferDrawButton() override;
+    void TakeBackButton() override;
+    // The person at this device gives the game up (the resign dialog's yes).
+    void Resign();
     void Undo();
     void UndoMove(const PlayerTurns& turn);
     void UndoCapture(const PlayerTurns& turn);
@@ -431,6 +438,11 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // The opponent's seat is held for it: the seconds left (the info line says so), or -1
     // once it is back.
     void MULTIPLAYER_OnOpponentAway(int seconds);
+    // The opponent offers a draw or asks for its newest turn back (DIALOG_DRAW_OFFERED or
+    // DIALOG_TAKEBACK_ASKED), or declined this player's; a takeback both agreed.
+    void MULTIPLAYER_OnRequest(int dialog);
+    void MULTIPLAYER_OnDeclined();
+    void MULTIPLAYER_TakeBack();
     void MULTIPLAYER_OnDisconnect();
     // The server told how many watch the game.
     void MULTIPLAYER_OnWatchers(int count);

@@ -43,6 +43,7 @@ std::optional<DrawCause> DrawCauseOfServerWord(const std::string& word) {
     if (word == END_REPETITION) return DrawCause::Repetition;
     if (word == END_NO_MOVES) return DrawCause::NoMoves;
     if (word == END_BARE_MATERIAL) return DrawCause::BareMaterial;
+    if (word == END_AGREEMENT) return DrawCause::Agreement;
     return std::nullopt;
 }
 
@@ -473,6 +474,20 @@ void Multiplayer::OnMessage(const std::string& text) {
         case RM_OPPONENT_BACK:
             opponentAwayUntil_ = -1;
             ShowOpponentAway();
+            break;
+        case RM_DRAW_OFFERED:
+        case RM_TAKEBACK_ASKED:
+            if (IsGameSceneLoaded())
+                GameManager::instance->MULTIPLAYER_OnRequest(
+                    m.id == RM_DRAW_OFFERED ? DIALOG_DRAW_OFFERED : DIALOG_TAKEBACK_ASKED);
+            break;
+        case RM_DRAW_ANSWER:
+        case RM_TAKEBACK_ANSWER:
+            if (!IsGameSceneLoaded()) break;
+            if (m.value == 0)
+                GameManager::instance->MULTIPLAYER_OnDeclined();
+            else if (m.id == RM_TAKEBACK_ANSWER)
+                GameManager::instance->MULTIPLAYER_TakeBack();
             break;
         case RM_WATCHERS:
             watchers = m.value;

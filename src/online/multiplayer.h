@@ -150,6 +150,11 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
     int MoveSeconds() const override { return moveSeconds; }
     std::string PlayerName(int side) const override;
     void SendTurn(const PlayerTurns& turn) override;
+    void Resign() override { Send(online::EncodeResign()); }
+    void OfferDraw() override { Send(online::EncodeOfferDraw()); }
+    void AnswerDraw(bool yes) override { Send(online::EncodeAnswerDraw(yes)); }
+    void AskTakeback() override { Send(online::EncodeAskTakeback()); }
+    void AnswerTakeback(bool yes) override { Send(online::EncodeAnswerTakeback(yes)); }
 
   private:
     enum class AccountAction { NONE, REGISTER, SIGN_IN, SIGN_OUT };

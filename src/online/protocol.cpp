@@ -159,9 +159,18 @@ std::optional<ClientMessage> DecodeClientMessage(std::string_view frame) {
             // Sent as "7 " (the trailing blank is the client's); a bare "7" is taken too.
             if (f.size() > 2 || (f.size() == 2 && !f[1].empty())) return std::nullopt;
             return m;
+        case SM_ANSWER_DRAW:
+        case SM_ANSWER_TAKEBACK: {
+            if (f.size() != 2 || (f[1] != "0" && f[1] != "1")) return std::nullopt;
+            m.answer = f[1] == "1" ? 1 : 0;
+            return m;
+        }
         case SM_CREDENTIAL_KEPT:
         case SM_SIGN_OUT:
         case SM_READS_DETAILS:
+        case SM_RESIGN:
+        case SM_OFFER_DRAW:
+        case SM_ASK_TAKEBACK:
             if (f.size() != 1) return std::nullopt;
             return m;
         case SM_REGISTER:
@@ -338,7 +347,14 @@ std::optional<ServerMessage> DecodeServerMessage(std::string_view frame) {
             return m;
         }
         case RM_OPPONENT_BACK:
+        case RM_DRAW_OFFERED:
+        case RM_TAKEBACK_ASKED:
             if (f.size() != 1) return std::nullopt;
+            return m;
+        case RM_DRAW_ANSWER:
+        case RM_TAKEBACK_ANSWER:
+            if (f.size() != 2 || (f[1] != "0" && f[1] != "1")) return std::nullopt;
+            m.value = f[1] == "1" ? 1 : 0;
             return m;
         case RM_WATCHERS: {
             const auto value = f.size() == 2 ? ParseInt(f[1]) : std::nullopt;
@@ -418,6 +434,21 @@ std::string EncodeJoinRated(int variant) {
 std::string EncodeReadsDetails() {
     return std::to_string(SM_READS_DETAILS);
 }
+std::string EncodeResign() {
+    return std::to_string(SM_RESIGN);
+}
+std::string EncodeOfferDraw() {
+    return std::to_string(SM_OFFER_DRAW);
+}
+std::string EncodeAnswerDraw(bool yes) {
+    return std::to_string(SM_ANSWER_DRAW) + (yes ? " 1" : " 0");
+}
+std::string EncodeAskTakeback() {
+    return std::to_string(SM_ASK_TAKEBACK);
+}
+std::string EncodeAnswerTakeback(bool yes) {
+    return std::to_string(SM_ANSWER_TAKEBACK) + (yes ? " 1" : " 0");
+}
 
 std::string EncodeMatchFound(int player, std::string_view opponentName, std::string_view roomid) {
     return Join({"0", std::to_string(player), opponentName, roomid});
@@ -467,6 +498,18 @@ std::string EncodeOpponentAway(int seconds) {
 
 std::string EncodeOpponentBack() {
     return std::to_string(RM_OPPONENT_BACK);
+}
+std::string EncodeDrawOffered() {
+    return std::to_string(RM_DRAW_OFFERED);
+}
+std::string EncodeDrawAnswer(bool yes) {
+    return std::to_string(RM_DRAW_ANSWER) + (yes ? " 1" : " 0");
+}
+std::string EncodeTakebackAsked() {
+    return std::to_string(RM_TAKEBACK_ASKED);
+}
+std::string EncodeTakebackAnswer(bool yes) {
+    return std::to_string(RM_TAKEBACK_ANSWER) + (yes ? " 1" : " 0");
 }
 
 std::string EncodeGameDetails(int moveSeconds, std::string_view ownName) {

@@ -47,6 +47,13 @@ enum ClientMessageId {
     // Addition: the client reads server message 21 (after the hello, before a match).
     // Numbered apart from the accounts' additions, as server message 20 is.
     SM_READS_DETAILS = 20,
+    // Additions, during a game: resign it, offer a draw and answer the opponent's offer, ask to
+    // take back the newest turn (one's own) and answer the opponent's request (1 yes, 0 no).
+    SM_RESIGN = 21,
+    SM_OFFER_DRAW = 22,
+    SM_ANSWER_DRAW = 23,
+    SM_ASK_TAKEBACK = 24,
+    SM_ANSWER_TAKEBACK = 25,
 };
 
 // Server to client: the first field.
@@ -79,6 +86,13 @@ enum ServerMessageId {
     // seconds given; the opponent took its seat back.
     RM_OPPONENT_AWAY = 22,
     RM_OPPONENT_BACK = 23,
+    // Additions: the opponent offers a draw, or asks to take back its newest turn; the answer
+    // to this client's offer or request (1 yes, 0 no). A draw agreed ends with 7 -1 agreement;
+    // a takeback agreed is told to both players (27 1), who take the newest turn back.
+    RM_DRAW_OFFERED = 24,
+    RM_DRAW_ANSWER = 25,
+    RM_TAKEBACK_ASKED = 26,
+    RM_TAKEBACK_ANSWER = 27,
 };
 
 // Why a game ended, the last field of server message 7 (the archive's words).
@@ -88,6 +102,7 @@ inline constexpr const char* END_NO_MOVES = "no_moves";
 inline constexpr const char* END_BARE_MATERIAL = "bare_material";
 inline constexpr const char* END_TIME = "time";
 inline constexpr const char* END_RESIGN = "resign";
+inline constexpr const char* END_AGREEMENT = "agreement";
 
 // A rating as the client is shown it: rounded, and whether it is still provisional.
 struct ShownRating {
@@ -116,6 +131,7 @@ struct ClientMessage {
     std::string roomid;   // SM_RECONNECT, SM_RECONNECT_SEAT
     // SM_RECONNECT, SM_RECONNECT_SEAT: the client's turns; SM_SPEC_PROGRESS: moves replayed
     int count = 0;
+    int answer = 0;          // SM_ANSWER_DRAW, SM_ANSWER_TAKEBACK: 1 yes, 0 no
     std::string credential;  // SM_RECONNECT_SEAT
     std::string password;    // SM_REGISTER, SM_SIGN_IN (name in `name`)
     std::string token;       // SM_RESUME_SESSION
@@ -175,6 +191,11 @@ std::string EncodeResumeSession(std::string_view token);
 std::string EncodeSignOut();
 std::string EncodeJoinRated(int variant);
 std::string EncodeReadsDetails();
+std::string EncodeResign();
+std::string EncodeOfferDraw();
+std::string EncodeAnswerDraw(bool yes);
+std::string EncodeAskTakeback();
+std::string EncodeAnswerTakeback(bool yes);
 
 std::string EncodeMatchFound(int player, std::string_view opponentName, std::string_view roomid);
 std::string EncodeRelayed(std::string_view payload);
@@ -197,5 +218,9 @@ std::string EncodeWatchers(int watchers);
 std::string EncodeGameDetails(int moveSeconds, std::string_view ownName);
 std::string EncodeOpponentAway(int seconds);
 std::string EncodeOpponentBack();
+std::string EncodeDrawOffered();
+std::string EncodeDrawAnswer(bool yes);
+std::string EncodeTakebackAsked();
+std::string EncodeTakebackAnswer(bool yes);
 
 }  // namespace stackmate::online

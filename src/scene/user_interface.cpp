@@ -155,6 +155,18 @@ void UserInterface::ShowMenu(const std::string& title, const std::string& descri
     const bool canPause = controller != nullptr && controller->CanPause();
     SetActive(BUTTON_Pause, canPause);
     SetActive(BUTTON_CloseMenu, !canPause);
+    const bool canResign = controller != nullptr && controller->CanResign();
+    const bool canAsk = controller != nullptr && controller->CanAskOpponent();
+    SetActive(BUTTON_Resign, canResign);
+    SetActive(BUTTON_OfferDraw, canAsk);
+    SetActive(BUTTON_TakeBack, canAsk);
+    // Online the keep-formations restart asks the opponent for a rematch.
+    if (BUTTON_RestartSame != nullptr)
+        if (Node* text =
+                BUTTON_RestartSame->Find(std::to_string(Language::SAME_FORMATION) + "_text"))
+            SetText(text, Language::Message(controller != nullptr && controller->Mode() == ONLINE
+                                                ? Language::CONCEDE1
+                                                : Language::SAME_FORMATION));
     SetText(TEXT_MenuTitle, title);
     SetText(TEXT_MenuDescription, description);
     if (menuActive && show) return;

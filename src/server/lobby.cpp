@@ -148,6 +148,7 @@ void Lobby::OnMessage(uint64_t connection, std::string_view text) {
             if (m.id == SM_GAME) return Relay(client, m.payload);
             if (m.id == SM_RESTART) return Rematch(client);
             if (m.id == SM_CREDENTIAL_KEPT) return KeepCredential(client);
+            if (m.id >= SM_RESIGN && m.id <= SM_ANSWER_TAKEBACK) return GameRequest(client, m);
             // A client that retook its seat (its first message was the retake) asks here.
             if (m.id == SM_READS_DETAILS) {
                 client.readsDetails = true;

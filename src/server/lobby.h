@@ -161,6 +161,10 @@ class Lobby {
     void Relay(Client& client, const std::string& payload);
     void Vote(Client& client, Room& room, int seat);
     void Rematch(Client& client);
+    // Resigning, a draw offer, a takeback request and their answers (lobby_requests.cpp).
+    void GameRequest(Client& client, const online::ClientMessage& m);
+    void AgreeDraw(Room& room);
+    void TakeBackNewestTurn(Room& room);
 
     std::shared_ptr<Room> OpenRoom(bool isPrivate, int variant, const std::string& secret,
                                    const std::string& id);

@@ -98,6 +98,9 @@ void Lobby::Relay(Client& client, const std::string& payload) {
     spdlog::trace("room {}: seat {} played {}", room.LogId(), seat, *canonical);
     room.moves.push_back(*canonical);
     room.movers.push_back(seat);
+    // A turn answers every offer and request still open.
+    room.drawOffered = {false, false};
+    room.takebackAsked = {false, false};
     room.turnTimes.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count() -
@@ -128,6 +131,8 @@ void Lobby::Vote(Client& client, Room& room, int seat) {
     // before player 0's message 7 arrives on its own connection: the referee restarts now.
     if (room.votes[0] && room.votes[1]) {
         room.votes = {false, false};
+        room.drawOffered = {false, false};
+        room.takebackAsked = {false, false};
         room.restartUnconfirmed = true;
         room.moves.clear();
         room.movers.clear();

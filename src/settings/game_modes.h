@@ -19,7 +19,7 @@ enum GAME_ENDED : int {
 
 // The finer cause of a draw (a REPETITION end): the same moves repeated, no legal move without
 // being in check, or too little material on both sides to mate.
-enum class DrawCause { Repetition, NoMoves, BareMaterial };
+enum class DrawCause { Repetition, NoMoves, BareMaterial, Agreement };
 
 // The reason's name as the command-line tools print it.
 constexpr const char* GameEndedName(GAME_ENDED reason) {

@@ -156,7 +156,8 @@ class Language : public platform::Node::Attachment {
     static constexpr int ONLINE_NOT_BUILT = 240;
     static constexpr int GAME_TITLE = 241;
     static constexpr int QUIT_BUTTON = 242;
-    static constexpr int MAIN_MENU = 156;  // the in-game menu's button back to the main menu
+    static constexpr int MAIN_MENU = 156;       // the in-game menu's button back to the main menu
+    static constexpr int SAME_FORMATION = 160;  // the in-game menu's restart on the formations
     static constexpr int MASTER = 243;
     static constexpr int TIER_1 = 244;  // TIER_1 + t for tier t
     static constexpr int AGREEMENT_TEXT = 247;
@@ -307,8 +308,21 @@ class Language : public platform::Node::Attachment {
     static constexpr int SERVER_ADDRESS = 380;
     // Online: the opponent dropped and its seat is held ({0} the time left, M:SS).
     static constexpr int OPPONENT_AWAY = 381;
+    // Resigning a game (the button, the confirmation), and online the draw offer and the takeback
+    // request with their answers.
+    static constexpr int RESIGN = 382;
+    static constexpr int CONFIRM_RESIGN = 383;
+    static constexpr int OFFER_DRAW = 384;
+    static constexpr int TAKE_BACK = 385;
+    static constexpr int DRAW_OFFERED = 386;
+    static constexpr int TAKEBACK_ASKED = 387;
+    static constexpr int ACCEPT = 388;
+    static constexpr int DECLINE = 389;
+    static constexpr int OFFER_DECLINED = 390;
+    static constexpr int DRAW_AGREED = 391;
+    static constexpr int REQUEST_SENT = 392;
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 382;
+    static constexpr int MESSAGE_COUNT = 393;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

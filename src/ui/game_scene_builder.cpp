@@ -41,23 +41,38 @@ namespace stackmate {
 namespace {
 
 // The process-wide online client plays through this scene's controller and shows its dialogs
-// in this scene's message dialog.
+// in this scene's message dialog, which also asks before a resignation.
 void ConnectOnlineMatch(GameSceneParts& parts, GameManager& game) {
     Multiplayer* online = Multiplayer::instance;
     Dialog2Box& dialog = parts.canvas->Attach<Dialog2Box>();
     game.SetMessageDialog(&dialog);
-    if (online == nullptr) return;
-    game.SetOnlineMatch(online);
-    online->dialog = &dialog;
-    // The HUD answers the search, no-opponent and disconnection dialogs through these; the
-    // reconnecting dialog's cancel is answered here.
     UserInterface* ui = parts.ui;
-    ui->operations.cancelOnline = [online] { online->CancelGame(); };
-    ui->operations.reconnect = [online] { online->Reconnect(); };
-    ui->operations.openCommunity = [online] {
-        online->OnDialogResponse(DIALOG_NO_OPPONENT, true, false, {});
-    };
-    dialog.SetListener([online, ui](int id, bool response, const std::string&) {
+    if (online != nullptr) {
+        game.SetOnlineMatch(online);
+        online->dialog = &dialog;
+        // The HUD answers the search, no-opponent and disconnection dialogs through these;
+        // the reconnecting dialog's cancel is answered here.
+        ui->operations.cancelOnline = [online] { online->CancelGame(); };
+        ui->operations.reconnect = [online] { online->Reconnect(); };
+        ui->operations.openCommunity = [online] {
+            online->OnDialogResponse(DIALOG_NO_OPPONENT, true, false, {});
+        };
+    }
+    dialog.SetListener([online, ui, &game](int id, bool response, const std::string&) {
+        if (id == DIALOG_CONFIRM_RESIGN) {
+            if (response) game.Resign();
+            return;
+        }
+        if (online == nullptr) return;
+        // The opponent's offer and request are answered through the server.
+        if (id == DIALOG_DRAW_OFFERED || id == DIALOG_TAKEBACK_ASKED) {
+            if (game.State() == ENDED) return;
+            if (id == DIALOG_DRAW_OFFERED)
+                online->AnswerDraw(response);
+            else
+                online->AnswerTakeback(response);
+            return;
+        }
         if (id != DIALOG_RECONNECTING) return;
         if (ui->coll != nullptr) ui->coll->active = false;
         online->OnDialogResponse(id, response, true, [ui] { ui->MainMenu(); });

@@ -63,6 +63,14 @@ std::string Encode(const ServerMessage& m) {
             return EncodeOpponentAway(m.value);
         case RM_OPPONENT_BACK:
             return EncodeOpponentBack();
+        case RM_DRAW_OFFERED:
+            return EncodeDrawOffered();
+        case RM_DRAW_ANSWER:
+            return EncodeDrawAnswer(m.value == 1);
+        case RM_TAKEBACK_ASKED:
+            return EncodeTakebackAsked();
+        case RM_TAKEBACK_ANSWER:
+            return EncodeTakebackAnswer(m.value == 1);
     }
     fuzz::Fail("a message of no known id was accepted", std::to_string(m.id));
 }

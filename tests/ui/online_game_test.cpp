@@ -1,4 +1,5 @@
 // What the players of an online game see and may do, through the real stackmate-server.
+#include "game/message_dialog.h"
 #include "online_game_fixture.h"
 #include "settings/format.h"
 
@@ -94,6 +95,69 @@ TEST_F(OnlineGame, TheOpponentSeesHowLongADroppedPlayersSeatIsHeld) {
     ASSERT_TRUE(StepUntil([&] { return Info() == left; })) << Info();
     engine.Advance(1.5);  // a second and a half of the game's clock
     EXPECT_EQ(Info(), Format(Language::Message(Language::OPPONENT_AWAY), {"4:59"}));
+}
+
+TEST_F(OnlineGame, AResignationIsAskedFirstAndEndsTheGameForBoth) {
+    ASSERT_TRUE(Pair("resign"));
+    MessageDialog& dialog = *game->GetMessageDialog();
+    ui->ShowMenu(true);
+    EXPECT_TRUE(Shown(ui->BUTTON_Resign) && Shown(ui->BUTTON_OfferDraw) &&
+                Shown(ui->BUTTON_TakeBack));
+    EXPECT_EQ(Text(ui->BUTTON_RestartSame->Find("160_text")), Language::Message(Language::CONCEDE1))
+        << "online the formations' restart is the rematch";
+    game->ResignButton();
+    ASSERT_EQ(dialog.DialogID(), DIALOG_CONFIRM_RESIGN);
+    dialog.Response(false);  // not now
+    EXPECT_NE(game->State(), ENDED);
+    game->ResignButton();
+    dialog.Response(true);
+    EXPECT_EQ(game->State(), ENDED);
+    EXPECT_EQ(Text(ui->TEXT_MenuTitle), Language::Message(Language::RESIGNED_TITLE));
+    EXPECT_EQ(Text(ui->TEXT_MenuDescription), Language::Message(Language::GAME_CONCLUDED1) +
+                                                  "Bob " + Language::Message(Language::HAS_WON));
+    EXPECT_FALSE(Shown(ui->BUTTON_Resign)) << "nothing to resign any more";
+    EXPECT_EQ(opponent->Receive(), "7 " + std::to_string(1 - local) + " resign");
+}
+
+TEST_F(OnlineGame, TheOpponentsDrawOfferIsAnsweredInADialog) {
+    ASSERT_TRUE(Pair("draw"));
+    MessageDialog& dialog = *game->GetMessageDialog();
+    opponent->Send("22");
+    ASSERT_TRUE(StepUntil([&] { return dialog.DialogID() == DIALOG_DRAW_OFFERED; }));
+    dialog.Response(false);
+    EXPECT_EQ(opponent->Receive(), "25 0");
+    opponent->Send("22");
+    ASSERT_TRUE(StepUntil([&] { return dialog.DialogID() == DIALOG_DRAW_OFFERED; }));
+    dialog.Response(true);
+    EXPECT_EQ(opponent->Receive(), "7 -1 agreement");
+    ASSERT_TRUE(StepUntil([&] { return game->State() == ENDED; }));
+    EXPECT_EQ(Text(ui->TEXT_MenuTitle), Language::Message(Language::DRAW));
+    EXPECT_NE(Text(ui->TEXT_MenuDescription).find(Language::Message(Language::DRAW_AGREED)),
+              std::string::npos)
+        << Text(ui->TEXT_MenuDescription);
+}
+
+TEST_F(OnlineGame, ATakebackTheOpponentAgreesToTakesTheTurnBackOnBothBoards) {
+    ASSERT_TRUE(Pair("takeback"));
+    if (local == 1) OpponentPlays(Own(0, 1, 0), Own(0, 2, 0));
+    const Vec2i from = Own(local, 1, 7), to = Own(local, 2, 7);
+    LocalPlays(from, to);
+    const size_t turns = game->Turns().size();
+    game->TakeBackButton();
+    EXPECT_EQ(Info(), Language::Message(Language::REQUEST_SENT));
+    EXPECT_EQ(opponent->Receive(), "26");
+    opponent->Send("25 0");
+    ASSERT_TRUE(StepUntil([&] { return Info() == Language::Message(Language::OFFER_DECLINED); }));
+    EXPECT_EQ(game->Turns().size(), turns);
+    game->TakeBackButton();
+    EXPECT_EQ(opponent->Receive(), "26");
+    opponent->Send("25 1");
+    EXPECT_EQ(opponent->Receive(), "27 1");
+    ASSERT_TRUE(StepUntil([&] { return game->Turns().size() == turns - 1; }));
+    EXPECT_EQ(game->Player(), local) << "its side moves again";
+    EXPECT_NE(game->GetPiece(from), nullptr);
+    // The turn taken back is played again, which the server now takes.
+    LocalPlays(from, to);
 }
 
 // The side to move lets the server's move clock run out, in the placement (the 9 by 9 variant,
