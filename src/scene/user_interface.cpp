@@ -157,9 +157,13 @@ void UserInterface::ShowMenu(const std::string& title, const std::string& descri
     SetActive(BUTTON_CloseMenu, !canPause);
     const bool canResign = controller != nullptr && controller->CanResign();
     const bool canAsk = controller != nullptr && controller->CanAskOpponent();
+    SetActive(MENU_Requests, canResign);
     SetActive(BUTTON_Resign, canResign);
     SetActive(BUTTON_OfferDraw, canAsk);
     SetActive(BUTTON_TakeBack, canAsk);
+    // Alone (no opponent to ask), the resignation stands in the middle of its row.
+    if (BUTTON_Resign != nullptr && BUTTON_OfferDraw != nullptr)
+        BUTTON_Resign->localPosition.x = canAsk ? BUTTON_OfferDraw->localPosition.x - 145 : 0;
     // Online the keep-formations restart asks the opponent for a rematch.
     if (BUTTON_RestartSame != nullptr)
         if (Node* text =

@@ -65,7 +65,8 @@ class UserInterface : public platform::Node::Attachment, public GameObserver {
     platform::Node* BUTTON_Resign = nullptr;
     platform::Node* BUTTON_OfferDraw = nullptr;
     platform::Node* BUTTON_TakeBack = nullptr;
-    platform::Node* coll = nullptr;  // full-screen overlay that blocks the board
+    platform::Node* MENU_Requests = nullptr;  // their row
+    platform::Node* coll = nullptr;           // full-screen overlay that blocks the board
     platform::Node* BUTTON_Undo = nullptr;
     platform::Node* BUTTON_Tips = nullptr;  // the movable-pieces tip
     platform::Node* BUTTON_Hint = nullptr;  // the tutor's suggested move, shown with a tutor

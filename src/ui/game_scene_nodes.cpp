@@ -394,16 +394,6 @@ void ConnectGameController(GameSceneParts& parts, GameController* controller,
                   kMenuOrder + 1, [controller] { controller->Restart(true); });
     AddButton(menu, "BUTTON_MainMenu", MAIN_MENU_MESSAGE, {0, -166, 0}, wide, kMenuOrder + 1,
               [controller] { controller->MainMenu(false); });
-    // The running game's row: resign (asked first), and online a draw offer and a takeback.
-    const Vec2 third{136, 40};
-    ui.BUTTON_Resign = AddButton(menu, "BUTTON_Resign", Language::RESIGN, {-142, -216, 0}, third,
-                                 kMenuOrder + 1, [controller] { controller->ResignButton(); });
-    ui.BUTTON_OfferDraw =
-        AddButton(menu, "BUTTON_OfferDraw", Language::OFFER_DRAW, {0, -216, 0}, third,
-                  kMenuOrder + 1, [controller] { controller->OfferDrawButton(); });
-    ui.BUTTON_TakeBack =
-        AddButton(menu, "BUTTON_TakeBack", Language::TAKE_BACK, {142, -216, 0}, third,
-                  kMenuOrder + 1, [controller] { controller->TakeBackButton(); });
 
     ui.Start();
     PieceNodes* pieceNodes = parts.pieceNodes;
