@@ -321,6 +321,7 @@ class Language : public platform::Node::Attachment {
     static constexpr int OFFER_DECLINED = 390;
     static constexpr int DRAW_AGREED = 391;
     static constexpr int REQUEST_SENT = 392;
+
     // The number of lines a complete message table has.
     static constexpr int MESSAGE_COUNT = 393;
 
