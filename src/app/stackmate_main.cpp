@@ -90,7 +90,7 @@ void AddOnlineOptions(CLI::App& app, OnlineLaunch& online) {
                    "With --mode online: watch the game of this private room")
         ->type_name("SECRET");
     app.add_option("--server", online.server,
-                   "With --mode online: the game server (default: the stored address, "
+                   "The online game server (default: the stored address, "
                    "ws://127.0.0.1:7777)")
         ->type_name("URL");
 }
@@ -240,6 +240,8 @@ int main(int argc, char** argv) {
     // repeats so that screenshots can be compared.
     if (line.arguments.screenshot.empty()) platform::Random::Shared().Seed(std::random_device{}());
     const auto setup = [&line, &launch, launched](platform::Engine& engine) {
+        // The server first: a settings panel opened at the start shows it.
+        UseServer(line.online);
         StartProgram(engine, launch.start);
         if (launch.mode == ONLINE) LaunchOnline(line.online);
         if (line.startupTime) ReportFirstFrame(engine, launched);

@@ -168,6 +168,8 @@ bool GameManager::ApplyMove(Piece* piece, Vec2i newPos, bool skipAnim) {
     AddMoveTime(piece->owner);
     ScheduleOnlineSend(piece->owner);
     FinishMove(skipAnim);
+    // Sent without a delay once the turn has passed to the opponent (whose move clock starts).
+    if (std::exchange(sendNow_, false) && multiplayer != nullptr) multiplayer->MakeMove();
     return true;
 }
 
@@ -238,7 +240,9 @@ void GameManager::AddMoveTime(int owner) {
 }
 
 void GameManager::ScheduleOnlineSend(int owner) {
-    if (Mode() != ONLINE || owner != MULTIPLAYER_id || !platform::Engine::HasCurrent()) return;
+    if (Mode() != ONLINE || owner != MULTIPLAYER_id || playingReceived_ ||
+        !platform::Engine::HasCurrent())
+        return;
     platform::Timers& timers = platform::Engine::Get().timers;
     // The side that places last moves first: its last placement may still wait to be sent
     // when its first free move is made. That turn goes now, before the new one waits its turn,
@@ -248,6 +252,10 @@ void GameManager::ScheduleOnlineSend(int owner) {
         state_.playerTurns.size() >= 2) {
         timers.Cancel(this, ONLINE_SEND_TIMER);
         multiplayer->SendTurn(state_.playerTurns[state_.playerTurns.size() - 2]);
+    }
+    if (MULTIPLAYER_sendDelay <= 0) {
+        sendNow_ = true;
+        return;
     }
     canUndo = true;
     timers.Schedule(this, ONLINE_SEND_TIMER, MULTIPLAYER_sendDelay, [this] {
@@ -380,14 +388,10 @@ void GameManager::StopAnimation() {
 void GameManager::FixedStep(float dt) {
     if (State() == ENDED || Mode() == REPLAY) return;
     if (onlineTimers) {
+        // The server referees the move clock (with a grace for the network): it ends the game
+        // and says why. Here the clock only counts down to zero.
         state_.MULTIPLAYER_timeLeft -= dt;
-        const int shownSide = canUndo ? OtherPlayer(Player()) : Player();
-        Notify(&GameObserver::OnClock, shownSide, static_cast<int>(state_.MULTIPLAYER_timeLeft));
-        if (state_.MULTIPLAYER_timeLeft < 0 && state_.live.player == MULTIPLAYER_id) {
-            OnGameEnded(OUT_OF_TIME);
-            if (multiplayer != nullptr) multiplayer->CancelGame();
-            return;
-        }
+        ShowMoveClock(canUndo ? OtherPlayer(Player()) : Player());
     }
     if (useTimers) {
         state_.timers[Player()] -= dt;

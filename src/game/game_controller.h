@@ -91,6 +91,14 @@ class GameController {
     virtual void ShowMenu(bool show) = 0;
     virtual void Restart(bool keepFormations) = 0;
     virtual void MainMenu(bool save) = 0;
+    // The person at this device may resign the running game; online a player may also offer
+    // a draw and ask to take its newest turn back (the opponent answers).
+    virtual bool CanResign() const { return false; }
+    virtual bool CanAskOpponent() const { return false; }
+    // Asks first: the resignation is the dialog's answer.
+    virtual void ResignButton() {}
+    virtual void OfferDrawButton() {}
+    virtual void TakeBackButton() {}
 };
 
 }  // namespace stackmate

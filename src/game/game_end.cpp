@@ -18,6 +18,8 @@ int DrawCauseMessage(DrawCause cause) {
             return Language::DRAW_BY_NO_MOVES;
         case DrawCause::BareMaterial:
             return Language::DRAW_BY_BARE_MATERIAL;
+        case DrawCause::Agreement:
+            return Language::DRAW_AGREED;
     }
     return Language::GAME_CONCLUDED2;
 }
@@ -83,6 +85,10 @@ void GameManager::MENU_OnGameEnded(GAME_ENDED game_ended) {
         case CONCEDE:
             title = Language::OPPONENT_CONCEDED;
             text = Language::Message(Language::YOU_WON2);
+            break;
+        case RESIGNED:
+            title = Language::RESIGNED_TITLE;
+            text = Language::Message(Language::GAME_CONCLUDED1) + GetWinner();
             break;
     }
     Notify(&GameObserver::OnMenuMessage, Language::Message(title), text);

@@ -258,11 +258,14 @@ void GameManager::GamePreferences() {
             if (labels != nullptr) labels->active = false;
     if (mode == BUILDMODE || mode == PRACTICE) showLastMove = false;
     canUndo = true;
-    if (!on("Undo") && mode != ONLINE) {
-        canUndo = false;
-        Notify(&GameObserver::OnUndoDisabled);
+    // Online neither is offered, to the players or the watchers: a turn sent is taken back
+    // only when the opponent agrees, and no hint helps against a person.
+    if (!on("Undo") && mode != ONLINE) canUndo = false;
+    if (!on("Undo") || mode == ONLINE) Notify(&GameObserver::OnUndoDisabled);
+    if (!on("Tips") || mode == ONLINE) {
+        if (mode == ONLINE) showBestMove = false;
+        Notify(&GameObserver::OnTipsDisabled);
     }
-    if (!on("Tips")) Notify(&GameObserver::OnTipsDisabled);
     Notify(&GameObserver::OnMovesShown, on("ShowMoves"));
     Notify(&GameObserver::OnActivePlayerMarked, on("ActivePlayer"));
     useAnim = mode != ONLINE && prefs != nullptr && prefs->GetInt("AnimateMove") > 0;

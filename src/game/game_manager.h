@@ -66,8 +66,6 @@ class GameManager : public platform::Node::Attachment, public GameController {
 
     // The timer that sends the local side's newest turn after the send delay.
     static constexpr const char* ONLINE_SEND_TIMER = "MULTIPLAYER_MakeMove";
-    // Seconds the online move clock gives each move.
-    static constexpr float ONLINE_MOVE_SECONDS = 60;
     // The one move entered while a move is animated (piece null when none); a drop names a
     // piece of its kind that is still in the reserve.
     struct QueuedMove {
@@ -111,7 +109,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void SetAnimated(bool on) { useAnim = on; }
     // No sound of its moves (a controller of its own playing a game again for its review).
     void SetSilent(bool on) { silent = on; }
-    // Seconds between a local online move and its send (the bots shorten it).
+    // Seconds between a local online move and its send: none in the window (a turn goes the
+    // moment it is made; taking one back is asked of the opponent); the bots pace their games
+    // with it.
     void SetOnlineSendDelay(double seconds) { MULTIPLAYER_sendDelay = seconds; }
     // Hears of every move the controller is asked to apply, before it is checked or applied
     // (the command-line tool checks each scripted entry against the rules there).
@@ -300,6 +300,13 @@ class GameManager : public platform::Node::Attachment, public GameController {
 
     // ----- undo and restart -----
     void UndoButton() override;
+    bool CanResign() const override;
+    bool CanAskOpponent() const override;
+    void ResignButton() override;
+    void OfferDrawButton() override;
+    void TakeBackButton() override;
+    // The person at this device gives the game up (the resign dialog's yes).
+    void Resign();
     void Undo();
     void UndoMove(const PlayerTurns& turn);
     void UndoCapture(const PlayerTurns& turn);
@@ -446,7 +453,19 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // online client calls it, the game itself never does.
     void MULTIPLAYER_GetMove(const std::string& move);
     // The server's result: -1 a draw, 0 or 1 the winner; anything else changes nothing.
-    void MULTIPLAYER_OnGameEnded(int winner);
+    // The server's end of the game: the winner (-1 a draw) and why.
+    void MULTIPLAYER_OnGameEnded(int winner, GAME_ENDED reason = MATE,
+                                 std::optional<DrawCause> cause = std::nullopt);
+    // The server told this seat's own name and the move clock's seconds.
+    void MULTIPLAYER_OnGameDetails();
+    // The opponent's seat is held for it: the seconds left (the info line says so), or -1
+    // once it is back.
+    void MULTIPLAYER_OnOpponentAway(int seconds);
+    // The opponent offers a draw or asks for its newest turn back (DIALOG_DRAW_OFFERED or
+    // DIALOG_TAKEBACK_ASKED), or declined this player's; a takeback both agreed.
+    void MULTIPLAYER_OnRequest(int dialog);
+    void MULTIPLAYER_OnDeclined();
+    void MULTIPLAYER_TakeBack();
     void MULTIPLAYER_OnDisconnect();
     // The server told how many watch the game.
     void MULTIPLAYER_OnWatchers(int count);
@@ -615,6 +634,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void ShowClock(int side);
     // The online move clock starts again for the side to move.
     void RestartMoveClock();
+    void ShowMoveClock(int side);
     void ShowPieceCounters();
     void DeselectTable();
     void SelectForPlacement(int side, int element);
@@ -691,13 +711,16 @@ class GameManager : public platform::Node::Attachment, public GameController {
     PuzzleScript* puzzle = nullptr;
     bool canUndo = true;
     int MULTIPLAYER_id = -1;
-    double MULTIPLAYER_sendDelay = 3.0;
+    double MULTIPLAYER_sendDelay = 0;
+    bool sendNow_ = false;          // the move being applied is sent once it is complete
+    bool playingReceived_ = false;  // a turn from the server is applied: nothing is sent
     platform::FrameCallbacks::RoutineId ANIM_movePiece = 0;
     QueuedMove queuedMove;
     bool useAnim = false;
     bool silent = false;
     bool rememberLastSpawn = true;
     bool onlineTimers = false;
+    int moveClockSide_ = -1;  // the side whose online move clock is shown
     platform::Node* buildmode = nullptr;
     std::unique_ptr<BoardView> board;
     // The table in force, compiled; given to the live table and to every board copy.

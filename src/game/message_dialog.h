@@ -31,6 +31,10 @@ inline constexpr int DIALOG_RECONNECTING = 7;
 inline constexpr int DIALOG_SERVER_OFFLINE = 69;
 inline constexpr int DIALOG_UPDATE = 70;
 inline constexpr int DIALOG_INFO = 99;
+// Resigning asks first; online the opponent's draw offer and takeback request are answered.
+inline constexpr int DIALOG_CONFIRM_RESIGN = 110;
+inline constexpr int DIALOG_DRAW_OFFERED = 111;
+inline constexpr int DIALOG_TAKEBACK_ASKED = 112;
 inline constexpr int DIALOG_ROOM_ERROR = 666;
 inline constexpr int DIALOG_RESTARTING = 999;
 

@@ -102,6 +102,15 @@ class OnlineMatch {
     virtual void SendTurn(const PlayerTurns& turn) = 0;
     // How many watch the game, as the server last said (0 before it said anything).
     virtual int Watchers() const { return 0; }
+    // The seconds the server gives a move (its --move-limit), as it said; 60 until it says.
+    virtual int MoveSeconds() const { return DEFAULT_MOVE_SECONDS; }
+    // What a player asks of the game besides its turns, and its answers to the opponent's.
+    virtual void Resign() {}
+    virtual void OfferDraw() {}
+    virtual void AnswerDraw(bool yes) { (void)yes; }
+    virtual void AskTakeback() {}
+    virtual void AnswerTakeback(bool yes) { (void)yes; }
+    static constexpr int DEFAULT_MOVE_SECONDS = 60;
 };
 
 }  // namespace stackmate

@@ -2,9 +2,13 @@
 // names, sending the newest turn, and the server's results. The opponent's turns arrive
 // through the relay's codec (online/move_relay.cpp).
 #include "game/game_manager.h"
+
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/rich_text.h"
+#include "settings/format.h"
 #include "settings/language.h"
 
 namespace stackmate {
@@ -39,20 +43,47 @@ void GameManager::MULTIPLAYER_MakeMove() {
 }
 
 void GameManager::RestartMoveClock() {
-    state_.MULTIPLAYER_timeLeft = ONLINE_MOVE_SECONDS;
-    if (onlineTimers)
-        Notify(&GameObserver::OnClock, Player(), static_cast<int>(state_.MULTIPLAYER_timeLeft));
+    state_.MULTIPLAYER_timeLeft = static_cast<float>(
+        multiplayer != nullptr ? multiplayer->MoveSeconds() : OnlineMatch::DEFAULT_MOVE_SECONDS);
+    if (onlineTimers) ShowMoveClock(Player());
 }
 
-void GameManager::MULTIPLAYER_OnGameEnded(int winner) {
+void GameManager::ShowMoveClock(int side) {
+    // Only the clock of the side that is to move counts down, on that side's name panel.
+    if (side != moveClockSide_) {
+        moveClockSide_ = side;
+        Notify(&GameObserver::OnMoveClockEnabled, side);
+    }
+    Notify(&GameObserver::OnClock, side, std::max(0.0f, state_.MULTIPLAYER_timeLeft));
+}
+
+void GameManager::MULTIPLAYER_OnGameDetails() {
+    MULTIPLAYER_ShowNames();
+    if (onlineTimers && State() != ENDED) RestartMoveClock();
+}
+
+void GameManager::MULTIPLAYER_OnOpponentAway(int seconds) {
+    if (seconds < 0) {
+        Notify(&GameObserver::OnInfo, std::string());
+        return;
+    }
+    const std::string left = std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
+                             std::to_string(seconds % 60);
+    Notify(&GameObserver::OnInfo,
+           stackmate::Format(Language::Message(Language::OPPONENT_AWAY), {left}));
+}
+
+void GameManager::MULTIPLAYER_OnGameEnded(int winner, GAME_ENDED reason,
+                                          std::optional<DrawCause> cause) {
     if (State() == ENDED) return;
     if (winner == -1) {
-        OnGameEnded(REPETITION);
-    } else if (winner == 0 || winner == 1) {
-        // The game end names the player not to move as the winner.
-        if (winner == Player()) state_.live.player = OtherPlayer(Player());
-        OnGameEnded(MATE);
+        OnGameEnded(REPETITION, cause);
+        return;
     }
+    if (winner != 0 && winner != 1) return;
+    // The game end names the player not to move as the winner.
+    state_.live.player = OtherPlayer(winner);
+    OnGameEnded(reason);
 }
 
 void GameManager::MULTIPLAYER_OnDisconnect() {

@@ -143,8 +143,10 @@ bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
             if (multiplayer == nullptr ||
                 (!multiplayer->IsPrivateRoom() && !multiplayer->IsSpectator())) {
                 onlineTimers = true;
-                state_.MULTIPLAYER_timeLeft = 60;
-                Notify(&GameObserver::OnMoveClockEnabled, 1);
+                state_.MULTIPLAYER_timeLeft =
+                    static_cast<float>(multiplayer != nullptr ? multiplayer->MoveSeconds()
+                                                              : OnlineMatch::DEFAULT_MOVE_SECONDS);
+                moveClockSide_ = -1;
             }
             break;
         case AI_BATTLE:

@@ -7,7 +7,8 @@
 namespace stackmate {
 
 void GameManager::UndoButton() {
-    if (Mode() == TUTORIAL) return;
+    // Online a turn is taken back only when the opponent agrees (the takeback request).
+    if (Mode() == TUTORIAL || Mode() == ONLINE) return;
     // A running battle stops first: its next step would otherwise replay the turn at once.
     if (Mode() == AI_BATTLE && BattleAutoPlay()) aiBattle->SetAutoPlay();
     Undo();

@@ -16,12 +16,13 @@ void GameManager::MULTIPLAYER_GetMove(const std::string& move) {
         platform::LogError("online: a move that cannot be read was dropped");
         return;
     }
-    if (MULTIPLAYER_id != -1 && state_.live.player == MULTIPLAYER_id) {
-        platform::LogError("online: a move arrived for the local side and was dropped");
-        return;
-    }
+    // A turn of the local side comes only as the server's catch-up after a retaken seat (the
+    // turns this seat played before the program was stopped): played, and not sent again.
     Notify(&GameObserver::OnInfo, platform::EscapeRichText(move));
-    if (!PlayLegalTurn(*this, *turn)) {
+    playingReceived_ = true;
+    const bool played = PlayLegalTurn(*this, *turn);
+    playingReceived_ = false;
+    if (!played) {
         platform::LogError("online: a move the rules refuse was dropped: " + move);
         return;
     }

@@ -5,6 +5,7 @@
 #include "game/game_manager.h"
 #include "game/message_dialog.h"
 #include "online/online_settings.h"
+#include "online/stored_seat.h"
 #include "online/turn_payload.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -29,6 +30,23 @@ std::string WithoutBlanks(const std::string& text) {
     for (char c : text)
         if (c != ' ') out += c;
     return out;
+}
+
+// The end the server names (its word in message 7; none from a server that does not say, when
+// a winner means a mate) as this client's game ends it.
+GAME_ENDED EndOfServerWord(const std::string& word, int winner, int local) {
+    if (winner == -1) return REPETITION;
+    if (word == END_TIME) return OUT_OF_TIME;
+    if (word == END_RESIGN) return winner == local ? CONCEDE : RESIGNED;
+    return MATE;
+}
+
+std::optional<DrawCause> DrawCauseOfServerWord(const std::string& word) {
+    if (word == END_REPETITION) return DrawCause::Repetition;
+    if (word == END_NO_MOVES) return DrawCause::NoMoves;
+    if (word == END_BARE_MATERIAL) return DrawCause::BareMaterial;
+    if (word == END_AGREEMENT) return DrawCause::Agreement;
+    return std::nullopt;
 }
 
 int NextGameType() {
@@ -120,6 +138,7 @@ void Multiplayer::QuickMatch(bool roomType) {
             ShowDialog(DIALOG_INFO, Language::PRIVATE_ROOM_EMPTY, Language::OK, -1, false);
             return;
         }
+        if (RetakeStoredSeat(secret)) return;
     }
     if (state == NONE) state = SEARCHING;
     SetKeepAwake(true);
@@ -141,6 +160,46 @@ void Multiplayer::Spectate() {
     spectate = true;
     reconnect = false;
     Connect();
+}
+
+bool Multiplayer::RetakeStoredSeat(const std::string& roomSecret) {
+    const auto stored = LoadStoredSeat();
+    if (!stored || stored->secret != roomSecret || connection) return false;
+    roomid = stored->roomid;
+    secret = stored->secret;
+    seatCredential = stored->credential;
+    opponentName = stored->names;
+    privateRoom = true;
+    spectate = false;
+    moves.clear();
+    if (GameSettings::instance != nullptr) {
+        GameSettings::instance->gameType = stored->variant;
+        GameSettings::instance->tiles = stored->variant == 1 ? 8 : 9;
+    }
+    platform::LogInfo("online: retaking the stored seat of a private room");
+    retakeWhenLoaded_ = true;
+    OnRoomConnected(stored->seat);
+    return true;
+}
+
+void Multiplayer::StoreSeatNow() const {
+    if (!privateRoom || spectate || seatCredential.empty() || (playerid != 0 && playerid != 1))
+        return;
+    StoreSeat({roomid, secret, seatCredential, playerid, NextGameType(), opponentName});
+}
+
+void Multiplayer::ShowOpponentAway() {
+    if (!IsGameSceneLoaded()) return;
+    if (opponentAwayUntil_ < 0) {
+        if (awayShown_ >= 0) GameManager::instance->MULTIPLAYER_OnOpponentAway(-1);
+        awayShown_ = -1;
+        return;
+    }
+    const double left = opponentAwayUntil_ - platform::Engine::Get().time.unscaledTime;
+    const int seconds = left > 0 ? static_cast<int>(left + 0.999) : 0;
+    if (seconds == awayShown_) return;
+    awayShown_ = seconds;
+    GameManager::instance->MULTIPLAYER_OnOpponentAway(seconds);
 }
 
 void Multiplayer::Reconnect() {
@@ -173,6 +232,7 @@ void Multiplayer::SendData(const std::string& data) {
     if (data != REMATCH_VOTE && GameManager::instance != nullptr)
         sentTurns_ = GameManager::instance->GetTotalMoves();
     Send(EncodeRelay(data));
+    platform::LogDebug("online: sent " + data);
     if (data != REMATCH_VOTE && onRelaySent) onRelaySent(data);
 }
 
@@ -234,7 +294,9 @@ void Multiplayer::OnRoomConnected(int id) {
 }
 
 void Multiplayer::OnPeersDisconnected() {
-    if (IsGameSceneLoaded()) GameManager::instance->OnGameEnded(LEAVE);
+    // A game that had ended keeps its end (the server closes the room after a lost clock).
+    if (IsGameSceneLoaded() && GameManager::instance->State() != ENDED)
+        GameManager::instance->OnGameEnded(LEAVE);
     privateRoom = false;
     rematch = {false, false};
     CancelGame();
@@ -261,6 +323,9 @@ void Multiplayer::LeaveRoom() {
 }
 
 void Multiplayer::CancelGame() {
+    // The player leaves the room for good: a later run does not retake its seat.
+    if (!spectate) ForgetStoredSeat();
+    opponentAwayUntil_ = -1;
     LeaveRoom();
     if (platform::Engine::HasCurrent()) platform::Engine::Get().timers.Cancel(this, SEARCH_TIMER);
     SetKeepAwake(false);
@@ -275,6 +340,9 @@ void Multiplayer::SPECTATE_Restart() {
 void Multiplayer::OnRealTimeMessageReceived(const std::string& str) {
     if (str.empty()) return;
     if (str[0] == '0' || str[0] == '1') {
+        platform::LogDebug("online: received " + str);
+        if (platform::Engine::HasCurrent())
+            platform::Engine::Get().noteOfNextFrame = "the opponent's " + str;
         if (onRelayReceived) onRelayReceived(str);
         if (GameManager::instance != nullptr) GameManager::instance->MULTIPLAYER_GetMove(str);
     } else if (str[0] == '3' && str.size() == 1) {
@@ -304,6 +372,8 @@ void Multiplayer::OnOpen() {
                      ? EncodeReconnect(roomid, secret, turns)
                      : EncodeReconnectSeat(roomid, secret, turns, seatCredential),
                  [this] { reconnect = false; });
+            // Heard once the seat is retaken: the opponent's drops and returns.
+            Send(EncodeReadsDetails());
         } else {
             Send(EncodeSpectate(secret));
         }
@@ -351,12 +421,15 @@ void Multiplayer::OnMessage(const std::string& text) {
             matchIsRated = false;    // a rated match's ratings come next
             ratingChange.reset();
             watchers = 0;
+            moveSeconds = DEFAULT_MOVE_SECONDS;  // the server's own comes next
             OnRoomConnected(m.player);
             break;
         case RM_SEAT_CREDENTIAL:
             // Told that it is kept, the server asks for it on every retake of this seat.
             seatCredential = m.credential;
             Send(EncodeCredentialKept());
+            // Kept for a later run too, until the player leaves the room.
+            StoreSeatNow();
             break;
         case RM_RELAY:
             OnRealTimeMessageReceived(m.payload);
@@ -366,6 +439,7 @@ void Multiplayer::OnMessage(const std::string& text) {
             break;
         case RM_HELLO:
             if (m.value == HELLO_ACCEPTED) {
+                Send(EncodeReadsDetails());
                 if (!AccountAfterHello()) JoinAfterHello();
             } else {
                 ShowDialog(DIALOG_UPDATE,
@@ -379,6 +453,8 @@ void Multiplayer::OnMessage(const std::string& text) {
             ResendNewestMove();
             break;
         case RM_NO_ROOM:
+            // A stored seat the server no longer holds is forgotten: the room can be joined anew.
+            if (reconnect) ForgetStoredSeat();
             CloseDialog();
             ShowDialog(DIALOG_ROOM_ERROR, Language::ERROR_ROOM_REMOVED, Language::OK, -1, false);
             if (connection) connection->Close();
@@ -387,7 +463,39 @@ void Multiplayer::OnMessage(const std::string& text) {
             OnSnapshot(m);
             break;
         case RM_RESULT:
-            if (IsGameSceneLoaded()) GameManager::instance->MULTIPLAYER_OnGameEnded(m.value);
+            if (IsGameSceneLoaded())
+                GameManager::instance->MULTIPLAYER_OnGameEnded(
+                    m.value, EndOfServerWord(m.reason, m.value, playerid),
+                    DrawCauseOfServerWord(m.reason));
+            break;
+        case RM_GAME_DETAILS:
+            // The name the opponent sees (numbered when both read alike) and the move clock.
+            moveSeconds = m.value > 0 ? m.value : DEFAULT_MOVE_SECONDS;
+            if (playerid == 0 || playerid == 1) opponentName[playerid] = m.ownName;
+            StoreSeatNow();
+            if (IsGameSceneLoaded()) GameManager::instance->MULTIPLAYER_OnGameDetails();
+            break;
+        case RM_OPPONENT_AWAY:
+            opponentAwayUntil_ = platform::Engine::Get().time.unscaledTime + m.value;
+            ShowOpponentAway();
+            break;
+        case RM_OPPONENT_BACK:
+            opponentAwayUntil_ = -1;
+            ShowOpponentAway();
+            break;
+        case RM_DRAW_OFFERED:
+        case RM_TAKEBACK_ASKED:
+            if (IsGameSceneLoaded())
+                GameManager::instance->MULTIPLAYER_OnRequest(
+                    m.id == RM_DRAW_OFFERED ? DIALOG_DRAW_OFFERED : DIALOG_TAKEBACK_ASKED);
+            break;
+        case RM_DRAW_ANSWER:
+        case RM_TAKEBACK_ANSWER:
+            if (!IsGameSceneLoaded()) break;
+            if (m.value == 0)
+                GameManager::instance->MULTIPLAYER_OnDeclined();
+            else if (m.id == RM_TAKEBACK_ANSWER)
+                GameManager::instance->MULTIPLAYER_TakeBack();
             break;
         case RM_WATCHERS:
             watchers = m.value;
@@ -452,6 +560,12 @@ void Multiplayer::OnSnapshot(const ServerMessage& m) {
 
 void Multiplayer::Update() {
     if (connection) connection->DispatchEvents();
+    if (retakeWhenLoaded_ && IsGameSceneLoaded() &&
+        GameManager::instance->MultiplayerId() == playerid && !connection) {
+        retakeWhenLoaded_ = false;
+        Reconnect();
+    }
+    if (opponentAwayUntil_ >= 0 || awayShown_ >= 0) ShowOpponentAway();
     if (letGo_) LetGoConnection();
     const double now =
         platform::Engine::HasCurrent() ? platform::Engine::Get().time.unscaledTime : 0;

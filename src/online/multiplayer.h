@@ -62,6 +62,8 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
     std::string seatCredential;
     // How many watch the game, as the server last said.
     int watchers = 0;
+    // The seconds a move of this game may take, as the server said (server message 21).
+    int moveSeconds = DEFAULT_MOVE_SECONDS;
 
     // What the scenes give it: the room-name field's text, the scene's message dialog, and
     // the main menu's start of an online game (loads the game scene).
@@ -119,6 +121,9 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
     void CancelGame() override;
     void SPECTATE_Restart();
     void OnRealTimeMessageReceived(const std::string& str);
+    // Takes the private room's seat stored by an earlier run back (its game scene first, then
+    // the retake with the seat's credential); true when one was stored for `roomSecret`.
+    bool RetakeStoredSeat(const std::string& roomSecret);
 
     // The connection's handlers.
     void OnOpen();
@@ -142,8 +147,14 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
     bool IsPrivateRoom() const override { return privateRoom; }
     int PlayerId() const override { return playerid; }
     int Watchers() const override { return watchers; }
+    int MoveSeconds() const override { return moveSeconds; }
     std::string PlayerName(int side) const override;
     void SendTurn(const PlayerTurns& turn) override;
+    void Resign() override { Send(online::EncodeResign()); }
+    void OfferDraw() override { Send(online::EncodeOfferDraw()); }
+    void AnswerDraw(bool yes) override { Send(online::EncodeAnswerDraw(yes)); }
+    void AskTakeback() override { Send(online::EncodeAskTakeback()); }
+    void AnswerTakeback(bool yes) override { Send(online::EncodeAnswerTakeback(yes)); }
 
   private:
     enum class AccountAction { NONE, REGISTER, SIGN_IN, SIGN_OUT };
@@ -194,6 +205,14 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
     int ratedSeat_ = -1, ratedVariant_ = 0, ratedMatchNumber_ = -1;
     int matchesFound_ = 0;
     void ApplyRatingChange(const online::ServerMessage& m);
+    // The stored seat is retaken once its game scene stands.
+    bool retakeWhenLoaded_ = false;
+    // When the opponent's held seat is given up (engine time; negative: the opponent is here),
+    // and the seconds last shown.
+    double opponentAwayUntil_ = -1;
+    int awayShown_ = -1;
+    void ShowOpponentAway();
+    void StoreSeatNow() const;
     // The turn count when a move was last sent on this connection (a repeated request for
     // the newest move sends nothing twice).
     int sentTurns_ = -1;

@@ -12,6 +12,12 @@ std::string DefaultServerAddress() {
     return DEFAULT_SERVER_ADDRESS;
 }
 
+bool IsServerAddress(const std::string& address) {
+    constexpr std::string_view scheme = "ws://";
+    return address.size() > scheme.size() && address.compare(0, scheme.size(), scheme) == 0 &&
+           address.find_first_of(" \t\r\n") == std::string::npos;
+}
+
 std::string StoredSetting(const char* key, const char* fallback) {
     if (!platform::Engine::HasCurrent()) return fallback;
     const auto* store = platform::Engine::Get().preferences.get();

@@ -15,6 +15,10 @@ inline constexpr const char* KEY_ACCOUNT_TOKEN = "AccountToken";
 // DEFAULT_SERVER_ADDRESS.
 std::string DefaultServerAddress();
 
+// Whether `address` reads as a server address the client can connect to: ws:// and a host,
+// without blanks.
+bool IsServerAddress(const std::string& address);
+
 // The stored value of a key, or the default when the store has none (or there is no engine).
 std::string StoredSetting(const char* key, const char* fallback);
 // Stores `value` under `key` (removes the key for ""), written at once.

@@ -159,8 +159,18 @@ std::optional<ClientMessage> DecodeClientMessage(std::string_view frame) {
             // Sent as "7 " (the trailing blank is the client's); a bare "7" is taken too.
             if (f.size() > 2 || (f.size() == 2 && !f[1].empty())) return std::nullopt;
             return m;
+        case SM_ANSWER_DRAW:
+        case SM_ANSWER_TAKEBACK: {
+            if (f.size() != 2 || (f[1] != "0" && f[1] != "1")) return std::nullopt;
+            m.answer = f[1] == "1" ? 1 : 0;
+            return m;
+        }
         case SM_CREDENTIAL_KEPT:
         case SM_SIGN_OUT:
+        case SM_READS_DETAILS:
+        case SM_RESIGN:
+        case SM_OFFER_DRAW:
+        case SM_ASK_TAKEBACK:
             if (f.size() != 1) return std::nullopt;
             return m;
         case SM_REGISTER:
@@ -319,8 +329,33 @@ std::optional<ServerMessage> DecodeServerMessage(std::string_view frame) {
             const auto value = f.size() >= 2 ? ParseInt(f[1], true) : std::nullopt;
             if (!value) return std::nullopt;
             m.value = *value;
+            // A server that says why adds the reason; an older one sends the winner alone.
+            if (*id == RM_RESULT && f.size() >= 3) m.reason = std::string(f[2]);
             return m;
         }
+        case RM_GAME_DETAILS: {
+            const auto seconds = f.size() >= 3 ? ParseInt(f[1]) : std::nullopt;
+            if (!seconds || *seconds < 0 || After(frame, 2).empty()) return std::nullopt;
+            m.value = *seconds;
+            m.ownName = std::string(After(frame, 2));
+            return m;
+        }
+        case RM_OPPONENT_AWAY: {
+            const auto value = f.size() == 2 ? ParseInt(f[1]) : std::nullopt;
+            if (!value || *value < 0) return std::nullopt;
+            m.value = *value;
+            return m;
+        }
+        case RM_OPPONENT_BACK:
+        case RM_DRAW_OFFERED:
+        case RM_TAKEBACK_ASKED:
+            if (f.size() != 1) return std::nullopt;
+            return m;
+        case RM_DRAW_ANSWER:
+        case RM_TAKEBACK_ANSWER:
+            if (f.size() != 2 || (f[1] != "0" && f[1] != "1")) return std::nullopt;
+            m.value = f[1] == "1" ? 1 : 0;
+            return m;
         case RM_WATCHERS: {
             const auto value = f.size() == 2 ? ParseInt(f[1]) : std::nullopt;
             if (!value || *value < 0) return std::nullopt;
@@ -396,6 +431,24 @@ std::string EncodeSignOut() {
 std::string EncodeJoinRated(int variant) {
     return "14 " + std::to_string(variant);
 }
+std::string EncodeReadsDetails() {
+    return std::to_string(SM_READS_DETAILS);
+}
+std::string EncodeResign() {
+    return std::to_string(SM_RESIGN);
+}
+std::string EncodeOfferDraw() {
+    return std::to_string(SM_OFFER_DRAW);
+}
+std::string EncodeAnswerDraw(bool yes) {
+    return std::to_string(SM_ANSWER_DRAW) + (yes ? " 1" : " 0");
+}
+std::string EncodeAskTakeback() {
+    return std::to_string(SM_ASK_TAKEBACK);
+}
+std::string EncodeAnswerTakeback(bool yes) {
+    return std::to_string(SM_ANSWER_TAKEBACK) + (yes ? " 1" : " 0");
+}
 
 std::string EncodeMatchFound(int player, std::string_view opponentName, std::string_view roomid) {
     return Join({"0", std::to_string(player), opponentName, roomid});
@@ -423,14 +476,45 @@ std::string EncodeSnapshot(int variant, const std::array<std::string, 2>& names,
         out += "\n" + move;
     return out;
 }
-std::string EncodeResult(int winner) {
-    return "7 " + std::to_string(winner);
+std::string EncodeResult(int winner, std::string_view reason) {
+    std::string out = "7 ";
+    out += std::to_string(winner);
+    if (!reason.empty()) {
+        out += ' ';
+        out += reason;
+    }
+    return out;
 }
 std::string EncodeMalformed() {
     return "8";
 }
 std::string EncodeWatchers(int watchers) {
     return std::to_string(RM_WATCHERS) + " " + std::to_string(watchers);
+}
+
+std::string EncodeOpponentAway(int seconds) {
+    return std::to_string(RM_OPPONENT_AWAY) + " " + std::to_string(seconds);
+}
+
+std::string EncodeOpponentBack() {
+    return std::to_string(RM_OPPONENT_BACK);
+}
+std::string EncodeDrawOffered() {
+    return std::to_string(RM_DRAW_OFFERED);
+}
+std::string EncodeDrawAnswer(bool yes) {
+    return std::to_string(RM_DRAW_ANSWER) + (yes ? " 1" : " 0");
+}
+std::string EncodeTakebackAsked() {
+    return std::to_string(RM_TAKEBACK_ASKED);
+}
+std::string EncodeTakebackAnswer(bool yes) {
+    return std::to_string(RM_TAKEBACK_ANSWER) + (yes ? " 1" : " 0");
+}
+
+std::string EncodeGameDetails(int moveSeconds, std::string_view ownName) {
+    return std::to_string(RM_GAME_DETAILS) + " " + std::to_string(moveSeconds) + " " +
+           std::string(ownName);
 }
 
 std::string EncodeSeatCredential(std::string_view credential) {

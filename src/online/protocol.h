@@ -44,6 +44,16 @@ enum ClientMessageId {
     SM_RESUME_SESSION = 12,  // a session's token, kept from an earlier sign-in
     SM_SIGN_OUT = 13,
     SM_JOIN_RATED = 14,  // a rated quick match in a variant (signed in only)
+    // Addition: the client reads server message 21 (after the hello, before a match).
+    // Numbered apart from the accounts' additions, as server message 20 is.
+    SM_READS_DETAILS = 20,
+    // Additions, during a game: resign it, offer a draw and answer the opponent's offer, ask to
+    // take back the newest turn (one's own) and answer the opponent's request (1 yes, 0 no).
+    SM_RESIGN = 21,
+    SM_OFFER_DRAW = 22,
+    SM_ANSWER_DRAW = 23,
+    SM_ASK_TAKEBACK = 24,
+    SM_ANSWER_TAKEBACK = 25,
 };
 
 // Server to client: the first field.
@@ -69,7 +79,30 @@ enum ServerMessageId {
     // Addition: how many watch the game, to its players and watchers whenever it changes.
     // Numbered apart from the additions before it, so that others can follow them.
     RM_WATCHERS = 20,
+    // Addition: this seat's game as the server runs it, right after 0: the move clock's
+    // seconds (0: none) and the player's own name as the opponent and the watchers see it.
+    RM_GAME_DETAILS = 21,
+    // Additions, to a client that sent 20: the opponent dropped and its seat is held for the
+    // seconds given; the opponent took its seat back.
+    RM_OPPONENT_AWAY = 22,
+    RM_OPPONENT_BACK = 23,
+    // Additions: the opponent offers a draw, or asks to take back its newest turn; the answer
+    // to this client's offer or request (1 yes, 0 no). A draw agreed ends with 7 -1 agreement;
+    // a takeback agreed is told to both players (27 1), who take the newest turn back.
+    RM_DRAW_OFFERED = 24,
+    RM_DRAW_ANSWER = 25,
+    RM_TAKEBACK_ASKED = 26,
+    RM_TAKEBACK_ANSWER = 27,
 };
+
+// Why a game ended, the last field of server message 7 (the archive's words).
+inline constexpr const char* END_MATE = "mate";
+inline constexpr const char* END_REPETITION = "repetition";
+inline constexpr const char* END_NO_MOVES = "no_moves";
+inline constexpr const char* END_BARE_MATERIAL = "bare_material";
+inline constexpr const char* END_TIME = "time";
+inline constexpr const char* END_RESIGN = "resign";
+inline constexpr const char* END_AGREEMENT = "agreement";
 
 // A rating as the client is shown it: rounded, and whether it is still provisional.
 struct ShownRating {
@@ -98,6 +131,7 @@ struct ClientMessage {
     std::string roomid;   // SM_RECONNECT, SM_RECONNECT_SEAT
     // SM_RECONNECT, SM_RECONNECT_SEAT: the client's turns; SM_SPEC_PROGRESS: moves replayed
     int count = 0;
+    int answer = 0;          // SM_ANSWER_DRAW, SM_ANSWER_TAKEBACK: 1 yes, 0 no
     std::string credential;  // SM_RECONNECT_SEAT
     std::string password;    // SM_REGISTER, SM_SIGN_IN (name in `name`)
     std::string token;       // SM_RESUME_SESSION
@@ -123,9 +157,12 @@ struct ServerMessage {
     std::string roomid;      // RM_MATCH_FOUND: the last field
     std::string credential;  // RM_SEAT_CREDENTIAL
     std::string payload;     // RM_RELAY: the text after "1 "
-    // RM_HELLO: the answer; RM_RESULT: the winner (-1 a draw); RM_WATCHERS: how many watch
+    // RM_HELLO: the answer; RM_RESULT: the winner (-1 a draw); RM_WATCHERS: how many watch;
+    // RM_GAME_DETAILS: the move clock's seconds; RM_OPPONENT_AWAY: the seconds the seat is held
     int value = 0;
-    int variant = 0;                   // RM_SNAPSHOT
+    std::string reason;   // RM_RESULT: why the game ended (empty from a server that does not say)
+    std::string ownName;  // RM_GAME_DETAILS: everything after the seconds
+    int variant = 0;      // RM_SNAPSHOT
     std::array<std::string, 2> names;  // RM_SNAPSHOT: player 0's and player 1's
     std::vector<std::string> moves;    // RM_SNAPSHOT: relay payloads, empty lines dropped
     std::string token;                 // RM_SIGNED_IN (the name in `opponentName`)
@@ -153,6 +190,12 @@ std::string EncodeSignIn(std::string_view name, std::string_view password);
 std::string EncodeResumeSession(std::string_view token);
 std::string EncodeSignOut();
 std::string EncodeJoinRated(int variant);
+std::string EncodeReadsDetails();
+std::string EncodeResign();
+std::string EncodeOfferDraw();
+std::string EncodeAnswerDraw(bool yes);
+std::string EncodeAskTakeback();
+std::string EncodeAnswerTakeback(bool yes);
 
 std::string EncodeMatchFound(int player, std::string_view opponentName, std::string_view roomid);
 std::string EncodeRelayed(std::string_view payload);
@@ -162,7 +205,7 @@ std::string EncodeSendNewest();
 std::string EncodeNoRoom();
 std::string EncodeSnapshot(int variant, const std::array<std::string, 2>& names,
                            const std::vector<std::string>& moves);
-std::string EncodeResult(int winner);
+std::string EncodeResult(int winner, std::string_view reason = {});
 std::string EncodeMalformed();
 std::string EncodeSeatCredential(std::string_view credential);
 std::string EncodeSignedIn(std::string_view token, std::string_view name);
@@ -172,5 +215,12 @@ std::string EncodeSignedOut();
 std::string EncodeMatchRatings(const std::array<ShownRating, 2>& seats);
 std::string EncodeRatingChange(const std::array<int, 2>& before, const std::array<int, 2>& after);
 std::string EncodeWatchers(int watchers);
+std::string EncodeGameDetails(int moveSeconds, std::string_view ownName);
+std::string EncodeOpponentAway(int seconds);
+std::string EncodeOpponentBack();
+std::string EncodeDrawOffered();
+std::string EncodeDrawAnswer(bool yes);
+std::string EncodeTakebackAsked();
+std::string EncodeTakebackAnswer(bool yes);
 
 }  // namespace stackmate::online

@@ -6,6 +6,7 @@
 #include "platform/audio.h"
 #include "platform/data_folder.h"
 #include "platform/device.h"
+#include "platform/frame_wake.h"
 #include "platform/input.h"
 #include "platform/key_commands.h"
 #include "platform/preference_store.h"
@@ -45,7 +46,12 @@ class Engine {
     // False for a run that never shows anything (the command line's games): the scenes then
     // render no pictures, which spares the drawings' renderer and its fonts.
     bool drawsPictures = true;
-    // Makes a new WebSocket client (the online client owns it).
+    // Logged (at debug level) when the next frame is on the screen, then cleared: the time
+    // from an event to the picture that shows it (an online turn's arrival, say).
+    std::string noteOfNextFrame;
+    // Woken by a connection's thread when it has an event for the next frame.
+    std::shared_ptr<FrameWake> wake = std::make_shared<FrameWake>();
+    // Makes a new WebSocket client (the online client owns it); its events wake the frame loop.
     virtual std::unique_ptr<WebSocketClient> CreateWebSocketClient();
 
     // Runs one frame of `realDelta` seconds: time, fixed steps, timers, updates, routines,

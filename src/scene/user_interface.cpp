@@ -142,7 +142,12 @@ void UserInterface::ShowInteraction(const std::string& message) {
 
 void UserInterface::ShowMenu(bool show) {
     if (menuActive && show) return;
-    ShowMenu(Language::Message(Language::GAME_PAUSED), "", show);
+    // Online nothing pauses: the menu says that the game (and its clock) goes on.
+    if (pause)
+        ShowMenu(Language::Message(Language::GAME_PAUSED), "", show);
+    else
+        ShowMenu(Language::Message(Language::MENU_WHILE_PLAYING),
+                 Language::Message(Language::GAME_GOES_ON), show);
     SetTimeScale(show && pause ? 0.0f : 1.0f);
 }
 
@@ -150,6 +155,22 @@ void UserInterface::ShowMenu(const std::string& title, const std::string& descri
     const bool canPause = controller != nullptr && controller->CanPause();
     SetActive(BUTTON_Pause, canPause);
     SetActive(BUTTON_CloseMenu, !canPause);
+    const bool canResign = controller != nullptr && controller->CanResign();
+    const bool canAsk = controller != nullptr && controller->CanAskOpponent();
+    SetActive(MENU_Requests, canResign);
+    SetActive(BUTTON_Resign, canResign);
+    SetActive(BUTTON_OfferDraw, canAsk);
+    SetActive(BUTTON_TakeBack, canAsk);
+    // Alone (no opponent to ask), the resignation stands in the middle of its row.
+    if (BUTTON_Resign != nullptr && BUTTON_OfferDraw != nullptr)
+        BUTTON_Resign->localPosition.x = canAsk ? BUTTON_OfferDraw->localPosition.x - 145 : 0;
+    // Online the keep-formations restart asks the opponent for a rematch.
+    if (BUTTON_RestartSame != nullptr)
+        if (Node* text =
+                BUTTON_RestartSame->Find(std::to_string(Language::SAME_FORMATION) + "_text"))
+            SetText(text, Language::Message(controller != nullptr && controller->Mode() == ONLINE
+                                                ? Language::CONCEDE1
+                                                : Language::SAME_FORMATION));
     SetText(TEXT_MenuTitle, title);
     SetText(TEXT_MenuDescription, description);
     // A built puzzle played as a free game offers to keep its turns as the solution, where

@@ -59,7 +59,14 @@ class UserInterface : public platform::Node::Attachment, public GameObserver {
     // Hides the menu whenever the pause button is not offered, so that the menu never traps
     // the player (before the first turn, at the end of a game).
     platform::Node* BUTTON_CloseMenu = nullptr;
-    platform::Node* coll = nullptr;  // full-screen overlay that blocks the board
+    // The menu's keep-formations restart (online: the rematch) and the running game's
+    // resignation, draw offer and takeback request.
+    platform::Node* BUTTON_RestartSame = nullptr;
+    platform::Node* BUTTON_Resign = nullptr;
+    platform::Node* BUTTON_OfferDraw = nullptr;
+    platform::Node* BUTTON_TakeBack = nullptr;
+    platform::Node* MENU_Requests = nullptr;  // their row
+    platform::Node* coll = nullptr;           // full-screen overlay that blocks the board
     platform::Node* BUTTON_Undo = nullptr;
     platform::Node* BUTTON_Tips = nullptr;  // the movable-pieces tip
     platform::Node* BUTTON_Hint = nullptr;  // the tutor's suggested move, shown with a tutor

@@ -139,11 +139,21 @@ void Lobby::OnMessage(uint64_t connection, std::string_view text) {
                 return AccountRequest(client, m);
             if (m.id == SM_SIGN_OUT) return SignOut(client);
             if (m.id == SM_JOIN_RATED) return JoinRated(client, m.variant);
+            if (m.id == SM_READS_DETAILS) {
+                client.readsDetails = true;
+                return;
+            }
             break;
         case Stage::PLAYING:
             if (m.id == SM_GAME) return Relay(client, m.payload);
             if (m.id == SM_RESTART) return Rematch(client);
             if (m.id == SM_CREDENTIAL_KEPT) return KeepCredential(client);
+            if (m.id >= SM_RESIGN && m.id <= SM_ANSWER_TAKEBACK) return GameRequest(client, m);
+            // A client that retook its seat (its first message was the retake) asks here.
+            if (m.id == SM_READS_DETAILS) {
+                client.readsDetails = true;
+                return;
+            }
             break;
         case Stage::SPECTATING:
             if (m.id == SM_SPEC_PROGRESS) return SpectatorProgress(client, m.count);
@@ -346,6 +356,14 @@ void Lobby::StartRoom(Room& room, uint64_t first, uint64_t second) {
         }
     }
     if (room.rated) SendMatchRatings(room);
+    // To the clients that asked for it (message 20), last: the messages before it keep their
+    // order for every client.
+    for (int seat = 0; seat < 2; ++seat)
+        if (const Client* c = Find(room.seats[seat]); c != nullptr && c->readsDetails)
+            Send(
+                room.seats[seat],
+                EncodeGameDetails(room.isPrivate ? 0 : static_cast<int>(options_.moveLimit.count()),
+                                  room.names[seat]));
     spdlog::info("room {} started: connections {} and {}", room.LogId(), room.seats[0],
                  room.seats[1]);
     StartMoveClock(room);

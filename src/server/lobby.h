@@ -107,6 +107,8 @@ class Lobby {
         bool rated = false;
         bool searching = false;
         std::chrono::steady_clock::time_point queuedAt{};
+        // Asked for server message 21 (message 20).
+        bool readsDetails = false;
     };
 
     Client* Find(uint64_t connection);
@@ -169,6 +171,10 @@ class Lobby {
     void Relay(Client& client, const std::string& payload);
     void Vote(Client& client, Room& room, int seat);
     void Rematch(Client& client);
+    // Resigning, a draw offer, a takeback request and their answers (lobby_requests.cpp).
+    void GameRequest(Client& client, const online::ClientMessage& m);
+    void AgreeDraw(Room& room);
+    void TakeBackNewestTurn(Room& room);
 
     std::shared_ptr<Room> OpenRoom(bool isPrivate, int variant, const std::string& secret,
                                    const std::string& id);

@@ -98,6 +98,9 @@ void Lobby::Relay(Client& client, const std::string& payload) {
     spdlog::trace("room {}: seat {} played {}", room.LogId(), seat, *canonical);
     room.moves.push_back(*canonical);
     room.movers.push_back(seat);
+    // A turn answers every offer and request still open.
+    room.drawOffered = {false, false};
+    room.takebackAsked = {false, false};
     room.turnTimes.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count() -
@@ -123,11 +126,13 @@ void Lobby::Vote(Client& client, Room& room, int seat) {
     room.moveClock.cancel();
     ++metrics_.relays;
     Send(room.seats[1 - seat], EncodeRelayed(REMATCH_VOTE));
-    if (conceded) SendToWatchers(room, EncodeResult(1 - seat));
+    if (conceded) SendToWatchers(room, EncodeResult(1 - seat, END_RESIGN));
     // Each client restarts as soon as it has seen both votes, and the first mover may play
     // before player 0's message 7 arrives on its own connection: the referee restarts now.
     if (room.votes[0] && room.votes[1]) {
         room.votes = {false, false};
+        room.drawOffered = {false, false};
+        room.takebackAsked = {false, false};
         room.restartUnconfirmed = true;
         room.moves.clear();
         room.movers.clear();
@@ -157,7 +162,8 @@ void Lobby::EndGame(Room& room, int winner, const std::string& reason) {
     room.moveClock.cancel();
     room.referee->EndGame();
     room.result = winner;
-    const std::string result = EncodeResult(winner);
+    room.resultReason = reason;
+    const std::string result = EncodeResult(winner, reason);
     for (uint64_t id : room.seats)
         Send(id, result);
     SendToWatchers(room, result);

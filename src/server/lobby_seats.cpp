@@ -87,6 +87,9 @@ void Lobby::RetakeSeat(Client& client, Room& room, int seat, int turns) {
     client.name = room.names[seat];
     spdlog::info("room {}: connection {} from {} retook seat {}", room.LogId(), client.peer->Id(),
                  client.peer->Address(), seat);
+    if (const Client* other = Find(room.seats[1 - seat]);
+        other != nullptr && other->readsDetails && !room.held[1 - seat])
+        Send(room.seats[1 - seat], EncodeOpponentBack());
     CatchUp(client, room, seat, turns);
 }
 
@@ -106,7 +109,7 @@ void Lobby::CatchUp(Client& client, Room& room, int seat, int turns) {
     }
     // A concession or a rematch vote made meanwhile, and the end the rules saw.
     if (room.votes[1 - seat]) client.peer->Send(EncodeRelayed(REMATCH_VOTE));
-    if (room.result) client.peer->Send(EncodeResult(*room.result));
+    if (room.result) client.peer->Send(EncodeResult(*room.result, room.resultReason));
     if (!room.spectators.empty())
         client.peer->Send(EncodeWatchers(static_cast<int>(room.spectators.size())));
 }
@@ -145,6 +148,11 @@ void Lobby::HoldSeat(const std::shared_ptr<Room>& room, int seat) {
     ++heldByAddress_[room->addresses[seat]];
     room->moveClock.cancel();
     spdlog::info("room {}: seat {} held for its player", room->LogId(), seat);
+    // The opponent, still there, hears how long it may wait.
+    if (const Client* other = Find(room->seats[1 - seat]);
+        other != nullptr && other->readsDetails && !room->held[1 - seat])
+        Send(room->seats[1 - seat],
+             EncodeOpponentAway(static_cast<int>(options_.seatHold.count())));
     room->holdTimers[seat].expires_after(options_.seatHold);
     std::weak_ptr<Room> weak = room;
     room->holdTimers[seat].async_wait([this, weak, seat](const boost::system::error_code& error) {

@@ -41,6 +41,9 @@ struct Room {
     std::vector<std::string> moves;  // the relay payloads of the current game, in order
     std::vector<int> movers;         // the seat that played each of them
     std::array<bool, 2> votes{};
+    // A seat's draw offer or takeback request, until answered or a turn is played.
+    std::array<bool, 2> drawOffered{};
+    std::array<bool, 2> takebackAsked{};
     // The second vote started the new game; player 0's message 7 is still to come.
     bool restartUnconfirmed = false;
     // Games started in this room (the first is 0), and the game each held seat dropped in.
@@ -48,6 +51,7 @@ struct Room {
     std::array<int, 2> droppedInGame{};
     // The winner the referee named when the rules ended the current game (-1 a draw).
     std::optional<int> result;
+    std::string resultReason;  // why it ended (with `result`), as server message 7 says
     // A private seat's credential, kept as its keyed digest, and whether its client said that
     // it keeps the credential (the seat is then retaken only with it).
     std::array<std::string, 2> credentialDigests;

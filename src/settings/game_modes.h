@@ -6,12 +6,20 @@
 
 namespace stackmate {
 
-// Why a game ended (REPETITION stands for every draw).
-enum GAME_ENDED : int { MATE = 0, REPETITION = 1, OUT_OF_TIME = 2, LEAVE = 3, CONCEDE = 4 };
+// Why a game ended (REPETITION stands for every draw). CONCEDE: the opponent gave up, told to
+// the winner; RESIGNED: a side gave up, told to the other who see it (the loser, a watcher).
+enum GAME_ENDED : int {
+    MATE = 0,
+    REPETITION = 1,
+    OUT_OF_TIME = 2,
+    LEAVE = 3,
+    CONCEDE = 4,
+    RESIGNED = 5
+};
 
 // The finer cause of a draw (a REPETITION end): the same moves repeated, no legal move without
 // being in check, or too little material on both sides to mate.
-enum class DrawCause { Repetition, NoMoves, BareMaterial };
+enum class DrawCause { Repetition, NoMoves, BareMaterial, Agreement };
 
 // The reason's name as the command-line tools print it.
 constexpr const char* GameEndedName(GAME_ENDED reason) {
@@ -26,6 +34,8 @@ constexpr const char* GameEndedName(GAME_ENDED reason) {
             return "LEAVE";
         case CONCEDE:
             return "CONCEDE";
+        case RESIGNED:
+            return "RESIGNED";
     }
     return "NONE";
 }

@@ -156,7 +156,8 @@ class Language : public platform::Node::Attachment {
     static constexpr int ONLINE_NOT_BUILT = 240;
     static constexpr int GAME_TITLE = 241;
     static constexpr int QUIT_BUTTON = 242;
-    static constexpr int MAIN_MENU = 156;  // the in-game menu's button back to the main menu
+    static constexpr int MAIN_MENU = 156;       // the in-game menu's button back to the main menu
+    static constexpr int SAME_FORMATION = 160;  // the in-game menu's restart on the formations
     static constexpr int MASTER = 243;
     static constexpr int TIER_1 = 244;  // TIER_1 + t for tier t
     static constexpr int AGREEMENT_TEXT = 247;
@@ -319,8 +320,31 @@ class Language : public platform::Node::Attachment {
     // A built puzzle played as a free game: its turns become the solution.
     static constexpr int SAVE_SOLUTION = 389;
 
+    // The end of a game a side resigned, as the loser and the watchers see it.
+    static constexpr int RESIGNED_TITLE = 390;
+    // The in-game menu of an online game, which goes on while it is open (title, text).
+    static constexpr int MENU_WHILE_PLAYING = 391;
+    static constexpr int GAME_GOES_ON = 392;
+    // The settings' field of the online game server's address (ws://HOST:PORT).
+    static constexpr int SERVER_ADDRESS = 393;
+    // Online: the opponent dropped and its seat is held ({0} the time left, M:SS).
+    static constexpr int OPPONENT_AWAY = 394;
+    // Resigning a game (the button, the confirmation), and online the draw offer and the takeback
+    // request with their answers.
+    static constexpr int RESIGN = 395;
+    static constexpr int CONFIRM_RESIGN = 396;
+    static constexpr int OFFER_DRAW = 397;
+    static constexpr int TAKE_BACK = 398;
+    static constexpr int DRAW_OFFERED = 399;
+    static constexpr int TAKEBACK_ASKED = 400;
+    static constexpr int ACCEPT = 401;
+    static constexpr int DECLINE = 402;
+    static constexpr int OFFER_DECLINED = 403;
+    static constexpr int DRAW_AGREED = 404;
+    static constexpr int REQUEST_SENT = 405;
+
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 390;
+    static constexpr int MESSAGE_COUNT = 406;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -47,6 +47,32 @@ void BuildGameDialogs(Node* canvas, UserInterface& ui) {
                 .node;
         ui.BUTTON_SaveSolution->active = false;
         style::Layer(row, ui.MENU_GameEnded->sortingOrder + 1);
+        // The running game's row, at the top of the menu above its title: resign (asked
+        // first), and online a draw offer and a takeback request.
+        Node* requests =
+            style::Box(ui.MENU_GameEnded, "MENU_Requests", {0, 203, 0}, {440, 56}, style::PANEL);
+        const auto ask = [&ui](void (GameController::*action)()) {
+            return [&ui, action] {
+                if (ui.controller != nullptr) (ui.controller->*action)();
+            };
+        };
+        ui.BUTTON_Resign =
+            style::Button(requests, "BUTTON_Resign", Language::Message(Language::RESIGN),
+                          {-(w + 5), 0, 0}, {w, 44}, style::SECONDARY,
+                          ask(&GameController::ResignButton), style::SMALL)
+                .node;
+        ui.BUTTON_OfferDraw =
+            style::Button(requests, "BUTTON_OfferDraw", Language::Message(Language::OFFER_DRAW),
+                          {0, 0, 0}, {w, 44}, style::SECONDARY,
+                          ask(&GameController::OfferDrawButton), style::SMALL)
+                .node;
+        ui.BUTTON_TakeBack =
+            style::Button(requests, "BUTTON_TakeBack", Language::Message(Language::TAKE_BACK),
+                          {w + 5, 0, 0}, {w, 44}, style::SECONDARY,
+                          ask(&GameController::TakeBackButton), style::SMALL)
+                .node;
+        style::Layer(requests, ui.MENU_GameEnded->sortingOrder + 1);
+        ui.MENU_Requests = requests;
     }
 
     Node* dialog = style::Box(canvas, "DIALOG", {style::CANVAS_WIDTH / 2, 560, 0},

@@ -42,23 +42,38 @@ namespace stackmate {
 namespace {
 
 // The process-wide online client plays through this scene's controller and shows its dialogs
-// in this scene's message dialog.
+// in this scene's message dialog, which also asks before a resignation.
 void ConnectOnlineMatch(GameSceneParts& parts, GameManager& game) {
     Multiplayer* online = Multiplayer::instance;
     Dialog2Box& dialog = parts.canvas->Attach<Dialog2Box>();
     game.SetMessageDialog(&dialog);
-    if (online == nullptr) return;
-    game.SetOnlineMatch(online);
-    online->dialog = &dialog;
-    // The HUD answers the search, no-opponent and disconnection dialogs through these; the
-    // reconnecting dialog's cancel is answered here.
     UserInterface* ui = parts.ui;
-    ui->operations.cancelOnline = [online] { online->CancelGame(); };
-    ui->operations.reconnect = [online] { online->Reconnect(); };
-    ui->operations.openCommunity = [online] {
-        online->OnDialogResponse(DIALOG_NO_OPPONENT, true, false, {});
-    };
-    dialog.SetListener([online, ui](int id, bool response, const std::string&) {
+    if (online != nullptr) {
+        game.SetOnlineMatch(online);
+        online->dialog = &dialog;
+        // The HUD answers the search, no-opponent and disconnection dialogs through these;
+        // the reconnecting dialog's cancel is answered here.
+        ui->operations.cancelOnline = [online] { online->CancelGame(); };
+        ui->operations.reconnect = [online] { online->Reconnect(); };
+        ui->operations.openCommunity = [online] {
+            online->OnDialogResponse(DIALOG_NO_OPPONENT, true, false, {});
+        };
+    }
+    dialog.SetListener([online, ui, &game](int id, bool response, const std::string&) {
+        if (id == DIALOG_CONFIRM_RESIGN) {
+            if (response) game.Resign();
+            return;
+        }
+        if (online == nullptr) return;
+        // The opponent's offer and request are answered through the server.
+        if (id == DIALOG_DRAW_OFFERED || id == DIALOG_TAKEBACK_ASKED) {
+            if (game.State() == ENDED) return;
+            if (id == DIALOG_DRAW_OFFERED)
+                online->AnswerDraw(response);
+            else
+                online->AnswerTakeback(response);
+            return;
+        }
         if (id != DIALOG_RECONNECTING) return;
         if (ui->coll != nullptr) ui->coll->active = false;
         online->OnDialogResponse(id, response, true, [ui] { ui->MainMenu(); });
@@ -133,12 +148,13 @@ GameManager* BuildGameScene(platform::Scene& scene,
         parts.pieceNodes->Add(piece);
     game.Start();
     // The hint asks the tutor, which the game's setup chose from the stored preferences; the
-    // modes whose tutor never answers a person get no hint button.
+    // modes whose tutor never answers a person, and an online game (against a person, or
+    // watched), get no hint button.
     const GAME_TYPE mode = game.Mode();
     if (ui->BUTTON_Hint != nullptr)
         ui->BUTTON_Hint->active = game.Tutor() != nullptr && mode != AI_BATTLE &&
                                   mode != PRACTICE && mode != BUILDMODE && mode != TUTORIAL &&
-                                  mode != REPLAY;
+                                  mode != REPLAY && mode != ONLINE;
     // A replay being watched has its own controls in the HUD's row (a resumed game has left
     // REPLAY by now and keeps undo and tips).
     if (mode == REPLAY)

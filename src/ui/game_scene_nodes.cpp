@@ -52,7 +52,7 @@ constexpr int RESTART_MESSAGE = 155;
 constexpr int MAIN_MENU_MESSAGE = 156;
 constexpr int UNDO_MESSAGE = 157;
 constexpr int HINT_MESSAGE = 158;
-constexpr int SAME_FORMATION_MESSAGE = 160;
+constexpr int SAME_FORMATION_MESSAGE = Language::SAME_FORMATION;
 constexpr int CLOSE_MESSAGE = 258;
 
 // One side's reserve: two rows of six buttons, each with its count label as first child.
@@ -399,8 +399,9 @@ void ConnectGameController(GameSceneParts& parts, GameController* controller,
     ui.BUTTON_CloseMenu->active = false;
     AddButton(menu, "BUTTON_Restart", RESTART_MESSAGE, {0, -62, 0}, wide, kMenuOrder + 1,
               [controller] { controller->Restart(false); });
-    AddButton(menu, "BUTTON_RestartSame", SAME_FORMATION_MESSAGE, {0, -114, 0}, wide,
-              kMenuOrder + 1, [controller] { controller->Restart(true); });
+    ui.BUTTON_RestartSame =
+        AddButton(menu, "BUTTON_RestartSame", SAME_FORMATION_MESSAGE, {0, -114, 0}, wide,
+                  kMenuOrder + 1, [controller] { controller->Restart(true); });
     AddButton(menu, "BUTTON_MainMenu", MAIN_MENU_MESSAGE, {0, -166, 0}, wide, kMenuOrder + 1,
               [controller] { controller->MainMenu(false); });
 

@@ -12,6 +12,7 @@
 #include "ui/start_menu.h"
 #include "widgets/check_button.h"
 #include "widgets/console_display.h"
+#include "widgets/input_field.h"
 #include "widgets/list_box.h"
 #include "widgets/show_volume.h"
 #include "widgets/slider_button.h"
@@ -90,6 +91,9 @@ void BuildAudioPanel(Node* canvas, StartMenu& m) {
     m.SLIDER_MasterThreads = &menu::SliderRow(
         panel, "SLIDER_MasterThreads", Language::MASTER_THREADS, y -= ROW_STEP, 1,
         static_cast<float>(Preferences::MaxMasterThreads()), &m.SHOW_MasterThreads);
+    m.SERVER_INPUTTEXT =
+        &menu::InputRow(panel, "SERVER_INPUTTEXT", Language::SERVER_ADDRESS, y -= ROW_STEP);
+    m.SERVER_INPUTTEXT->filter = [](char32_t c) { return c > ' ' && c < 0x7f; };
     menu::Button(panel, "BUTTON_Save", Language::SAVE, CX, 90, {style::CONTENT_WIDTH, 64},
                  style::PRIMARY, [&m] { m.SaveAudioSettings(true); });
     m.menus[StartMenu::MENU_AUDIO] = panel;

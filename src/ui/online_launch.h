@@ -13,6 +13,8 @@ struct OnlineLaunch {
 
 // False, with the reason, when the options do not go together (or not without `online`).
 bool CheckOnlineLaunch(const OnlineLaunch& launch, bool online, std::string& error);
+// The server of this run's online games (the online panel's too), when one was given.
+void UseServer(const OnlineLaunch& launch);
 // With the menu loaded on its online panel: fills the room field and starts the search as the
 // panel's buttons do (a quick match, the private room, or watching it).
 void LaunchOnline(const OnlineLaunch& launch);

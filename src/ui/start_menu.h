@@ -144,6 +144,7 @@ class StartMenu : public platform::Node::Attachment {
     platform::Node* TEXT_TUTORIAL_Swipe = nullptr;
     Clickable* BUTTON_TUTORIAL_Swipe = nullptr;
     InputField* NAME_INPUTTEXT = nullptr;
+    InputField* SERVER_INPUTTEXT = nullptr;  // the online game server's address
     InputField* INPUTTEXT_Room = nullptr;
     // The account panel, the player's games and the leaderboard.
     InputField* INPUTTEXT_AccountName = nullptr;

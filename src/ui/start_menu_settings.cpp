@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "online/multiplayer.h"
+#include "online/online_settings.h"
 #include "platform/engine.h"
 #include "settings/game_settings.h"
 #include "settings/preferences.h"
@@ -95,6 +97,8 @@ void StartMenu::InitAudioSettings() {
     Tick(CHECK_Autosave, Preferences::KEY_AUTOSAVE);
     if (NAME_INPUTTEXT != nullptr)
         NAME_INPUTTEXT->SetText(Store().GetString(Preferences::KEY_NAME_PLAYER1));
+    if (SERVER_INPUTTEXT != nullptr)
+        SERVER_INPUTTEXT->SetText(Multiplayer::Create().ServerAddress());
     if (SoundManager::instance != nullptr) {
         SoundManager::instance->SetSFXVolume(Store().GetFloat(Preferences::KEY_VOLUME_SFX));
         SoundManager::instance->EnableSFX(Store().GetInt(Preferences::KEY_ENABLE_SFX) > 0);
@@ -147,6 +151,17 @@ void StartMenu::SaveAudioSettings(bool save) {
             Store().SetString(Preferences::KEY_NAME_PLAYER1, name);
         else
             NAME_INPUTTEXT->SetText(stored);
+    }
+    if (SERVER_INPUTTEXT != nullptr) {
+        // A new address takes the place of the stored one, and of one given by --server for
+        // this run; one that cannot be an address is not kept.
+        Multiplayer& online = Multiplayer::Create();
+        const std::string address = Trim(SERVER_INPUTTEXT->Text());
+        if (online::IsServerAddress(address) && address != online.ServerAddress()) {
+            online::StoreSetting(online::KEY_SERVER_ADDRESS, address);
+            online.serverAddress.clear();
+        }
+        SERVER_INPUTTEXT->SetText(online.ServerAddress());
     }
     if (SLIDER_BoardScale != nullptr)
         Store().SetFloat(Preferences::KEY_BOARD_SCALE,

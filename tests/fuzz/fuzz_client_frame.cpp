@@ -13,7 +13,7 @@ bool Same(const ClientMessage& a, const ClientMessage& b) {
     return a.id == b.id && a.version == b.version && a.name == b.name && a.variant == b.variant &&
            a.payload == b.payload && a.secret == b.secret && a.roomid == b.roomid &&
            a.count == b.count && a.credential == b.credential && a.password == b.password &&
-           a.token == b.token;
+           a.token == b.token && a.answer == b.answer;
 }
 
 // The frame a client sends for `m`.
@@ -49,6 +49,18 @@ std::string Encode(const ClientMessage& m) {
             return EncodeSignOut();
         case SM_JOIN_RATED:
             return EncodeJoinRated(m.variant);
+        case SM_READS_DETAILS:
+            return EncodeReadsDetails();
+        case SM_RESIGN:
+            return EncodeResign();
+        case SM_OFFER_DRAW:
+            return EncodeOfferDraw();
+        case SM_ANSWER_DRAW:
+            return EncodeAnswerDraw(m.answer == 1);
+        case SM_ASK_TAKEBACK:
+            return EncodeAskTakeback();
+        case SM_ANSWER_TAKEBACK:
+            return EncodeAnswerTakeback(m.answer == 1);
     }
     fuzz::Fail("a message of no known id was accepted", std::to_string(m.id));
 }

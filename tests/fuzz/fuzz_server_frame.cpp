@@ -15,7 +15,8 @@ bool Same(const ServerMessage& a, const ServerMessage& b) {
            a.roomid == b.roomid && a.payload == b.payload && a.value == b.value &&
            a.variant == b.variant && a.names == b.names && a.moves == b.moves &&
            a.credential == b.credential && a.token == b.token && a.ratings == b.ratings &&
-           a.seatRatings == b.seatRatings && a.ratingAfter == b.ratingAfter;
+           a.seatRatings == b.seatRatings && a.ratingAfter == b.ratingAfter &&
+           a.reason == b.reason && a.ownName == b.ownName;
 }
 
 // The frame the server sends for `m`.
@@ -36,7 +37,7 @@ std::string Encode(const ServerMessage& m) {
         case RM_SNAPSHOT:
             return EncodeSnapshot(m.variant, m.names, m.moves);
         case RM_RESULT:
-            return EncodeResult(m.value);
+            return EncodeResult(m.value, m.reason);
         case RM_MALFORMED:
             return EncodeMalformed();
         case RM_SEAT_CREDENTIAL:
@@ -56,6 +57,20 @@ std::string Encode(const ServerMessage& m) {
                                       m.ratingAfter);
         case RM_WATCHERS:
             return EncodeWatchers(m.value);
+        case RM_GAME_DETAILS:
+            return EncodeGameDetails(m.value, m.ownName);
+        case RM_OPPONENT_AWAY:
+            return EncodeOpponentAway(m.value);
+        case RM_OPPONENT_BACK:
+            return EncodeOpponentBack();
+        case RM_DRAW_OFFERED:
+            return EncodeDrawOffered();
+        case RM_DRAW_ANSWER:
+            return EncodeDrawAnswer(m.value == 1);
+        case RM_TAKEBACK_ASKED:
+            return EncodeTakebackAsked();
+        case RM_TAKEBACK_ANSWER:
+            return EncodeTakebackAnswer(m.value == 1);
     }
     fuzz::Fail("a message of no known id was accepted", std::to_string(m.id));
 }

@@ -98,7 +98,8 @@ TEST_F(OnlineClient, AMatchFoundMakesThePlayerAndStartsTheGameAfterIgnoringBadFr
     EXPECT_EQ(online.opponentName[0], "Ann");
     EXPECT_EQ(online.opponentName[1], "Local Name");
     EXPECT_EQ(online.roomid, "42");
-    EXPECT_EQ(server.Received().at(1), "1 0");
+    EXPECT_EQ(server.Received().at(1), "20") << "it reads the game's details";
+    EXPECT_EQ(server.Received().at(2), "1 0");
     EXPECT_TRUE(online.moves.empty()) << "the short snapshot was not taken";
 }
 
@@ -106,12 +107,12 @@ TEST_F(OnlineClient, ASecondQuickMatchOnAnOpenConnectionSendsNothingNew) {
     ScriptedServer server(Answering({"3 1"}));
     online.serverAddress = server.Url();
     online.QuickMatch(false);
-    ASSERT_TRUE(StepUntil([&] { return server.Received().size() == 2; }));
+    ASSERT_TRUE(StepUntil([&] { return server.Received().size() == 3; }));  // 0, 20, 1
     online.QuickMatch(false);
     engine.Advance(0.2);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     engine.Step();
-    EXPECT_EQ(server.Received().size(), 2u);
+    EXPECT_EQ(server.Received().size(), 3u);
 }
 
 TEST_F(OnlineClient, NoOpponentWithinTwentySecondsEndsTheSearch) {

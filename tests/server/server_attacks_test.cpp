@@ -238,7 +238,8 @@ TEST(ServerAttacks, AReturningPlayerLearnsOfAConcessionAndARematchMadeMeanwhile)
     m.seat[SECOND]->Close();
     std::this_thread::sleep_for(100ms);
     m.seat[FIRST]->Send("2 3");
-    EXPECT_EQ(watcher.Receive(), "7 " + std::to_string(SECOND)) << "the watcher sees the win";
+    EXPECT_EQ(watcher.Receive(), "7 " + std::to_string(SECOND) + " resign")
+        << "the watcher sees the win";
     m.seat[SECOND] = std::make_unique<WireClient>(server.Port());
     m.seat[SECOND]->Send("8 " + m.roomid + " back 1 " + m.credential[SECOND]);
     EXPECT_EQ(m.seat[SECOND]->Receive(), "1 3");

@@ -212,7 +212,7 @@ TEST_F(ServerNodes, ThePublicRefereesVerdictReachesTheOtherNodeAndItsStopGivesTh
     Match slow = Pair(*a, *b, "1 0");
     ASSERT_FALSE(slow.roomid.empty());
     Play(slow, FIRST, OPENING[0]);
-    const std::string verdict = "7 " + std::to_string(FIRST);
+    const std::string verdict = "7 " + std::to_string(FIRST) + " time";
     EXPECT_EQ(slow.seat[0]->Receive(10s), verdict);
     EXPECT_EQ(slow.seat[1]->Receive(10s), verdict);
 

@@ -257,11 +257,59 @@ TEST_F(ServerProtocol, APublicPlayerWhoLetsTheMoveClockRunOutLoses) {
     Match m = Pair();
     ASSERT_FALSE(m.roomid.empty());
     Play(m, FIRST, OPENING[0]);
-    // The second player is to move: 2 s here, and 5 s of grace.
-    const std::string result = "7 " + std::to_string(FIRST);
+    // The second player is to move: 2 s here, and 5 s of grace; the result says why.
+    const std::string result = "7 " + std::to_string(FIRST) + " time";
     EXPECT_EQ(m.seat[FIRST]->Receive(9s), result);
     EXPECT_EQ(m.seat[SECOND]->Receive(1s), result);
     EXPECT_TRUE(m.seat[SECOND]->ClosedByServer());
+}
+
+TEST_F(ServerProtocol, DrawOffersAndTakebacksGoBetweenTheSeatsAndTheirAnswersAreRefereed) {
+    Match m = Pair();
+    ASSERT_FALSE(m.roomid.empty());
+    WireClient& first = *m.seat[FIRST];
+    WireClient& second = *m.seat[SECOND];
+    Play(m, FIRST, OPENING[0]);
+    // Only the seat that played the newest turn may ask for it back: the second's request is
+    // dropped, so its draw offer is what the first hears next.
+    second.Send("24");
+    second.Send("22");
+    EXPECT_EQ(first.Receive(), "24");
+    first.Send("23 0");
+    EXPECT_EQ(second.Receive(), "25 0");
+    first.Send("23 1");  // no offer is open any more: nothing happens
+    // A takeback agreed: both hear it, and the referee is back before the turn, which may be
+    // played again.
+    first.Send("24");
+    EXPECT_EQ(second.Receive(), "26");
+    second.Send("25 1");
+    EXPECT_EQ(first.Receive(), "27 1");
+    EXPECT_EQ(second.Receive(), "27 1");
+    Play(m, FIRST, OPENING[0]);
+    // A turn answers an open request; then a draw offered by both is agreed.
+    first.Send("24");
+    EXPECT_EQ(second.Receive(), "26");
+    Play(m, SECOND, OPENING[1]);
+    first.Send("25 1");  // the request was answered by the turn: nothing is taken back
+    second.Send("22");
+    EXPECT_EQ(first.Receive(), "24");
+    first.Send("22");
+    EXPECT_EQ(first.Receive(), "7 -1 agreement");
+    EXPECT_EQ(second.Receive(), "7 -1 agreement");
+}
+
+TEST_F(ServerProtocol, AResignationEndsTheGameForBothWithItsReason) {
+    Match m = Pair();
+    ASSERT_FALSE(m.roomid.empty());
+    Play(m, FIRST, OPENING[0]);
+    m.seat[SECOND]->Send("21");
+    const std::string result = "7 " + std::to_string(FIRST) + " resign";
+    EXPECT_EQ(m.seat[FIRST]->Receive(), result);
+    EXPECT_EQ(m.seat[SECOND]->Receive(), result);
+    m.seat[SECOND]->Send("21");  // after the end: nothing more
+    // The referee takes no turn after the end, not even the one that was legal.
+    m.seat[SECOND]->Send("2 " + OPENING[1]);
+    EXPECT_EQ(m.seat[SECOND]->Receive(), "8");
 }
 
 TEST_F(ServerProtocol, AFloodIsCutAndHealthAndMetricsAnswerPlainHttp) {

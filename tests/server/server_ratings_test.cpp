@@ -104,7 +104,7 @@ TEST_F(ServerRatings, AGameLostOnTheMoveClockIsRatedAndBothPlayersHearTheChange)
     // The second seat lets its move clock (1 s and the grace) run out: both are told, and both
     // stay connected until the result is recorded and its rating change sent.
     for (int seat = 0; seat < 2; ++seat)
-        EXPECT_EQ(m.seat[seat]->Receive(10s), "7 " + std::to_string(FIRST)) << seat;
+        EXPECT_EQ(m.seat[seat]->Receive(10s), "7 " + std::to_string(FIRST) + " time") << seat;
     const std::string change = RatingChange(*m.seat[FIRST]);
     EXPECT_EQ(Fields(change).size(), 5u) << change;
     EXPECT_EQ(RatingChange(*m.seat[SECOND]), change);

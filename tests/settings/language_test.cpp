@@ -180,6 +180,7 @@ TEST_F(EnglishTableTest, HasEveryMessageAndThePlaceholdersItsCallersFill) {
         {Language::REFUSED_PIECE_BELOW, {0, 2}},
         {Language::WATCHERS, {0}},
         {Language::PREMOVE, {0}},
+        {Language::OPPONENT_AWAY, {0}},
     };
     const std::regex placeholder(R"(\{(\d+)(:[^}]*)?\})");
     for (int id = 0; id < static_cast<int>(language.messages.size()); ++id) {

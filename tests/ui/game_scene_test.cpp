@@ -9,6 +9,7 @@
 #include "ai/ai2.h"
 #include "game/computer_players_setup.h"
 #include "game/game_manager.h"
+#include "game/message_dialog.h"
 #include "platform/engine.h"
 #include "scene/ai_battle.h"
 #include "scene/board_space.h"
@@ -109,6 +110,25 @@ TEST_F(GameSceneTest, SceneHoldsBothSetsUnplacedAndOffersPlayerOnesKing) {
     EXPECT_EQ(table->selected->owner, 1);
     EXPECT_FALSE(table->MARKER_moves.usedMarkers.empty());
     EXPECT_EQ(Text(ui->TEXT_PlayerName[1]), "Player 2");
+}
+
+TEST_F(GameSceneTest, TheSideToMoveResignsAfterConfirmingAndTheOtherWins) {
+    Load(VERSUS_PLAYER);
+    ui->ShowMenu(true);
+    EXPECT_TRUE(ui->BUTTON_Resign->active);
+    EXPECT_FALSE(ui->BUTTON_OfferDraw->active) << "offers go to an opponent online only";
+    EXPECT_FALSE(ui->BUTTON_TakeBack->active);
+    MessageDialog& dialog = *game->GetMessageDialog();
+    game->ResignButton();
+    ASSERT_EQ(dialog.DialogID(), DIALOG_CONFIRM_RESIGN);
+    dialog.Response(true);
+    // Player 1 places first: it resigned, and player 0 has won.
+    EXPECT_EQ(game->State(), ENDED);
+    EXPECT_EQ(Text(ui->TEXT_MenuTitle), Language::Message(Language::RESIGNED_TITLE));
+    EXPECT_EQ(Text(ui->TEXT_MenuDescription), Language::Message(Language::GAME_CONCLUDED1) +
+                                                  Text(ui->TEXT_PlayerName[0]) + " " +
+                                                  Language::Message(Language::HAS_WON));
+    EXPECT_FALSE(ui->BUTTON_Resign->active);
 }
 
 TEST_F(GameSceneTest, PlacementByTouchesOnSquaresAndReserveButtons) {

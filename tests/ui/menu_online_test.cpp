@@ -8,6 +8,7 @@
 #include "game/game_manager.h"
 #include "game/message_dialog.h"
 #include "online/multiplayer.h"
+#include "online/online_settings.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
@@ -63,8 +64,8 @@ TEST_F(MenuOnline, APrivateRoomNeedsANameAndTheRoomFieldIsSentWithoutBlanks) {
     menu.SELECT_Online_Gamemode->NextOption(1);  // the 8x8 variant
     menu.INPUTTEXT_Room->SetText("our room");
     menu.QuickMatch(true);
-    ASSERT_TRUE(StepUntil([&] { return server.Received().size() == 2; }));
-    EXPECT_EQ(server.Received()[1], "3 1 ourroom");
+    ASSERT_TRUE(StepUntil([&] { return server.Received().size() == 3; }));  // 0, 20, 3
+    EXPECT_EQ(server.Received()[2], "3 1 ourroom");
     EXPECT_TRUE(StepUntil([] { return OpenDialog() == DIALOG_SEARCHING; }));
     // The searching dialog's cancel leaves the search and the connection.
     Dialog2::instance->Response(true);
@@ -119,21 +120,43 @@ TEST_F(MenuOnline, OnlyRelayedTurnsTheRulesAllowTheRemoteSideAreApplied) {
     EXPECT_EQ(game.Player(), 0) << "the local side is to place its king";
 }
 
-TEST(OnlineLaunchOptions, RoomSpectateAndServerGoWithTheOnlineModeOnly) {
+TEST(OnlineLaunchOptions, RoomAndSpectateGoWithTheOnlineModeOnlyAndServerWithAnyMode) {
     struct Case {
         OnlineLaunch launch;
         bool online;
         bool ok;
     };
     const std::vector<Case> cases = {
-        {{"duel", "", ""}, true, true},   {{"", "duel", "ws://h:1"}, true, true},
-        {{"duel", "", ""}, false, false}, {{"", "", "ws://h:1"}, false, false},
-        {{"a", "b", ""}, true, false},    {{"", "", "http://h:1"}, true, false},
+        {{"duel", "", ""}, true, true},        {{"", "duel", "ws://h:1"}, true, true},
+        {{"duel", "", ""}, false, false},      {{"", "", "ws://h:1"}, false, true},
+        {{"a", "b", ""}, true, false},         {{"", "", "http://h:1"}, true, false},
+        {{"", "", "ws://h :1"}, false, false},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_EQ(CheckOnlineLaunch(c.launch, c.online, error), c.ok) << error;
         EXPECT_EQ(error.empty(), c.ok);
+    }
+}
+
+TEST_F(MenuOnline, TheSettingsKeepAServerAddressAndRefuseWhatIsNone) {
+    Open("ws://given.example:1");  // as --server gives it
+    StartMenu& menu = *StartMenu::instance;
+    ASSERT_NE(menu.SERVER_INPUTTEXT, nullptr);
+    menu.InitAudioSettings();
+    EXPECT_EQ(menu.SERVER_INPUTTEXT->Text(), "ws://given.example:1");
+    // The new address is stored and used from now on, in place of the one given.
+    menu.SERVER_INPUTTEXT->SetText("ws://play.example:7777");
+    menu.SaveAudioSettings(true);
+    EXPECT_EQ(engine.preferences->GetString(online::KEY_SERVER_ADDRESS), "ws://play.example:7777");
+    EXPECT_EQ(Multiplayer::Create().ServerAddress(), "ws://play.example:7777");
+    for (const char* none : {"http://play.example", "ws://", "ws:/play.example", ""}) {
+        menu.SERVER_INPUTTEXT->SetText(none);
+        menu.SaveAudioSettings(true);
+        EXPECT_EQ(engine.preferences->GetString(online::KEY_SERVER_ADDRESS),
+                  "ws://play.example:7777")
+            << none;
+        EXPECT_EQ(menu.SERVER_INPUTTEXT->Text(), "ws://play.example:7777") << none;
     }
 }
 

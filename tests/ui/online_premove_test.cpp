@@ -1,142 +1,20 @@
-// Premoves and the watcher count of an online game, through the real stackmate-server: the
-// game here is the whole program's online game scene (touched on its board), its opponent a
-// client of the wire protocol alone, in a private room of the 8 by 8 variant, whose fixed
-// formation starts the free moves at once (a drop is premoved on the standard board, after both
-// sides have placed their pieces).
-#include <gtest/gtest.h>
-
+// Premoves and the watcher count of an online game, through the real stackmate-server (a drop
+// is premoved on the standard board, after both sides have placed their pieces).
 #include <algorithm>
-#include <chrono>
-#include <functional>
-#include <memory>
-#include <string>
-#include <thread>
-#include <vector>
 
-#include "game/game_manager.h"
-#include "online/multiplayer.h"
 #include "online/remote_turn.h"
 #include "online/turn_payload.h"
-#include "rules/player_turns.h"
+#include "online_game_fixture.h"
 #include "rules/rules_constants.h"
 #include "scene/piece_spawner.h"
-#include "scene/table.h"
-#include "scene/user_interface.h"
-#include "settings/language.h"
-#include "settings/preferences.h"
-#include "support/headless_test.h"
-#include "support/online/server_process.h"
-#include "ui/menu_scene.h"
-#include "ui/start_menu.h"
-#include "widgets/input_field.h"
-#include "widgets/select_button.h"
 
 namespace stackmate::test {
 namespace {
 
-using namespace std::chrono_literals;
-
-class OnlinePremove : public HeadlessTest {
+class OnlinePremove : public OnlineWindowGame {
   protected:
-    // The local player opens the private room ROOM of the 8 by 8 variant (or of `variant`);
-    // the wire client joins it. True once the local game has begun: at its free moves on the
-    // 8 by 8 board, at the placement on the others.
-    bool Pair(const std::string& room, int variant = 1) {
-        if (!server.Started()) return false;
-        Preferences::Init();
-        engine.preferences->SetInt(Preferences::KEY_AGREEMENT, 1);
-        engine.preferences->SetString(Preferences::KEY_NAME_PLAYER1, "Ann");
-        StartProgram(engine, {});
-        if (StartMenu::instance == nullptr) return false;
-        Multiplayer& online = Multiplayer::Create();
-        online.serverAddress = server.Url();
-        online.onRelaySent = [this](const std::string& payload) { sent.push_back(payload); };
-        StartMenu& menu = *StartMenu::instance;
-        menu.SELECT_Online_Gamemode->NextOption(variant);
-        menu.INPUTTEXT_Room->SetText(room);
-        menu.QuickMatch(true);
-        if (!StepUntil([&] { return online.IsSearching() && online.connection != nullptr; }))
-            return false;
-        // The room is open before the opponent comes.
-        StepFor(300ms);
-        opponent = std::make_unique<WireClient>(server.Port());
-        opponent->Send("0 7 Bob");
-        if (opponent->Receive() != "3 1") return false;
-        opponent->Send("3 " + std::to_string(variant) + " " + room);
-        const auto found = opponent->Receive().value_or("");
-        if (found.rfind("0 ", 0) != 0) return false;
-        if (opponent->Receive().value_or("").rfind("9 ", 0) != 0) return false;  // its credential
-        if (!StepUntil([variant] {
-                return GameManager::instance != nullptr &&
-                       GameManager::instance->State() == (variant == 1 ? FREE_MOVES : PLACE_KINGS);
-            }))
-            return false;
-        game = GameManager::instance;
-        game->SetOnlineSendDelay(0.1);
-        platform::Node& root = engine.scenes.Current()->root;
-        table = root.Find("Table") != nullptr ? root.Find("Table")->Get<Table>() : nullptr;
-        ui = root.Find("UserInterface") != nullptr
-                 ? root.Find("UserInterface")->Get<UserInterface>()
-                 : nullptr;
-        local = game->MultiplayerId();
-        return table != nullptr && ui != nullptr && (local == 0 || local == 1);
-    }
-
-    // Runs frames on real time (for the network) until `done`, at most 5 s.
-    bool StepUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + 5s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            engine.Step();
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
-    }
-    void StepFor(std::chrono::milliseconds time) {
-        const auto end = std::chrono::steady_clock::now() + time;
-        while (std::chrono::steady_clock::now() < end) {
-            engine.Step();
-            std::this_thread::sleep_for(1ms);
-        }
-    }
-
-    // A square of `side`'s half as that side sees it (rank 0 its back rank).
-    static Vec2i Own(int side, int rank, int file) { return {side == 0 ? rank : 7 - rank, file}; }
-    static std::string Payload(Vec2i from, Vec2i to) {
-        return "1 " + std::to_string(from.x) + " " + std::to_string(from.y) + " " +
-               std::to_string(to.x) + " " + std::to_string(to.y);
-    }
-    void Touch(Vec2i square) { table->OnTouch({square.x + 0.5f, square.y + 0.5f, 0}); }
-    std::string Info() const { return ui->INFO->label->text; }
-
-    // The opponent plays; the local game receives the turn.
-    void OpponentPlays(Vec2i from, Vec2i to) {
-        const size_t turns = game->Turns().size();
-        opponent->Send("2 " + Payload(from, to));
-        EXPECT_TRUE(StepUntil([&] { return game->Turns().size() > turns; }));
-    }
-    // The local side plays by two touches; the opponent receives the turn.
-    void LocalPlays(Vec2i from, Vec2i to) {
-        const size_t count = sent.size();
-        Touch(from);
-        Touch(to);
-        ASSERT_TRUE(StepUntil([&] { return sent.size() > count; }));
-        EXPECT_EQ(opponent->Receive(), "1 " + Payload(from, to));
-    }
-    // Brings the game to the opponent's turn: player 0 moves first.
-    void AwaitOpponent() {
-        if (local == 0) LocalPlays(Own(0, 1, 0), Own(0, 2, 0));
-        ASSERT_EQ(game->Player(), 1 - local);
-    }
-    // The local side keeps a move by two touches while the opponent thinks.
-    void Premove(Vec2i from, Vec2i to) {
-        Touch(from);
-        ASSERT_EQ(table->movesPreview, game->GetPiece(from)) << "its targets are previewed";
-        Touch(to);
-        ASSERT_EQ(game->KeptMove().piece, game->GetPiece(from));
-        EXPECT_EQ(game->KeptMove().square, to);
-        EXPECT_EQ(table->MARKER_kept.usedMarkers.size(), 2u) << "shown as pending";
-    }
+    // The placement of 52 pieces is played faster than any person sends.
+    OnlinePremove() { serverArguments = {"--rate-limit", "200"}; }
 
     // ----- on the 9 by 9 board -----
     static Vec2i Own9(int side, int rank, int file) { return {side == 0 ? rank : 8 - rank, file}; }
@@ -195,15 +73,6 @@ class OnlinePremove : public HeadlessTest {
             ASSERT_TRUE(StepUntil([&] { return game->Turns().size() > turns; })) << payload;
         }
     }
-
-    // The placement of 52 pieces is played faster than any person sends.
-    ServerProcess server{{"--rate-limit", "200"}};
-    std::unique_ptr<WireClient> opponent;
-    std::vector<std::string> sent;  // the local client's relays, in order
-    GameManager* game = nullptr;
-    Table* table = nullptr;
-    UserInterface* ui = nullptr;
-    int local = -1;
 };
 
 TEST_F(OnlinePremove, APremoveIsPlayedTheMomentTheOpponentsTurnArrives) {
@@ -280,7 +149,9 @@ TEST_F(OnlinePremove, ATouchOnAnEmptySquareOrEscapeCancelsAPremove) {
 }
 
 TEST_F(OnlinePremove, APremovedDropIsPlayedTheMomentTheOpponentsTurnArrives) {
-    ASSERT_TRUE(Pair("dropping", 0));
+    Pairing pairing{"dropping"};
+    pairing.variant = 0;
+    ASSERT_TRUE(Pair(pairing));
     game->SetOnlineSendDelay(0);
     // Both sides place their 26 pieces; then the opponent takes one of the local side's, so
     // that it may drop again.
@@ -341,13 +212,13 @@ TEST_F(OnlinePremove, APremovedDropIsPlayedTheMomentTheOpponentsTurnArrives) {
 TEST_F(OnlinePremove, PlayersAndWatchersSeeHowManyWatchAsTheyComeAndGo) {
     ASSERT_TRUE(Pair("watched"));
     EXPECT_EQ(ui->TEXT_Watchers->label->text, "");
-    auto watcher = std::make_unique<WireClient>(server.Port());
+    auto watcher = std::make_unique<WireClient>(server->Port());
     watcher->Send("5 watched");
     EXPECT_EQ(watcher->Receive().value_or("").rfind("6 1 ", 0), 0u) << "the snapshot";
     EXPECT_EQ(watcher->Receive(), "20 1");
     EXPECT_EQ(opponent->Receive(), "20 1");
     EXPECT_TRUE(StepUntil([&] { return ui->TEXT_Watchers->label->text == "Watching: 1"; }));
-    auto second = std::make_unique<WireClient>(server.Port());
+    auto second = std::make_unique<WireClient>(server->Port());
     second->Send("5 watched");
     EXPECT_EQ(second->Receive().value_or("").rfind("6 1 ", 0), 0u);
     EXPECT_EQ(watcher->Receive(), "20 2");

@@ -193,11 +193,17 @@ struct BeastWebSocketClient::Connection : std::enable_shared_from_this<Connectio
     }
 };
 
-BeastWebSocketClient::BeastWebSocketClient() = default;
+BeastWebSocketClient::BeastWebSocketClient(std::shared_ptr<FrameWake> wake)
+    : wake_(std::move(wake)) {}
 
 BeastWebSocketClient::~BeastWebSocketClient() {
     if (!connection_ || !thread_.joinable()) return;
     // Everything still pending is aborted and runs out on the network thread, which then ends.
+    // The aborted operations' handlers run first; then the loop stops, as a close handshake
+    // under way keeps a timer of the stream's own (the handshake timeout) that the socket's
+    // close does not cancel, and the program's exit would wait it out. What the stop left
+    // ready (the last steps of the aborted operations, which hold the connection) runs here;
+    // the timer holds the stream only weakly and goes with the loop.
     auto connection = connection_;
     boost::asio::post(connection->ioc, [connection] {
         connection->ended = true;
@@ -205,8 +211,12 @@ BeastWebSocketClient::~BeastWebSocketClient() {
         boost::system::error_code ignored;
         connection->resolver.cancel();
         beast::get_lowest_layer(connection->ws).socket().close(ignored);
+        boost::asio::post(connection->ioc, [connection] { connection->ioc.stop(); });
     });
     thread_.join();
+    connection->ioc.restart();
+    while (connection->ioc.poll() > 0) {
+    }
 }
 
 void BeastWebSocketClient::SetCallbacks(Callbacks callbacks) {
@@ -214,8 +224,11 @@ void BeastWebSocketClient::SetCallbacks(Callbacks callbacks) {
 }
 
 void BeastWebSocketClient::Queue(std::function<void()> event) {
-    std::lock_guard lock(mutex_);
-    events_.push_back(std::move(event));
+    {
+        std::lock_guard lock(mutex_);
+        events_.push_back(std::move(event));
+    }
+    if (wake_) wake_->Notify();
 }
 
 void BeastWebSocketClient::Connect(const std::string& url) {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/frame_wake.h"
 #include "platform/websocket_client.h"
 
 namespace stackmate::platform {
@@ -23,10 +24,10 @@ bool ParseWebSocketUrl(const std::string& url, WebSocketUrl& out);
 
 // The WebSocket client on Boost.Beast: resolving, connecting, the handshake and reading run on
 // a thread of its own; sends are handed to that thread; every event is queued for
-// DispatchEvents on the calling (main) thread.
+// DispatchEvents on the calling (main) thread, and `wake` (when given) is told of each.
 class BeastWebSocketClient : public WebSocketClient {
   public:
-    BeastWebSocketClient();
+    explicit BeastWebSocketClient(std::shared_ptr<FrameWake> wake = nullptr);
     ~BeastWebSocketClient() override;
     BeastWebSocketClient(const BeastWebSocketClient&) = delete;
     BeastWebSocketClient& operator=(const BeastWebSocketClient&) = delete;
@@ -43,6 +44,7 @@ class BeastWebSocketClient : public WebSocketClient {
     void Queue(std::function<void()> event);
 
     Callbacks callbacks_;
+    std::shared_ptr<FrameWake> wake_;
     std::shared_ptr<Connection> connection_;
     std::atomic<bool> open_{false};
     std::mutex mutex_;

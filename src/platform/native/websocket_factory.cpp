@@ -5,7 +5,7 @@
 namespace stackmate::platform {
 
 std::unique_ptr<WebSocketClient> Engine::CreateWebSocketClient() {
-    return std::make_unique<BeastWebSocketClient>();
+    return std::make_unique<BeastWebSocketClient>(wake);
 }
 
 }  // namespace stackmate::platform

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/data_folder.h"
 #include "platform/log.h"
@@ -436,6 +437,7 @@ void SdlEngine::Render() {
     if (window_ && !sceneRenderer_->NeedsDraw(scenes.Current(), ScreenSize())) return;
     sceneRenderer_->Draw(scenes.Current(), ScreenSize());
     SDL_RenderPresent(renderer_.get());
+    if (!noteOfNextFrame.empty()) LogDebug("frame shown: " + std::exchange(noteOfNextFrame, {}));
     if (!firstFrameShown_) {
         firstFrameShown_ = true;
         if (onFirstFrame) onFirstFrame();
@@ -457,12 +459,13 @@ void SdlEngine::Run() {
         last = start;
         // The target rate caps the loop even with vertical sync on: some drivers report vsync
         // and do not wait. Without a target, vsync paces alone, or a millisecond keeps a
-        // core from spinning.
+        // core from spinning. A connection's message ends the pause: it is shown in the next
+        // frame, not up to a whole idle frame later.
         const int fps = device_->TargetFrameRate();
         const double budget = fps > 0 ? 1.0 / fps : device_->VSyncActive() ? 0 : 0.001;
         const double spent = (SDL_GetPerformanceCounter() - start) / frequency;
         device_->SetLastFrameWorkMs(spent * 1000);
-        if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+        if (spent < budget) wake->WaitFor(budget - spent);
     }
 }
 
