@@ -13,6 +13,7 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 
+#include "server/full_refusal.h"
 #include "server/json_writer.h"
 #include "server/websocket_session.h"
 
@@ -24,8 +25,8 @@ using tcp = boost::asio::ip::tcp;
 
 namespace {
 
-// Sockets taken beyond --max-connections only to be answered: a 503 to an upgrade, /health and
-// /metrics to an operator looking at a full server.
+// Sockets taken beyond --max-connections only to be answered: an upgrade is closed with the
+// server-full code, /health and /metrics answer an operator looking at a full server.
 constexpr int ANSWER_ONLY_SOCKETS = 32;
 // The pause after accept found no descriptor left, doubled while it goes on.
 constexpr std::chrono::milliseconds FIRST_PAUSE{50};
@@ -75,7 +76,8 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
                 ++lobby_.metrics().refusedConnections;
                 spdlog::warn("connection {} from {} refused: {} sockets open", id_, address_,
                              slots_.Open());
-                Respond(http::status::service_unavailable, "server full\n", request);
+                RefuseAsFull(stream_.release_socket(), std::move(request), std::move(slot_),
+                             options_.handshakeTimeout);
                 return;
             }
             std::make_shared<WebSocketSession>(stream_.release_socket(), lobby_, options_, id_,

@@ -144,9 +144,17 @@ TEST(ServerAttacks, ConcurrentHandshakesNeverPassTheConnectionLimit) {
         threads.emplace_back([&, i] { clients[i] = std::make_unique<WireClient>(server.Port()); });
     for (auto& thread : threads)
         thread.join();
+    // Those past the limit are upgraded only to be closed with the server-full code.
     int held = 0;
-    for (const auto& client : clients)
-        held += client->Connected();
+    for (const auto& client : clients) {
+        if (!client->Connected()) continue;
+        client->Send("0 7 Crowd");
+        const auto answer = client->Receive(2s);
+        held += answer == "3 1";
+        if (!answer) {
+            EXPECT_EQ(client->CloseCode(), 1013);
+        }
+    }
     EXPECT_LE(held, 20);
     EXPECT_GE(held, 1);
     EXPECT_LE(MetricValue(Metrics(server), "stackmate_connections"), 20);
