@@ -3,7 +3,7 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD=${BUILD:-$ROOT/build}
-SERVER_BIN=$BUILD/src/stackmate-server
+SERVER_BIN=${SERVER_BIN:-$BUILD/src/stackmate-server}  # another build of the server, to compare
 CLI=$BUILD/src/stackmate-cli
 SERVER_PID=
 SERVER_PORT=

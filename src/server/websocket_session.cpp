@@ -73,8 +73,8 @@ void WebSocketSession::OnAccept(beast::error_code error) {
 }
 
 void WebSocketSession::Read() {
-    ws_.async_read(buffer_,
-                   beast::bind_front_handler(&WebSocketSession::OnRead, shared_from_this()));
+    ws_.async_read_some(boost::asio::buffer(chunk_),
+                        beast::bind_front_handler(&WebSocketSession::OnRead, shared_from_this()));
 }
 
 bool WebSocketSession::Flooding() {
@@ -99,15 +99,24 @@ void WebSocketSession::OnRead(beast::error_code error, size_t bytes) {
         Ended(error);
         return;
     }
-    std::string text = beast::buffers_to_string(buffer_.data());
-    buffer_.consume(buffer_.size());
+    // Beyond the protocol's limit only the length is kept: the message is refused unread.
+    messageBytes_ += bytes;
+    if (messageBytes_ <= online::MAX_FRAME_BYTES) message_.append(chunk_.data(), bytes);
+    if (!ws_.is_message_done()) {
+        Read();
+        return;
+    }
+    const size_t length = messageBytes_;
+    std::string text = std::move(message_);
+    message_ = std::string();
+    messageBytes_ = 0;
     if (closing_ || closeWanted_ || flooded_) {
         Read();  // drain until the close handshake ends
         return;
     }
     if (!ws_.got_text()) {
         ToLobby([this, self = shared_from_this()] { lobby_.RefuseFrame(id_, "binary frame"); });
-    } else if (bytes > online::MAX_FRAME_BYTES) {
+    } else if (length > online::MAX_FRAME_BYTES) {
         ToLobby([this, self = shared_from_this()] { lobby_.RefuseFrame(id_, "frame over 1 KiB"); });
     } else {
         ToLobby([this, self = shared_from_this(), text = std::move(text)] {

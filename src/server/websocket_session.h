@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -56,7 +57,11 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
     bool Flooding();
 
     boost::beast::websocket::stream<FrameCountingStream<boost::beast::tcp_stream>> ws_;
-    boost::beast::flat_buffer buffer_;
+    // A message is read a piece at a time into `chunk_` and gathered in `message_`: a pending
+    // read holds no buffer of its own, so an idle connection costs only this much.
+    std::array<char, 128> chunk_;
+    std::string message_;
+    size_t messageBytes_ = 0;
     Lobby& lobby_;
     const ServerOptions& options_;
     uint64_t id_;
