@@ -6,6 +6,7 @@
 
 #include "online/protocol.h"
 #include "server/lobby.h"
+#include "server/loop_outbox.h"
 
 namespace stackmate::server {
 
@@ -24,13 +25,14 @@ constexpr size_t MAX_QUEUED_FRAMES = 256;
 
 WebSocketSession::WebSocketSession(boost::asio::ip::tcp::socket&& socket, Lobby& lobby,
                                    const ServerOptions& options, uint64_t id, std::string address,
-                                   std::unique_ptr<SocketSlots::Slot> slot)
+                                   std::unique_ptr<SocketSlots::Slot> slot, LoopOutbox* outbox)
     : ws_(std::move(socket)),
       lobby_(lobby),
       options_(options),
       id_(id),
       address_(std::move(address)),
-      slot_(std::move(slot)) {}
+      slot_(std::move(slot)),
+      outbox_(outbox) {}
 
 WebSocketSession::~WebSocketSession() = default;
 
@@ -128,10 +130,7 @@ void WebSocketSession::OnRead(beast::error_code error, size_t bytes) {
 
 void WebSocketSession::Send(std::string text) {
     if (OwnLoop())
-        boost::asio::post(ws_.get_executor(),
-                          [self = shared_from_this(), text = std::move(text)]() mutable {
-                              self->SendHere(std::move(text));
-                          });
+        outbox_->Send(shared_from_this(), std::move(text));
     else
         SendHere(std::move(text));
 }
@@ -169,7 +168,7 @@ void WebSocketSession::OnWrite(beast::error_code error, size_t) {
 
 void WebSocketSession::Close() {
     if (OwnLoop())
-        boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->CloseHere(); });
+        outbox_->Close(shared_from_this());
     else
         CloseHere();
 }
