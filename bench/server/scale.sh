@@ -3,7 +3,9 @@
 # tool pinned to cores of their own: relay p50/p99/p999/max, errors, the server's own counts
 # and its memory per idle connection.
 # Usage: bench/server/scale.sh [GAMES (default 4400)] [IDLE (default 10500)] [RELAYS_PER_S (default 8000)] [SECONDS (default 60)] [SOURCES (default 20)] [IO_THREADS (default 3)]
-# Each game moves RELAYS_PER_S / GAMES times a second (each side half of it). Environment:
+# Each game moves RELAYS_PER_S / GAMES times a second (each side half of it). Every game
+# starts within the first second, which no server sees in a steady state: the relays of the
+# first WARMUP seconds (default 10) are counted but not timed. Environment: WARMUP,
 # SERVER_CORES (default 0-3), LOAD_CORES (default 4-7), PERF=FILE records the server's
 # profile (perf record -g) while the games run.
 source "$(dirname "$0")/common.sh"
@@ -24,5 +26,5 @@ if [[ -n "${PERF:-}" ]]; then
   PERF_PID=$!
 fi
 load --idle-connections "$IDLE" --sources "$SOURCES" --games "$GAMES" --rate "$RATE" \
-  --duration "$SECONDS_" --threads 4
+  --duration "$SECONDS_" --warmup "${WARMUP:-10}" --threads 4
 [[ -n "$PERF_PID" ]] && wait "$PERF_PID"

@@ -62,6 +62,8 @@ struct Loop {
     std::string nonce;  // makes this run's room names its own
     bool stopping = false;
     std::vector<double> latenciesMs;
+    // Relays sent before this are counted but their times are not: the games' start is over.
+    Clock::time_point measureFrom{};
     std::mt19937_64 random;
 
     // Connects to the target `index` (modulo their number).
@@ -270,7 +272,7 @@ class GameSlot : public ConnectionOwner {
             return Fail("relay '" + payload + "' out of order");
         const double ms =
             std::chrono::duration<double, std::milli>(Clock::now() - lastSent_).count();
-        loop_.latenciesMs.push_back(ms);
+        if (lastSent_ >= loop_.measureFrom) loop_.latenciesMs.push_back(ms);
         loop_.totals->relays.fetch_add(1);
         inFlight_ = false;
         watch_.cancel();
@@ -456,7 +458,10 @@ struct GamesPhase {
 GamesPhase PlayGames(RunningLoops& loops, const LoadOptions& options, Totals& totals,
                      LoadReport& report) {
     const auto gamesStart = Clock::now();
-    loops.OnEach([](LoopShare& share) {
+    const auto measureFrom = gamesStart + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(options.warmupSeconds));
+    loops.OnEach([measureFrom](LoopShare& share) {
+        share.loop.measureFrom = measureFrom;
         for (auto& slot : share.slots)
             slot->Start();
     });

@@ -25,6 +25,9 @@ struct LoadOptions {
     int connections = 100;
     int games = 10;  // games relaying at once
     double durationSeconds = 10;
+    // Seconds at the games' start whose relays are counted but not timed (every game starts
+    // at once, which no server sees in a steady state).
+    double warmupSeconds = 0;
     double rate = 10;  // moves a second per game, at most
     uint64_t seed = 1;
     int serverPid = 0;  // 0: no memory figure

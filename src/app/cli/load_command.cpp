@@ -108,6 +108,12 @@ int RunLoadCommand(LoadArguments& args) {
         }
         args.options.targets.push_back(*target);
     }
+    if (args.options.warmupSeconds >= args.options.durationSeconds) {
+        std::cerr << "stackmate-cli load: --warmup " << args.options.warmupSeconds
+                  << " leaves nothing of --duration " << args.options.durationSeconds
+                  << " to time\n";
+        return EXIT_BAD_INPUT;
+    }
     std::vector<load::RecordedGame> games;
     if (args.options.games > 0) {
         games = RecordGames(args.options.variant, args.options.seed, error);
@@ -160,6 +166,10 @@ void AddLoadCommand(CLI::App& app, int& status) {
     load->add_option("--duration", o.durationSeconds,
                      "seconds the games relay (default 10, at most a day)")
         ->check(CLI::Range(0.1, 86400.0));
+    load->add_option("--warmup", o.warmupSeconds,
+                     "seconds at the games' start whose relays are counted but not timed "
+                     "(default 0)")
+        ->check(CLI::Range(0.0, 86400.0));
     load->add_option("--rate", o.rate,
                      "moves a second per game, at most (default 10; each player sends half; the "
                      "server closes a connection sending over its --rate-limit, default 20)")
