@@ -6,6 +6,7 @@
 #        [IDLE (idle connections beside the games, default 0)] [SOURCES (default 1)]
 # Environment: SERVER_CORES (default 0-3: the nodes and redis-server) and LOAD_CORES (default
 # 4-7: the load tool) pin them (taskset); IO_THREADS the nodes' --io-threads (default 1).
+# WARMUP: seconds at the start whose relays are not timed (default 0).
 source "$(dirname "$0")/common.sh"
 GAMES=${1:-500}
 SECONDS_=${2:-10}
@@ -17,7 +18,8 @@ IO_THREADS=${IO_THREADS:-1}
 SERVER_WRAP=(taskset -c "${SERVER_CORES:-0-3}")
 LOAD_WRAP=(taskset -c "${LOAD_CORES:-4-7}")
 MAX_CONNECTIONS=$((2 * GAMES + IDLE + 200))
-ARGS=(--connections "$IDLE" --sources "$SOURCES" --games "$GAMES" --duration "$SECONDS_" --rate "$RATE" --threads 4)
+ARGS=(--connections "$IDLE" --sources "$SOURCES" --games "$GAMES" --duration "$SECONDS_" --rate "$RATE"
+  --warmup "${WARMUP:-0}" --threads 4)
 
 echo "== one node" >&2
 start_server ours --seat-hold 5 --rate-limit "$RATE_LIMIT" --io-threads "$IO_THREADS" \
@@ -43,6 +45,9 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 
+# The deployment's key the nodes share, made for this run alone.
+STACKMATE_REDIS_KEY=$(head -c 32 /dev/urandom | base64)
+export STACKMATE_REDIS_KEY
 URLS=()
 for id in n1 n2; do
   log=$REDIS_DIR/$id.log
