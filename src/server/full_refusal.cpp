@@ -3,6 +3,8 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include "online/protocol.h"
+
 namespace stackmate::server {
 
 namespace beast = boost::beast;
@@ -26,8 +28,8 @@ class FullRefusal : public std::enable_shared_from_this<FullRefusal> {
             // The close waits for the client's close frame (what it sends first is dropped),
             // then shuts the socket.
             self->ws_.async_close(
-                websocket::close_reason(static_cast<websocket::close_code>(SERVER_FULL_CLOSE_CODE),
-                                        "server full"),
+                websocket::close_reason(
+                    static_cast<websocket::close_code>(online::CLOSE_SERVER_FULL), "server full"),
                 [self](beast::error_code) {});
         });
     }

@@ -10,12 +10,9 @@
 
 namespace stackmate::server {
 
-// The close code of a WebSocket refused because the server holds --max-connections already:
-// 1013, "try again later", with the reason "server full".
-inline constexpr unsigned short SERVER_FULL_CLOSE_CODE = 1013;
-
-// Completes the upgrade of `socket` and closes it at once with SERVER_FULL_CLOSE_CODE, so that
-// the client learns why; `slot` is held until the socket goes, and the whole exchange is bound
+// Completes the upgrade of `socket` and closes it at once with online::CLOSE_SERVER_FULL and
+// the reason "server full" (the server holds --max-connections already), so that the client
+// learns why; `slot` is held until the socket goes, and the whole exchange is bound
 // by `timeout`. Nothing of it reaches the lobby.
 void RefuseAsFull(boost::asio::ip::tcp::socket&& socket,
                   boost::beast::http::request<boost::beast::http::string_body> request,
