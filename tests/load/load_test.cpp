@@ -118,6 +118,7 @@ TEST(Load, RefusesBadArgumentsAndAddressesOffLoopback) {
         {"--server ws://127.0.0.1:7777 --rate 0", "--rate"},
         {"--server ws://127.0.0.1:7777 --connections -3", "--idle-connections"},
         {"--server ws://127.0.0.1:7777 --variant 5", "--variant"},
+        {"--server ws://127.0.0.1:7777 --duration 1 --warmup 2", "--warmup"},
         {"--server ws://127.0.0.1:7777 --sources 0", "--sources"},
         {"--server ws://127.0.0.1:7777 --sources 255", "--sources"},
         {"--server ws://[::1]:7777 --sources 2", "--sources"},
