@@ -3,11 +3,14 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD=${BUILD:-$ROOT/build}
-SERVER_BIN=$BUILD/src/stackmate-server
+SERVER_BIN=${SERVER_BIN:-$BUILD/src/stackmate-server}  # another build of the server, to compare
 CLI=$BUILD/src/stackmate-cli
 SERVER_PID=
 SERVER_PORT=
 SERVER_LOG=$(mktemp /tmp/stackmate-bench-XXXXXX.log)
+# Commands put before the server's and the load tool's (a script sets them, e.g. to taskset).
+SERVER_WRAP=(${SERVER_WRAP[@]+"${SERVER_WRAP[@]}"})
+LOAD_WRAP=(${LOAD_WRAP[@]+"${LOAD_WRAP[@]}"})
 
 stop_server() {
   if [[ -n "$SERVER_PID" ]]; then
@@ -24,12 +27,12 @@ start_server() {
   shift
   : >"$SERVER_LOG"
   if [[ $kind == node ]]; then
-    NODE_PATH=/usr/share/nodejs node "$ROOT/bench/server/node-relay/relay.js" 0 >"$SERVER_LOG" 2>&1 &
+    NODE_PATH=/usr/share/nodejs ${SERVER_WRAP[@]+"${SERVER_WRAP[@]}"} node "$ROOT/bench/server/node-relay/relay.js" 0 >"$SERVER_LOG" 2>&1 &
   else
     # Relays are measured without a database unless the arguments name one.
     local database=(--database none)
     [[ " $* " == *" --database "* ]] && database=()
-    "$SERVER_BIN" --host 127.0.0.1 --port 0 --log-level warn "${database[@]}" "$@" >"$SERVER_LOG" 2>&1 &
+    ${SERVER_WRAP[@]+"${SERVER_WRAP[@]}"} "$SERVER_BIN" --host 127.0.0.1 --port 0 --log-level warn "${database[@]}" "$@" >"$SERVER_LOG" 2>&1 &
   fi
   SERVER_PID=$!
   for _ in $(seq 100); do
@@ -44,7 +47,7 @@ start_server() {
 
 # load [load arguments...]: stackmate-cli load against the running server, echoing the command.
 load() {
-  local command=("$CLI" load --server "ws://127.0.0.1:$SERVER_PORT" --server-pid "$SERVER_PID" "$@")
+  local command=(${LOAD_WRAP[@]+"${LOAD_WRAP[@]}"} "$CLI" load --server "ws://127.0.0.1:$SERVER_PORT" --server-pid "$SERVER_PID" "$@")
   echo "\$ ${command[*]}" >&2
   "${command[@]}"
 }

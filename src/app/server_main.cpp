@@ -2,6 +2,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -28,11 +29,27 @@ void StartLogging(const std::string& level) {
 void WarnOfOpenFileLimit(int maxConnections) {
     // Every connection is a descriptor; beyond the hard limit only the operator can go.
     const uint64_t openFiles = platform::RaiseOpenFileLimit();
+    spdlog::info("open-file limit {}", openFiles);
     if (openFiles < static_cast<uint64_t>(maxConnections))
         spdlog::warn(
             "open-file limit {} is below --max-connections {}: raise the hard limit "
             "(ulimit -Hn, LimitNOFILE) to hold them all",
             openFiles, maxConnections);
+}
+
+// The kernel caps every listen queue at net.core.somaxconn: connections arriving in a burst
+// beyond it are dropped (and retried by the clients a second later).
+void WarnOfListenQueue(int maxConnections) {
+    std::ifstream file("/proc/sys/net/core/somaxconn");
+    long somaxconn = 0;
+    if (!(file >> somaxconn)) return;
+    spdlog::info("listen queue {} (net.core.somaxconn)", somaxconn);
+    constexpr long WANTED = 4096;
+    if (somaxconn < WANTED && maxConnections > somaxconn)
+        spdlog::warn(
+            "net.core.somaxconn {} bounds the listen queue: raise it to {} or more "
+            "(sysctl -w net.core.somaxconn={}) for bursts of connections",
+            somaxconn, WANTED, WANTED);
 }
 
 // Joins the other nodes through Redis; nullptr, with the reason in `error`, when it cannot.
@@ -113,5 +130,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     WarnOfOpenFileLimit(arguments.options.maxConnections);
+    WarnOfListenQueue(arguments.options.maxConnections);
     return Serve(arguments, *rules);
 }

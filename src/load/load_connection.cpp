@@ -1,15 +1,46 @@
 #include "load/load_connection.h"
 
+#include <netinet/in.h>
+
+#include <boost/asio/detail/socket_option.hpp>
+
 namespace stackmate::load {
 
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 
-LoadConnection::LoadConnection(boost::asio::io_context& ioc, ConnectionOwner& owner, int tag)
-    : ws_(ioc), owner_(owner), tag_(tag) {}
+namespace {
+
+// Bound to an address with no port, the socket takes its port at connect, where the kernel
+// may reuse a port another server address already has: each pair of addresses gets the whole
+// local port range.
+using BindAddressNoPort =
+    boost::asio::detail::socket_option::boolean<IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT>;
+
+}  // namespace
+
+LoadConnection::LoadConnection(boost::asio::io_context& ioc, ConnectionOwner& owner, int tag,
+                               SourceSpread& spread)
+    : ws_(ioc), owner_(owner), tag_(tag), spread_(spread) {}
+
+bool LoadConnection::BindSource(const boost::asio::ip::tcp::endpoint& endpoint) {
+    source_ = spread_.Take();
+    // One source needs no bind (and a server on ::1 none of 127.0.0.x).
+    if (spread_.Sources() == 1) return true;
+    auto& socket = beast::get_lowest_layer(ws_).socket();
+    const auto from = spread_.Address(source_);
+    boost::system::error_code error;
+    socket.open(endpoint.protocol(), error);
+    if (!error) socket.set_option(BindAddressNoPort(true), error);
+    if (!error) socket.bind(boost::asio::ip::tcp::endpoint(from, 0), error);
+    if (!error) return true;
+    End(false, "bind " + from.to_string() + ": " + error.message());
+    return false;
+}
 
 void LoadConnection::Start(const boost::asio::ip::tcp::endpoint& endpoint, std::string hostHeader,
                            std::string path) {
+    if (!BindSource(endpoint)) return;
     beast::get_lowest_layer(ws_).expires_after(std::chrono::seconds(10));
     beast::get_lowest_layer(ws_).async_connect(
         endpoint, [self = shared_from_this(), hostHeader = std::move(hostHeader),
@@ -71,6 +102,12 @@ void LoadConnection::Write() {
                     });
 }
 
+void LoadConnection::Ping() {
+    if (!open_ || closeWanted_ || closing_ || pinging_) return;
+    pinging_ = true;
+    ws_.async_ping({}, [self = shared_from_this()](beast::error_code) { self->pinging_ = false; });
+}
+
 void LoadConnection::Close() {
     if (ended_ || closing_) return;
     if (!open_) {  // still connecting: cut it
@@ -89,6 +126,7 @@ void LoadConnection::Close() {
 void LoadConnection::End(bool clean, const std::string& why) {
     if (ended_) return;
     ended_ = true;
+    if (source_ >= 0) spread_.Give(source_);
     owner_.OnEnd(tag_, clean || closeWanted_, why);
 }
 

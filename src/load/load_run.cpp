@@ -15,6 +15,7 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include "load/load_connection.h"
+#include "load/source_spread.h"
 #include "online/protocol.h"
 
 namespace stackmate::load {
@@ -38,6 +39,7 @@ struct Totals {
     std::atomic<uint64_t> relays{0};
     std::atomic<uint64_t> errors{0};
     std::atomic<int> live{0};  // connections not yet ended
+    std::unique_ptr<SourceSpread> spread;
     std::mutex logMutex;
     std::ostream* log = nullptr;
 
@@ -60,11 +62,13 @@ struct Loop {
     std::string nonce;  // makes this run's room names its own
     bool stopping = false;
     std::vector<double> latenciesMs;
+    // Relays sent before this are counted but their times are not: the games' start is over.
+    Clock::time_point measureFrom{};
     std::mt19937_64 random;
 
     // Connects to the target `index` (modulo their number).
     std::shared_ptr<LoadConnection> Connect(ConnectionOwner& owner, int tag, size_t index) {
-        auto connection = std::make_shared<LoadConnection>(ioc, owner, tag);
+        auto connection = std::make_shared<LoadConnection>(ioc, owner, tag, *totals->spread);
         totals->live.fetch_add(1);
         index %= endpoints.size();
         connection->Start(endpoints[index], hostHeaders[index], options->targets[index].path);
@@ -76,16 +80,18 @@ std::string Hello(const std::string& name) {
     return online::EncodeHello(name);
 }
 
-// A connection that says hello, opens a private room of its own and waits in it.
+// A connection that says hello, opens a private room of its own and waits in it, sending
+// only a ping now and then, as a waiting player's client does.
 class IdleClient : public ConnectionOwner {
   public:
-    IdleClient(Loop& loop, int number) : loop_(loop), number_(number) {}
+    IdleClient(Loop& loop, int number) : loop_(loop), number_(number), ping_(loop.ioc) {}
 
     void Start(std::function<void()> settled) {
         settled_ = std::move(settled);
         connection_ = loop_.Connect(*this, 0, static_cast<size_t>(number_));
     }
     void Stop() {
+        ping_.cancel();
         if (connection_) connection_->Close();
     }
 
@@ -96,6 +102,9 @@ class IdleClient : public ConnectionOwner {
             connection_->Send(online::EncodeJoinPrivate(
                 loop_.options->variant, loop_.nonce + "i" + std::to_string(number_)));
             loop_.totals->held.fetch_add(1);
+            // The first ping at a random point of the interval: the pings are spread in time.
+            std::uniform_real_distribution<double> first(0, loop_.options->idlePingSeconds);
+            PingAfter(first(loop_.random));
             Settle();
             return;
         }
@@ -109,11 +118,22 @@ class IdleClient : public ConnectionOwner {
         if (!clean || !loop_.stopping)
             loop_.totals->Error("idle connection " + std::to_string(number_) + ": " + why);
         held_ = false;
+        ping_.cancel();
         connection_.reset();
         Settle();
     }
 
   private:
+    void PingAfter(double seconds) {
+        ping_.expires_after(
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
+        ping_.async_wait([this](const boost::system::error_code& e) {
+            if (e || !connection_ || loop_.stopping) return;
+            connection_->Ping();
+            PingAfter(loop_.options->idlePingSeconds);
+        });
+    }
+
     void Settle() {
         if (settled_) {
             loop_.totals->idleSettled.fetch_add(1);
@@ -128,6 +148,7 @@ class IdleClient : public ConnectionOwner {
     bool held_ = false;
     std::shared_ptr<LoadConnection> connection_;
     std::function<void()> settled_;
+    asio::steady_timer ping_;
 };
 
 // One game slot: two players in a private room relaying a recorded game's turns at the paced
@@ -251,7 +272,7 @@ class GameSlot : public ConnectionOwner {
             return Fail("relay '" + payload + "' out of order");
         const double ms =
             std::chrono::duration<double, std::milli>(Clock::now() - lastSent_).count();
-        loop_.latenciesMs.push_back(ms);
+        if (lastSent_ >= loop_.measureFrom) loop_.latenciesMs.push_back(ms);
         loop_.totals->relays.fetch_add(1);
         inFlight_ = false;
         watch_.cancel();
@@ -437,7 +458,10 @@ struct GamesPhase {
 GamesPhase PlayGames(RunningLoops& loops, const LoadOptions& options, Totals& totals,
                      LoadReport& report) {
     const auto gamesStart = Clock::now();
-    loops.OnEach([](LoopShare& share) {
+    const auto measureFrom = gamesStart + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(options.warmupSeconds));
+    loops.OnEach([measureFrom](LoopShare& share) {
+        share.loop.measureFrom = measureFrom;
         for (auto& slot : share.slots)
             slot->Start();
     });
@@ -477,6 +501,7 @@ void ReportRelays(const std::vector<std::unique_ptr<LoopShare>>& shares, const G
         phase.elapsedSeconds > 0 ? static_cast<double>(phase.relays) / phase.elapsedSeconds : 0;
     report.p50Ms = Percentile(latencies, 0.5);
     report.p99Ms = Percentile(latencies, 0.99);
+    report.p999Ms = Percentile(latencies, 0.999);
     report.maxMs = latencies.empty() ? 0 : latencies.back();
 }
 
@@ -493,33 +518,60 @@ LoadReport RunLoad(const LoadOptions& options, const std::vector<RecordedGame>& 
                    std::ostream& log) {
     Totals totals;
     totals.log = &log;
+    totals.spread = std::make_unique<SourceSpread>(options.sources);
     std::vector<std::unique_ptr<LoopShare>> shares = ShareOut(options, games, totals);
 
     LoadReport report;
     report.connections = options.connections;
     if (options.serverPid > 0) report.serverRssKibBefore = ResidentKib(options.serverPid);
 
+    std::string noMetrics;
+    const auto serverBefore = ReadServerCounts(options.targets, noMetrics);
+    std::optional<ServerCounts> serverHeld;
     RunningLoops loops(shares);
     OpenIdleConnections(loops, options, totals, report);
+    if (serverBefore) serverHeld = ReadServerCounts(options.targets, noMetrics);
     const GamesPhase phase = PlayGames(loops, options, totals, report);
     CloseEverything(loops, totals);
     ReportRelays(shares, phase, totals, report);
+    report.connectionsPerSourceMax = totals.spread->PeakPerSource();
+    const auto serverAfter =
+        serverHeld ? ReadServerCounts(options.targets, noMetrics) : std::nullopt;
+    if (serverAfter) {
+        report.server =
+            LoadReport::Server{serverHeld->connections, serverAfter->relays - serverBefore->relays,
+                               serverAfter->rejectedMessages - serverBefore->rejectedMessages,
+                               serverAfter->refusedConnections - serverBefore->refusedConnections};
+    } else {
+        log << "stackmate-cli load: the server's counts are not reported: " << noMetrics << "\n";
+    }
     report.errors = totals.errors.load();
     return report;
 }
 
 std::string FormatReport(const LoadReport& report) {
-    char text[512];
-    int n = std::snprintf(text, sizeof text,
-                          "connections %d held %d\nrelays %llu per_s %.1f p50_ms %.3f p99_ms %.3f "
-                          "max_ms %.3f\nerrors %llu\n",
-                          report.connections, report.held,
-                          static_cast<unsigned long long>(report.relays), report.relaysPerSecond,
-                          report.p50Ms, report.p99Ms, report.maxMs,
-                          static_cast<unsigned long long>(report.errors));
-    if (report.memoryKibPerConnection && n > 0 && static_cast<size_t>(n) < sizeof text)
-        std::snprintf(text + n, sizeof text - static_cast<size_t>(n),
-                      "memory_kib_per_connection %.2f\n", *report.memoryKibPerConnection);
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "connections %d held %d\nrelays %llu per_s %.1f p50_ms %.3f p99_ms %.3f "
+                  "p999_ms %.3f max_ms %.3f\nerrors %llu\nconnections_per_source_max %d\n",
+                  report.connections, report.held, static_cast<unsigned long long>(report.relays),
+                  report.relaysPerSecond, report.p50Ms, report.p99Ms, report.p999Ms, report.maxMs,
+                  static_cast<unsigned long long>(report.errors), report.connectionsPerSourceMax);
+    std::string text = line;
+    if (report.server) {
+        std::snprintf(line, sizeof line,
+                      "server connections_held %lld relays %llu rejected %llu refused %llu\n",
+                      static_cast<long long>(report.server->connectionsHeld),
+                      static_cast<unsigned long long>(report.server->relays),
+                      static_cast<unsigned long long>(report.server->rejectedMessages),
+                      static_cast<unsigned long long>(report.server->refusedConnections));
+        text += line;
+    }
+    if (report.memoryKibPerConnection) {
+        std::snprintf(line, sizeof line, "memory_kib_per_connection %.2f\n",
+                      *report.memoryKibPerConnection);
+        text += line;
+    }
     return text;
 }
 

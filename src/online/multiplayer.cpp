@@ -387,18 +387,25 @@ void Multiplayer::OnOpen() {
 void Multiplayer::OnError(const std::string& error) {
     platform::LogError("error " + error);
     if (error.find("Unable to connect") == std::string::npos) return;
-    if (platform::Engine::HasCurrent()) platform::Engine::Get().timers.Cancel(this, SEARCH_TIMER);
-    CloseDialog();
     const bool reachable = platform::Engine::HasCurrent() &&
                            platform::Engine::Get().device != nullptr &&
                            platform::Engine::Get().device->IsNetworkReachable();
-    if (reachable)
+    ShowServerUnavailable(reachable);
+}
+
+void Multiplayer::ShowServerUnavailable(bool tell) {
+    if (platform::Engine::HasCurrent()) platform::Engine::Get().timers.Cancel(this, SEARCH_TIMER);
+    CloseDialog();
+    if (tell)
         ShowDialog(DIALOG_SERVER_OFFLINE, Language::ERROR_SERVER_OFFLINE, Language::OK, -1, false);
 }
 
 void Multiplayer::OnClose(int code) {
     platform::LogError("Connection closed! " + std::to_string(code));
     if (connection) retired_.push_back(std::move(connection));
+    // A full server completes the upgrade only to close it at once with this code: like a
+    // server that cannot be reached, it cannot take the player now.
+    if (code == CLOSE_SERVER_FULL) return ShowServerUnavailable(true);
     if (IsGameSceneLoaded()) GameManager::instance->MULTIPLAYER_OnDisconnect();
 }
 

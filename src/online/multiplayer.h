@@ -129,6 +129,8 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
     void OnOpen();
     void OnError(const std::string& error);
     void OnClose(int code);
+    // Ends the search and the open dialog; `tell` shows that the server cannot be reached.
+    void ShowServerUnavailable(bool tell);
     void OnMessage(const std::string& text);
 
     // Drains the connection's events (once per frame).

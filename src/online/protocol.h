@@ -15,6 +15,8 @@ namespace stackmate::online {
 inline constexpr int MULTIPLAYER_VERSION = 7;
 inline constexpr int VARIANTS = 3;               // rule variants 0 .. 2
 inline constexpr size_t MAX_FRAME_BYTES = 1024;  // the server refuses longer frames
+// The close code of a connection a full server will not take (WebSocket's "try again later").
+inline constexpr int CLOSE_SERVER_FULL = 1013;
 inline constexpr size_t MAX_SECRET_LENGTH = 32;  // a private room's name
 inline constexpr size_t MAX_NAME_CODE_POINTS = 24;
 inline constexpr const char* DEFAULT_PLAYER_NAME = "Player";

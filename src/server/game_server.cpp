@@ -13,6 +13,7 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 
+#include "server/full_refusal.h"
 #include "server/json_writer.h"
 #include "server/websocket_session.h"
 
@@ -24,8 +25,8 @@ using tcp = boost::asio::ip::tcp;
 
 namespace {
 
-// Sockets taken beyond --max-connections only to be answered: a 503 to an upgrade, /health and
-// /metrics to an operator looking at a full server.
+// Sockets taken beyond --max-connections only to be answered: an upgrade is closed with the
+// server-full code, /health and /metrics answer an operator looking at a full server.
 constexpr int ANSWER_ONLY_SOCKETS = 32;
 // The pause after accept found no descriptor left, doubled while it goes on.
 constexpr std::chrono::milliseconds FIRST_PAUSE{50};
@@ -45,7 +46,7 @@ std::string RemoteAddress(const tcp::socket& socket) {
 class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession> {
   public:
     HttpSession(tcp::socket&& socket, GameServer& server, uint64_t id,
-                std::unique_ptr<SocketSlots::Slot> slot)
+                std::unique_ptr<SocketSlots::Slot> slot, LoopOutbox* outbox)
         : address_(RemoteAddress(socket)),
           stream_(std::move(socket)),
           lobby_(server.lobby_),
@@ -55,7 +56,8 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
           archive_(server.archive_),
           webRoot_(server.webRoot_),
           id_(id),
-          slot_(std::move(slot)) {}
+          slot_(std::move(slot)),
+          outbox_(outbox) {}
 
     void Run() {
         // A request that takes longer is a slow client or an attack: its socket is needed.
@@ -75,11 +77,12 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
                 ++lobby_.metrics().refusedConnections;
                 spdlog::warn("connection {} from {} refused: {} sockets open", id_, address_,
                              slots_.Open());
-                Respond(http::status::service_unavailable, "server full\n", request);
+                RefuseAsFull(stream_.release_socket(), std::move(request), std::move(slot_),
+                             options_.handshakeTimeout);
                 return;
             }
             std::make_shared<WebSocketSession>(stream_.release_socket(), lobby_, options_, id_,
-                                               address_, std::move(slot_))
+                                               address_, std::move(slot_), outbox_)
                 ->Run(std::move(request));
             return;
         }
@@ -234,6 +237,7 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
     const std::optional<WebRoot>& webRoot_;
     uint64_t id_;
     std::unique_ptr<SocketSlots::Slot> slot_;
+    LoopOutbox* outbox_;
 };
 
 GameServer::GameServer(const ServerOptions& options, const RulesData& rules, KeyedHash hash)
@@ -246,8 +250,10 @@ GameServer::GameServer(const ServerOptions& options, const RulesData& rules, Key
         webRoot_ = WebRoot::Open(options_.webRoot, error);
         if (!webRoot_) spdlog::error("{}: the page is not served", error);
     }
-    for (int i = 0; options_.ioThreads > 1 && i < options_.ioThreads; ++i)
+    for (int i = 0; options_.ioThreads > 1 && i < options_.ioThreads; ++i) {
         ioPool_.push_back(std::make_unique<boost::asio::io_context>(1));
+        outboxes_.push_back(std::make_unique<LoopOutbox>(*ioPool_.back()));
+    }
 }
 
 GameServer::~GameServer() = default;
@@ -284,11 +290,12 @@ uint16_t GameServer::Port() const {
 }
 
 void GameServer::Accept() {
-    boost::asio::io_context& loop = ioPool_.empty() ? ioc_ : *ioPool_[nextIo_++ % ioPool_.size()];
-    acceptor_.async_accept(loop, beast::bind_front_handler(&GameServer::OnAccept, this));
+    const size_t index = ioPool_.empty() ? 0 : nextIo_++ % ioPool_.size();
+    boost::asio::io_context& loop = ioPool_.empty() ? ioc_ : *ioPool_[index];
+    acceptor_.async_accept(loop, beast::bind_front_handler(&GameServer::OnAccept, this, index));
 }
 
-void GameServer::OnAccept(boost::system::error_code error, tcp::socket socket) {
+void GameServer::OnAccept(size_t loop, boost::system::error_code error, tcp::socket socket) {
     if (stopping_) return;
     // accept's errors are the system's own numbers.
     const int code = error.value();
@@ -302,7 +309,8 @@ void GameServer::OnAccept(boost::system::error_code error, tcp::socket socket) {
             // back to be merged with the next.
             boost::system::error_code ignored;
             socket.set_option(tcp::no_delay(true), ignored);
-            std::make_shared<HttpSession>(std::move(socket), *this, nextId_++, std::move(slot))
+            std::make_shared<HttpSession>(std::move(socket), *this, nextId_++, std::move(slot),
+                                          outboxes_.empty() ? nullptr : outboxes_[loop].get())
                 ->Run();
         } else {
             ++lobby_.metrics().refusedConnections;

@@ -18,6 +18,7 @@
 #include "server/keyed_hash.h"
 #include "server/live_referee.h"
 #include "server/lobby.h"
+#include "server/loop_outbox.h"
 #include "server/server_options.h"
 #include "server/socket_slots.h"
 #include "server/web_root.h"
@@ -59,7 +60,9 @@ class GameServer {
     class HttpSession;
     void Accept();
     void WaitForClosed(std::chrono::steady_clock::time_point deadline);
-    void OnAccept(boost::system::error_code error, boost::asio::ip::tcp::socket socket);
+    // `loop`: the index in ioPool_ of the socket's event loop (0 without the pool).
+    void OnAccept(size_t loop, boost::system::error_code error,
+                  boost::asio::ip::tcp::socket socket);
     // accept failed for want of a descriptor: wait, then accept again.
     void PauseAccepting(const boost::system::error_code& error);
 
@@ -68,6 +71,8 @@ class GameServer {
     // the lobby's loop, so that they go after it: a cancelled accept waiting in that loop holds
     // a socket of one of them.
     std::vector<std::unique_ptr<boost::asio::io_context>> ioPool_;
+    // The lobby's frames to each of them (declared after them: gone first).
+    std::vector<std::unique_ptr<LoopOutbox>> outboxes_;
     // The lobby's event loop (and the connections' too, with one I/O thread).
     boost::asio::io_context ioc_;
     size_t nextIo_ = 0;

@@ -6,6 +6,7 @@
 
 #include "online/protocol.h"
 #include "server/lobby.h"
+#include "server/loop_outbox.h"
 
 namespace stackmate::server {
 
@@ -24,13 +25,14 @@ constexpr size_t MAX_QUEUED_FRAMES = 256;
 
 WebSocketSession::WebSocketSession(boost::asio::ip::tcp::socket&& socket, Lobby& lobby,
                                    const ServerOptions& options, uint64_t id, std::string address,
-                                   std::unique_ptr<SocketSlots::Slot> slot)
+                                   std::unique_ptr<SocketSlots::Slot> slot, LoopOutbox* outbox)
     : ws_(std::move(socket)),
       lobby_(lobby),
       options_(options),
       id_(id),
       address_(std::move(address)),
-      slot_(std::move(slot)) {}
+      slot_(std::move(slot)),
+      outbox_(outbox) {}
 
 WebSocketSession::~WebSocketSession() = default;
 
@@ -73,8 +75,8 @@ void WebSocketSession::OnAccept(beast::error_code error) {
 }
 
 void WebSocketSession::Read() {
-    ws_.async_read(buffer_,
-                   beast::bind_front_handler(&WebSocketSession::OnRead, shared_from_this()));
+    ws_.async_read_some(boost::asio::buffer(chunk_),
+                        beast::bind_front_handler(&WebSocketSession::OnRead, shared_from_this()));
 }
 
 bool WebSocketSession::Flooding() {
@@ -99,15 +101,24 @@ void WebSocketSession::OnRead(beast::error_code error, size_t bytes) {
         Ended(error);
         return;
     }
-    std::string text = beast::buffers_to_string(buffer_.data());
-    buffer_.consume(buffer_.size());
+    // Beyond the protocol's limit only the length is kept: the message is refused unread.
+    messageBytes_ += bytes;
+    if (messageBytes_ <= online::MAX_FRAME_BYTES) message_.append(chunk_.data(), bytes);
+    if (!ws_.is_message_done()) {
+        Read();
+        return;
+    }
+    const size_t length = messageBytes_;
+    std::string text = std::move(message_);
+    message_ = std::string();
+    messageBytes_ = 0;
     if (closing_ || closeWanted_ || flooded_) {
         Read();  // drain until the close handshake ends
         return;
     }
     if (!ws_.got_text()) {
         ToLobby([this, self = shared_from_this()] { lobby_.RefuseFrame(id_, "binary frame"); });
-    } else if (bytes > online::MAX_FRAME_BYTES) {
+    } else if (length > online::MAX_FRAME_BYTES) {
         ToLobby([this, self = shared_from_this()] { lobby_.RefuseFrame(id_, "frame over 1 KiB"); });
     } else {
         ToLobby([this, self = shared_from_this(), text = std::move(text)] {
@@ -119,10 +130,7 @@ void WebSocketSession::OnRead(beast::error_code error, size_t bytes) {
 
 void WebSocketSession::Send(std::string text) {
     if (OwnLoop())
-        boost::asio::post(ws_.get_executor(),
-                          [self = shared_from_this(), text = std::move(text)]() mutable {
-                              self->SendHere(std::move(text));
-                          });
+        outbox_->Send(shared_from_this(), std::move(text));
     else
         SendHere(std::move(text));
 }
@@ -160,7 +168,7 @@ void WebSocketSession::OnWrite(beast::error_code error, size_t) {
 
 void WebSocketSession::Close() {
     if (OwnLoop())
-        boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->CloseHere(); });
+        outbox_->Close(shared_from_this());
     else
         CloseHere();
 }

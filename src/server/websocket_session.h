@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -18,16 +19,19 @@
 namespace stackmate::server {
 
 class Lobby;
+class LoopOutbox;
 
 // One WebSocket connection: accepts the upgrade, reads one message at a time and hands it to
 // the lobby, writes queued frames one after another, pings an idle peer and closes one that
 // stays silent, and cuts a connection that floods or lets its queue grow without reading.
 class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSocketSession> {
   public:
-    // `slot` is the socket's place among the server's sockets, given back when the session goes.
+    // `slot` is the socket's place among the server's sockets, given back when the session goes;
+    // `outbox` carries the lobby's frames to the socket's own event loop (none when the lobby
+    // and the connections share one loop).
     WebSocketSession(boost::asio::ip::tcp::socket&& socket, Lobby& lobby,
                      const ServerOptions& options, uint64_t id, std::string address,
-                     std::unique_ptr<SocketSlots::Slot> slot);
+                     std::unique_ptr<SocketSlots::Slot> slot, LoopOutbox* outbox);
     ~WebSocketSession() override;
 
     void Run(boost::beast::http::request<boost::beast::http::string_body> request);
@@ -37,13 +41,15 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
     void Send(std::string text) override;
     void Close() override;
 
+    // On the connection's own event loop.
+    void SendHere(std::string text);
+    void CloseHere();
+
   private:
     // Runs `f` where the lobby runs: at once on a shared event loop, else posted to it.
     template <typename F>
     void ToLobby(F&& f);
-    void SendHere(std::string text);
-    void CloseHere();
-    bool OwnLoop() const { return options_.ioThreads > 1; }
+    bool OwnLoop() const { return outbox_ != nullptr; }
     void OnAccept(boost::beast::error_code error);
     void Read();
     void OnRead(boost::beast::error_code error, size_t bytes);
@@ -56,12 +62,17 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
     bool Flooding();
 
     boost::beast::websocket::stream<FrameCountingStream<boost::beast::tcp_stream>> ws_;
-    boost::beast::flat_buffer buffer_;
+    // A message is read a piece at a time into `chunk_` and gathered in `message_`: a pending
+    // read holds no buffer of its own, so an idle connection costs only this much.
+    std::array<char, 128> chunk_;
+    std::string message_;
+    size_t messageBytes_ = 0;
     Lobby& lobby_;
     const ServerOptions& options_;
     uint64_t id_;
     std::string address_;
     std::unique_ptr<SocketSlots::Slot> slot_;
+    LoopOutbox* outbox_;
     std::deque<std::string> queue_;
     bool writing_ = false;
     bool closeWanted_ = false;

@@ -2,6 +2,7 @@
 // relays against the server's own, and the refusals and failures with their exit codes.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <string>
 
@@ -37,25 +38,62 @@ TEST_P(LoadOnServer, HoldsConnectionsAndRelaysEveryTurnTheServerRelays) {
                                     std::to_string(server.Pid()),
                                 folder);
     ASSERT_EQ(run.status, 0) << run.error;
-    ASSERT_EQ(run.lines.size(), 4u) << run.error;
+    ASSERT_EQ(run.lines.size(), 6u) << run.error;
     EXPECT_EQ(run.lines[0], "connections 40 held 40");
     std::smatch relays;
-    ASSERT_TRUE(std::regex_match(
-        run.lines[1], relays,
-        std::regex(
-            R"(relays (\d+) per_s \d+\.\d p50_ms \d+\.\d{3} p99_ms \d+\.\d{3} max_ms \d+\.\d{3})")))
+    ASSERT_TRUE(
+        std::regex_match(run.lines[1], relays,
+                         std::regex(R"(relays (\d+) per_s \d+\.\d p50_ms \d+\.\d{3} )"
+                                    R"(p99_ms \d+\.\d{3} p999_ms \d+\.\d{3} max_ms \d+\.\d{3})")))
         << run.lines[1];
     EXPECT_EQ(run.lines[2], "errors 0");
-    EXPECT_TRUE(
-        std::regex_match(run.lines[3], std::regex(R"(memory_kib_per_connection \d+\.\d\d)")))
+    // One source: every connection open at once came from it (40 idle, 4 games' players).
+    std::smatch perSource;
+    ASSERT_TRUE(std::regex_match(run.lines[3], perSource,
+                                 std::regex(R"(connections_per_source_max (\d+))")))
         << run.lines[3];
+    EXPECT_GE(std::stoi(perSource[1]), 40);
+    EXPECT_LE(std::stoi(perSource[1]), 48);
+    EXPECT_TRUE(
+        std::regex_match(run.lines[5], std::regex(R"(memory_kib_per_connection \d+\.\d\d)")))
+        << run.lines[5];
     // Four games at 30 moves a second for 2 s: well over a hundred turns, each counted once
-    // at both ends, and nobody left behind.
+    // at both ends; the report's server line is the server's own count, and nobody is left.
     const long long counted = std::stoll(relays[1]);
     EXPECT_GT(counted, 100);
+    EXPECT_EQ(run.lines[4], "server connections_held 40 relays " + std::to_string(counted) +
+                                " rejected 0 refused 0");
     EXPECT_EQ(Metric(server.Port(), "stackmate_relays_total"), counted);
     EXPECT_EQ(Metric(server.Port(), "stackmate_rejected_messages_total"), 0);
     EXPECT_EQ(Metric(server.Port(), "stackmate_connections"), 0);
+}
+
+TEST(Load, SpreadsConnectionsOverTheSourceAddresses) {
+    ServerProcess server;
+    ASSERT_TRUE(server.Started());
+    TempDir folder;
+    const ProgramRun run =
+        Load("--server " + server.Url() +
+                 " --sources 4 --connections 40 --games 2 --duration 1 --rate 10",
+             folder);
+    ASSERT_EQ(run.status, 0) << run.error;
+    ASSERT_GE(run.lines.size(), 4u) << run.error;
+    // The server saw each connection from the address it was given, ten idle ones from each.
+    std::map<std::string, int> from;
+    const std::string log = server.Log();
+    const std::regex opened("opened from (127\\.0\\.0\\.\\d+)");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), opened);
+         it != std::sregex_iterator(); ++it)
+        ++from[(*it)[1]];
+    ASSERT_EQ(from.size(), 4u) << log.substr(0, 2000);
+    for (const char* address : {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4"})
+        EXPECT_GE(from[address], 10) << address;
+    std::smatch perSource;
+    ASSERT_TRUE(std::regex_match(run.lines[3], perSource,
+                                 std::regex(R"(connections_per_source_max (\d+))")))
+        << run.lines[3];
+    EXPECT_GE(std::stoi(perSource[1]), 10);
+    EXPECT_LE(std::stoi(perSource[1]), 12) << "44 connections at most, dealt over four";
 }
 
 INSTANTIATE_TEST_SUITE_P(Load, LoadOnServer,
@@ -78,8 +116,13 @@ TEST(Load, RefusesBadArgumentsAndAddressesOffLoopback) {
         {"--server ws://127.0.0.1", "no port"},
         {"--server ws://127.0.0.1:99999", "no valid port"},
         {"--server ws://127.0.0.1:7777 --rate 0", "--rate"},
-        {"--server ws://127.0.0.1:7777 --connections -3", "--connections"},
+        {"--server ws://127.0.0.1:7777 --connections -3", "--idle-connections"},
         {"--server ws://127.0.0.1:7777 --variant 5", "--variant"},
+        {"--server ws://127.0.0.1:7777 --duration 1 --warmup 2", "--warmup"},
+        {"--server ws://127.0.0.1:7777 --sources 0", "--sources"},
+        {"--server ws://127.0.0.1:7777 --sources 255", "--sources"},
+        {"--server ws://[::1]:7777 --sources 2", "--sources"},
+        {"--server ws://10.0.0.1:7777 --sources 2", "not a loopback address"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = Load(c.arguments, folder);
@@ -103,7 +146,7 @@ TEST(Load, CountsErrorsAndExitsOneWhenTheServerClosesOrIsAbsent) {
     for (const std::string& arguments : cases) {
         const ProgramRun run = Load(arguments, folder);
         EXPECT_EQ(run.status, 1) << arguments << "\n" << run.error;
-        ASSERT_EQ(run.lines.size(), 3u) << arguments;
+        ASSERT_GE(run.lines.size(), 4u) << arguments;
         EXPECT_TRUE(std::regex_match(run.lines[2], std::regex(R"(errors [1-9]\d*)")))
             << run.lines[2];
         EXPECT_FALSE(run.error.empty());

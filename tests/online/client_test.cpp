@@ -86,6 +86,19 @@ TEST_F(OnlineClient, AVersionRefusalShowsWhoMustUpdateAndCloses) {
     }
 }
 
+TEST_F(OnlineClient, AFullServerIsToldAsOneThatCannotBeReached) {
+    // One connection fills the server; the client's upgrade is closed with the full code.
+    ServerProcess server({"--max-connections", "1"});
+    ASSERT_TRUE(server.Started());
+    WireClient filler(server.Port());
+    ASSERT_TRUE(filler.Connected());
+    online.serverAddress = server.Url();
+    online.QuickMatch(false);
+    ASSERT_TRUE(StepUntil([&] { return dialog.open == DIALOG_SERVER_OFFLINE; })) << dialog.open;
+    EXPECT_EQ(dialog.text, Language::Message(Language::ERROR_SERVER_OFFLINE));
+    EXPECT_EQ(online.connection, nullptr);
+}
+
 TEST_F(OnlineClient, AMatchFoundMakesThePlayerAndStartsTheGameAfterIgnoringBadFrames) {
     // Frames that do not fit are dropped one by one; the last one is the real match.
     ScriptedServer server(Answering({"3 1"}, {"0 5 Ann 42", "0 1", "0 x Ann 42", "7 x", "3",

@@ -329,18 +329,29 @@ TEST_F(ServerProtocol, AFloodIsCutAndHealthAndMetricsAnswerPlainHttp) {
     EXPECT_EQ(server_.Stop(), 0) << "SIGTERM ends the server cleanly";
 }
 
-TEST(ServerLimits, ConnectionsBeyondTheLimitAreRefusedAtTheHandshake) {
+TEST(ServerLimits, ConnectionsBeyondTheLimitAreClosedAsFullWhileGamesGoOn) {
     ServerProcess server({"--max-connections", "2"});
     ASSERT_TRUE(server.Started());
-    WireClient a(server.Port()), b(server.Port());
-    EXPECT_TRUE(a.Connected());
-    EXPECT_TRUE(b.Connected());
-    WireClient c(server.Port());
-    EXPECT_FALSE(c.Connected());
-    a.Close();
+    Match game = PairPlayers(server.Port(), "full");
+    PlayTurn(game, FIRST, OPENING[0]);
+    // The next upgrade is completed only to be closed with the server-full code, unread.
+    for (int i = 0; i < 3; ++i) {
+        WireClient refused(server.Port());
+        ASSERT_TRUE(refused.Connected());
+        refused.Send("0 7 Late");
+        EXPECT_EQ(refused.Receive(), std::nullopt);
+        EXPECT_EQ(refused.CloseCode(), 1013);
+    }
+    PlayTurn(game, SECOND, OPENING[1]);
+    PlayTurn(game, FIRST, OPENING[2]);
+    const std::string metrics = HttpGet(server.Port(), "/metrics");
+    EXPECT_EQ(MetricValue(metrics, "stackmate_refused_connections_total"), 3) << metrics;
+    EXPECT_EQ(MetricValue(metrics, "stackmate_connections"), 2) << metrics;
+    game.seat[0]->Close();
+    game.seat[1]->Close();
     std::this_thread::sleep_for(200ms);
-    WireClient d(server.Port());
-    EXPECT_TRUE(d.Connected()) << "a freed place is taken again";
+    EXPECT_EQ(GreetedClient(server.Port(), "Again")->CloseCode(), 0)
+        << "a freed place is taken again";
 }
 
 }  // namespace

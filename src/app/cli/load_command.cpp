@@ -1,7 +1,8 @@
 // `stackmate-cli load`: a load generator for the game server. Idle connections wait in private
 // rooms while games relay legal turns (from computer games recorded before the load starts and
 // checked by the server's own referee) at a paced rate; it reports held connections, relay
-// times, errors and, given the server's process id, the server's memory per connection.
+// times, errors, the connections of the busiest source address, the server's own counts from
+// its /metrics and, given the server's process id, its memory per connection.
 #include <iostream>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "game/battle_runner.h"
 #include "game/game_manager.h"
 #include "load/load_run.h"
+#include "load/source_spread.h"
 #include "online/turn_payload.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/log.h"
@@ -97,7 +99,20 @@ int RunLoadCommand(LoadArguments& args) {
             std::cerr << "stackmate-cli load: " << error << "\n";
             return EXIT_BAD_INPUT;
         }
+        // The sources are addresses of 127.0.0.0/8: they reach an IPv4 server alone.
+        if (args.options.sources > 1 && target->host.find(':') != std::string::npos) {
+            std::cerr << "stackmate-cli load: --sources spreads over 127.0.0.1 ... 127.0.0."
+                      << args.options.sources << ", which cannot reach " << server
+                      << "; give an IPv4 loopback server\n";
+            return EXIT_BAD_INPUT;
+        }
         args.options.targets.push_back(*target);
+    }
+    if (args.options.warmupSeconds >= args.options.durationSeconds) {
+        std::cerr << "stackmate-cli load: --warmup " << args.options.warmupSeconds
+                  << " leaves nothing of --duration " << args.options.durationSeconds
+                  << " to time\n";
+        return EXIT_BAD_INPUT;
     }
     std::vector<load::RecordedGame> games;
     if (args.options.games > 0) {
@@ -135,14 +150,26 @@ void AddLoadCommand(CLI::App& app, int& status) {
                      "the server, ws://127.0.0.1:PORT (loopback only); given again, a game's "
                      "two players connect to two nodes of one server")
         ->required();
-    load->add_option("--connections", o.connections,
-                     "idle connections, each waiting in a private room (default 100)")
+    load->add_option("--idle-connections,--connections", o.connections,
+                     "idle connections, each waiting in a private room and sending only a ping "
+                     "every --idle-ping seconds (default 100)")
         ->check(CLI::Range(0, 1000000));
+    load->add_option("--idle-ping", o.idlePingSeconds,
+                     "seconds between an idle connection's pings (default 20)")
+        ->check(CLI::Range(0.1, 3600.0));
+    load->add_option("--sources", o.sources,
+                     "connect from the loopback addresses 127.0.0.1 ... 127.0.0.N in turn, "
+                     "each with its own local ports (default 1, at most 254)")
+        ->check(CLI::Range(1, load::SourceSpread::MAX_SOURCES));
     load->add_option("--games", o.games, "games relaying at once (default 10)")
         ->check(CLI::Range(0, 100000));
     load->add_option("--duration", o.durationSeconds,
                      "seconds the games relay (default 10, at most a day)")
         ->check(CLI::Range(0.1, 86400.0));
+    load->add_option("--warmup", o.warmupSeconds,
+                     "seconds at the games' start whose relays are counted but not timed "
+                     "(default 0)")
+        ->check(CLI::Range(0.0, 86400.0));
     load->add_option("--rate", o.rate,
                      "moves a second per game, at most (default 10; each player sends half; the "
                      "server closes a connection sending over its --rate-limit, default 20)")

@@ -104,6 +104,8 @@ class WireClient {
     std::optional<std::string> Receive(std::chrono::milliseconds wait = std::chrono::seconds(5));
     // True when the server closes the connection within `wait` (frames before it are skipped).
     bool ClosedByServer(std::chrono::milliseconds wait = std::chrono::seconds(5));
+    // The code of the server's close frame (0 before one came, or when the socket was cut).
+    int CloseCode() const { return ws_.reason().code; }
     // Closes from this side with a close frame.
     void Close();
     // Sends a ping frame (answered by the server's pong, read with the next frame).
