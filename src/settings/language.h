@@ -301,9 +301,17 @@ class Language : public platform::Node::Attachment {
     static constexpr int PREMOVE_CANCELLED = 377;
     // "My games" asked for without an account.
     static constexpr int SIGN_IN_FOR_GAMES = 378;
+    // How an archived game ended, by the archive's reason: mate, repetition, no moves, bare
+    // material, time, resignation, disconnection, forfeit (in that order).
+    static constexpr int END_REASONS = 379;
+    static constexpr int END_REASON_COUNT = 8;
+    // An archived game that ended before both kings were placed: it has no replay.
+    static constexpr int NO_REPLAY_PLACEMENT = 387;
+    // The three variants' names, in the order of their formats.
+    static constexpr int VARIANT_NAMES = 36;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 379;
+    static constexpr int MESSAGE_COUNT = 388;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).
