@@ -15,7 +15,8 @@ struct ArchivedGameRow {
 };
 
 // How an archived game ended, from the archive's reason code, in the player's language; a
-// code this client does not know is shown as it came.
+// code this client does not know (from a newer server) is shown as it came, its markup made
+// harmless.
 std::string EndReasonText(const std::string& code);
 
 // A replay needs both kings on the board: a game placed by hand that ended before its second
