@@ -58,6 +58,8 @@ std::optional<std::vector<ArchivedGameLine>> ReadGamesPage(const std::string& bo
         line.format = Rounded(game["format"].Number());
         line.rated = game["rated"].Bool();
         line.reason = game["reason"].Text();
+        if (game["turnCount"].kind == JsonValue::NUMBER)
+            line.turns = static_cast<int64_t>(game["turnCount"].Number());
         const bool white = Mine(game["white"], name) || !Mine(game["black"], name);
         const JsonValue& own = game[white ? "white" : "black"];
         line.opponent = game[white ? "black" : "white"]["name"].Text();

@@ -22,6 +22,7 @@ struct ArchivedGameLine {
     int result = 0;  // 1 won, 0 drawn, -1 lost (by the player whose history it is)
     std::string reason;
     std::optional<int> ratingBefore, ratingAfter;  // the player's, in a rated game
+    std::optional<int64_t> turns;  // how many turns were played (placements too), when told
 };
 
 struct LeaderboardLine {

@@ -59,6 +59,7 @@ void WriteGame(JsonWriter& json, const store::FinishedGame& game, bool withTurns
     json.Key("reason").String(game.reason);
     json.Key("startedAt").Number(game.startedAt);
     json.Key("endedAt").Number(game.endedAt);
+    json.Key("turnCount").Number(game.turnCount);
     json.Key("white");
     WriteSide(json, game.sides[0]);
     json.Key("black");

@@ -342,9 +342,17 @@ class Language : public platform::Node::Attachment {
     static constexpr int OFFER_DECLINED = 403;
     static constexpr int DRAW_AGREED = 404;
     static constexpr int REQUEST_SENT = 405;
+    // How an archived game ended, by the archive's reason: mate, repetition, no moves, bare
+    // material, time, resignation, disconnection, forfeit, agreement (in that order).
+    static constexpr int END_REASONS = 406;
+    static constexpr int END_REASON_COUNT = 9;
+    // An archived game that ended before both kings were placed: it has no replay.
+    static constexpr int NO_REPLAY_PLACEMENT = 415;
+    // The three variants' names, in the order of their formats.
+    static constexpr int VARIANT_NAMES = 36;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 406;
+    static constexpr int MESSAGE_COUNT = 416;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -260,9 +260,10 @@ class StartMenu : public platform::Node::Attachment {
     std::string damagedSlot_;  // where the SAVE_SLOT_DAMAGED dialog says the slot is kept
     void DeclineSlot(int slot, int panel);
     bool deleteIsFormation_ = false;
-    std::string failedLink_;          // the address the LINK_FAILED dialog names
-    std::vector<int64_t> myGameIds_;  // the games of LISTBOX_MyGames, in its order
-    int64_t myGamesNext_ = 0;         // where the next page of the player's games starts
+    std::string failedLink_;  // the address the LINK_FAILED dialog names
+    // The games of LISTBOX_MyGames, in its order; 0 for one that has no replay to open.
+    std::vector<int64_t> myGameIds_;
+    int64_t myGamesNext_ = 0;  // where the next page of the player's games starts
 };
 
 // Where the damaged preferences file is kept (the preference file itself when it was not

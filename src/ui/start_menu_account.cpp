@@ -7,6 +7,7 @@
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
+#include "ui/archived_game_row.h"
 #include "ui/start_menu.h"
 #include "widgets/input_field.h"
 #include "widgets/list_box.h"
@@ -30,12 +31,6 @@ std::string Refusal(int refusal) {
     return refusal >= 1 && refusal <= REFUSAL_COUNT
                ? Language::Message(Language::ACCOUNT_REFUSALS + refusal - 1)
                : Language::Message(Language::ARCHIVE_UNREACHABLE);
-}
-
-std::string ResultText(int result) {
-    return Language::Message(result > 0   ? Language::RESULT_WON
-                             : result < 0 ? Language::RESULT_LOST
-                                          : Language::RESULT_DRAWN);
 }
 
 }  // namespace
@@ -119,13 +114,10 @@ void StartMenu::ShowMyGames(bool older) {
             std::vector<std::string> titles, details;
             myGameIds_.clear();
             for (const auto& g : *games) {
-                myGameIds_.push_back(g.id);
-                titles.push_back(platform::EscapeRichText(g.opponent) + " · " +
-                                 ResultText(g.result));
-                details.push_back(g.ratingBefore && g.ratingAfter
-                                      ? std::to_string(*g.ratingBefore) + " → " +
-                                            std::to_string(*g.ratingAfter)
-                                      : g.reason);
+                ArchivedGameRow row = RowOfArchivedGame(g);
+                myGameIds_.push_back(row.replay ? g.id : 0);
+                titles.push_back(std::move(row.title));
+                details.push_back(std::move(row.detail));
             }
             myGamesNext_ = next;
             if (LISTBOX_MyGames != nullptr) {
@@ -141,6 +133,7 @@ void StartMenu::OpenArchivedGame(int index) {
     if (index < 0 || static_cast<size_t>(index) >= myGameIds_.size()) return;
     Multiplayer& online = OnlineClient();
     const int64_t id = myGameIds_[static_cast<size_t>(index)];
+    if (id == 0) return;  // its row says why it has no replay
     online.archive.Replay(
         online.ServerAddress(), id, online.SessionToken(),
         [this, id](std::optional<std::string> text) {

@@ -19,6 +19,7 @@
 #include "settings/preferences.h"
 #include "settings/refusal_text.h"
 #include "settings/turn_notation.h"
+#include "ui/archived_game_row.h"
 #include "ui/customise.h"
 #include "ui/customise_scene.h"
 #include "ui/game_scene_builder.h"
@@ -27,6 +28,7 @@
 #include "widgets/check_button.h"
 #include "widgets/console_display.h"
 #include "widgets/dialog2.h"
+#include "widgets/list_box.h"
 #include "widgets/select_button.h"
 
 namespace stackmate::platform::sdl::test {
@@ -256,6 +258,34 @@ void WalkControls(Node& panel, const std::string& where, const CheckState& check
     }
 }
 
+// "My games" full of the longest rows it shows: each variant, each way a game ends, rated and
+// not, and a game without a replay; the opponent with a name of common length.
+void WalkMyGames(StartMenu& menu, const CheckState& check) {
+    std::vector<std::string> titles, details;
+    const std::vector<std::string> reasons{"mate", "repetition", "no_moves",   "bare_material",
+                                           "time", "resign",     "disconnect", "forfeit"};
+    for (int format = 0; format < 3; ++format)
+        for (size_t i = 0; i <= reasons.size(); ++i) {
+            online::ArchivedGameLine game;
+            game.opponent = "Konstantin";
+            game.format = format;
+            game.result = static_cast<int>(i % 3) - 1;
+            game.reason = i < reasons.size() ? reasons[i] : "disconnect";
+            if (i == reasons.size()) game.turns = 1;  // ended in the placement
+            if (i % 2 == 0) game.ratingBefore = game.ratingAfter = 1999;
+            ArchivedGameRow row = RowOfArchivedGame(game);
+            titles.push_back(row.title);
+            details.push_back(row.detail);
+        }
+    menu.LISTBOX_MyGames->AddOptions(titles, details);
+    for (int page = 0; page < menu.LISTBOX_MyGames->GetMaxPages(); ++page) {
+        menu.LISTBOX_MyGames->DisplayPage(page);
+        check("panel My games, page " + std::to_string(page));
+    }
+    menu.LISTBOX_MyGames->AddOptions({}, {});
+    menu.LISTBOX_MyGames->DisplayPage(0);
+}
+
 void WalkMenu(Scene&, const CheckState& check) {
     StartMenu& menu = *StartMenu::instance;
     // The swipe hint covers the rules on their first visit; the longest form is checked.
@@ -275,6 +305,7 @@ void WalkMenu(Scene&, const CheckState& check) {
             check(at);
             WalkControls(*menu.menus[panel], at, check);
         }
+        if (panel == StartMenu::MENU_MY_GAMES) WalkMyGames(menu, check);
     }
 
     ShowPanel(menu, StartMenu::MENU_MAIN);

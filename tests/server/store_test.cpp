@@ -188,14 +188,20 @@ TEST_P(StoreTest, HistoryPagesNewestFirstAndShowsPrivateGamesOnlyToTheirPlayers)
     const int64_t bob = Account(*store, "bob");
     const int64_t eve = Account(*store, "eve");
     std::vector<int64_t> ids;
-    for (int i = 0; i < 5; ++i)
-        ids.push_back(store->RecordGame(Game("h/" + std::to_string(i), ann, bob, 0, false)).id);
+    // Games of 3, 1 and no turns (ended in the placement): each line tells their number.
+    for (int i = 0; i < 5; ++i) {
+        FinishedGame game = Game("h/" + std::to_string(i), ann, bob, 0, false);
+        game.turns.resize(i == 4 ? 1 : i == 3 ? 0 : 3);
+        ids.push_back(store->RecordGame(game).id);
+    }
     const int64_t secret = store->RecordGame(Game("h/private", ann, bob, 1, false, true)).id;
     const auto page = store->PlayerGames(ann, 0, 3, eve);
     ASSERT_EQ(page.size(), 3u);
     EXPECT_EQ(page[0].id, ids[4]);  // the private game is not Eve's to see
     EXPECT_EQ(page[2].id, ids[2]);
     EXPECT_TRUE(page[0].turns.empty());  // a list holds no turns
+    EXPECT_EQ((std::vector{page[0].turnCount, page[1].turnCount, page[2].turnCount}),
+              (std::vector<int64_t>{1, 0, 3}));
     const auto next = store->PlayerGames(ann, page.back().id, 3, eve);
     ASSERT_EQ(next.size(), 2u);
     EXPECT_EQ(next[1].id, ids[0]);

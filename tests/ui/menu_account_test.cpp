@@ -96,9 +96,9 @@ class MenuAccount : public HeadlessTest {
             [&] { return menu.TEXT_OnlineAccount->label->text.find("Ann") != std::string::npos; }));
     }
 
-    // Ann asks for a rated match in the window, then Bob on the wire; the game's first two
-    // turns are played. Bob's seat, or -1 when that failed.
-    int StartRatedMatch(WireClient& bob) {
+    // Ann asks for a rated match in the window, then Bob on the wire; the game's first
+    // `kings` turns (the kings' placement) are played. Bob's seat, or -1 when that failed.
+    int StartRatedMatch(WireClient& bob, int kings = 2) {
         StartMenu::instance->RatedMatch();
         // Ann's client resumes her session and asks for the rated match; then Bob does.
         const auto queued = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
@@ -114,8 +114,8 @@ class MenuAccount : public HeadlessTest {
         if (!StepUntil([] { return Multiplayer::instance->matchIsRated; })) return -1;
 
         // Both kings are placed (player 1 opens the placement).
-        const bool placed =
-            PlayTurn(bob, bobSeat, 1, "0 0 7 4") && PlayTurn(bob, bobSeat, 0, "0 0 1 4");
+        const bool placed = PlayTurn(bob, bobSeat, 1, "0 0 7 4") &&
+                            (kings < 2 || PlayTurn(bob, bobSeat, 0, "0 0 1 4"));
         return placed ? bobSeat : -1;
     }
 
@@ -156,6 +156,17 @@ class MenuAccount : public HeadlessTest {
         return own;
     }
 
+    // Back in the menu, "My games" of the signed-in player, once it shows `games` rows.
+    StartMenu& ShowMyGamesInMenu(size_t games) {
+        engine.scenes.LoadScene(MENU_SCENE);
+        EXPECT_TRUE(StepUntil([] { return StartMenu::instance != nullptr; }));
+        StartMenu& menu = *StartMenu::instance;
+        menu.ShowMyGames(false);
+        EXPECT_TRUE(StepUntil([&] { return menu.activeMenu == StartMenu::MENU_MY_GAMES; }));
+        EXPECT_EQ(menu.LISTBOX_MyGames->data.size(), games);
+        return menu;
+    }
+
     TempDir folder_;
     ServerProcess server_{{"--database", "sqlite:" + (folder_ / "players.db").string(),
                            "--registrations-per-minute", "50"}};
@@ -188,15 +199,17 @@ TEST_F(MenuAccount, ANewPlayerRegistersPlaysARatedGameAndOpensItFromMyGames) {
     EXPECT_EQ(own[0], 1500);
     EXPECT_GT(own[1], 1500);
 
-    // Back in the menu, the game is in "My games" and opens as a replay.
-    engine.scenes.LoadScene(MENU_SCENE);
-    ASSERT_TRUE(StepUntil([] { return StartMenu::instance != nullptr; }));
-    StartMenu& again = *StartMenu::instance;
-    again.ShowMyGames(false);
-    ASSERT_TRUE(StepUntil([&] { return again.activeMenu == StartMenu::MENU_MY_GAMES; }));
+    // Back in the menu, the game is in "My games", with its variant and how it ended, and
+    // opens as a replay.
+    StartMenu& again = ShowMyGamesInMenu(1);
     ASSERT_EQ(again.LISTBOX_MyGames->data.size(), 1u);
-    EXPECT_EQ(again.LISTBOX_MyGames->data[0].title,
-              "Bob · " + Language::Message(Language::RESULT_WON));
+    const std::string& title = again.LISTBOX_MyGames->data[0].title;
+    EXPECT_EQ(title.rfind("Bob · " + Language::Message(Language::RESULT_WON) + "\n", 0), 0u)
+        << title;
+    EXPECT_NE(title.find(Language::Message(Language::VARIANT_NAMES + 0) + " · " +
+                         Language::Message(Language::END_REASONS + 5)),
+              std::string::npos)
+        << "Standard, by resignation: " << title;
     EXPECT_EQ(again.LISTBOX_MyGames->data[0].date, "1500 → " + std::to_string(own[1]));
     again.OpenArchivedGame(0);
     ASSERT_TRUE(StepUntil([] {
@@ -219,6 +232,31 @@ TEST_F(MenuAccount, WhenTheOpponentLeavesARatedGameItsRatingChangeIsStillShown) 
     // The panel's line then tells the new rating of the variant.
     EXPECT_EQ(Multiplayer::instance->accountRatings[0].rating,
               (*Multiplayer::instance->ratingChange)[static_cast<size_t>(1 - bobSeat)][1]);
+}
+
+TEST_F(MenuAccount, AGameLeftBeforeBothKingsStoodIsListedWithoutAReplayAndSaysWhy) {
+    RegisterAnn();
+    auto bob = Opponent("Bob");
+    const int bobSeat = StartRatedMatch(*bob, 1);  // only player 1's king is placed
+    ASSERT_GE(bobSeat, 0);
+    bob->Close();
+    EXPECT_GT(ShownRatingChange(bobSeat)[1], 1500) << "the game was rated";
+
+    StartMenu& menu = ShowMyGamesInMenu(1);
+    ASSERT_EQ(menu.LISTBOX_MyGames->data.size(), 1u);
+    const std::string& title = menu.LISTBOX_MyGames->data[0].title;
+    EXPECT_NE(title.find(Language::Message(Language::VARIANT_NAMES + 0) + " · " +
+                         Language::Message(Language::NO_REPLAY_PLACEMENT)),
+              std::string::npos)
+        << title;
+    EXPECT_NE(menu.LISTBOX_MyGames->data[0].date.find(" → "), std::string::npos);
+    // Choosing it opens nothing: no replay that the game could not read.
+    menu.OpenArchivedGame(0);
+    const auto waited = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    StepUntil([&] { return std::chrono::steady_clock::now() > waited; });
+    EXPECT_EQ(GameManager::instance, nullptr);
+    EXPECT_EQ(menu.activeMenu, StartMenu::MENU_MY_GAMES);
+    EXPECT_TRUE(engine.data->List("Replays", "online-*.rpl").empty());
 }
 
 TEST_F(MenuAccount, RefusalsAreShownAndTheLeaderboardOpens) {

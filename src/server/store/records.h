@@ -50,6 +50,7 @@ struct FinishedGame {
     int64_t endedAt = 0;
     std::array<GameSide, 2> sides;  // by seat: White, Black
     std::vector<ArchivedTurn> turns;
+    int64_t turnCount = 0;  // also known on a history line, which is read without the turns
 };
 
 // What recording a game did: its archive number, and the ratings before and after for a

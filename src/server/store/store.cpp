@@ -38,7 +38,11 @@ std::optional<PlayerRating> ReadSideRating(const SqlRow& row, size_t column) {
     return rating;
 }
 
-FinishedGame ReadGame(const SqlRow& row) {
+// A game's row; `turns` says what the column after GAME_COLUMNS holds: nothing, the turns'
+// text, or (a history line) only their number.
+enum class TurnsColumn { None, Text, Count };
+
+FinishedGame ReadGame(const SqlRow& row, TurnsColumn turns) {
     FinishedGame game;
     game.id = row.Int(0);
     game.key = row.Text(1);
@@ -56,7 +60,12 @@ FinishedGame ReadGame(const SqlRow& row) {
         side.before = ReadSideRating(row, 13 + 4 * seat);
         side.after = ReadSideRating(row, 15 + 4 * seat);
     }
-    if (row.values.size() > GAME_COLUMN_COUNT) game.turns = ParseTurns(row.Text(GAME_COLUMN_COUNT));
+    if (turns == TurnsColumn::Text) {
+        game.turns = ParseTurns(row.Text(GAME_COLUMN_COUNT));
+        game.turnCount = static_cast<int64_t>(game.turns.size());
+    } else if (turns == TurnsColumn::Count) {
+        game.turnCount = row.Int(GAME_COLUMN_COUNT);
+    }
     return game;
 }
 
@@ -174,7 +183,7 @@ std::optional<RecordOutcome> Store::Recorded(const std::string& key) {
     const auto rows =
         connection_->Query("SELECT " GAME_COLUMNS " FROM games g WHERE g.game_key = $1", {key});
     if (rows.empty()) return std::nullopt;
-    const FinishedGame game = ReadGame(rows[0]);
+    const FinishedGame game = ReadGame(rows[0], TurnsColumn::None);
     RecordOutcome outcome;
     outcome.id = game.id;
     for (int seat = 0; seat < 2; ++seat) {
@@ -248,15 +257,18 @@ std::vector<GameSummary> Store::PlayerGames(int64_t account, int64_t beforeId, i
                                             int64_t viewer) {
     const int64_t before = beforeId > 0 ? beforeId : std::numeric_limits<int64_t>::max();
     const auto rows = connection_->Query(
+        // The turns are lines of one column: their number is that of its line feeds ($5), plus
+        // one when it holds any.
         "SELECT " GAME_COLUMNS
-        " FROM player_games p JOIN games g ON g.id = p.game_id WHERE p.account_id = $1 AND "
+        ", CASE WHEN g.turns = '' THEN 0 ELSE length(g.turns) - length(replace(g.turns, $5, '')) "
+        "+ 1 END FROM player_games p JOIN games g ON g.id = p.game_id WHERE p.account_id = $1 AND "
         "p.game_id < $2 AND (g.private_room = 0 OR g.white_id = $3 OR g.black_id = $3) ORDER BY "
         "p.game_id DESC LIMIT $4",
-        {account, before, viewer, int64_t{limit}});
+        {account, before, viewer, int64_t{limit}, std::string("\n")});
     std::vector<GameSummary> games;
     games.reserve(rows.size());
     for (const SqlRow& row : rows)
-        games.push_back(ReadGame(row));
+        games.push_back(ReadGame(row, TurnsColumn::Count));
     return games;
 }
 
@@ -264,7 +276,7 @@ std::optional<FinishedGame> Store::Game(int64_t id) {
     const auto rows =
         connection_->Query("SELECT " GAME_COLUMNS ", g.turns FROM games g WHERE g.id = $1", {id});
     if (rows.empty()) return std::nullopt;
-    return ReadGame(rows[0]);
+    return ReadGame(rows[0], TurnsColumn::Text);
 }
 
 std::vector<LeaderboardEntry> Store::Leaderboard(int format, int limit) {
