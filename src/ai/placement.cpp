@@ -1,7 +1,9 @@
 // The placement plan: the king in the back two rows, then eight two-piece stacks (a pawn base
 // topped by a general), three beside the king, the next ones on the third row around the king's
 // column and the last two on the second row.
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "ai/ai.h"
 #include "platform/random.h"
@@ -13,8 +15,13 @@ constexpr std::array<PIECE_TYPE, 3> STACKING_TYPES = {PAWN, MAJOR_GENERAL, LIEUT
 constexpr std::array<Vec2i, 3> STACK_DIRECTIONS = {Vec2i{1, 0}, Vec2i{1, 1}, Vec2i{1, -1}};
 }  // namespace
 
+// Puts a reserve piece down only where the rules let it enter (the plan may name a full tower,
+// whose top then stays missing); anywhere else the piece goes back to the reserve.
 bool AI::PlaceOn(Piece* piece, Vec2i square) {
-    if (host_->MovePiece(piece, square, false)) return true;
+    const std::vector<Vec2i> legal = host_->CalculateSpawnPositions(piece);
+    if (std::find(legal.begin(), legal.end(), square) != legal.end() &&
+        host_->MovePiece(piece, square, false))
+        return true;
     host_->CancelSpawn(piece);
     return false;
 }

@@ -189,9 +189,7 @@ void GameManager::Start() {
         }
         if (HasComputer(1)) CPU[1]->SetPlayer(1);
     }
-    if (Mode() == AI_BATTLE)
-        for (int side = 0; side < 2; ++side)
-            Notify(&GameObserver::OnPlayerName, side, LevelName(CPU_difficulty[side]));
+    if (Mode() == AI_BATTLE) NameSidesByLevel();
     OnGameStarted(false);
 }
 

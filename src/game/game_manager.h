@@ -579,7 +579,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void ResetForStart();
     // The fixed formation of the 8 by 8 variant on both sides (or neither).
     void PlaceSmallBoardFormation();
+    // The names of the sides against the computer; by their levels in a battle.
     void NameSides();
+    void NameSidesByLevel();
     void GenerateBothFormations();
     // The mode's own setup; false when the mode's file or script was refused (the start stops).
     bool PrepareMode(bool dontGenerate, int formationType);

@@ -62,9 +62,19 @@ void GameManager::PlaceSmallBoardFormation() {
 }
 
 void GameManager::NameSides() {
+    // Two computer players (a battle placed by hand) are told apart by their levels.
+    if (HasComputer(0) && HasComputer(1)) {
+        NameSidesByLevel();
+        return;
+    }
     const std::string name1 = OwnPlayerName();
     for (int side = 0; side < 2; ++side)
         Notify(&GameObserver::OnPlayerName, side, HasComputer(side) ? ComputerName() : name1);
+}
+
+void GameManager::NameSidesByLevel() {
+    for (int side = 0; side < 2; ++side)
+        Notify(&GameObserver::OnPlayerName, side, LevelName(CPU_difficulty[side]));
 }
 
 void GameManager::GenerateBothFormations() {

@@ -1,6 +1,7 @@
 #include "settings/player_names.h"
 
 #include <charconv>
+#include <string>
 
 #include "settings/language.h"
 
@@ -21,7 +22,8 @@ std::string MessageOr(int id, const char* english) {
 
 std::string LevelName(int level) {
     static constexpr const char* ENGLISH[] = {"Beginner", "Easy", "Medium", "Hard", "Master"};
-    if (level < 0 || level > 4) return ComputerName();
+    // A level the menus do not offer (the command line's battles go higher) keeps its number.
+    if (level < 0 || level > 4) return "difficulty-" + std::to_string(level + 1);
     return MessageOr(LEVEL_MESSAGES[level], ENGLISH[level]);
 }
 

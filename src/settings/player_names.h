@@ -8,7 +8,8 @@ namespace stackmate {
 // (GameSettings::MASTER_DIFFICULTY).
 extern const int LEVEL_MESSAGES[5];
 
-// The name of a computer level as the menus show it ("Beginner" ... "Master").
+// The name of a computer level as the menus show it ("Beginner" ... "Master"); a level they do
+// not offer is "difficulty-" and its number from 1.
 std::string LevelName(int level);
 // The name shown for a side's player who has none of their own ("Player 1", "Player 2").
 std::string DefaultPlayerName(int side);

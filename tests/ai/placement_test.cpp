@@ -125,5 +125,25 @@ TEST_F(PlacementTest, NoSquareLeftMeansNothingPlacedAndThePieceStaysInTheReserve
     EXPECT_EQ(pos->reserves[0].PiecesLeft(PAWN), pawnsBefore);
 }
 
+TEST_F(PlacementTest, AWaitingBaseOnAFullTowerGetsNoTopAndNothingIsAsked) {
+    Start(0, 5);
+    ASSERT_TRUE(Place());
+    // The base waits on a tower that the plan filled to three tiers (a base put on two pieces).
+    const Vec2i base{2, 8};
+    for (int tier = 0; tier < 3; ++tier) {
+        Piece* piece = pos->reserves[0].GetByType(PAWN);
+        pos->live.SetCell({base.x, base.y, tier}, piece);
+        pos->onBoard.push_back(piece);
+    }
+    pos->Refresh();
+    ai.SetStacks(4);
+    ai.stackPos = base;
+    const int generalsBefore = pos->reserves[0].PiecesLeft(MAJOR_GENERAL);
+    const size_t movesBefore = pos->moves.size();
+    EXPECT_FALSE(Place());
+    EXPECT_EQ(pos->moves.size(), movesBefore);
+    EXPECT_EQ(pos->reserves[0].PiecesLeft(MAJOR_GENERAL), generalsBefore);
+}
+
 }  // namespace
 }  // namespace stackmate::test

@@ -105,6 +105,33 @@ TEST_F(CliBattle, HandPlacementPlaysFromAnEmptyBoard) {
     EXPECT_LE(std::stoi(m[2]), 70);
 }
 
+// A battle's replay names each side by its level, also when placed by hand (played as a game
+// against the computer on both sides) and for levels the menus do not offer; the placement
+// plan never asks for a square the game refuses.
+TEST_F(CliBattle, ItsReplaysNameTheSidesByTheirLevels) {
+    const struct {
+        std::string args, white, black;
+    } cases[] = {
+        {"--white 1 --black 3 --max-plies 2", "Beginner", "Medium"},
+        {"--white 1 --black 3 --placement hand --max-plies 56", "Beginner", "Medium"},
+        {"--white 6 --black 8 --max-plies 2", "difficulty-6", "difficulty-8"},
+    };
+    int folder = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::filesystem::path replays = dir / std::to_string(++folder);
+        const BattleRun run = Battle(c.args + " --save-replays " + replays.string());
+        ASSERT_EQ(run.status, 0) << run.error;
+        EXPECT_EQ(run.error, "");
+        std::ifstream file(replays / "game-1.rpl");
+        std::string header, white, black;
+        ASSERT_TRUE(std::getline(file, header) && std::getline(file, white) &&
+                    std::getline(file, black));
+        EXPECT_EQ(white, c.white);
+        EXPECT_EQ(black, c.black);
+    }
+}
+
 TEST_F(CliBattle, RoutineTimingIsLoggedOnlyWhenVerboseAndNeverAsAnError) {
     const std::string args = "--white 2 --black 1 --max-plies 20";
     const BattleRun quiet = Battle(args);

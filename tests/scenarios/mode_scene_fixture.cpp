@@ -30,14 +30,15 @@ GameManager& ModeSceneTest::Build() {
     return *game;
 }
 
-GameManager& ModeSceneTest::Start(GAME_TYPE mode, const std::string& name, int formationType) {
+GameManager& ModeSceneTest::Start(GAME_TYPE mode, const std::string& name, int formationType,
+                                  int person) {
     GameSettings& s = settings();
     s.gamemode = mode;
     s.formationType = formationType;
     s.formationFile = name;
     s.gameType = 0;
     s.tiles = 9;
-    s.player = 0;  // the person plays White against the computer
+    s.player = person;
     s.resumed = false;
     return Build();
 }

@@ -24,8 +24,10 @@ class ModeSceneTest : public HeadlessTest {
 
     // Builds a new scene for the settings as they stand (the old scene goes first).
     GameManager& Build();
-    // A new scene of `mode`; `name` is the puzzle or replay name.
-    GameManager& Start(GAME_TYPE mode, const std::string& name = "", int formationType = 1);
+    // A new scene of `mode`; `name` is the puzzle or replay name; against the computer the
+    // person plays side `person`.
+    GameManager& Start(GAME_TYPE mode, const std::string& name = "", int formationType = 1,
+                       int person = 0);
     // A new scene resuming the save slot of `mode`.
     GameManager& Resume(GAME_TYPE mode);
 

@@ -1,6 +1,7 @@
 // Puzzles, save slots and replay playback in the game scene as the program builds it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -359,6 +360,33 @@ TEST_F(ModesFromFiles, ReplayPlaybackStepsAndPlaysAtTheFourSpeeds) {
     EXPECT_EQ(replay.currentMove, 12);
     EXPECT_FALSE(replay.IsAutoPlay()) << "play stops at the last turn";
     EXPECT_EQ(replay.TEXT_Moves->label->text, "12 / 12");
+}
+
+// A replay names its players as the game showed them, and shows them so when played back: the
+// person and the computer, or the two levels of a battle.
+TEST_F(ModesFromFiles, AReplayKeepsThePlayersNames) {
+    engine.preferences->SetString(Preferences::KEY_NAME_PLAYER1, "Alice");
+    struct Case {
+        GAME_TYPE mode;
+        int person;
+        std::array<std::string, 2> names;
+    };
+    const Case cases[] = {{VERSUS_AI, 0, {"Alice", "Computer"}},
+                          {VERSUS_AI, 1, {"Computer", "Alice"}},
+                          {AI_BATTLE, 0, {"Beginner", "Medium"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " person " + std::to_string(c.person));
+        settings().difficulty = 0;
+        settings().difficulty_2 = 2;
+        GameManager* g = &Start(c.mode, "", 1, c.person);
+        EXPECT_EQ(Hud().GetPlayerName(0), c.names[0]);
+        EXPECT_EQ(Hud().GetPlayerName(1), c.names[1]);
+        const std::string name = "names" + std::to_string(c.mode) + std::to_string(c.person);
+        ASSERT_TRUE(g->SaveReplay(name));
+        g = &Start(REPLAY, name);
+        EXPECT_EQ(Hud().GetPlayerName(0), c.names[0]);
+        EXPECT_EQ(Hud().GetPlayerName(1), c.names[1]);
+    }
 }
 
 // The arrow keys press the playback's step buttons: right plays the next turn, left takes one back.
