@@ -21,50 +21,81 @@ namespace stackmate {
 
 namespace {
 
-// A side of the battle as the controller sees it: forwards to the side's player, times each
-// decision, and stops asking once the cut-off is reached (the game then simply waits).
+// A side of the battle as the controller sees it: forwards to the side's player (or, for its
+// first free moves, to the opening player), times each decision, and stops asking once the
+// cut-off is reached (the game then simply waits).
 class BattleSide : public ComputerPlayer {
   public:
-    BattleSide(ComputerPlayer& inner, const GameManager& game, int maxPlies,
-               std::vector<BattleDecision>& decisions)
-        : inner_(inner), game_(game), maxPlies_(maxPlies), decisions_(decisions) {}
+    BattleSide(ComputerPlayer& inner, ComputerPlayer* opening, int openingMoves,
+               const GameManager& game, int maxPlies, std::vector<BattleDecision>& decisions)
+        : inner_(inner),
+          opening_(opening),
+          openingMoves_(openingMoves),
+          game_(game),
+          maxPlies_(maxPlies),
+          decisions_(decisions) {}
 
     bool cutOff = false;
 
-    void SetTiles(int tiles) override { inner_.SetTiles(tiles); }
-    void SetPlayer(int p) override { inner_.SetPlayer(p); }
-    void SetAttackedPieces(std::vector<Piece*> p) override {
-        inner_.SetAttackedPieces(std::move(p));
+    void SetTiles(int tiles) override {
+        Both([&](ComputerPlayer& p) { p.SetTiles(tiles); });
     }
-    void SetMovablePieces(std::vector<Piece*> p) override { inner_.SetMovablePieces(std::move(p)); }
+    void SetPlayer(int p) override {
+        Both([&](ComputerPlayer& c) { c.SetPlayer(p); });
+    }
+    void SetAttackedPieces(std::vector<Piece*> p) override {
+        Both([&](ComputerPlayer& c) { c.SetAttackedPieces(p); });
+    }
+    void SetMovablePieces(std::vector<Piece*> p) override {
+        Both([&](ComputerPlayer& c) { c.SetMovablePieces(p); });
+    }
     void SetMovableEnemyPieces(std::vector<Piece*> p) override {
-        inner_.SetMovableEnemyPieces(std::move(p));
+        Both([&](ComputerPlayer& c) { c.SetMovableEnemyPieces(p); });
     }
     void SetAttackedEnemyPieces(std::vector<Piece*> p) override {
-        inner_.SetAttackedEnemyPieces(std::move(p));
+        Both([&](ComputerPlayer& c) { c.SetAttackedEnemyPieces(p); });
     }
-    void SetTrades(const AttackTrades& trades) override { inner_.SetTrades(trades); }
+    void SetTrades(const AttackTrades& trades) override {
+        Both([&](ComputerPlayer& c) { c.SetTrades(trades); });
+    }
     void SetKingsPosition(Vec2i white, Vec2i black) override {
-        inner_.SetKingsPosition(white, black);
+        Both([&](ComputerPlayer& c) { c.SetKingsPosition(white, black); });
     }
     bool MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) override {
         if (game_.GetTotalMoves() >= maxPlies_) {
             cutOff = true;
             return true;  // the game is over for the runner; nothing more is played
         }
+        ComputerPlayer& player =
+            !placePieces && freeMoves_ < openingMoves_ && opening_ != nullptr ? *opening_ : inner_;
+        if (!placePieces) ++freeMoves_;
         const auto start = std::chrono::steady_clock::now();
-        const bool found = inner_.MakeMove(currentPlayer, placePieces, tutor, level);
+        const bool found = player.MakeMove(currentPlayer, placePieces, tutor, level);
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - start;
         decisions_.push_back({currentPlayer, placePieces, took.count()});
         return found;
     }
-    void StopMove() override { inner_.StopMove(); }
-    void OnUndo(Vec2i pos) override { inner_.OnUndo(pos); }
+    void StopMove() override {
+        Both([](ComputerPlayer& c) { c.StopMove(); });
+    }
+    void OnUndo(Vec2i pos) override {
+        Both([&](ComputerPlayer& c) { c.OnUndo(pos); });
+    }
     void ResetTip() override { inner_.ResetTip(); }
 
   private:
+    // The position is given to the opening player too, while it has moves to make.
+    template <class Give>
+    void Both(Give&& give) {
+        give(inner_);
+        if (opening_ != nullptr) give(*opening_);
+    }
+
     ComputerPlayer& inner_;
+    ComputerPlayer* opening_;
+    int openingMoves_;
+    int freeMoves_ = 0;
     const GameManager& game_;
     int maxPlies_;
     std::vector<BattleDecision>& decisions_;
@@ -195,6 +226,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     BattleResult result;
     std::unique_ptr<GameManagerAIHost> host;
     std::array<std::unique_ptr<AI>, 2> players;
+    std::array<std::unique_ptr<AI>, 2> openings;
     std::array<std::unique_ptr<BattleSide>, 2> sides;
     auto scene = std::make_unique<platform::Scene>();
     GameManager* game = buildScene(*scene);
@@ -208,10 +240,16 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     for (int side = 0; side < 2; ++side) {
         players[side] = MakeBattlePlayer(who[side], *host, options.movetimeMs);
         players[side]->SetTiles(game->Tiles());
-        sides[side] =
-            std::make_unique<BattleSide>(*players[side], *game, options.maxPlies, result.decisions);
+        if (options.randomOpeningMoves > 0) {
+            openings[side] = std::make_unique<RandomPlayer>(host.get());
+            openings[side]->SetTiles(game->Tiles());
+        }
+        sides[side] = std::make_unique<BattleSide>(*players[side], openings[side].get(),
+                                                   options.randomOpeningMoves, *game,
+                                                   options.maxPlies, result.decisions);
         game->SetComputerPlayer(side, sides[side].get(), BattleDifficulty(who[side]));
     }
+    if (options.beforeMove) game->WatchMoves([&](Piece*, Vec2i) { options.beforeMove(*game); });
     game->Restart(false);
     // A game from formations that has none (the formation could not be read) cannot be played.
     if (!options.handPlacement && game->Pieces(PieceContainer::BOARD).empty()) {
@@ -246,6 +284,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
         result.turns.push_back(Move2String(turn));
 
     game->CancelPendingTimers();
+    game->WatchMoves(nullptr);
     if (options.afterGame) options.afterGame(*game);
     scene.reset();
     return result;

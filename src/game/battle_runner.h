@@ -54,6 +54,12 @@ struct BattleOptions {
     // Both sides place from an empty board (the computer players' placement) instead of
     // starting from generated formations.
     bool handPlacement = false;
+    // The first free moves of each side are played by a random player instead (varied
+    // openings from one formation); 0 for none.
+    int randomOpeningMoves = 0;
+    // Hears of every move the controller is asked to apply, before it is applied (the
+    // position is the mover's); none by default.
+    std::function<void(GameManager&)> beforeMove;
     // Runs on the controller once the game is over (or cut off), before its scene goes.
     std::function<void(GameManager&)> afterGame;
 };

@@ -8,6 +8,8 @@
 
 #include "rules/board.h"
 #include "rules/piece.h"
+#include "rules/piece_set.h"
+#include "rules/unassigned_pieces.h"
 
 namespace stackmate {
 
@@ -32,11 +34,21 @@ struct PositionFile {
 bool ParsePositionFile(std::string_view text, std::string_view fileName, PositionFile& out,
                        std::string& error);
 
+// The text of the position in the same format, as it reads back: the header (the mode written
+// when it is given or a format other than 0 follows it), both reserve lines and the piece lines
+// in their order, lines joined by line feeds without a final one.
+std::string FormatPositionFile(const PositionFile& position);
+
 // Puts the pieces on `board` in file order (pieces are created in `owned`); refuses a square off
 // the board, a tier that is not the height of its tower, a fortress above tier 0, a piece on
 // a king, a promoted pawn on a board that does not promote, and a side without exactly
 // one king.
 bool BuildBoard(const PositionFile& position, std::string_view fileName, Board& board,
                 std::vector<std::unique_ptr<Piece>>& owned, std::string& error);
+
+// Each reserve: the piece set minus the side's pieces on the board, then at most the kept count
+// of each kind PAWN .. GENERAL (pieces are created in `owned`). The king is never in the reserve.
+std::array<UnassignedPieces, 2> BuildReserves(const PieceSet& set, const PositionFile& position,
+                                              std::vector<std::unique_ptr<Piece>>& owned);
 
 }  // namespace stackmate

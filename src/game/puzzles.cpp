@@ -146,6 +146,10 @@ bool GameManager::PlacePuzzlePieces(const PositionFile& position, const std::str
         for (Piece* piece : placed) {
             if (const std::optional<Vec3i> at = state_.live.Find(piece))
                 state_.live.SetCell(*at, nullptr);
+            if (piece->type == PROMOTED_PAWN) {
+                MoveToContainer(piece, PieceContainer::PROMOTED);
+                continue;
+            }
             MoveToContainer(piece, PieceContainer::UNPLACED);
             state_.unassignedPieces[piece->owner].Add(piece);
         }
@@ -157,8 +161,12 @@ bool GameManager::PlacePuzzlePieces(const PositionFile& position, const std::str
         if (p.x < 0 || p.y < 0 || p.x >= Tiles() || p.y >= Tiles())
             return refuse(p.line, "the square is off the board");
         if (p.tier != height[p.x][p.y]) return refuse(p.line, "the tier is not the tower's top");
-        if (p.type == PROMOTED_PAWN) return refuse(p.line, "a promoted pawn cannot be set up");
-        Piece* piece = state_.unassignedPieces[p.owner].GetByType(p.type);
+        // A promoted pawn comes from the pool that promotions take theirs from, on the board
+        // that promotes.
+        if (p.type == PROMOTED_PAWN && Tiles() != PROMOTION_TILES)
+            return refuse(p.line, "a promoted pawn stands only on the board that promotes");
+        Piece* piece = p.type == PROMOTED_PAWN ? GetPromotedPiece(p.owner)
+                                               : state_.unassignedPieces[p.owner].GetByType(p.type);
         if (piece == nullptr)
             return refuse(p.line, "side " + std::to_string(p.owner) + " has no " +
                                       std::string(PieceTypeName(p.type)) + " left for this line");

@@ -35,5 +35,6 @@ void AddReplayCommand(CLI::App& app, int& status);
 void AddPuzzleCommand(CLI::App& app, int& status);
 void AddLoadCommand(CLI::App& app, int& status);
 void AddHeuristicCommand(CLI::App& app, int& status);
+void AddMineCommand(CLI::App& app, int& status);
 
 }  // namespace stackmate::cli
