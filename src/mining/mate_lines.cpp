@@ -41,9 +41,7 @@ Verdict PuzzleFinder::MateKey(const master::MoveList& legal, const master::Move&
     return OverBudget() ? Verdict::UNPROVEN : Verdict::FOUND;
 }
 
-std::vector<master::Move> PuzzleFinder::KeptDefences(int turns) {
-    master::MoveList replies;
-    LegalTurns(board_, replies);
+std::vector<master::Move> PuzzleFinder::KeptDefences(int turns, const master::MoveList& replies) {
     if (replies.size == 0) return {};
     const master::Move main = SearchAmong(replies, budgets_.screenNodes).best;
     std::vector<master::Move> kept{main};
@@ -67,14 +65,22 @@ std::vector<master::Move> PuzzleFinder::KeptDefences(int turns) {
 Verdict PuzzleFinder::MateLines(int turns, const master::Move& hint, std::vector<Line>& lines) {
     master::MoveList legal;
     LegalTurns(board_, legal);
+    if (!SoundHere(legal)) return Verdict::RULES_DIFFER;
     const Verdict key = MateKey(legal, hint, turns);
     if (key != Verdict::FOUND) return key;
+    board_.Make(hint);
+    master::MoveList replies;
+    LegalTurns(board_, replies);
+    if (!SoundHere(replies)) {
+        board_.Unmake();
+        return Verdict::RULES_DIFFER;
+    }
     if (turns == 1) {
+        board_.Unmake();
         lines.push_back({hint});
         return Verdict::FOUND;
     }
-    board_.Make(hint);
-    const std::vector<master::Move> defences = KeptDefences(turns);
+    const std::vector<master::Move> defences = KeptDefences(turns, replies);
     Verdict verdict = defences.empty() ? Verdict::UNPROVEN : Verdict::FOUND;
     for (size_t d = 0; d < defences.size() && verdict == Verdict::FOUND; ++d) {
         if (!board_.Make(defences[d])) continue;

@@ -24,6 +24,8 @@ const char* VerdictName(Verdict verdict) {
             return "not-winning";
         case Verdict::UNPROVEN:
             return "unproven";
+        case Verdict::RULES_DIFFER:
+            return "rules-differ";
     }
     return "";
 }
@@ -35,6 +37,12 @@ PuzzleFinder::PuzzleFinder(const MiningRules& rules, const FinderBudgets& budget
 
 uint64_t PuzzleFinder::NodesSoFar() const {
     return searchNodes_ + (prover_.Nodes() - proverStart_);
+}
+
+bool PuzzleFinder::SoundHere(const master::MoveList& legal) {
+    for (const master::Move& m : legal)
+        if (PromotesInGame(board_, m)) return false;
+    return RuleFormsAgree(board_);
 }
 
 bool PuzzleFinder::OverBudget() const {

@@ -37,6 +37,8 @@ enum class Verdict {
     CLOSE_SECOND,  // a tactic whose second-best turn scores too close to the best
     NOT_WINNING,   // a tactic that no longer wins after the defender's reply
     UNPROVEN,      // the exact search could not settle it within its budget
+    RULES_DIFFER,  // on its line the game's rules and the board copy's differ (or a pawn
+                   // could promote, which the board copy never does)
 };
 const char* VerdictName(Verdict verdict);
 
@@ -48,7 +50,9 @@ struct Finding {
     uint64_t nodes = 0;  // searched and proved for this position
 };
 
-// The rules of a mined puzzle (docs/puzzles.md explains them):
+// The rules of a mined puzzle (docs/puzzles.md explains them). At every position of a kept
+// line the board copy the searches play on and the game's live rules must give the side to
+// move the same turns, and no turn may promote a pawn (the board copy never promotes):
 // - a mate: the first search finds a mate in at most MAX_MATE_TURNS of the solver's turns; the
 //   exact search proves the key turn mates in that many and that no other turn mates in up to
 //   EXACT_TURNS; a second, longer search over every other turn finds no mate at all. After
@@ -90,8 +94,12 @@ class PuzzleFinder {
     // The key turn of a mate: the hint proven, no other turn mating; `turns` shortened when
     // the key mates sooner.
     Verdict MateKey(const master::MoveList& legal, const master::Move& key, int& turns);
-    // The replies after the key (made on the board) that the puzzle plays, main one first.
-    std::vector<master::Move> KeptDefences(int turns);
+    // The replies after the key (made on the board) that the puzzle plays, main one first,
+    // among the defender's legal `replies`.
+    std::vector<master::Move> KeptDefences(int turns, const master::MoveList& replies);
+    // What the miner proves here holds in the game: both forms of the rules give the side to
+    // move the same turns, and none of them would promote.
+    bool SoundHere(const master::MoveList& legal);
     Verdict TacticLine(const master::SearchResult& first, Line& line, uint64_t& keyNodes);
     // The solver's best turn scores at least TACTIC_WIN and every other clearly less.
     bool OnlyWinningTurn(const master::MoveList& legal, const master::SearchResult& best,

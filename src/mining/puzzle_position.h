@@ -37,4 +37,14 @@ class PuzzlePosition {
 // board's position), in the board copy's order.
 void LegalTurns(master::SearchBoard& board, master::MoveList& out);
 
+// Whether the two forms of the rules agree on the side to move's turns here: the board copy
+// that the search and the exact mate search play on, and the live rules the game plays by
+// (rule_form.h lists where they differ). A puzzle is only kept where they agree at every
+// position of its lines, so that what the miner proved is what the game plays.
+bool RuleFormsAgree(master::SearchBoard& board);
+
+// A turn that the game would end with a promotion (a pawn reaching its promotion rows on the
+// 8 by 8 board), which the board copy never makes.
+bool PromotesInGame(master::SearchBoard& board, const master::Move& move);
+
 }  // namespace stackmate::mining

@@ -40,6 +40,7 @@ Verdict PuzzleFinder::TacticLine(const master::SearchResult& first, Line& line,
     if (key.info.score > master::MATE_BOUND) return Verdict::NO_CANDIDATE;  // a mate, not a tactic
     Verdict why;
     if (!OnlyWinningTurn(legal, key, why)) return why;
+    if (!SoundHere(legal)) return Verdict::RULES_DIFFER;
 
     line = {key.best};
     int made = 0;
@@ -49,6 +50,10 @@ Verdict PuzzleFinder::TacticLine(const master::SearchResult& first, Line& line,
         ++made;
         master::MoveList replies;
         LegalTurns(board_, replies);
+        if (!SoundHere(replies)) {
+            verdict = Verdict::RULES_DIFFER;
+            break;
+        }
         if (replies.size == 0) break;  // no reply at all: the solver has won already
         const master::SearchResult defence = SearchAmong(replies, budgets_.verifyNodes);
         // The solver must still win after the best reply.
@@ -62,7 +67,7 @@ Verdict PuzzleFinder::TacticLine(const master::SearchResult& first, Line& line,
         LegalTurns(board_, next);
         const master::SearchResult follow = SearchAmong(next, budgets_.verifyNodes);
         Verdict unused;
-        if (!OnlyWinningTurn(next, follow, unused)) {
+        if (!OnlyWinningTurn(next, follow, unused) || !SoundHere(next)) {
             board_.Unmake();
             break;
         }

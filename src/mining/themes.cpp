@@ -55,10 +55,6 @@ std::vector<std::string> ReadThemes(master::SearchBoard& board, MinedPuzzle::Kin
         if (m.IsCapture() && m.landingTier > 0) Add(themes, THEME_TOWER_CAPTURE);
         if (!m.IsCapture() && m.landingTier > 0) Add(themes, THEME_STACKING);
         if (check && !reachesKing) Add(themes, THEME_DISCOVERED);
-        if (!m.IsDrop() && m.mover == PAWN) {
-            const Piece* landed = board.View().table.GetPiece(m.toX, m.toY, m.landingTier);
-            if (landed != nullptr && landed->type == PROMOTED_PAWN) Add(themes, THEME_PROMOTION);
-        }
         if (i == 0 && line.size() > 1 && !check && !m.IsCapture()) Add(themes, THEME_QUIET);
     }
     for (int k = 0; k < made; ++k)

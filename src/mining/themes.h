@@ -17,7 +17,6 @@ inline constexpr std::string_view THEME_DROP_MATE = "drop-mate";
 inline constexpr std::string_view THEME_TOWER_CAPTURE = "tower-capture";
 inline constexpr std::string_view THEME_STACKING = "stacking";
 inline constexpr std::string_view THEME_DISCOVERED = "discovered-attack";
-inline constexpr std::string_view THEME_PROMOTION = "promotion";
 inline constexpr std::string_view THEME_QUIET = "quiet-move";
 inline constexpr std::string_view THEME_SACRIFICE = "sacrifice";
 
@@ -29,7 +28,6 @@ inline constexpr std::string_view THEME_SACRIFICE = "sacrifice";
 // - stacking: a turn that takes nothing lands on a tower (a move or a drop);
 // - discovered-attack: a turn gives check although the moved piece's own pattern cannot reach
 //   the king from where it lands (another piece's line was opened);
-// - promotion: a pawn's turn ends promoted;
 // - quiet-move: the first turn of a longer line neither takes nor checks;
 // - sacrifice: the defender's reply takes the piece the solver's turn before had moved.
 std::vector<std::string> ReadThemes(master::SearchBoard& board, MinedPuzzle::Kind kind,

@@ -34,7 +34,7 @@ const std::regex PUZZLE_LINE(
     R"(puzzle (\S+)/([0-9a-f]{16})\.txt format ([012]) theme (\S+) length (\d) solution( \S+)+)");
 
 TEST_F(CliMine, AMateInTwoFromAReplayPlaysToMateThroughPuzzle) {
-    // A game of the 8 by 8 board that ends in a mate in two.
+    // A game of the revised rules that ends in a mate in two.
     std::filesystem::create_directory(dir / "replays");
     std::filesystem::copy_file(DATA / "mate-in-two.rpl", dir / "replays" / "game.rpl");
     const CliRun run =
@@ -43,7 +43,7 @@ TEST_F(CliMine, AMateInTwoFromAReplayPlaysToMateThroughPuzzle) {
     std::smatch m;
     ASSERT_GE(run.lines.size(), 2u);
     ASSERT_TRUE(std::regex_match(run.lines[0], m, PUZZLE_LINE)) << run.lines[0];
-    EXPECT_EQ(m[3], "1");
+    EXPECT_EQ(m[3], "2");
     EXPECT_EQ(m[4].str().rfind("mate-in-2", 0), 0u);
     EXPECT_EQ(m[5], "2");
     EXPECT_EQ(run.lines.back().rfind("summary games 0 replays 1 positions ", 0), 0u);
@@ -58,7 +58,7 @@ TEST_F(CliMine, AMateInTwoFromAReplayPlaysToMateThroughPuzzle) {
             << played.lines[i];
     // The list the game reads names it with its format, themes, length and rating.
     EXPECT_EQ(Read(dir / "out" / "Mined_List.txt")
-                  .rfind(m[2].str() + " format 1 theme " + m[4].str() + " length 2 rating ", 0),
+                  .rfind(m[2].str() + " format 2 theme " + m[4].str() + " length 2 rating ", 0),
               0u);
 }
 
@@ -102,6 +102,30 @@ TEST_F(CliMine, RefusesWhatItCannotMine) {
         EXPECT_EQ(run.status, 2) << c.args;
         EXPECT_NE(run.error.find(c.error), std::string::npos) << c.args << ": " << run.error;
     }
+}
+
+// A sample of the shipped mined puzzles (every 25th of the list) plays through the game: every
+// case legal and solved, and every case of a mate ended by mate.
+TEST_F(CliMine, TheShippedPuzzlesPlayThroughTheGame) {
+    const std::filesystem::path folder =
+        std::filesystem::path(STACKMATE_DEFAULT_DATA_DIR) / "Puzzles" / "Mined";
+    std::ifstream list(folder / "Mined_List.txt");
+    int index = 0, played = 0;
+    for (std::string line; std::getline(list, line); ++index) {
+        if (index % 25 != 0) continue;
+        const std::string name = line.substr(0, line.find(' '));
+        const bool mate = line.find(" theme mate-in-") != std::string::npos;
+        const CliRun run = Cli("puzzle " + (folder / (name + ".txt")).string());
+        EXPECT_EQ(run.status, 0) << name << ": " << run.error;
+        for (size_t i = 0; i + 1 < run.lines.size(); ++i) {
+            EXPECT_NE(run.lines[i].find(" legal yes "), std::string::npos) << name;
+            if (mate) {
+                EXPECT_NE(run.lines[i].find(" mate yes"), std::string::npos) << name;
+            }
+        }
+        ++played;
+    }
+    EXPECT_GE(played, 20);
 }
 
 }  // namespace

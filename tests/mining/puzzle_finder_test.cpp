@@ -39,12 +39,19 @@ Finding Examine(const std::string& name) {
 }
 
 TEST(PuzzleFinder, RejectsAMateInOneWithTwoMatingTurns) {
-    // Both a knight's leap and the promoted pawn's step mate (the exact search's own test
-    // lists them).
+    // A position of the standard rules from a game where two turns mate at once.
     const Finding f = Examine("two-mates-in-one.txt");
     EXPECT_EQ(f.candidate, MinedPuzzle::Kind::MATE);
     EXPECT_EQ(f.verdict, Verdict::NOT_UNIQUE);
     EXPECT_FALSE(f.puzzle);
+}
+
+TEST(PuzzleFinder, RefusesALineWhereAPawnCouldPromote) {
+    // The 8 by 8 ending of the exact search's own test: two mates at once, but first a pawn
+    // one step from its promotion rows, which the board copy the proof plays on never promotes.
+    const Finding f = Examine("pawn-may-promote.txt");
+    EXPECT_EQ(f.candidate, MinedPuzzle::Kind::MATE);
+    EXPECT_EQ(f.verdict, Verdict::RULES_DIFFER);
 }
 
 TEST(PuzzleFinder, MinesAMateInTwoWithOneCasePerKeptDefence) {
@@ -54,11 +61,13 @@ TEST(PuzzleFinder, MinesAMateInTwoWithOneCasePerKeptDefence) {
     EXPECT_EQ(p.kind, MinedPuzzle::Kind::MATE);
     EXPECT_EQ(p.length, 2);
     EXPECT_EQ(p.themes.front(), "mate-in-2");
-    ASSERT_FALSE(p.lines.empty());
+    // Two defences are kept, and after each one turn mates.
+    ASSERT_EQ(p.lines.size(), 2u);
     for (const auto& line : p.lines) {
         ASSERT_EQ(line.size(), 3u);
         EXPECT_EQ(line.front(), p.lines.front().front());  // one key for every defence
     }
+    EXPECT_FALSE(p.lines[0][1] == p.lines[1][1]);
     // The file reads back as the same puzzle: one case per line, the goal's tips, and a name
     // that is the hash of its position.
     const std::string text = FormatPuzzleFile(p.ToPuzzleFile());
@@ -66,7 +75,7 @@ TEST(PuzzleFinder, MinesAMateInTwoWithOneCasePerKeptDefence) {
     std::string error;
     ASSERT_TRUE(ParsePuzzleFile(text, "mined", back, error)) << error;
     EXPECT_EQ(back.cases.size(), p.lines.size());
-    EXPECT_EQ(back.position.format, 1);
+    EXPECT_EQ(back.position.format, 0);
     EXPECT_EQ(back.cases.front().front().from.x, p.lines.front().front().fromX);
     ASSERT_FALSE(back.tips.empty());
     EXPECT_EQ(back.tips.back().moveid, 1);

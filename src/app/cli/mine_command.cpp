@@ -83,8 +83,9 @@ BattleOptions GameOfSeed(uint64_t seed, const MineOptions& options) {
 
 struct Tally {
     int games = 0, replays = 0, positions = 0, examined = 0, found = 0, repeated = 0,
-        failedCheck = 0, mateCandidates = 0, tacticCandidates = 0;
-    std::map<mining::Verdict, int> verdicts;
+        failedCheck = 0;
+    // The verdicts on the candidates of each kind.
+    std::map<std::pair<mining::MinedPuzzle::Kind, mining::Verdict>, int> verdicts;
     uint64_t nodes = 0;
 };
 
@@ -201,9 +202,7 @@ bool Miner::MineGame(const GamePositions& game, std::string& error) {
         ++tally_.examined;
         const mining::Finding finding = finder_.Examine(position);
         tally_.nodes += finding.nodes;
-        ++tally_.verdicts[finding.verdict];
-        if (finding.candidate == mining::MinedPuzzle::Kind::MATE) ++tally_.mateCandidates;
-        if (finding.candidate == mining::MinedPuzzle::Kind::TACTIC) ++tally_.tacticCandidates;
+        if (finding.candidate) ++tally_.verdicts[{*finding.candidate, finding.verdict}];
         if (platform::IsVerboseLog())
             std::cerr << "position " << i << " " << mining::VerdictName(finding.verdict)
                       << " nodes " << finding.nodes << " " << name << "\n";
@@ -277,17 +276,20 @@ int RunMine(const MineOptions& options) {
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     const Tally& t = miner.Counts();
-    auto count = [&](mining::Verdict v) {
-        const auto it = t.verdicts.find(v);
-        return it == t.verdicts.end() ? 0 : it->second;
-    };
     std::cout << "summary games " << replays.games << " replays " << replays.replays
-              << " positions " << t.positions << " examined " << t.examined << " mate-candidates "
-              << t.mateCandidates << " tactic-candidates " << t.tacticCandidates << " puzzles "
+              << " positions " << t.positions << " examined " << t.examined << " puzzles "
               << t.found;
-    for (const mining::Verdict v : {mining::Verdict::NOT_UNIQUE, mining::Verdict::CLOSE_SECOND,
-                                    mining::Verdict::NOT_WINNING, mining::Verdict::UNPROVEN})
-        std::cout << " " << mining::VerdictName(v) << " " << count(v);
+    // Per kind: the candidates, then how many of them each verdict took.
+    using Kind = mining::MinedPuzzle::Kind;
+    for (const auto& [kind, name] : {std::pair{Kind::MATE, "mate"}, {Kind::TACTIC, "tactic"}}) {
+        int candidates = 0;
+        for (const auto& [key, n] : t.verdicts)
+            if (key.first == kind) candidates += n;
+        std::cout << " " << name << "-candidates " << candidates;
+        for (const auto& [key, n] : t.verdicts)
+            if (key.first == kind)
+                std::cout << " " << name << "-" << mining::VerdictName(key.second) << " " << n;
+    }
     std::cout << " failed-check " << t.failedCheck << " nodes " << t.nodes << " seconds "
               << static_cast<int>(took.count()) << "\n";
     return 0;
