@@ -13,6 +13,7 @@ namespace stackmate {
 namespace {
 
 constexpr const char* SHOW_TIP_TIMER = "PUZZLE_ShowTip";
+constexpr const char* PREVIOUS_BUTTON = "BUTTON_PreviousPuzzle";
 constexpr double SCRIPT_DELAY = 1.0;
 
 void SetLabel(platform::Node* node, const std::string& text) {
@@ -88,6 +89,10 @@ void Puzzle::SetBadMoveText(const std::string& text) {
 
 void Puzzle::SetName(const std::string& title) {
     SetLabel(TEXT_PuzzleName, title);
+}
+
+void Puzzle::OfferPreviousPuzzle(bool offer) {
+    if (MENU_PuzzleEnded != nullptr) SetActive(MENU_PuzzleEnded->Find(PREVIOUS_BUTTON), offer);
 }
 
 bool Puzzle::IsRightMove(int player, int type, Vec2i from, Vec2i to) {

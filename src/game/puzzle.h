@@ -69,6 +69,9 @@ class Puzzle : public platform::Node::Attachment, public PuzzleScript {
     void NextTip(int step);
     void ShowMenu(const std::string& title, const std::string& info);
     void SetName(const std::string& title);
+    // The menu's button to the previous puzzle is offered (not in a trainer's run, which
+    // only goes on).
+    void OfferPreviousPuzzle(bool offer);
     // The index in a case of `player`'s next entry.
     int EntryIndex(int player) const;
     // The entry of `player` next in the first case; null when the case has no more.

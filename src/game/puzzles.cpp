@@ -121,6 +121,7 @@ bool GameManager::ReadPuzzle(bool tutorial, std::string& error) {
     KeepPuzzleReserves(file.position);
     script->Fill(file);
     if (!tutorial) NameNumberedPuzzle(*script, *settings);
+    if (!tutorial) TRAINER_Begin(*script);
     return true;
 }
 
@@ -206,6 +207,7 @@ void GameManager::PUZZLE_OnRoundEnded() {
         PUZZLE_OnGameEnded();
         return;
     }
+    if (TRAINER_ShowSolution()) return;
     if (script->IsBadMove() || script->freeMoves) {
         // The computer answers: it refutes a wrong move, or plays the free game. A side
         // with nothing to play has lost (or drawn) as in any game.
@@ -236,6 +238,7 @@ void GameManager::PUZZLE_OnGameEnded() {
     // winner (a draw, a loss, leaving or conceding is not solved).
     script->solved = !state_.endReason || (*state_.endReason != REPETITION &&
                                            OtherPlayer(Player()) == script->humanPlayer);
+    if (IsTrainerPuzzle()) TRAINER_CountTry(script->solved);
     const GameChoices* settings = Settings();
     if (script->solved && !script->custom && script->sourcePath.empty() && settings != nullptr)
         if (const auto number = PuzzleNumber(settings->formationFile)) {
@@ -250,6 +253,11 @@ void GameManager::PUZZLE_OnGameEnded() {
 void GameManager::PUZZLE_ShowMenu() {
     Puzzle* script = Script();
     if (script == nullptr) return;
+    if (IsTrainerPuzzle()) {
+        const auto [title, info] = TRAINER_EndMenu();
+        script->ShowMenu(title, info);
+        return;
+    }
     if (script->solved)
         script->ShowMenu(Language::Message(Language::VICTORY),
                          Language::Message(Language::CHALLENGE_SUCCESS));
@@ -262,6 +270,11 @@ void GameManager::NextPuzzle(int step) {
     Puzzle* script = Script();
     GameChoices* settings = Settings();
     if (script == nullptr || script->custom || settings == nullptr) return;
+    // A trainer's run goes on only forwards, to a puzzle of its own choosing.
+    if (IsTrainerPuzzle()) {
+        if (step > 0) TRAINER_Next();
+        return;
+    }
     const auto number = PuzzleNumber(settings->formationFile);
     if (!number) return;
     const int next = number->second + step;

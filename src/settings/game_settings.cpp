@@ -131,6 +131,7 @@ void GameSettings::Reset() {
     formationFile.clear();
     tiles = 9;
     gameType = 0;
+    puzzleTrainer = TRAINER_NONE;
 }
 
 }  // namespace stackmate

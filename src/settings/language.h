@@ -193,9 +193,25 @@ class Language : public platform::Node::Attachment {
     static constexpr int DRAW_BY_BARE_MATERIAL = 296;
     // A move entered during the other side's animation that was no longer legal when its turn came.
     static constexpr int KEPT_MOVE_REFUSED = 297;
+    // The puzzle trainer: its panel, the run's lines, the end of a try and the themes (from
+    // TRAINER_THEME_ALL, in the order of TrainerThemes).
+    static constexpr int TRAINER = 298;
+    static constexpr int TRAINER_START = 299;
+    static constexpr int TRAINER_DAILY = 300;
+    static constexpr int TRAINER_RATING = 301;  // {0}: the player's puzzle rating
+    static constexpr int TRAINER_STREAK = 302;  // {0}: the streak, {1}: the longest
+    static constexpr int TRAINER_CHANGE = 303;  // {0}: the rating, {1}: its change, signed
+    static constexpr int TRAINER_SOLUTION = 304;
+    static constexpr int TRAINER_SOLUTION_INFO = 305;
+    static constexpr int TRAINER_NO_PUZZLE = 306;
+    static constexpr int TRAINER_PUZZLE_TITLE = 307;  // {0}: the theme, {1}: the puzzle's rating
+    static constexpr int TRAINER_DAILY_TITLE = 308;   // {0}: the date
+    static constexpr int TRAINER_THEME_ALL = 309;
+    static constexpr int TRAINER_THEME_LAST = 319;
+    static constexpr int TRAINER_THEME = 320;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 298;
+    static constexpr int MESSAGE_COUNT = 321;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

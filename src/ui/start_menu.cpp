@@ -101,6 +101,7 @@ StartMenu::StartMenu() {
     menuParents[MENU_FORMATIONS] = MENU_COMPUTER;
     menuParents[MENU_AUDIO] = MENU_SETTINGS;
     menuParents[MENU_CUSTOM_PUZZLES] = MENU_PUZZLES;
+    menuParents[MENU_TRAINER] = MENU_PUZZLES;
 }
 
 StartMenu::~StartMenu() {
@@ -205,6 +206,7 @@ void StartMenu::ShowMenu(int menuid) {
     activeMenu = menuid;
     const int parent = menuParents[menuid];
     if (parent >= 0 && menus[parent] != nullptr) menus[parent]->active = false;
+    if (menuid == MENU_TRAINER) TRAINER_Refresh();
     if (menuid == MENU_RULES) {
         RULES_page = 0;
         RULES_NextPage(0);

@@ -141,10 +141,18 @@ TEST_F(EnglishTableTest, HasEveryMessageAndThePlaceholdersItsCallersFill) {
 
     // Placeholders each caller passes: the tutor (97, 98), the move notation (99-101).
     const std::map<int, std::set<int>> filled = {
-        {Language::TUTOR1, {0, 1, 2, 3}}, {Language::TUTOR2, {0, 1, 2, 3, 4, 5, 6}},
-        {Language::MOVE1, {0, 1, 2, 3}},  {Language::MOVE2, {0, 1, 2, 3, 4, 5, 6, 7}},
-        {Language::MOVE_CAPTURE, {0}},    {Language::LINK_FAILED, {0}},
+        {Language::TUTOR1, {0, 1, 2, 3}},
+        {Language::TUTOR2, {0, 1, 2, 3, 4, 5, 6}},
+        {Language::MOVE1, {0, 1, 2, 3}},
+        {Language::MOVE2, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {Language::MOVE_CAPTURE, {0}},
+        {Language::LINK_FAILED, {0}},
         {Language::CHECK_LINE, {0}},
+        {Language::TRAINER_RATING, {0}},
+        {Language::TRAINER_STREAK, {0, 1}},
+        {Language::TRAINER_CHANGE, {0, 1}},
+        {Language::TRAINER_PUZZLE_TITLE, {0, 1}},
+        {Language::TRAINER_DAILY_TITLE, {0}},
     };
     const std::regex placeholder(R"(\{(\d+)(:[^}]*)?\})");
     for (int id = 0; id < static_cast<int>(language.messages.size()); ++id) {
