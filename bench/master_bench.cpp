@@ -1,4 +1,4 @@
-// The Master search on midgame positions: nodes and nodes a second on one core.
+// The Master search on midgame positions: nodes and nodes a second, on one core and on several.
 #include <benchmark/benchmark.h>
 
 #include "ai/master/search.h"
@@ -31,6 +31,37 @@ void BM_MasterSearch(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MasterSearch)->Arg(1000)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same searches on `range(1)` threads sharing the table: nodes a second of all threads
+// together, to be read against one thread's.
+void BM_MasterSearchThreads(benchmark::State& state) {
+    auto& views = Midgames::Get().Views();
+    master::Search search;
+    master::SearchBoard board;
+    master::SearchLimits limits;
+    limits.movetimeMs = static_cast<int>(state.range(0));
+    limits.threads = static_cast<int>(state.range(1));
+    size_t i = 0;
+    uint64_t nodes = 0;
+    int depths = 0;
+    for (auto _ : state) {
+        board.Reset(views[i % views.size()], static_cast<int>(i % 2), false, {});
+        ++i;
+        const master::SearchResult result = search.Run(board, limits, nullptr);
+        benchmark::DoNotOptimize(result.best);
+        nodes += search.Nodes();
+        depths += result.info.depth;
+    }
+    state.counters["depth"] =
+        benchmark::Counter(static_cast<double>(depths), benchmark::Counter::kAvgIterations);
+    state.counters["nps"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MasterSearchThreads)
+    ->ArgsProduct({{1000}, {1, 2, 4, 8}})
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A search of every position to the fixed depth `range(0)` per iteration, each from an empty
 // transposition table and fresh move ordering: the same tree on every run of the same program,

@@ -27,6 +27,12 @@ function(stackmate_warnings target)
   endif()
 endfunction()
 
+# The sanitizer build's tests do not report the leaks of libraries outside the project
+# (tests/lsan.supp), nor list the suppressions on standard error, which tests read; the
+# programs a test starts inherit the variable.
+set(STACKMATE_LSAN_MODIFICATION
+    "LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+
 # stackmate_test(NAME DIR DEPS...): one GoogleTest program of every *_test.cpp under DIR.
 function(stackmate_test name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -40,10 +46,12 @@ function(stackmate_test name dir)
     STACKMATE_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     STACKMATE_BINARY_DIR="${CMAKE_BINARY_DIR}")
   stackmate_warnings(${name})
-  set(environment "STACKMATE_DATA_DIR=${STACKMATE_DATA_DIR}")
+  # gtest_discover_tests flattens the values of PROPERTIES: a list of two variables in
+  # ENVIRONMENT would arrive as one variable and a stray property name. Each property carries
+  # one variable instead.
+  set(properties ENVIRONMENT "STACKMATE_DATA_DIR=${STACKMATE_DATA_DIR}")
   if(STACKMATE_SANITIZE)
-    # The programs the tests start inherit it too.
-    list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+    list(APPEND properties ENVIRONMENT_MODIFICATION "${STACKMATE_LSAN_MODIFICATION}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${environment}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

@@ -3,7 +3,9 @@
 # libFuzzer and sanitizer runtimes and llvm's symbolizer for `make fuzz`; nodejs and node-ws for
 # the minimal relay that bench/server measures the server beside; redis-server and hiredis for
 # several server nodes sharing players, whose tests start a redis-server of their own; OpenSSL's
-# libcrypto for the server's keyed digests; xz for the golden corpus's recorded outputs).
+# libcrypto for the server's keyed digests; SQLite, libpq, libsodium and ICU for the server's
+# accounts, ratings and game archive, and postgresql for the tests that start a PostgreSQL of their own;
+# xz for the golden corpus's recorded outputs).
 # Idempotent: does nothing when all packages are present; runs `apt-get update` only
 # when something must be installed.
 set -euo pipefail
@@ -20,6 +22,7 @@ PACKAGES=(
   nodejs node-ws
   redis-server libhiredis-dev
   libssl-dev
+  libsqlite3-dev libpq-dev postgresql libsodium-dev libicu-dev
   xz-utils
 )
 
@@ -50,7 +53,7 @@ fi
 
 echo "Installing: ${missing[*]}"
 "${SUDO[@]}" apt-get update
-# Packages with a daemon (redis-server) are installed without starting it: the tests start
+# Packages with a daemon (redis-server, postgresql) are installed without starting it: the tests start
 # their own on a free port, and nothing should listen on the default one unasked.
 policy=/usr/sbin/policy-rc.d
 made_policy=false

@@ -4,6 +4,7 @@
   attack.py PORT PID rooms N      N pairs open a private room, join it and drop: memory per room
   attack.py PORT PID sockets N    N sockets connect and send nothing: descriptors the server holds
   attack.py PORT PID pings N      one connection sends N pings: how many before it is closed
+  attack.py PORT PID fragments N  one connection sends N empty fragments of one message: the same
   attack.py PORT PID guesses N    N watch requests with wrong secrets: answers a second
 
 Only 127.0.0.0/8 is attacked; every loop is bounded by N and ends by itself.
@@ -27,6 +28,12 @@ def descriptors(pid):
     return len(os.listdir(f"/proc/{pid}/fd"))
 
 
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 class Client:
     """A minimal WebSocket client: the upgrade, masked text and ping frames, unmasked reads."""
 
@@ -44,10 +51,11 @@ class Client:
             response += chunk
         self.pending = response.split(b"\r\n\r\n", 1)[1]
 
-    def frame(self, opcode, payload=b""):
+    def frame(self, opcode, payload=b"", fin=True):
         mask = os.urandom(4)
-        head = bytes([0x80 | opcode, 0x80 | len(payload)]) if len(payload) < 126 else \
-            bytes([0x80 | opcode, 0x80 | 126]) + len(payload).to_bytes(2, "big")
+        first = (0x80 if fin else 0) | opcode
+        head = bytes([first, 0x80 | len(payload)]) if len(payload) < 126 else \
+            bytes([first, 0x80 | 126]) + len(payload).to_bytes(2, "big")
         masked = bytes(b ^ mask[i % 4] for i, b in enumerate(payload))
         self.sock.sendall(head + mask + masked)
 
@@ -113,16 +121,19 @@ def sockets(port, pid, count):
         s.close()
 
 
-def pings(port, pid, count):
-    client = hello(port, "Pinger")
+def flood(port, pid, count, what, first, next_frame):
+    """One connection sends `first` and then `count` frames of `next_frame`."""
+    client = hello(port, "Flooder")
     sent = 0
-    start = time.time()
+    start, cpu = time.time(), cpu_seconds(pid)
     try:
+        first(client)
         for _ in range(count):
-            client.frame(9)
+            next_frame(client)
             sent += 1
     except OSError:
         pass
+    elapsed = time.time() - start
     client.sock.settimeout(2)
     closed = False
     try:
@@ -131,7 +142,18 @@ def pings(port, pid, count):
         closed = True
     except (OSError, socket.timeout):
         pass
-    print(f"pings sent {sent} in {time.time() - start:.2f} s; closed by the server: {closed}")
+    # The server's CPU once it has read what it was sent (or given up on the connection).
+    print(f"{what} sent {sent} in {elapsed:.2f} s, server CPU {cpu_seconds(pid) - cpu:.2f} s; "
+          f"closed by the server: {closed}")
+
+
+def pings(port, pid, count):
+    flood(port, pid, count, "pings", lambda c: None, lambda c: c.frame(9))
+
+
+def fragments(port, pid, count):
+    flood(port, pid, count, "empty fragments", lambda c: c.frame(1, fin=False),
+          lambda c: c.frame(0, fin=False))
 
 
 def guesses(port, pid, count):
@@ -151,4 +173,6 @@ if __name__ == "__main__":
     if len(sys.argv) != 5:
         sys.exit(__doc__)
     port, pid, mode, count = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], int(sys.argv[4])
-    {"rooms": rooms, "sockets": sockets, "pings": pings, "guesses": guesses}[mode](port, pid, count)
+    modes = {"rooms": rooms, "sockets": sockets, "pings": pings, "fragments": fragments,
+             "guesses": guesses}
+    modes[mode](port, pid, count)

@@ -26,7 +26,10 @@ start_server() {
   if [[ $kind == node ]]; then
     NODE_PATH=/usr/share/nodejs node "$ROOT/bench/server/node-relay/relay.js" 0 >"$SERVER_LOG" 2>&1 &
   else
-    "$SERVER_BIN" --host 127.0.0.1 --port 0 --log-level warn "$@" >"$SERVER_LOG" 2>&1 &
+    # Relays are measured without a database unless the arguments name one.
+    local database=(--database none)
+    [[ " $* " == *" --database "* ]] && database=()
+    "$SERVER_BIN" --host 127.0.0.1 --port 0 --log-level warn "${database[@]}" "$@" >"$SERVER_LOG" 2>&1 &
   fi
   SERVER_PID=$!
   for _ in $(seq 100); do

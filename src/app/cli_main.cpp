@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     // clang-format off
     const stackmate::cli::AddCommand commands[] = {
         &stackmate::cli::AddLegalCommand,
+        &stackmate::cli::AddWhyCommand,
         &stackmate::cli::AddBattleCommand,
         &stackmate::cli::AddScoresCommand,
         &stackmate::cli::AddHeuristicCommand,
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
         &stackmate::cli::AddReplayCommand,
         &stackmate::cli::AddPuzzleCommand,
         &stackmate::cli::AddLoadCommand,
+        &stackmate::cli::AddOpeningsCommand,
+        &stackmate::cli::AddReviewCommand,
     };
     // clang-format on
     int status = 0;

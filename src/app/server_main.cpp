@@ -13,6 +13,7 @@
 #include "server/keyed_hash.h"
 #include "server/live_referee.h"
 #include "server/redis/redis_nodes.h"
+#include "server/server_store.h"
 
 namespace {
 
@@ -67,6 +68,17 @@ int Serve(const server::ServerArguments& arguments, const server::RulesData& rul
     if (arguments.redis) {
         nodes = JoinNodes(gameServer, arguments, hash, redisLost, error);
         if (!nodes) {
+            std::cerr << "stackmate-server: " << error << "\n";
+            return 1;
+        }
+    }
+    // After the server, so that its threads are gone before the server's event loop is.
+    std::unique_ptr<server::ServerStore> store;
+    if (arguments.database.kind != server::store::DatabaseTarget::NONE) {
+        store = server::ServerStore::Open(gameServer, arguments.database,
+                                          arguments.databaseConnections, arguments.accountLimits,
+                                          arguments.apiRequestsPerMinute, error);
+        if (!store) {
             std::cerr << "stackmate-server: " << error << "\n";
             return 1;
         }

@@ -46,6 +46,8 @@ struct CommandLine {
     std::string panel;
     int dialog = -1;
     bool startupTime = false;
+    std::string review;   // a replay file reviewed at once
+    std::string analyse;  // a position file opened on the analysis board
 };
 
 // The checked command line: how the window runs and what it starts on.
@@ -110,9 +112,17 @@ void AddOptions(CLI::App& app, CommandLine& line) {
     app.add_option("--panel", line.panel, "Open the main menu on a panel: " + PanelNames())
         ->type_name("NAME");
     app.add_option("--dialog", line.dialog,
-                   "Open the main menu's message dialog ID (0 to 16) over the panel")
+                   "Open the main menu's message dialog ID (0 to 18) over the panel")
         ->type_name("ID")
-        ->check(CLI::Range(0, static_cast<int>(StartMenu::LINK_FAILED)));
+        ->check(CLI::Range(0, static_cast<int>(StartMenu::LAST_DIALOG)));
+    app.add_option("--review", line.review,
+                   "Open a replay file and review it at once with the Master player")
+        ->type_name("FILE.rpl")
+        ->check(CLI::ExistingFile);
+    app.add_option("--analyse", line.analyse,
+                   "Open a position file (the puzzle format) on the analysis board")
+        ->type_name("FILE.pzl")
+        ->check(CLI::ExistingFile);
     app.add_flag("--startup-time", line.startupTime,
                  "Print the milliseconds from start to the first frame shown");
 }
@@ -158,6 +168,14 @@ bool CheckCommandLine(const CommandLine& line, Launch& launch, std::string& erro
         return false;
     }
     if (!CheckMenuArguments(line, launch.mode, launch.start, error)) return false;
+    if ((!line.review.empty() || !line.analyse.empty()) &&
+        (launch.mode != MENU_MODE || !line.panel.empty() || line.dialog >= 0 ||
+         (!line.review.empty() && !line.analyse.empty()))) {
+        error =
+            "--review and --analyse open a game of their own: one of them, without --mode, "
+            "--panel or --dialog";
+        return false;
+    }
     return CheckOnlineLaunch(line.online, launch.mode == ONLINE, error);
 }
 
@@ -169,6 +187,8 @@ void SetStart(const CommandLine& line, Launch& launch) {
     if (launch.mode == ONLINE) start.panel = StartMenu::MENU_ONLINE;
     start.difficulty = line.difficulty;
     start.autoPlay = line.autoPlay;
+    start.studyFile = !line.review.empty() ? line.review : line.analyse;
+    start.review = !line.review.empty();
     // Dialogs fade in: give them the frames to finish.
     if (line.dialog >= 0 && launch.options.frames < 20) launch.options.frames = 20;
 }

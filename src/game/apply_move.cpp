@@ -301,7 +301,7 @@ void GameManager::QueueLandingSound() {
 
 void GameManager::PlayLandingSound() {
     const int sound = std::exchange(landingSound_, -1);
-    if (sound < 0) return;
+    if (sound < 0 || silent) return;
     // A move that checks (or mates) sounds the check; the one channel has room for one sound.
     const bool check =
         State() == FREE_MOVES || State() == ENDED
@@ -324,8 +324,6 @@ void GameManager::StopAnimation() {
 }
 
 void GameManager::FixedStep(float dt) {
-    if (platform::Engine::Get().device != nullptr && platform::Engine::Get().device->BackPressed())
-        ShowMenu(true);
     if (State() == ENDED || Mode() == REPLAY) return;
     if (onlineTimers) {
         state_.MULTIPLAYER_timeLeft -= dt;

@@ -1,5 +1,6 @@
 #include "game/battle_runner.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -9,7 +10,9 @@
 #include "ai/master/master_player.h"
 #include "ai/random_player.h"
 #include "game/ai_players.h"
+#include "game/engine_player.h"
 #include "game/game_manager.h"
+#include "platform/engine.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/random.h"
 #include "platform/scene.h"
@@ -21,84 +24,83 @@ namespace stackmate {
 
 namespace {
 
-// A side of the battle as the controller sees it: forwards to the side's player (or, for its
-// first free moves, to the opening player), times each decision, and stops asking once the
+// A side of the battle as the controller sees it: plays the opening's turns while there are
+// any, then forwards to the side's player, times each decision, and stops asking once the
 // cut-off is reached (the game then simply waits).
 class BattleSide : public ComputerPlayer {
   public:
-    BattleSide(ComputerPlayer& inner, ComputerPlayer* opening, int openingMoves,
-               const GameManager& game, int maxPlies, std::vector<BattleDecision>& decisions)
+    BattleSide(ComputerPlayer& inner, GameManager& game, int maxPlies,
+               std::vector<BattleDecision>& decisions, const BattleOptions& options)
         : inner_(inner),
-          opening_(opening),
-          openingMoves_(openingMoves),
           game_(game),
           maxPlies_(maxPlies),
-          decisions_(decisions) {}
+          decisions_(decisions),
+          options_(options) {}
+    ~BattleSide() override { CancelOpeningTurn(); }
 
     bool cutOff = false;
+    int refusedOpeningTurn = 0;
 
-    void SetTiles(int tiles) override {
-        Both([&](ComputerPlayer& p) { p.SetTiles(tiles); });
-    }
-    void SetPlayer(int p) override {
-        Both([&](ComputerPlayer& c) { c.SetPlayer(p); });
-    }
+    void SetTiles(int tiles) override { inner_.SetTiles(tiles); }
+    void SetPlayer(int p) override { inner_.SetPlayer(p); }
     void SetAttackedPieces(std::vector<Piece*> p) override {
-        Both([&](ComputerPlayer& c) { c.SetAttackedPieces(p); });
+        inner_.SetAttackedPieces(std::move(p));
     }
-    void SetMovablePieces(std::vector<Piece*> p) override {
-        Both([&](ComputerPlayer& c) { c.SetMovablePieces(p); });
-    }
+    void SetMovablePieces(std::vector<Piece*> p) override { inner_.SetMovablePieces(std::move(p)); }
     void SetMovableEnemyPieces(std::vector<Piece*> p) override {
-        Both([&](ComputerPlayer& c) { c.SetMovableEnemyPieces(p); });
+        inner_.SetMovableEnemyPieces(std::move(p));
     }
     void SetAttackedEnemyPieces(std::vector<Piece*> p) override {
-        Both([&](ComputerPlayer& c) { c.SetAttackedEnemyPieces(p); });
+        inner_.SetAttackedEnemyPieces(std::move(p));
     }
-    void SetTrades(const AttackTrades& trades) override {
-        Both([&](ComputerPlayer& c) { c.SetTrades(trades); });
-    }
+    void SetTrades(const AttackTrades& trades) override { inner_.SetTrades(trades); }
     void SetKingsPosition(Vec2i white, Vec2i black) override {
-        Both([&](ComputerPlayer& c) { c.SetKingsPosition(white, black); });
+        inner_.SetKingsPosition(white, black);
     }
     bool MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) override {
         if (game_.GetTotalMoves() >= maxPlies_) {
             cutOff = true;
             return true;  // the game is over for the runner; nothing more is played
         }
-        ComputerPlayer& player =
-            !placePieces && freeMoves_ < openingMoves_ && opening_ != nullptr ? *opening_ : inner_;
-        if (!placePieces) ++freeMoves_;
+        if (PlayOpeningTurn()) return true;
         const auto start = std::chrono::steady_clock::now();
-        const bool found = player.MakeMove(currentPlayer, placePieces, tutor, level);
+        const bool found = inner_.MakeMove(currentPlayer, placePieces, tutor, level);
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - start;
         decisions_.push_back({currentPlayer, placePieces, took.count()});
         return found;
     }
     void StopMove() override {
-        Both([](ComputerPlayer& c) { c.StopMove(); });
+        CancelOpeningTurn();
+        inner_.StopMove();
     }
-    void OnUndo(Vec2i pos) override {
-        Both([&](ComputerPlayer& c) { c.OnUndo(pos); });
-    }
+    void OnUndo(Vec2i pos) override { inner_.OnUndo(pos); }
     void ResetTip() override { inner_.ResetTip(); }
 
   private:
-    // The position is given to the opening player too, while it has moves to make.
-    template <class Give>
-    void Both(Give&& give) {
-        give(inner_);
-        if (opening_ != nullptr) give(*opening_);
+    static constexpr const char* OPENING_TIMER = "battle-opening-turn";
+
+    // The opening's next turn, when the game is still in the opening: played after the usual
+    // delay, as a player's move would be. False once the opening is over.
+    bool PlayOpeningTurn() {
+        // The opening's turns are the game's first (its formations are generated, not placed).
+        const int index = game_.GetTotalMoves();
+        if (!options_.playOpeningTurn || index >= options_.openingTurns) return false;
+        platform::Engine::Get().timers.Schedule(this, OPENING_TIMER, AI::MOVE_DELAY, [this, index] {
+            if (!options_.playOpeningTurn(game_, index)) refusedOpeningTurn = index + 1;
+        });
+        return true;
+    }
+    void CancelOpeningTurn() {
+        if (platform::Engine::HasCurrent())
+            platform::Engine::Get().timers.Cancel(this, OPENING_TIMER);
     }
 
     ComputerPlayer& inner_;
-    ComputerPlayer* opening_;
-    int openingMoves_;
-    int freeMoves_ = 0;
-    const GameManager& game_;
+    GameManager& game_;
     int maxPlies_;
     std::vector<BattleDecision>& decisions_;
+    const BattleOptions& options_;
 };
 
 }  // namespace
@@ -109,6 +111,7 @@ std::unique_ptr<AI> MakeBattlePlayer(const BattlePlayer& who, AIHost& host, int 
             auto master = std::make_unique<master::MasterPlayer>(&host);
             master->SetMoveTime(who.movetimeMs > 0 ? who.movetimeMs : movetimeMs);
             master->SetNodeBudget(who.nodes);
+            master->SetThreads(who.threads);
             return master;
         }
         case BattlePlayer::Kind::RANDOM:
@@ -168,35 +171,52 @@ void ReadEnd(const GameManager& game, BattleResult& result) {
 
 }  // namespace
 
-std::optional<BattlePlayer> BattlePlayer::Parse(std::string_view text) {
-    if (text == "random") return BattlePlayer{Kind::RANDOM, 0};
-    if (text == "ai3") return BattlePlayer{Kind::AI3, 3};
-    if (text == "master") return BattlePlayer{Kind::MASTER, 0};
-    int level = 0;
-    if (text.starts_with("master:n")) {
-        const std::string_view digits = text.substr(8);
-        uint64_t nodes = 0;
-        const auto [end, error] =
-            std::from_chars(digits.data(), digits.data() + digits.size(), nodes);
-        if (error != std::errc() || end != digits.data() + digits.size() || nodes < 1 ||
-            nodes > MAX_NODES)
-            return std::nullopt;
-        BattlePlayer master{Kind::MASTER, 0};
-        master.nodes = nodes;
+namespace {
+
+// A whole number from `low` to `high` written in digits only; nothing for anything else.
+template <typename Number>
+std::optional<Number> ParseNumber(std::string_view digits, Number low, Number high) {
+    Number value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || digits.front() == '-' || error != std::errc() ||
+        end != digits.data() + digits.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+// What follows "master": nothing, ":MS" or ":nNODES", then ":tT" or nothing.
+std::optional<BattlePlayer> ParseMaster(std::string_view rest) {
+    BattlePlayer master{BattlePlayer::Kind::MASTER, 0};
+    if (const size_t t = rest.rfind(":t"); t != std::string_view::npos) {
+        const auto threads = ParseNumber(rest.substr(t + 2), 1, BattlePlayer::MAX_THREADS);
+        if (!threads) return std::nullopt;
+        master.threads = *threads;
+        rest = rest.substr(0, t);
+    }
+    if (rest.empty()) return master;
+    if (rest.starts_with(":n")) {
+        const auto nodes = ParseNumber<uint64_t>(rest.substr(2), 1, BattlePlayer::MAX_NODES);
+        if (!nodes) return std::nullopt;
+        master.nodes = *nodes;
         return master;
     }
-    if (text.starts_with("master:")) {
-        const std::string_view ms = text.substr(7);
-        const auto [end, error] = std::from_chars(ms.data(), ms.data() + ms.size(), level);
-        if (error != std::errc() || end != ms.data() + ms.size() || level < 1 ||
-            level > MAX_MOVETIME_MS)
-            return std::nullopt;
-        return BattlePlayer{Kind::MASTER, 0, level};
-    }
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);
-    if (error != std::errc() || end != text.data() + text.size() || level < 1 || level > MAX_LEVEL)
-        return std::nullopt;
-    return BattlePlayer{Kind::SEARCH, level};
+    if (!rest.starts_with(":")) return std::nullopt;
+    const auto ms = ParseNumber(rest.substr(1), 1, BattlePlayer::MAX_MOVETIME_MS);
+    if (!ms) return std::nullopt;
+    master.movetimeMs = *ms;
+    return master;
+}
+
+}  // namespace
+
+std::optional<BattlePlayer> BattlePlayer::Parse(std::string_view text) {
+    static_assert(MAX_THREADS == master::Search::MAX_THREADS);
+    if (text == "random") return BattlePlayer{Kind::RANDOM, 0};
+    if (text == "ai3") return BattlePlayer{Kind::AI3, 3};
+    if (text.starts_with("master")) return ParseMaster(text.substr(6));
+    const auto level = ParseNumber(text, 1, MAX_LEVEL);
+    if (!level) return std::nullopt;
+    return BattlePlayer{Kind::SEARCH, *level};
 }
 
 const char* BattleEndName(BattleEnd end) {
@@ -220,13 +240,12 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
                                            const BattleOptions& options, uint64_t seed) {
     if (GameSettings::instance == nullptr) return std::nullopt;
     PrepareSettings(engine, options);
-    platform::Random::Shared().Seed(seed);
+    platform::Random::Shared().Seed(options.formationSeed.value_or(seed));
 
     // The players outlive the scene, whose controller holds plain pointers to them.
     BattleResult result;
     std::unique_ptr<GameManagerAIHost> host;
     std::array<std::unique_ptr<AI>, 2> players;
-    std::array<std::unique_ptr<AI>, 2> openings;
     std::array<std::unique_ptr<BattleSide>, 2> sides;
     auto scene = std::make_unique<platform::Scene>();
     GameManager* game = buildScene(*scene);
@@ -238,15 +257,18 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     game->CancelPendingTimers();
     game->RemoveTutor();
     for (int side = 0; side < 2; ++side) {
-        players[side] = MakeBattlePlayer(who[side], *host, options.movetimeMs);
+        const std::string& program = options.engines[static_cast<size_t>(side)];
+        if (!program.empty() && who[side].kind == BattlePlayer::Kind::MASTER)
+            players[side] = std::make_unique<EnginePlayer>(
+                host.get(), std::vector<std::string>{program, "engine"}, options.format,
+                EngineSearch{who[side].movetimeMs > 0 ? who[side].movetimeMs : options.movetimeMs,
+                             who[side].nodes, who[side].threads},
+                [game]() -> const std::vector<PlayerTurns>& { return game->Turns(); });
+        else
+            players[side] = MakeBattlePlayer(who[side], *host, options.movetimeMs);
         players[side]->SetTiles(game->Tiles());
-        if (options.randomOpeningMoves > 0) {
-            openings[side] = std::make_unique<RandomPlayer>(host.get());
-            openings[side]->SetTiles(game->Tiles());
-        }
-        sides[side] = std::make_unique<BattleSide>(*players[side], openings[side].get(),
-                                                   options.randomOpeningMoves, *game,
-                                                   options.maxPlies, result.decisions);
+        sides[side] = std::make_unique<BattleSide>(*players[side], *game, options.maxPlies,
+                                                   result.decisions, options);
         game->SetComputerPlayer(side, sides[side].get(), BattleDifficulty(who[side]));
     }
     if (options.beforeMove) game->WatchMoves([&](Piece*, Vec2i) { options.beforeMove(*game); });
@@ -276,6 +298,8 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
     }
 
     result.plies = game->GetTotalMoves();
+    result.refusedOpeningTurn =
+        std::max(sides[0]->refusedOpeningTurn, sides[1]->refusedOpeningTurn);
     if (game->State() == ENDED)
         ReadEnd(*game, result);
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,13 +30,18 @@ struct BattlePlayer {
     int movetimeMs = 0;
     // For MASTER: a node budget per move instead of a time ("master:nNODES"); 0 for none.
     uint64_t nodes = 0;
+    // For MASTER: its search threads (":tT" after the rest); 1, the default, plays the same
+    // game for the same seed under a node budget.
+    int threads = 1;
 
-    // "random", "ai3", "master", "master:MS", "master:nNODES" or a level 1, 2, 3 ... (at most
-    // MAX_LEVEL); nothing for anything else.
+    // "random", "ai3", "master", "master:MS", "master:nNODES", any of the three Masters with
+    // ":tT" after it (T threads), or a level 1, 2, 3 ... (at most MAX_LEVEL); nothing for
+    // anything else.
     static std::optional<BattlePlayer> Parse(std::string_view text);
     static constexpr int MAX_LEVEL = 999;
     static constexpr int MAX_MOVETIME_MS = 600000;
     static constexpr uint64_t MAX_NODES = 1000000000;
+    static constexpr int MAX_THREADS = 64;
 };
 
 // A computer player of that kind over the host (Master thinks `movetimeMs` a move unless its
@@ -54,14 +60,20 @@ struct BattleOptions {
     // Both sides place from an empty board (the computer players' placement) instead of
     // starting from generated formations.
     bool handPlacement = false;
-    // The first free moves of each side are played by a random player instead (varied
-    // openings from one formation); 0 for none.
-    int randomOpeningMoves = 0;
     // Hears of every move the controller is asked to apply, before it is applied (the
     // position is the mover's); none by default.
     std::function<void(GameManager&)> beforeMove;
     // Runs on the controller once the game is over (or cut off), before its scene goes.
     std::function<void(GameManager&)> afterGame;
+    // Where the game starts: the generated formations of this seed instead of the game's, and
+    // the first `openingTurns` turns played for the sides by `playOpeningTurn` (the turn's
+    // number from 0; false when the rules refuse it) before their players take over.
+    std::optional<uint64_t> formationSeed;
+    int openingTurns = 0;
+    std::function<bool(GameManager&, int)> playOpeningTurn;
+    // Per side, a program whose engine protocol plays that side's Master ("PROGRAM engine" is
+    // run, e.g. the command-line tool of another build); empty: this program's own Master.
+    std::array<std::string, 2> engines;
 };
 
 // How a battle game ended. MAXPLIES is the runner's own cut-off; STALLED means the side to
@@ -81,6 +93,8 @@ struct BattleResult {
     int plies = 0;  // turns played (placements included)
     std::vector<BattleDecision> decisions;
     std::vector<std::string> turns;  // every turn's notation, in order
+    // The opening's turn (from 1) that the rules refused; 0 when none was.
+    int refusedOpeningTurn = 0;
 };
 
 // Builds and starts a game scene from the settings of the next game; null when it cannot.

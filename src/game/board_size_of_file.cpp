@@ -7,6 +7,7 @@
 #include "game/position_file.h"
 #include "game/replay_file.h"
 #include "platform/engine.h"
+#include "rules/authored_data.h"
 #include "settings/game_modes.h"
 #include "settings/game_settings.h"
 
@@ -27,9 +28,14 @@ int BoardSizeOfNextGame(const GameSettings& settings) {
     if (!platform::Engine::HasCurrent()) return settings.tiles;
     const std::string& name = settings.formationFile;
     std::string error;
+    // A file given by its path (a game opened for study).
+    std::optional<std::string> own;
+    if (std::string text;
+        !settings.sourcePath.empty() && ReadAuthoredFile(settings.sourcePath, text, error))
+        own = std::move(text);
     if (settings.gamemode == PUZZLE) {
-        std::optional<std::string> text;
-        if (platform::Engine::Get().text != nullptr)
+        std::optional<std::string> text = own;
+        if (!text && platform::Engine::Get().text != nullptr)
             text = platform::Engine::Get().text->Load("Puzzles/" + name);
         if (!text) text = ReadData("Puzzles", name, "pzl");
         PositionFile position;
@@ -37,7 +43,7 @@ int BoardSizeOfNextGame(const GameSettings& settings) {
             return position.format == SMALL_BOARD_FORMAT ? SMALL_BOARD_TILES : 9;
     } else if (settings.gamemode == REPLAY) {
         const std::optional<std::string> text =
-            ReadData(settings.resumed ? "Save" : "Replays", name, "rpl");
+            own ? own : ReadData(settings.resumed ? "Save" : "Replays", name, "rpl");
         ReplayFile replay;
         if (text && ParseReplayFile(*text, name, replay, error)) return replay.tiles;
     }

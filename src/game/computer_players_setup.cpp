@@ -2,6 +2,7 @@
 
 #include "game/game_manager.h"
 #include "settings/game_settings.h"
+#include "settings/preferences.h"
 
 namespace stackmate {
 
@@ -54,6 +55,7 @@ bool ComputerPlayers::MakeMove(int currentPlayer, bool placePieces, bool tutor, 
     if (GameSettings::instance != nullptr)
         master.SetMoveTime(
             master::TimeControl::ClampBudget(GameSettings::instance->masterMoveTime));
+    master.SetThreads(Preferences::MasterThreads());
     return master.MakeMove(currentPlayer, placePieces, tutor, level);
 }
 

@@ -9,7 +9,9 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/plain_text.h"
+#include "settings/format.h"
 #include "settings/game_settings.h"
+#include "settings/language.h"
 
 namespace stackmate {
 
@@ -67,6 +69,7 @@ bool GameManager::FormationExists(int currentPlayer) const {
 }
 
 bool GameManager::SaveFormation(int currentPlayer, const std::string& name) {
+    lastWriteError_.clear();
     if (currentPlayer < 0 || currentPlayer > 1) return false;
     const std::optional<std::string> file = DataFileName(FORMATION_FOLDER, name, "gsf");
     if (!file) {
@@ -98,7 +101,7 @@ bool GameManager::SaveFormation(int currentPlayer, const std::string& name) {
                    " " + std::to_string(turn.originalPos.y) + " " +
                    std::to_string(turn.originalPos.z) + "\n";
     }
-    return data.Write(*file, content);
+    return WriteDataFile(*file, content);
 }
 
 bool GameManager::ReadFormation(int currentPlayer, const std::string& file) {
@@ -189,6 +192,14 @@ bool GameManager::CanStandInFormation(int type, Vec3i square) const {
         if (at.z == square.z - 1) below = piece;
     }
     return square.z == 0 || (below != nullptr && below->type != KING);
+}
+
+void GameManager::TellFormationRefused(const std::string& name) {
+    if (messageDialog == nullptr) return;
+    messageDialog->ShowDialog(DIALOG_INFO,
+                              stackmate::Format(Language::Message(Language::FORMATION_REFUSED),
+                                                {platform::EscapeForMessage(name)}),
+                              Language::Message(Language::OK), std::string(), false, false);
 }
 
 void GameManager::PutFormationPiece(Piece* piece, Vec3i square, bool turned) {

@@ -6,6 +6,7 @@
 #include "platform/fps_manager.h"
 #include "platform/log.h"
 #include "settings/game_settings.h"
+#include "settings/player_names.h"
 
 namespace stackmate {
 
@@ -69,6 +70,7 @@ Piece* GameManager::CreatePiece(PIECE_TYPE type, int owner) {
 }
 
 void GameManager::CreatePieceSets(const PieceSet& set) {
+    givenSet_ = set;
     for (int owner = 0; owner < 2; ++owner)
         for (int type = 0; type < static_cast<int>(set.size()); ++type)
             for (int n = 0; n < set[type]; ++n)
@@ -168,13 +170,10 @@ void GameManager::Start() {
         engine.application.OnPause(this, [this](bool paused) { OnApplicationPause(paused); });
     }
 
-    const std::string name1 =
-        platform::Engine::HasCurrent() && platform::Engine::Get().preferences != nullptr
-            ? platform::Engine::Get().preferences->GetString("namePlayer1")
-            : std::string();
+    const std::string name1 = OwnPlayerName();
     if (Mode() == VERSUS_PLAYER) {
         Notify(&GameObserver::OnPlayerName, 0, name1);
-        Notify(&GameObserver::OnPlayerName, 1, std::string("Player2"));
+        Notify(&GameObserver::OnPlayerName, 1, DefaultPlayerName(1));
     } else if (Mode() == PRACTICE) {
         Notify(&GameObserver::OnPlayerName, 0, name1);
         Notify(&GameObserver::OnPlayerName, 1, std::string());
@@ -192,9 +191,15 @@ void GameManager::Start() {
     }
     if (Mode() == AI_BATTLE)
         for (int side = 0; side < 2; ++side)
-            Notify(&GameObserver::OnPlayerName, side,
-                   "difficulty-" + std::to_string(CPU_difficulty[side] + 1));
+            Notify(&GameObserver::OnPlayerName, side, LevelName(CPU_difficulty[side]));
     OnGameStarted(false);
+}
+
+std::string GameManager::OwnPlayerName() const {
+    const bool stored =
+        platform::Engine::HasCurrent() && platform::Engine::Get().preferences != nullptr;
+    return ShownPlayerName(
+        stored ? platform::Engine::Get().preferences->GetString("namePlayer1") : std::string(), 0);
 }
 
 void GameManager::TurnFarSideControls() {
@@ -210,7 +215,7 @@ void GameManager::GameSetup() {
     state_.live.formatType = settings->gameType;
     state_.live.table.tiles = settings->tiles;
     if (Format() == SMALL_BOARD_FORMAT) state_.live.table.tiles = SMALL_BOARD_TILES;
-    board = std::make_unique<BoardView>(Tiles(), Format(), &patterns);
+    CreateBoardView();
     state_.live.game_type = static_cast<GAME_TYPE>(settings->gamemode);
 
     ComputerPlayer* cpu = FindComputerPlayer();
@@ -289,6 +294,10 @@ void GameManager::SetComputerPlayer(int side, ComputerPlayer* cpu, int difficult
 void GameManager::RemoveTutor() {
     tutor = nullptr;
     showBestMove = false;
+}
+
+AuthoredRules GameManager::GivenRules() const {
+    return {STANDARD_pieceType.value_or(pieceType), REVISED_pieceType, givenSet_};
 }
 
 void GameManager::UsePatterns() {

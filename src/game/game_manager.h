@@ -22,12 +22,14 @@
 #include "platform/math.h"
 #include "platform/node.h"
 #include "platform/time.h"
+#include "rules/authored_data.h"
 #include "rules/board_view.h"
 #include "rules/live/live_position.h"
 #include "rules/piece.h"
 #include "rules/piece_set.h"
 #include "rules/piece_type.h"
 #include "rules/player_turns.h"
+#include "rules/refusal.h"
 #include "rules/unassigned_pieces.h"
 #include "rules/vec.h"
 #include "settings/game_modes.h"
@@ -107,6 +109,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void SetRememberLastSpawn(bool on) { rememberLastSpawn = on; }
     // Moves are animated (the frame-rate request follows the stored option at the start).
     void SetAnimated(bool on) { useAnim = on; }
+    // No sound of its moves (a controller of its own playing a game again for its review).
+    void SetSilent(bool on) { silent = on; }
     // Seconds between a local online move and its send (the bots shorten it).
     void SetOnlineSendDelay(double seconds) { MULTIPLAYER_sendDelay = seconds; }
     // Hears of every move the controller is asked to apply, before it is checked or applied
@@ -122,6 +126,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool TutorReady() const { return tutorReady; }
     ComputerPlayer* SceneComputerPlayer() const { return sceneComputerPlayer; }
     ReplayPlayback* GetReplay() const { return replay; }
+    OnlineMatch* GetOnlineMatch() const { return multiplayer; }
+    // Whether a turn may be taken back (the review and the analysis board always allow it).
+    void SetCanUndo(bool on) { canUndo = on; }
     PuzzleScript* GetPuzzle() const { return puzzle; }
     BattleControls* GetBattleControls() const { return aiBattle; }
     MessageDialog* GetMessageDialog() const { return messageDialog; }
@@ -135,6 +142,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // The rules engine's copy of the position, as of the newest hand-over; null before the
     // game is set up.
     const BoardView* GetBoardView() const { return board.get(); }
+    // A new board copy of the game's size, format and patterns in force.
+    void CreateBoardView() { board = std::make_unique<BoardView>(Tiles(), Format(), &patterns); }
     // The move patterns in force, compiled.
     const RulePatterns& Patterns() const { return patterns; }
     // The frame-rate request "anim"; null while moves are not animated.
@@ -162,6 +171,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     Piece* CreatePiece(PIECE_TYPE type, int owner);
     // Makes both sides' sets.
     void CreatePieceSets(const PieceSet& set);
+    // The pattern tables and the piece set the game was given (a controller of its own plays
+    // a stored game with them).
+    AuthoredRules GivenRules() const;
     PieceContainer ContainerOf(const Piece* piece) const;
     // Moves a piece into a container, out of whichever held it.
     void MoveToContainer(Piece* piece, PieceContainer container);
@@ -244,6 +256,12 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // or drop squares. Every entry from elsewhere (the referee, the opponent, a kept move, the
     // command line's puzzle check) asks it.
     bool IsLegalNow(Piece* piece, Vec2i target);
+    // Why the live rules refuse a turn now, with the pieces and squares involved (reason NONE
+    // when nothing does): for a turn named by its squares (a drop from the reserve of
+    // turn.owner), and for a piece the board holds (on the board: its move; taken from a
+    // reserve: its drop).
+    Refusal WhyRefused(const TurnQuery& turn) const;
+    Refusal WhyRefused(const Piece* piece, Vec2i target) const;
 
     // ----- applying a move -----
     bool MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) override;
@@ -300,6 +318,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // Reads a saved formation for the side; false when it is missing or has no king for the
     // side (nothing of it then stays on the board).
     bool ReadFormation(int currentPlayer, const std::string& file);
+    // Tells the player that the saved formation `name` could not be played and a generated one
+    // stands in its place (the message dialog; nothing without one).
+    void TellFormationRefused(const std::string& name);
     // The same from the text resource "Formations/" + name (such as "Simplified").
     bool MULTIPLAYER_ReadFormation(int currentPlayer, const std::string& name);
     // Puts one formation line's piece on the board for the side; false when the line is
@@ -313,8 +334,14 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // Writes "Replays/" + name + ".rpl"; false for a refused name, a name that exists (the file
     // is left as it is), a game that cannot be saved yet or a failed write.
     bool SaveReplay(const std::string& name);
-    // Writes the replay to a data-folder file (atomically); false when it cannot be written.
+    // Writes the replay to a data-folder file (atomically); false when it cannot be written
+    // (LastWriteError says why).
     bool WriteReplayFile(const std::string& file);
+    // Writes a file of the data folder (a replay, a save slot, a formation, a puzzle); false,
+    // logged and kept in LastWriteError with the system's reason, when it cannot be written.
+    bool WriteDataFile(const std::string& file, std::string_view content);
+    // Why the last write of this game failed ("" after a write that succeeded).
+    const std::string& LastWriteError() const { return lastWriteError_; }
     ReplayFile BuildReplayFile() const;
     // Reads "Replays/" (or, resumed, "Save/") + file + ".rpl" into the board, the settings and
     // the playback; on a refused file nothing of it stays and `error` says which line is wrong.
@@ -327,11 +354,22 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool SaveProgress();
     // SaveProgress unless the game has ended or ever ended.
     void AutoSave();
-    // The app goes to the background (true) or comes back: with "AutoSave" on, AutoSave.
+    // The app goes to the background (true) or comes back: with "AutoSave" on, AutoSave; a
+    // save that fails is told in the window (TellSaveFailed).
     void OnApplicationPause(bool pauseStatus);
+    // Shows why the last save failed. When the window is being closed, the player is asked
+    // whether to quit without saving (the quit is held meanwhile; quitting then, or closing
+    // the window again, ends the program with a failure status); `leaving` for the main menu,
+    // whether to leave without saving (the HUD's answer leaves).
+    void TellSaveFailed(bool leaving = false);
+    // The player is being asked whether to leave without saving.
+    bool AskingToLeaveUnsaved() const;
     void DeleteSaveSlot(int mode);
     // The save slot's name of a mode: "save_" + the mode's number.
     static std::string SaveSlotName(int mode);
+    // Moves the save slot `slot` (a name as SaveSlotName gives) aside where no autosave
+    // replaces it, when it is there; its new full path, or nothing.
+    static std::optional<std::string> SetSaveSlotAside(const std::string& slot);
     void REPLAY_CancelStep();
 
     // ----- puzzles, the tutorial and build mode -----
@@ -345,6 +383,9 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // The puzzle ended: solved (its bit stored) when the person's side won.
     void PUZZLE_OnGameEnded();
     void PUZZLE_ShowMenu();
+    // The script holds a turn the rules forbid where it is due (`why` as "FILE:LINE: illegal
+    // turn"): the puzzle ends unsolved and its menu says so.
+    void PUZZLE_RefuseScript(const std::string& why);
     // The next (+1) or previous (-1) numbered puzzle; nothing for a custom one or past the ends.
     void NextPuzzle(int step);
     void TUTORIAL_OnRoundEnded();
@@ -393,6 +434,11 @@ class GameManager : public platform::Node::Attachment, public GameController {
     void MULTIPLAYER_OnGameEnded(int winner);
     void MULTIPLAYER_OnDisconnect();
     void MULTIPLAYER_OnRematchRequested();
+    // The players' names shown again, as the client has them now (a rated match's ratings
+    // come after the match).
+    void MULTIPLAYER_ShowNames();
+    // A rated game's rating change, shown on the interaction banner.
+    void MULTIPLAYER_OnRatingChange(const std::string& text);
     // A computer player takes the local seat (the bots): the reserve piece the scene picked up
     // for a person goes back, and the player is asked at once when the seat is to move.
     void MULTIPLAYER_SetComputerPlayer(ComputerPlayer* cpu, int difficulty);
@@ -589,11 +635,15 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool PieceTurnedForDevice() const;
     // A move may be entered for the piece: it is on the board, or still in its reserve.
     bool CanEnterMoveFor(const Piece* piece) const;
+    // WhyRefused with the count of the drop's kind its owner holds (a piece in hand counted).
+    Refusal ExplainTurn(const TurnQuery& turn, int inReserve) const;
     // The AI battle runs by itself (its controls' play state).
     bool BattleAutoPlay() const;
     bool HasComputer(int side) const { return side >= 0 && side < 2 && CPU[side] != nullptr; }
     Puzzle* Script() const;
     void TurnFarSideControls();
+    // The person's own name from the preferences, or the default name shown for nobody.
+    std::string OwnPlayerName() const;
     ComputerPlayer* FindComputerPlayer() const { return sceneComputerPlayer; }
     static bool IsScriptedMode(GAME_TYPE type) { return type == PUZZLE || type == TUTORIAL; }
 
@@ -616,6 +666,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // The standard table as loaded, to return to after a revised puzzle or replay (empty
     // when the game was not given its tables).
     std::optional<PatternTable> STANDARD_pieceType;
+    PieceSet givenSet_{};  // the set CreatePieceSets made
     std::array<ComputerPlayer*, 2> CPU{};
     bool showAttacked = false;
     bool showLastMove = false;
@@ -633,6 +684,7 @@ class GameManager : public platform::Node::Attachment, public GameController {
     platform::FrameCallbacks::RoutineId ANIM_movePiece = 0;
     QueuedMove queuedMove;
     bool useAnim = false;
+    bool silent = false;
     bool rememberLastSpawn = true;
     bool onlineTimers = false;
     platform::Node* buildmode = nullptr;
@@ -667,7 +719,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     std::unordered_map<const Piece*, float> rotations_;
     bool inert_ = false;
     bool started_ = false;
-    bool savedToSlot_ = false;  // this game wrote its mode's save slot
+    bool savedToSlot_ = false;    // this game wrote its mode's save slot
+    std::string lastWriteError_;  // why the last write failed, "" after one that succeeded
     float animElapsed_ = 0;
     float animDuration_ = 0;
 };

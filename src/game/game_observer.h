@@ -30,7 +30,7 @@ class GameObserver {
     virtual void OnActivePlayer(int side) { (void)side; }
     virtual void OnPlayerName(int side, const std::string& name) { (void)side, (void)name; }
     virtual void OnPieceCount(int side, int count) { (void)side, (void)count; }
-    virtual void OnClock(int side, int seconds) { (void)side, (void)seconds; }
+    virtual void OnClock(int side, float seconds) { (void)side, (void)seconds; }
     // The online move clock is shown beside the side's counter.
     virtual void OnMoveClockEnabled(int side) { (void)side; }
     // The text of the newest turn ("" before the first).

@@ -29,6 +29,7 @@ void GameManager::SetUpPosition(const LiveLegalPosition& position) {
     state_.live.game_state = PLACE_KINGS;
     AssignPiecesMatrix();
     AssignUnplacedPieces();
+    if (position.placement) state_.live.game_state = PLACE_PIECES;
     // The hand-over's recomputation for the side to move.
     state_.live.player = position.side;
     CalculateAttacksMatrix(Player());
@@ -57,6 +58,28 @@ std::vector<std::string> LiveLegalTurnLines(const LiveLegalPosition& position) {
     result.push_back("check " + std::to_string(game.Live().KingAttacks(side)));
     result.push_back("total " + std::to_string(lines.size()));
     return result;
+}
+
+std::vector<TurnJudgement> LiveTurnJudgements(const LiveLegalPosition& position,
+                                              const std::vector<TurnQuery>& turns) {
+    GameManager game(GameManager::Standalone{});
+    game.SetUpPosition(position);
+    // The hand-over that would end the game of a side without a move or a drop has not run.
+    const bool over = game.State() == FREE_MOVES && !game.SideCanPlay();
+    std::vector<TurnJudgement> judgements;
+    for (const TurnQuery& turn : turns) {
+        TurnJudgement judgement;
+        if (over) {
+            judgement.refusal.reason = RefusalReason::GAME_OVER;
+        } else {
+            Piece* piece =
+                turn.drop ? game.PeekReservePiece(turn.owner, turn.kind) : game.GetPiece(turn.from);
+            judgement.legal = piece != nullptr && game.IsLegalNow(piece, turn.to);
+            judgement.refusal = game.WhyRefused(turn);
+        }
+        judgements.push_back(std::move(judgement));
+    }
+    return judgements;
 }
 
 }  // namespace stackmate

@@ -34,4 +34,11 @@ inline constexpr int DIALOG_INFO = 99;
 inline constexpr int DIALOG_ROOM_ERROR = 666;
 inline constexpr int DIALOG_RESTARTING = 999;
 
+// Dialog ids of the game's writes: a save that failed (OK), one that failed as the window was
+// being closed (quit without saving, or stay) and one as the player left for the main menu
+// (leave without saving, or stay).
+inline constexpr int DIALOG_SAVE_FAILED = 103;
+inline constexpr int DIALOG_SAVE_FAILED_QUIT = 104;
+inline constexpr int DIALOG_SAVE_FAILED_LEAVE = 105;
+
 }  // namespace stackmate

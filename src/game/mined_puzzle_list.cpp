@@ -42,29 +42,36 @@ bool ParseMinedPuzzleList(std::string_view text, std::string_view fileName,
                           std::vector<MinedPuzzleEntry>& out, std::string& error) {
     std::vector<MinedPuzzleEntry> entries;
     std::set<std::string, std::less<>> names;
-    for (const AuthoredRecord& record : SplitAuthoredRecords(text)) {
-        const auto& f = record.fields;
-        auto refuse = [&](const std::string& what) {
-            error = AuthoredError(fileName, record.line, what);
-            return false;
-        };
-        if (f.size() != LINE_FIELDS || f[1] != "format" || f[3] != "theme" || f[5] != "length" ||
-            f[7] != "rating")
-            return refuse("expected \"NAME format F theme T,... length L rating R\"");
-        MinedPuzzleEntry e;
-        if (!IsName(f[0])) return refuse("the name " + QuoteField(f[0]) + " is not a puzzle name");
-        e.name = std::string(f[0]);
-        if (!ParseAuthoredInt(f[2], e.format) || e.format < 0 || e.format >= FORMATS)
-            return refuse("the format must be 0, 1 or 2, found " + QuoteField(f[2]));
-        e.themes = SplitThemes(f[4]);
-        if (!ParseAuthoredInt(f[6], e.length) || e.length < 1)
-            return refuse("the length must be a whole number from 1, found " + QuoteField(f[6]));
-        if (!ParseAuthoredInt(f[8], e.rating))
-            return refuse("the rating must be a whole number, found " + QuoteField(f[8]));
-        if (!names.insert(e.name).second)
-            return refuse("the puzzle " + e.name + " is listed twice");
-        entries.push_back(std::move(e));
-    }
+    const bool read = ForEachAuthoredRecord(
+        text, fileName,
+        [&](const AuthoredRecord& record) {
+            const auto& f = record.fields;
+            auto refuse = [&](const std::string& what) {
+                error = AuthoredError(fileName, record.line, what);
+                return false;
+            };
+            if (f.size() != LINE_FIELDS || f[1] != "format" || f[3] != "theme" ||
+                f[5] != "length" || f[7] != "rating")
+                return refuse("expected \"NAME format F theme T,... length L rating R\"");
+            MinedPuzzleEntry e;
+            if (!IsName(f[0]))
+                return refuse("the name " + QuoteField(f[0]) + " is not a puzzle name");
+            e.name = std::string(f[0]);
+            if (!ParseAuthoredInt(f[2], e.format) || e.format < 0 || e.format >= FORMATS)
+                return refuse("the format must be 0, 1 or 2, found " + QuoteField(f[2]));
+            e.themes = SplitThemes(f[4]);
+            if (!ParseAuthoredInt(f[6], e.length) || e.length < 1)
+                return refuse("the length must be a whole number from 1, found " +
+                              QuoteField(f[6]));
+            if (!ParseAuthoredInt(f[8], e.rating))
+                return refuse("the rating must be a whole number, found " + QuoteField(f[8]));
+            if (!names.insert(e.name).second)
+                return refuse("the puzzle " + e.name + " is listed twice");
+            entries.push_back(std::move(e));
+            return true;
+        },
+        error);
+    if (!read) return false;
     out = std::move(entries);
     return true;
 }

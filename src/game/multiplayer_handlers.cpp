@@ -14,9 +14,7 @@ void GameManager::MULTIPLAYER_StartGame(bool restart) {
     if (MULTIPLAYER_id == 1) ChangeView(0, SWITCH_CAMERA);
     MULTIPLAYER_id = multiplayer->PlayerId();
     if (MULTIPLAYER_id == 1) ChangeView(1, SWITCH_CAMERA);
-    for (int side = 0; side < 2; ++side)
-        Notify(&GameObserver::OnPlayerName, side,
-               platform::EscapeRichText(multiplayer->PlayerName(side)));
+    MULTIPLAYER_ShowNames();
     if (!restart) {
         OnGameStarted(false);
         return;
@@ -63,6 +61,17 @@ void GameManager::MULTIPLAYER_OnDisconnect() {
         messageDialog->ShowDialog(DIALOG_DISCONNECTED, Language::Message(Language::DISCONNECTED),
                                   Language::Message(Language::RECONNECT),
                                   Language::Message(Language::CANCEL), false, false);
+}
+
+void GameManager::MULTIPLAYER_ShowNames() {
+    if (multiplayer == nullptr) return;
+    for (int side = 0; side < 2; ++side)
+        Notify(&GameObserver::OnPlayerName, side,
+               platform::EscapeRichText(multiplayer->PlayerName(side)));
+}
+
+void GameManager::MULTIPLAYER_OnRatingChange(const std::string& text) {
+    Notify(&GameObserver::OnInteraction, text);
 }
 
 void GameManager::MULTIPLAYER_OnRematchRequested() {

@@ -141,6 +141,33 @@ bool ParsePieceLine(const std::vector<std::string_view>& fields, std::string_vie
 
 }  // namespace
 
+std::string FormatPositionFile(const PositionFile& position) {
+    // Appended field by field (GCC 12 warns of a false overlap in chains of + on strings).
+    std::string text;
+    const auto field = [&text](int value, char after) {
+        text += std::to_string(value);
+        text += after;
+    };
+    const bool modeWritten = position.mode >= 0 || position.format != 0;
+    field(static_cast<int>(position.pieces.size()), ' ');
+    field(position.side, modeWritten ? ' ' : '\n');
+    if (modeWritten)
+        field(position.mode >= 0 ? position.mode : SCRIPTED_MODE,
+              position.format != 0 ? ' ' : '\n');
+    if (position.format != 0) field(position.format, '\n');
+    for (const auto& keep : position.reserveKeep)
+        for (size_t i = 0; i < keep.size(); ++i)
+            field(keep[i], i + 1 < keep.size() ? ' ' : '\n');
+    for (const PositionFile::PieceLine& p : position.pieces) {
+        field(p.type, ' ');
+        field(p.owner, ' ');
+        field(p.x, ' ');
+        field(p.y, ' ');
+        field(p.tier, '\n');
+    }
+    return text;
+}
+
 bool ParsePositionFile(std::string_view text, std::string_view fileName, PositionFile& out,
                        std::string& error) {
     // A leading byte-order mark is skipped; the line feed that ends the last line does not start
@@ -220,30 +247,6 @@ bool BuildBoard(const PositionFile& position, std::string_view fileName, Board& 
     return true;
 }
 
-std::string FormatPositionFile(const PositionFile& position) {
-    std::string text;
-    auto field = [&text](int value) {
-        if (!text.empty() && text.back() != '\n') text += ' ';
-        text += std::to_string(value);
-    };
-    field(static_cast<int>(position.pieces.size()));
-    field(position.side);
-    if (position.mode >= 0 || position.format != 0)
-        field(position.mode >= 0 ? position.mode : SCRIPTED_MODE);
-    if (position.format != 0) field(position.format);
-    for (const auto& keep : position.reserveKeep) {
-        text += '\n';
-        for (const int count : keep)
-            field(count);
-    }
-    for (const PositionFile::PieceLine& p : position.pieces) {
-        text += '\n';
-        for (const int value : {p.type, p.owner, p.x, p.y, p.tier})
-            field(value);
-    }
-    return text;
-}
-
 std::array<UnassignedPieces, 2> BuildReserves(const PieceSet& set, const PositionFile& position,
                                               std::vector<std::unique_ptr<Piece>>& owned) {
     std::array<std::array<int, RESERVE_KINDS>, 2> onBoard{};
@@ -264,6 +267,32 @@ std::array<UnassignedPieces, 2> BuildReserves(const PieceSet& set, const Positio
             }
         }
     return reserves;
+}
+
+std::string FormatPositionFile(const BoardView& view, int side, int format) {
+    std::string pieces;
+    int count = 0;
+    const Board& board = view.table;
+    for (int x = 0; x < board.tiles; ++x)
+        for (int y = 0; y < board.tiles; ++y)
+            for (int z = 0; z < TOWER_TIERS; ++z) {
+                const Piece* p = board.table[x][y][z];
+                if (p == nullptr) break;
+                pieces += std::to_string(p->type) + " " + std::to_string(p->owner) + " " +
+                          std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) +
+                          "\n";
+                ++count;
+            }
+    std::string text =
+        std::to_string(count) + " " + std::to_string(side) + " 2 " + std::to_string(format) + "\n";
+    for (int owner = 0; owner < 2; ++owner) {
+        for (int kind = PAWN; kind < RESERVE_KINDS; ++kind) {
+            if (kind > PAWN) text += ' ';
+            text += std::to_string(view.spawnablePieces[owner].PiecesLeft(kind));
+        }
+        text += "\n";
+    }
+    return text + pieces;
 }
 
 }  // namespace stackmate

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rules/board.h"
+#include "rules/board_view.h"
 #include "rules/piece.h"
 #include "rules/piece_set.h"
 #include "rules/unassigned_pieces.h"
@@ -34,9 +35,9 @@ struct PositionFile {
 bool ParsePositionFile(std::string_view text, std::string_view fileName, PositionFile& out,
                        std::string& error);
 
-// The text of the position in the same format, as it reads back: the header (the mode written
-// when it is given or a format other than 0 follows it), both reserve lines and the piece lines
-// in their order, lines joined by line feeds without a final one.
+// The text of a position as ParsePositionFile reads it: the header (the mode written when it is
+// given or a format follows, the format when it is not 0), the two reserve lines and one line
+// per piece in the given order, each line ended by a line feed.
 std::string FormatPositionFile(const PositionFile& position);
 
 // Puts the pieces on `board` in file order (pieces are created in `owned`); refuses a square off
@@ -50,5 +51,9 @@ bool BuildBoard(const PositionFile& position, std::string_view fileName, Board& 
 // of each kind PAWN .. GENERAL (pieces are created in `owned`). The king is never in the reserve.
 std::array<UnassignedPieces, 2> BuildReserves(const PieceSet& set, const PositionFile& position,
                                               std::vector<std::unique_ptr<Piece>>& owned);
+
+// The text of `view`'s position in this format as a free game ("count side 2 format"): every
+// tower bottom to top, and each reserve's counts kept as they stand.
+std::string FormatPositionFile(const BoardView& view, int side, int format);
 
 }  // namespace stackmate

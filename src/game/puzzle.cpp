@@ -6,6 +6,7 @@
 #include "game/puzzle_file.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "rules/authored_data.h"
 #include "settings/language.h"
 
 namespace stackmate {
@@ -26,22 +27,23 @@ void SetActive(platform::Node* node, bool active) {
 
 }  // namespace
 
-void Puzzle::AddMove(int type, Vec2i originalPos, Vec2i destinationPos, bool automatic) {
+void Puzzle::AddMove(int type, Vec2i originalPos, Vec2i destinationPos, bool automatic, int line) {
     if (moves.empty()) NewCase();
-    moves.back().push_back({type, originalPos, destinationPos, automatic});
+    moves.back().push_back({type, originalPos, destinationPos, automatic, line});
 }
 
 void Puzzle::AddTips(int moveid, int spriteid, int textid) {
     tips.push_back({moveid, spriteid, textid});
 }
 
-void Puzzle::Fill(const PuzzleFile& file) {
+void Puzzle::Fill(const PuzzleFile& file, const std::string& source) {
+    sourceName = source;
     for (const PuzzleTip& tip : file.tips)
         AddTips(tip.moveid, tip.picture, tip.text);
     for (const auto& entries : file.cases) {
         NewCase();
         for (const PuzzleEntry& e : entries)
-            AddMove(e.type, e.from, e.to, e.automatic);
+            AddMove(e.type, e.from, e.to, e.automatic, e.line);
     }
 }
 
@@ -79,6 +81,7 @@ void Puzzle::OnPuzzleStarted() {
     canMove = true;
     ended = false;
     solved = false;
+    scriptError.clear();
     SetBadMoveText("");
     if (MAT_Mistakes != nullptr) MAT_Mistakes->material.emplace().floats["_ActiveElm"] = 0;
 }
@@ -138,12 +141,18 @@ void Puzzle::MakeMove(int player) {
     Piece* piece = entry->type >= 0 ? game->ReservePiece(player, entry->type)
                                     : game->GetPiece(entry->originalPos);
     const Vec2i target = entry->type >= 0 ? entry->originalPos : entry->destinationPos;
+    const bool reply = IsCpuTurn(player);
+    // The script's own turns (its replies and the entries it plays for the person) are played
+    // only when the rules allow them there.
+    if ((reply || entry->automatic) && !game->IsLegalNow(piece, target)) {
+        game->PUZZLE_RefuseScript(AuthoredError(sourceName, entry->line, "illegal turn"));
+        return;
+    }
     if (piece == nullptr) {
         platform::LogError("the puzzle's script has no piece for its entry " +
                            std::to_string(EntryIndex(player)));
         return;
     }
-    const bool reply = IsCpuTurn(player);
     // Before a person's entry that the script plays too, the reply lands at once, so that
     // the next entry does not meet a move still being animated.
     const int replyIndex = EntryIndex(player);

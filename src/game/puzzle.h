@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class Puzzle : public platform::Node::Attachment, public PuzzleScript {
         Vec2i originalPos;
         Vec2i destinationPos{-1, -1};
         bool automatic = false;
+        int line = 0;  // the script's line, from 1 (0 when not read from a file)
     };
     struct Tips {
         int moveid = 0;
@@ -46,14 +48,23 @@ class Puzzle : public platform::Node::Attachment, public PuzzleScript {
     bool canMove = true;
     bool freeMoves = false;
     bool custom = false;
+    // An analysis board: the person plays both sides of the free game and nothing answers.
+    bool analysis = false;
 
     GameManager* game = nullptr;
     // A file to read instead of the named resource (the command-line tool).
     std::string sourcePath;
+    // The puzzle already read (the command-line tool reads its file once and plays one case at
+    // a time): taken instead of the file or the resource, which then only name it.
+    std::shared_ptr<const PuzzleFile> given;
     std::string loadError;
+    // Where the script was read from, as its messages name it.
+    std::string sourceName;
+    // "FILE:LINE: illegal turn" once the script met a turn of its own the rules forbid.
+    std::string scriptError;
 
     void NewCase() { moves.emplace_back(); }
-    void AddMove(int type, Vec2i originalPos, Vec2i destinationPos, bool automatic);
+    void AddMove(int type, Vec2i originalPos, Vec2i destinationPos, bool automatic, int line = 0);
     void AddTips(int moveid, int spriteid, int textid);
     bool IsCompleted() const;
     bool IsFailed() const { return mistakes >= MAX_MISTAKES; }
@@ -63,7 +74,7 @@ class Puzzle : public platform::Node::Attachment, public PuzzleScript {
     // Plays the script's entry of `player` through the controller.
     void MakeMove(int player);
     bool MakeAutoMove(int player);
-    bool IsCpuTurn(int player) const { return player != humanPlayer; }
+    bool IsCpuTurn(int player) const { return !analysis && player != humanPlayer; }
     bool IsBadMove() const { return badMove; }
     void ShowTip();
     void NextTip(int step);
@@ -76,8 +87,8 @@ class Puzzle : public platform::Node::Attachment, public PuzzleScript {
     int EntryIndex(int player) const;
     // The entry of `player` next in the first case; null when the case has no more.
     const Moves* NextEntry(int player) const;
-    // Fills the script from a read puzzle.
-    void Fill(const PuzzleFile& file);
+    // Fills the script from a puzzle read from `source`.
+    void Fill(const PuzzleFile& file, const std::string& source);
     bool IsMenuShown() const { return menuShown_; }
 
     // PuzzleScript

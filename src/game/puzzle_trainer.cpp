@@ -162,8 +162,8 @@ TrainerTry PuzzleTrainer::RecordTry(const MinedPuzzleEntry& puzzle, bool solved)
     t.before = record_.player;
     t.puzzleBefore = RatingOf(puzzle);
     const double score = solved ? 1.0 : 0.0;
-    t.after = rating::Glicko2Update(t.before, {{t.puzzleBefore, score}});
-    t.puzzleAfter = rating::Glicko2Update(t.puzzleBefore, {{t.before, 1.0 - score}});
+    t.after = rating::Glicko2Update(t.before, {{t.puzzleBefore, score}}, TAU);
+    t.puzzleAfter = rating::Glicko2Update(t.puzzleBefore, {{t.before, 1.0 - score}}, TAU);
     record_.player = t.after;
     record_.puzzles[puzzle.name] = t.puzzleAfter;
     ++record_.tries;

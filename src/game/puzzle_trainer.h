@@ -45,6 +45,8 @@ class PuzzleTrainer {
     static constexpr double NEW_PUZZLE_DEVIATION = 150;
     // The next puzzle is drawn among this many of the nearest by rating.
     static constexpr int NEAREST = 8;
+    // Glicko-2's constant on the change of volatility (Glickman's example takes 0.5).
+    static constexpr double TAU = 0.5;
 
     // Takes the list's text and the stored record's (nothing for a newcomer). False, with
     // `error`, for a list that cannot be read (the trainer then has no puzzles) or a damaged

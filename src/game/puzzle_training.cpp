@@ -133,11 +133,12 @@ std::pair<std::string, std::string> GameManager::TRAINER_EndMenu() const {
         const int change = Rounded(t->after.rating) - Rounded(t->before.rating);
         std::string signedChange = change >= 0 ? "+" : "";
         signedChange += std::to_string(change);
-        info += stackmate::Format(Language::Message(Language::TRAINER_CHANGE),
-                                  {Rounded(t->after.rating), signedChange}) +
-                "\n" +
-                stackmate::Format(Language::Message(Language::TRAINER_STREAK),
-                                  {t->streak, t->bestStreak});
+        info +=
+            stackmate::Format(Language::Message(Language::RATING_CHANGE),
+                              {Rounded(t->before.rating), Rounded(t->after.rating), signedChange}) +
+            "\n" +
+            stackmate::Format(Language::Message(Language::TRAINER_STREAK),
+                              {t->streak, t->bestStreak});
     }
     const int title = trainerSession_.solution ? Language::TRAINER_SOLUTION
                       : solvedAlone            ? Language::VICTORY

@@ -47,6 +47,11 @@ std::optional<std::pair<std::string, int>> PuzzleNumber(const std::string& name)
     return std::make_pair(name.substr(0, underscore), number);
 }
 
+// The resource of the tutorial or of the numbered puzzle the settings name.
+std::string ResourceName(bool tutorial, const GameChoices& settings) {
+    return tutorial ? TUTORIAL_RESOURCE : "Puzzles/" + settings.formationFile;
+}
+
 // The puzzle's text and where it comes from: the command line's file, the resource, or the
 // player's own puzzle (which makes the script a custom one). False with `error` when it cannot
 // be read.
@@ -56,7 +61,7 @@ bool ReadPuzzleText(bool tutorial, Puzzle& script, const GameChoices& settings, 
         source = script.sourcePath;
         return ReadAuthoredFile(script.sourcePath, text, error);
     }
-    source = tutorial ? TUTORIAL_RESOURCE : "Puzzles/" + settings.formationFile;
+    source = ResourceName(tutorial, settings);
     if (std::optional<std::string> resource = LoadResource(source)) {
         text = std::move(*resource);
         return true;
@@ -112,14 +117,22 @@ bool GameManager::ReadPuzzle(bool tutorial, std::string& error) {
     }
     script->OnPuzzleStarted();
     script->custom = false;
-    std::string text, source;
-    if (!ReadPuzzleText(tutorial, *script, *settings, text, source, error)) return false;
+    std::string source;
     PuzzleFile file;
-    if (!ParsePuzzleFile(text, source, file, error)) return false;
+    if (script->given) {
+        source =
+            !script->sourcePath.empty() ? script->sourcePath : ResourceName(tutorial, *settings);
+        file = *script->given;
+    } else {
+        std::string text;
+        if (!ReadPuzzleText(tutorial, *script, *settings, text, source, error) ||
+            !ParsePuzzleFile(text, source, file, error))
+            return false;
+    }
     UsePuzzleRules(file, *script);
     if (!PlacePuzzlePieces(file.position, source, error)) return false;
     KeepPuzzleReserves(file.position);
-    script->Fill(file);
+    script->Fill(file, source);
     if (!tutorial) NameNumberedPuzzle(*script, *settings);
     if (!tutorial) TRAINER_Begin(*script);
     return true;
@@ -129,11 +142,11 @@ void GameManager::UsePuzzleRules(const PuzzleFile& file, Puzzle& script) {
     state_.live.formatType = file.position.format;
     state_.live.table.tiles = FormatTiles(Format());
     UseFormatPatterns();
-    board = std::make_unique<BoardView>(Tiles(), Format(), &patterns);
+    CreateBoardView();
     // The script plays the person's side; the scene's computer player answers for the other.
     const int side = file.position.side;
     CPU = {nullptr, nullptr};
-    CPU[OtherPlayer(side)] = sceneComputerPlayer;
+    if (!script.analysis) CPU[OtherPlayer(side)] = sceneComputerPlayer;
     if (sceneComputerPlayer != nullptr) sceneComputerPlayer->SetTiles(Tiles());
     script.humanPlayer = side;
     script.freeMoves = file.IsFreeGame();
@@ -226,6 +239,18 @@ void GameManager::PUZZLE_OnRoundEnded() {
 void GameManager::PUZZLE_MakeCpuMove() {
     if (Puzzle* script = Script(); script != nullptr && state_.live.game_state != ENDED)
         script->MakeMove(Player());
+}
+
+void GameManager::PUZZLE_RefuseScript(const std::string& why) {
+    platform::LogError(why);
+    state_.live.game_state = ENDED;
+    CancelPendingTimers();
+    Puzzle* script = Script();
+    if (script == nullptr) return;
+    script->ended = true;
+    script->solved = false;
+    script->scriptError = why;
+    script->ShowMenu(Language::Message(Language::PUZZLE_UNREADABLE), why);
 }
 
 void GameManager::PUZZLE_OnGameEnded() {
@@ -355,6 +380,7 @@ bool GameManager::BUILDMODE_CanSaveChallenge() const {
 }
 
 bool GameManager::BUILDMODE_SaveChallenge(const std::string& name) {
+    lastWriteError_.clear();
     if (!BUILDMODE_CanSaveChallenge()) return false;
     const std::optional<std::string> file = DataFileName(PUZZLE_FOLDER, name, PUZZLE_EXTENSION);
     if (!file) {
@@ -390,12 +416,7 @@ std::string GameManager::PuzzleText() const {
 }
 
 bool GameManager::WritePuzzleFile(const std::string& file) {
-    if (!platform::Engine::HasCurrent() || platform::Engine::Get().data == nullptr) return false;
-    if (!platform::Engine::Get().data->Write(file, PuzzleText())) {
-        platform::LogError("puzzle " + file + " could not be written");
-        return false;
-    }
-    return true;
+    return WriteDataFile(file, PuzzleText());
 }
 
 }  // namespace stackmate

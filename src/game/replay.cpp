@@ -94,6 +94,20 @@ void Replay::MovePiece(bool automatic) {
     UpdateMovesText();
 }
 
+void Replay::GoTo(int turn) {
+    if (game == nullptr || game->IsAnimating()) return;
+    if (autoPlay) SetAutoPlay();
+    turn = std::clamp(turn, 0, static_cast<int>(moves.size()));
+    while (currentMove > turn) {
+        const int before = currentMove;
+        game->UndoButton();
+        if (currentMove == before) break;
+    }
+    while (currentMove < turn && Step(true)) {
+    }
+    UpdateMovesText();
+}
+
 void Replay::AutoMovePiece() {
     if (autoPlay) MovePiece(true);
 }

@@ -56,6 +56,10 @@ class Replay : public platform::Node::Attachment, public ReplayPlayback {
     bool RotatePieces() const;
     // Forgets every stored turn (a new file is read).
     void Clear();
+    // Plays or takes back stored turns at once, without animation, until `turn` of them stand
+    // played (0 the starting position); automatic play stops. Nothing moves while a turn is
+    // still being animated.
+    void GoTo(int turn);
 
     // ReplayPlayback
     bool IsAutoPlay() const override { return autoPlay; }

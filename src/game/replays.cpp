@@ -1,16 +1,17 @@
 // Replay files and save slots: writing the game as a replay, reading one back into the board
 // and the playback, and the automatic save when the game is left or the app is paused.
-#include <array>
-#include <vector>
 
 #include "game/data_file_name.h"
 #include "game/game_manager.h"
 #include "game/replay_file.h"
+#include "game/stored_game.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "rules/authored_data.h"
+#include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
+#include "settings/player_names.h"
 #include "settings/preferences.h"
 
 namespace stackmate {
@@ -21,73 +22,6 @@ constexpr std::string_view REPLAY_FOLDER = "Replays";
 constexpr std::string_view SAVE_FOLDER = "Save";
 constexpr std::string_view REPLAY_EXTENSION = "rpl";
 constexpr const char* REPLAY_STEP_TIMER = "REPLAY_AutoMovePiece";
-
-// The towers of a position as owners and kinds, bottom first: enough to check that a replay's
-// turns can be played one after another (a piece on every from-square, room on every target).
-class TowerCheck {
-  public:
-    // The towers of the live table, and the reserves; on 8 tiles the reserves take no part.
-    TowerCheck(const LivePosition& live, int tiles, const std::array<UnassignedPieces, 2>& reserves)
-        : tiles_(tiles) {
-        for (int x = 0; x < tiles; ++x)
-            for (int y = 0; y < tiles; ++y)
-                for (int z = 0; z < 3; ++z)
-                    if (const Piece* p = live.table.table[x][y][z])
-                        towers_[x][y].push_back({p->owner, p->type});
-        for (int side = 0; side < 2; ++side)
-            for (int type = PAWN; type <= GENERAL; ++type)
-                reserve_[side][type] = tiles == 8 ? 0 : reserves[side].PiecesLeft(type);
-    }
-
-    // Plays turn `index` (side index mod 2); the fault when it cannot be played.
-    std::optional<std::string> Play(const ReplayMove& m, int index) {
-        const int side = index % 2;
-        if (!OnBoard(m.from)) return "the square " + Square(m.from) + " is off the board";
-        if (m.IsDrop()) {
-            if (reserve_[side][m.type] <= 0)
-                return "side " + std::to_string(side) + " has no " +
-                       std::string(PieceTypeName(m.type)) + " left to drop";
-            auto& tower = At(m.from);
-            if (tower.size() >= 3 || (!tower.empty() && tower.back().type == KING))
-                return "nothing can be dropped on " + Square(m.from);
-            --reserve_[side][m.type];
-            tower.push_back({side, m.type});
-            return std::nullopt;
-        }
-        if (!OnBoard(m.to)) return "the square " + Square(m.to) + " is off the board";
-        auto& from = At(m.from);
-        if (from.empty()) return "the from-square " + Square(m.from) + " holds no piece";
-        if (from.back().owner != side)
-            return "the piece on " + Square(m.from) + " is not side " + std::to_string(side) +
-                   "'s, whose turn it is";
-        auto& to = At(m.to);
-        if (&to == &from) return "a move must leave its square";
-        if (!to.empty() && to.back().type == KING) return "nothing lands on a king";
-        const Entry moving = from.back();
-        if (!to.empty() && to.back().owner != side) {
-            to.back() = moving;  // a capture takes the top piece's place
-        } else {
-            if (to.size() >= 3) return "the tower on " + Square(m.to) + " is full";
-            to.push_back(moving);
-        }
-        from.pop_back();
-        return std::nullopt;
-    }
-
-  private:
-    struct Entry {
-        int owner;
-        int type;
-    };
-    bool OnBoard(Vec2i s) const { return s.x >= 0 && s.y >= 0 && s.x < tiles_ && s.y < tiles_; }
-    std::vector<Entry>& At(Vec2i s) { return towers_[s.x][s.y]; }
-    static std::string Square(Vec2i s) {
-        return '(' + std::to_string(s.x) + ", " + std::to_string(s.y) + ')';
-    }
-    int tiles_;
-    std::array<std::array<std::vector<Entry>, 9>, 9> towers_{};
-    std::array<std::array<int, GENERAL + 1>, 2> reserve_{};
-};
 
 platform::PreferenceStore* Store() {
     return platform::Engine::HasCurrent() ? platform::Engine::Get().preferences.get() : nullptr;
@@ -164,16 +98,25 @@ ReplayFile GameManager::BuildReplayFile() const {
     return file;
 }
 
-bool GameManager::WriteReplayFile(const std::string& file) {
-    if (!platform::Engine::HasCurrent() || platform::Engine::Get().data == nullptr) return false;
-    if (!platform::Engine::Get().data->Write(file, FormatReplayFile(BuildReplayFile()))) {
-        platform::LogError("replay " + file + " could not be written");
-        return false;
+bool GameManager::WriteDataFile(const std::string& file, std::string_view content) {
+    lastWriteError_.clear();
+    if (!platform::Engine::HasCurrent() || platform::Engine::Get().data == nullptr) {
+        lastWriteError_ = "cannot write " + file + ": there is no data folder";
+    } else if (std::string error; !platform::Engine::Get().data->Write(file, content, error)) {
+        lastWriteError_ = error;
+    } else {
+        return true;
     }
-    return true;
+    platform::LogError(lastWriteError_);
+    return false;
+}
+
+bool GameManager::WriteReplayFile(const std::string& file) {
+    return WriteDataFile(file, FormatReplayFile(BuildReplayFile()));
 }
 
 bool GameManager::SaveReplay(const std::string& name) {
+    lastWriteError_.clear();
     if (!CanSaveReplay()) return false;
     const std::optional<std::string> file = DataFileName(REPLAY_FOLDER, name, REPLAY_EXTENSION);
     if (!file) {
@@ -187,6 +130,7 @@ bool GameManager::SaveReplay(const std::string& name) {
 }
 
 bool GameManager::SaveProgress() {
+    lastWriteError_.clear();
     if (!CanSaveReplay() || Mode() == ONLINE || State() == ENDED) return false;
     const std::optional<std::string> file =
         DataFileName(SAVE_FOLDER, SaveSlotName(Mode()), REPLAY_EXTENSION);
@@ -196,10 +140,39 @@ bool GameManager::SaveProgress() {
         PlayerTurns& newest = state_.playerTurns.back();
         newest.SetTimer(state_.timers[newest.piece->owner]);
     }
-    platform::Engine::Get().data->CreateFolder(SAVE_FOLDER);
+    platform::DataFolder& data = *platform::Engine::Get().data;
+    data.CreateFolder(SAVE_FOLDER);
+    // A slot there that its reader refuses (never resumed, or resumed in vain) is kept aside,
+    // not replaced without a word.
+    if (data.Exists(*file)) {
+        const std::optional<std::string> old = data.Read(*file);
+        ReplayFile stored;
+        std::string error;
+        if (!old || !ParseReplayFile(*old, *file, stored, error)) {
+            if (const auto aside = data.SetAside(*file))
+                platform::LogError("the save slot " + *file + " could not be read (" + error +
+                                   "); it is kept as " + *aside);
+            else {  // never replaced without a copy
+                lastWriteError_ = "the unreadable save slot " + *file + " cannot be moved aside";
+                return false;
+            }
+        }
+    }
     if (!WriteReplayFile(*file)) return false;
     savedToSlot_ = true;
     return true;
+}
+
+std::optional<std::string> GameManager::SetSaveSlotAside(const std::string& slot) {
+    if (!platform::Engine::HasCurrent() || platform::Engine::Get().data == nullptr)
+        return std::nullopt;
+    platform::DataFolder& data = *platform::Engine::Get().data;
+    const std::optional<std::string> file = DataFileName(SAVE_FOLDER, slot, REPLAY_EXTENSION);
+    if (!file || !data.Exists(*file)) return std::nullopt;
+    const std::optional<std::string> aside = data.SetAside(*file);
+    if (!aside) return std::nullopt;
+    const auto path = data.Resolve(*aside);
+    return path ? path->string() : *aside;
 }
 
 void GameManager::AutoSave() {
@@ -209,7 +182,46 @@ void GameManager::AutoSave() {
 void GameManager::OnApplicationPause(bool pauseStatus) {
     if (!pauseStatus) return;
     const platform::PreferenceStore* prefs = Store();
-    if (prefs != nullptr && prefs->GetInt(Preferences::KEY_AUTOSAVE) == 1) AutoSave();
+    if (prefs == nullptr || prefs->GetInt(Preferences::KEY_AUTOSAVE) != 1) return;
+    AutoSave();
+    if (!lastWriteError_.empty()) TellSaveFailed();
+}
+
+void GameManager::TellSaveFailed(bool leaving) {
+    platform::ApplicationEvents& app = platform::Engine::Get().application;
+    const bool quitting = app.IsQuitting();
+    // A second close while the player is being asked: the player quits without saving.
+    if (quitting && messageDialog != nullptr &&
+        messageDialog->DialogID() == DIALOG_SAVE_FAILED_QUIT) {
+        app.EndWithFailure();
+        return;
+    }
+    const int id = quitting  ? DIALOG_SAVE_FAILED_QUIT
+                   : leaving ? DIALOG_SAVE_FAILED_LEAVE
+                             : DIALOG_SAVE_FAILED;
+    const int message = quitting  ? Language::SAVE_FAILED_QUIT
+                        : leaving ? Language::SAVE_FAILED_LEAVE
+                                  : Language::SAVE_FAILED;
+    const int accept = quitting  ? Language::QUIT_BUTTON
+                       : leaving ? Language::MAIN_MENU
+                                 : Language::OK;
+    const bool choice = quitting || leaving;
+    if (messageDialog != nullptr)
+        messageDialog->ShowDialog(
+            id, stackmate::Format(Language::Message(message), {lastWriteError_}),
+            Language::Message(accept), choice ? Language::Message(Language::CANCEL) : std::string(),
+            false, false);
+    if (!quitting) return;
+    // Asked in the window when the dialog could be shown; else the program ends as it must,
+    // with the failure in its status.
+    if (messageDialog != nullptr && messageDialog->DialogID() == id)
+        app.HoldQuit();
+    else
+        app.EndWithFailure();
+}
+
+bool GameManager::AskingToLeaveUnsaved() const {
+    return messageDialog != nullptr && messageDialog->DialogID() == DIALOG_SAVE_FAILED_LEAVE;
 }
 
 void GameManager::DeleteSaveSlot(int mode) {
@@ -246,6 +258,9 @@ bool GameManager::ReadReplayText(std::string_view text, const std::string& sourc
                                  std::string& error) {
     ReplayFile file;
     if (!ParseReplayFile(text, source, file, error) || replay == nullptr) return false;
+    // Every turn must be one the rules allow where it is played, before anything of the file
+    // is kept: it is played first on a controller of its own.
+    if (!CheckStoredTurns(file, source, GivenRules(), error)) return false;
     GameChoices* settings = Settings();
 
     // The rules and the board the game was played with.
@@ -253,7 +268,7 @@ bool GameManager::ReadReplayText(std::string_view text, const std::string& sourc
     if (file.headerFields > 7) CPU_difficulty = file.difficulty;
     if (file.headerFields > 8) state_.live.formatType = file.formatType;
     UseFormatPatterns();
-    board = std::make_unique<BoardView>(Tiles(), Format(), &patterns);
+    CreateBoardView();
     if (ComputerPlayer* cpu = FindComputerPlayer(); cpu != nullptr) cpu->SetTiles(Tiles());
     // A game against the computer: its side is the computer's again (it moves once the
     // playback ends and play goes on).
@@ -274,15 +289,6 @@ bool GameManager::ReadReplayText(std::string_view text, const std::string& sourc
                 return false;
             }
         }
-    // Every turn must be playable on the towers it meets, before anything of it is kept.
-    TowerCheck check(state_.live, Tiles(), state_.unassignedPieces);
-    for (size_t i = 0; i < file.moves.size(); ++i)
-        if (const auto fault = check.Play(file.moves[i], static_cast<int>(i))) {
-            error = AuthoredError(source, file.moveLines[i], *fault);
-            ReturnFormationPieces(0);
-            ReturnFormationPieces(1);
-            return false;
-        }
     if (Tiles() == 8) HideSpawnablePieces();
 
     if (settings != nullptr) {
@@ -301,7 +307,7 @@ bool GameManager::ReadReplayText(std::string_view text, const std::string& sourc
     }
     replay->Settings(file.gameType, file.player);
     for (int side = 0; side < 2; ++side)
-        Notify(&GameObserver::OnPlayerName, side, file.names[side]);
+        Notify(&GameObserver::OnPlayerName, side, ShownPlayerName(file.names[side], side));
     for (const ReplayMove& m : file.moves)
         replay->AddMove(m.type, m.from, m.to, m.time);
     replay->UpdateMovesText();

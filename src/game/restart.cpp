@@ -139,7 +139,12 @@ void GameManager::MainMenu(bool save) {
         platform::Engine::HasCurrent() ? platform::Engine::Get().preferences.get() : nullptr;
     const bool autosave = prefs != nullptr && prefs->GetInt("AutoSave") == 1 &&
                           state_.live.game_state != ENDED && !state_.hadEnded;
-    if (save || autosave) SaveProgress();
+    if ((save || autosave) && !SaveProgress() && !lastWriteError_.empty()) {
+        // Leaving would lose the game: the player is asked first, unless the dialog cannot be
+        // shown (then the game is left as before, the failure logged).
+        TellSaveFailed(true);
+        if (AskingToLeaveUnsaved()) return;
+    }
     StopAnimation();
     AbortLanding();
     CancelPendingTimers();

@@ -33,34 +33,39 @@ std::string RatingText(const rating::Glicko2Rating& r) {
 bool ParseTrainerRecord(std::string_view text, std::string_view fileName, TrainerRecord& out,
                         std::string& error) {
     TrainerRecord record;
-    for (const AuthoredRecord& line : SplitAuthoredRecords(text)) {
-        const auto& f = line.fields;
-        auto refuse = [&](const std::string& what) {
-            error = AuthoredError(fileName, line.line, what);
-            return false;
-        };
-        auto counts = [&](int& a, int& b) {
-            return f.size() == 3 && ParseAuthoredInt(f[1], a) && ParseAuthoredInt(f[2], b) &&
-                   a >= 0 && b >= 0;
-        };
-        if (f[0] == "player") {
-            if (f.size() != 4 || !ParseRating(f, 1, record.player))
-                return refuse("expected \"player RATING DEVIATION VOLATILITY\"");
-        } else if (f[0] == "streak") {
-            if (!counts(record.streak, record.bestStreak))
-                return refuse("expected \"streak CURRENT BEST\"");
-        } else if (f[0] == "tries") {
-            if (!counts(record.tries, record.solved))
-                return refuse("expected \"tries TRIES SOLVED\"");
-        } else if (f[0] == "puzzle") {
-            rating::Glicko2Rating r;
-            if (f.size() != 5 || !ParseRating(f, 2, r))
-                return refuse("expected \"puzzle NAME RATING DEVIATION VOLATILITY\"");
-            record.puzzles[std::string(f[1])] = r;
-        } else {
-            return refuse("unknown record " + QuoteField(f[0]));
-        }
-    }
+    const bool read = ForEachAuthoredRecord(
+        text, fileName,
+        [&](const AuthoredRecord& line) {
+            const auto& f = line.fields;
+            auto refuse = [&](const std::string& what) {
+                error = AuthoredError(fileName, line.line, what);
+                return false;
+            };
+            auto counts = [&](int& a, int& b) {
+                return f.size() == 3 && ParseAuthoredInt(f[1], a) && ParseAuthoredInt(f[2], b) &&
+                       a >= 0 && b >= 0;
+            };
+            if (f[0] == "player") {
+                if (f.size() != 4 || !ParseRating(f, 1, record.player))
+                    return refuse("expected \"player RATING DEVIATION VOLATILITY\"");
+            } else if (f[0] == "streak") {
+                if (!counts(record.streak, record.bestStreak))
+                    return refuse("expected \"streak CURRENT BEST\"");
+            } else if (f[0] == "tries") {
+                if (!counts(record.tries, record.solved))
+                    return refuse("expected \"tries TRIES SOLVED\"");
+            } else if (f[0] == "puzzle") {
+                rating::Glicko2Rating r;
+                if (f.size() != 5 || !ParseRating(f, 2, r))
+                    return refuse("expected \"puzzle NAME RATING DEVIATION VOLATILITY\"");
+                record.puzzles[std::string(f[1])] = r;
+            } else {
+                return refuse("unknown record " + QuoteField(f[0]));
+            }
+            return true;
+        },
+        error);
+    if (!read) return false;
     out = std::move(record);
     return true;
 }

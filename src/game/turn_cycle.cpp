@@ -4,8 +4,10 @@
 #include "game/puzzle.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
+#include "settings/player_names.h"
 #include "settings/turn_notation.h"
 
 namespace stackmate {
@@ -60,12 +62,9 @@ void GameManager::PlaceSmallBoardFormation() {
 }
 
 void GameManager::NameSides() {
-    const std::string name1 =
-        platform::Engine::HasCurrent() && platform::Engine::Get().preferences != nullptr
-            ? platform::Engine::Get().preferences->GetString("namePlayer1")
-            : std::string();
+    const std::string name1 = OwnPlayerName();
     for (int side = 0; side < 2; ++side)
-        Notify(&GameObserver::OnPlayerName, side, HasComputer(side) ? "Cpu" : name1);
+        Notify(&GameObserver::OnPlayerName, side, HasComputer(side) ? ComputerName() : name1);
 }
 
 void GameManager::GenerateBothFormations() {
@@ -83,7 +82,10 @@ bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
                 const int person = HasComputer(0) ? 1 : 0;
                 const bool read =
                     settings != nullptr && ReadFormation(person, settings->formationFile);
-                if (!read && settings != nullptr) settings->formationType = 1;
+                if (!read && settings != nullptr) {
+                    settings->formationType = 1;
+                    TellFormationRefused(settings->formationFile);
+                }
                 for (int side = 0; side < 2; ++side)
                     if (HasComputer(side) || !read) GenerateFormation(side);
             } else if (formationType == 1) {
@@ -91,13 +93,34 @@ bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
             }
             break;
         case VERSUS_PLAYER:
-            if (!dontGenerate && formationType == 1) GenerateBothFormations();
+            if (dontGenerate) break;
+            if (formationType == 2) {
+                // Both players set up the chosen formation, each on their own side.
+                const bool read = settings != nullptr &&
+                                  ReadFormation(0, settings->formationFile) &&
+                                  ReadFormation(1, settings->formationFile);
+                if (!read) {
+                    for (int side = 0; side < 2; ++side)
+                        ReturnFormationPieces(side);
+                    if (settings != nullptr) settings->formationType = 1;
+                    GenerateBothFormations();
+                }
+            } else if (formationType == 1) {
+                GenerateBothFormations();
+            }
             break;
         case REPLAY:
             // A refused file leaves an empty board and the menu, saying what is wrong.
             if (replay == nullptr || !replay->Load(settings != nullptr && settings->resumed)) {
                 state_.live.game_state = ENDED;
-                Notify(&GameObserver::OnMenuMessage, Language::Message(Language::REPLAY_UNREADABLE),
+                std::string title = Language::Message(Language::REPLAY_UNREADABLE);
+                // A save slot that cannot be rebuilt is moved aside before the next autosave
+                // of its mode replaces it, and the player is told where.
+                if (settings != nullptr && settings->resumed)
+                    if (const auto aside = SetSaveSlotAside(settings->formationFile))
+                        title = stackmate::Format(Language::Message(Language::SAVE_SLOT_DAMAGED),
+                                                  {*aside});
+                Notify(&GameObserver::OnMenuMessage, title,
                        replay != nullptr ? replay->LoadError() : std::string());
                 return false;
             }
@@ -109,7 +132,7 @@ bool GameManager::PrepareMode(bool dontGenerate, int formationType) {
             if (puzzle == nullptr || !puzzle->Load(Mode() == TUTORIAL)) {
                 state_.live.game_state = ENDED;
                 Notify(&GameObserver::OnMenuMessage, Language::Message(Language::PUZZLE_UNREADABLE),
-                       std::string());
+                       Script() != nullptr ? Script()->loadError : std::string());
                 return false;
             }
             NameSides();
@@ -189,7 +212,11 @@ void GameManager::HandOverFirstTurn() {
         OnRoundEnded(false);
         return;
     }
-    state_.live.player = 1;
+    // The hand-over gives the first turn to side 0, or to the position's side to move on an
+    // analysis board.
+    const Puzzle* script = Mode() == PUZZLE ? Script() : nullptr;
+    state_.live.player =
+        script != nullptr && script->analysis ? OtherPlayer(script->humanPlayer) : 1;
     if (Mode() == VERSUS_PLAYER) ChangeView(1, view_type);
     OnRoundEnded(false);
 }
@@ -400,7 +427,7 @@ void GameManager::ShowAttackedPieces() {
 }
 
 void GameManager::ShowClock(int side) {
-    Notify(&GameObserver::OnClock, side, static_cast<int>(state_.timers[side]));
+    Notify(&GameObserver::OnClock, side, state_.timers[side]);
 }
 
 void GameManager::ShowPieceCounters() {

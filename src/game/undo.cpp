@@ -7,12 +7,16 @@
 namespace stackmate {
 
 void GameManager::UndoButton() {
-    if (Mode() == TUTORIAL || Mode() == AI_BATTLE) return;
+    if (Mode() == TUTORIAL) return;
+    // A running battle stops first: its next step would otherwise replay the turn at once.
+    if (Mode() == AI_BATTLE && BattleAutoPlay()) aiBattle->SetAutoPlay();
     Undo();
 }
 
 void GameManager::Undo() {
-    if (!canUndo || Mode() == AI_BATTLE) return;
+    if (!canUndo) return;
+    // A fallen flag is final: taking back a turn would give the flagged side its time again.
+    if (State() == ENDED && state_.endReason == OUT_OF_TIME) return;
     if (state_.playerTurns.empty()) {
         HandOverWithoutTurns();
         return;

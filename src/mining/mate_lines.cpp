@@ -33,11 +33,16 @@ Verdict PuzzleFinder::MateKey(const master::MoveList& legal, const master::Move&
         if (p == Proof::YES) return Verdict::NOT_UNIQUE;
         if (p == Proof::UNKNOWN || OverBudget()) return Verdict::UNPROVEN;
     }
-    // ... nor within the turns left beyond those, as far as a longer search sees.
-    const master::MoveList others = Without(legal, key);
-    if (turns > exact && others.size > 0 &&
-        MatesWithin(SearchAmong(others, budgets_.verifyNodes), turns))
-        return Verdict::NOT_UNIQUE;
+    // ... nor within the turns left beyond those, as far as a longer search of two lines sees.
+    if (turns > exact) {
+        const master::SearchResult two = SearchAmong(legal, budgets_.verifyNodes, nullptr, 2);
+        for (const master::SearchInfo& line : two.lines) {
+            int distance = 0;
+            if (!line.pv.empty() && !(line.pv.front() == key) &&
+                master::MateDistance(line.score, distance) && distance > 0 && distance <= turns)
+                return Verdict::NOT_UNIQUE;
+        }
+    }
     return OverBudget() ? Verdict::UNPROVEN : Verdict::FOUND;
 }
 

@@ -49,23 +49,18 @@ bool PuzzleFinder::OverBudget() const {
     return NodesSoFar() > budgets_.positionNodes;
 }
 
-master::MoveList PuzzleFinder::Without(const master::MoveList& turns,
-                                       const master::Move& left_out) {
-    master::MoveList rest;
-    for (const master::Move& m : turns)
-        if (!(m == left_out)) rest.Add(m);
-    return rest;
-}
-
 master::SearchResult PuzzleFinder::SearchAmong(const master::MoveList& turns, uint64_t nodes,
-                                               uint64_t* keyNodes) {
+                                               uint64_t* keyNodes, int lines) {
     master::SearchLimits limits;
     limits.movetimeMs = 0;
     limits.maxNodes = nodes;
+    limits.threads = budgets_.threads;
+    limits.multiPV = lines;
     std::vector<std::pair<master::Move, uint64_t>> depths;
     const master::SearchResult result =
         search_.Run(board_, limits, &turns, [&](const master::SearchInfo& info) {
-            if (!info.pv.empty()) depths.emplace_back(info.pv.front(), info.nodes);
+            if (!info.pv.empty() && info.multipv <= 1)
+                depths.emplace_back(info.pv.front(), info.nodes);
         });
     searchNodes_ += search_.Nodes();
     if (keyNodes != nullptr) {
@@ -107,7 +102,7 @@ Finding PuzzleFinder::Examine(const PositionFile& position) {
         puzzle.kind = MinedPuzzle::Kind::TACTIC;
         finding.candidate = puzzle.kind;
         Line line;
-        finding.verdict = TacticLine(first, line, keyNodes);
+        finding.verdict = TacticLine(line, keyNodes);
         puzzle.lines = {line};
     }
     finding.nodes = NodesSoFar();

@@ -27,6 +27,9 @@ struct FinderBudgets {
     uint64_t proofNodes = 2000000;
     // Everything done for one position; past it the position is given up as unproven.
     uint64_t positionNodes = 12000000;
+    // The searches' threads: with one, a position always gives the same answer; with more,
+    // the searches end in an order that differs from run to run (the exact search keeps one).
+    int threads = 1;
 };
 
 // What the examination of one position decided.
@@ -59,10 +62,10 @@ struct Finding {
 //   the key, the defence is the search's reply, and with it (when the solver has at most
 //   EXACT_TURNS left) every other reply that holds out as long, as long as there are at most
 //   MAX_CASES; each kept reply must leave the solver one mating turn again, down to the mate.
-// - a tactic: the longer search scores the best turn at least TACTIC_WIN and every other turn
-//   at least TACTIC_MARGIN below it and below TACTIC_WIN; after the search's reply the solver
-//   still wins by TACTIC_WIN, and the line goes on while the solver's next turn is again the
-//   only winning one by that margin, up to MAX_TACTIC_TURNS of the solver's.
+// - a tactic: the longer search of two lines scores the best turn at least TACTIC_WIN and the
+//   best other turn at least TACTIC_MARGIN below it and below TACTIC_WIN; after the search's reply
+//   the solver still wins by TACTIC_WIN, and the line goes on while the solver's next turn is again
+//   the only winning one by that margin, up to MAX_TACTIC_TURNS of the solver's.
 class PuzzleFinder {
   public:
     static constexpr int MAX_MATE_TURNS = 5;
@@ -79,12 +82,11 @@ class PuzzleFinder {
 
   private:
     using Line = std::vector<master::Move>;
-    // A search of the board's position among `turns` only, by node budget; `keyNodes`, when
-    // given, learns the nodes after which the best turn did not change any more.
+    // A search of the board's position among `turns` only, by node budget, for its `lines`
+    // best lines (the search's several lines: with 2, the best turn and the best of the others);
+    // `keyNodes`, when given, learns the nodes after which the best turn did not change any more.
     master::SearchResult SearchAmong(const master::MoveList& turns, uint64_t nodes,
-                                     uint64_t* keyNodes = nullptr);
-    // `turns` without `left_out`.
-    static master::MoveList Without(const master::MoveList& turns, const master::Move& left_out);
+                                     uint64_t* keyNodes = nullptr, int lines = 1);
     bool OverBudget() const;
     uint64_t NodesSoFar() const;
 
@@ -100,10 +102,10 @@ class PuzzleFinder {
     // What the miner proves here holds in the game: both forms of the rules give the side to
     // move the same turns, and none of them would promote.
     bool SoundHere(const master::MoveList& legal);
-    Verdict TacticLine(const master::SearchResult& first, Line& line, uint64_t& keyNodes);
-    // The solver's best turn scores at least TACTIC_WIN and every other clearly less.
-    bool OnlyWinningTurn(const master::MoveList& legal, const master::SearchResult& best,
-                         Verdict& why);
+    Verdict TacticLine(Line& line, uint64_t& keyNodes);
+    // The solver's best turn of a two-line search scores at least TACTIC_WIN and every other
+    // clearly less; else `why` tells how it fails.
+    static bool OnlyWinningTurn(const master::SearchResult& twoLines, Verdict& why);
 
     const MiningRules& rules_;
     FinderBudgets budgets_;

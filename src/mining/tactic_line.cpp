@@ -6,40 +6,34 @@
 namespace stackmate::mining {
 
 namespace {
-bool IsMate(const master::SearchResult& result) {
-    return result.info.score > master::MATE_BOUND || result.info.score < -master::MATE_BOUND;
+bool IsMate(int score) {
+    return score > master::MATE_BOUND || score < -master::MATE_BOUND;
 }
 }  // namespace
 
-bool PuzzleFinder::OnlyWinningTurn(const master::MoveList& legal, const master::SearchResult& best,
-                                   Verdict& why) {
+bool PuzzleFinder::OnlyWinningTurn(const master::SearchResult& twoLines, Verdict& why) {
     why = Verdict::NO_CANDIDATE;
-    if (!best.found || IsMate(best) || best.info.score < TACTIC_WIN) return false;
-    const master::MoveList others = Without(legal, best.best);
-    if (others.size == 0) return true;
-    const master::SearchResult second = SearchAmong(others, budgets_.verifyNodes);
-    if (second.info.score > master::MATE_BOUND) {
+    if (!twoLines.found || IsMate(twoLines.info.score) || twoLines.info.score < TACTIC_WIN)
+        return false;
+    if (twoLines.lines.size() < 2) return true;  // the only turn there is
+    const int second = twoLines.lines[1].score;
+    if (second > master::MATE_BOUND) {
         why = Verdict::NOT_UNIQUE;
         return false;
     }
     why = Verdict::CLOSE_SECOND;
-    return second.info.score <= best.info.score - TACTIC_MARGIN && second.info.score < TACTIC_WIN;
+    return second <= twoLines.info.score - TACTIC_MARGIN && second < TACTIC_WIN;
 }
 
-Verdict PuzzleFinder::TacticLine(const master::SearchResult& first, Line& line,
-                                 uint64_t& keyNodes) {
+Verdict PuzzleFinder::TacticLine(Line& line, uint64_t& keyNodes) {
     master::MoveList legal;
     LegalTurns(board_, legal);
-    // The second-best turn is looked for cheaply first: most candidates fall there.
-    if (const master::MoveList others = Without(legal, first.best); others.size > 0) {
-        const master::SearchResult second = SearchAmong(others, budgets_.screenNodes);
-        if (second.info.score > first.info.score - TACTIC_MARGIN || second.info.score >= TACTIC_WIN)
-            return Verdict::CLOSE_SECOND;
-    }
-    const master::SearchResult key = SearchAmong(legal, budgets_.verifyNodes, &keyNodes);
-    if (key.info.score > master::MATE_BOUND) return Verdict::NO_CANDIDATE;  // a mate, not a tactic
     Verdict why;
-    if (!OnlyWinningTurn(legal, key, why)) return why;
+    // The second-best turn is looked for cheaply first: most candidates fall there.
+    if (!OnlyWinningTurn(SearchAmong(legal, budgets_.screenNodes, nullptr, 2), why)) return why;
+    const master::SearchResult key = SearchAmong(legal, budgets_.verifyNodes, &keyNodes, 2);
+    if (key.info.score > master::MATE_BOUND) return Verdict::NO_CANDIDATE;  // a mate, not a tactic
+    if (!OnlyWinningTurn(key, why)) return why;
     if (!SoundHere(legal)) return Verdict::RULES_DIFFER;
 
     line = {key.best};
@@ -65,9 +59,9 @@ Verdict PuzzleFinder::TacticLine(const master::SearchResult& first, Line& line,
         board_.Make(defence.best);
         master::MoveList next;
         LegalTurns(board_, next);
-        const master::SearchResult follow = SearchAmong(next, budgets_.verifyNodes);
+        const master::SearchResult follow = SearchAmong(next, budgets_.verifyNodes, nullptr, 2);
         Verdict unused;
-        if (!OnlyWinningTurn(next, follow, unused) || !SoundHere(next)) {
+        if (!OnlyWinningTurn(follow, unused) || !SoundHere(next)) {
             board_.Unmake();
             break;
         }

@@ -87,11 +87,17 @@ bool Multiplayer::IsGameSceneLoaded() const {
 }
 
 std::string Multiplayer::LocalName() const {
+    // Signed in, the player goes by the account's name (the server's too).
+    if (IsSignedIn()) return AccountName();
     return StoredSetting(Preferences::KEY_NAME_PLAYER1, DEFAULT_PLAYER_NAME);
 }
 
 std::string Multiplayer::PlayerName(int side) const {
-    return side == 0 || side == 1 ? opponentName[side] : std::string();
+    if (side != 0 && side != 1) return {};
+    if (!matchIsRated) return opponentName[side];
+    // A rated match shows each rating beside its name, "?" while it is provisional.
+    const ShownRating& r = matchRatings[static_cast<size_t>(side)];
+    return opponentName[side] + " (" + std::to_string(r.rating) + (r.provisional ? "?" : "") + ")";
 }
 
 // ----- operations -----
@@ -152,9 +158,12 @@ void Multiplayer::Connect() {
     callbacks.onClose = [this](int code) { OnClose(code); };
     callbacks.onMessage = [this](const std::string& text) { OnMessage(text); };
     connection->SetCallbacks(std::move(callbacks));
-    connection->Connect(serverAddress.empty()
-                            ? StoredSetting(KEY_SERVER_ADDRESS, DEFAULT_SERVER_ADDRESS)
-                            : serverAddress);
+    connection->Connect(ServerAddress());
+}
+
+std::string Multiplayer::ServerAddress() const {
+    return serverAddress.empty() ? StoredSetting(KEY_SERVER_ADDRESS, DEFAULT_SERVER_ADDRESS)
+                                 : serverAddress;
 }
 
 void Multiplayer::SendData(const std::string& data) {
@@ -330,6 +339,8 @@ void Multiplayer::OnMessage(const std::string& text) {
             opponentName[1 - m.player] = m.opponentName;
             roomid = m.roomid;
             seatCredential.clear();  // a new seat: its credential, if any, comes next
+            matchIsRated = false;    // a rated match's ratings come next
+            ratingChange.reset();
             OnRoomConnected(m.player);
             break;
         case RM_SEAT_CREDENTIAL:
@@ -345,12 +356,7 @@ void Multiplayer::OnMessage(const std::string& text) {
             break;
         case RM_HELLO:
             if (m.value == HELLO_ACCEPTED) {
-                Send(privateRoom ? EncodeJoinPrivate(NextGameType(), secret)
-                                 : EncodeJoinPublic(NextGameType()));
-                ShowDialog(DIALOG_SEARCHING, Language::SEARCHING, Language::CANCEL, -1, true);
-                if (!privateRoom && platform::Engine::HasCurrent())
-                    platform::Engine::Get().timers.Schedule(this, SEARCH_TIMER, SEARCH_TIMEOUT,
-                                                            [this] { CancelSearch(); });
+                if (!AccountAfterHello()) JoinAfterHello();
             } else {
                 ShowDialog(DIALOG_UPDATE,
                            m.value == HELLO_CLIENT_OLD ? Language::ERROR_CLIENT_UPDATE
@@ -378,7 +384,24 @@ void Multiplayer::OnMessage(const std::string& text) {
             ShowDialog(DIALOG_ROOM_ERROR, Language::FORMAT_ERROR, Language::OK, -1, false);
             if (connection) connection->Close();
             break;
+        default:
+            OnAccountMessage(m);
+            break;
     }
+}
+
+void Multiplayer::JoinAfterHello() {
+    if (ratedMatch && !privateRoom)
+        Send(EncodeJoinRated(NextGameType()));
+    else
+        Send(privateRoom ? EncodeJoinPrivate(NextGameType(), secret)
+                         : EncodeJoinPublic(NextGameType()));
+    ShowDialog(DIALOG_SEARCHING, Language::SEARCHING, Language::CANCEL, -1, true);
+    // A rated search waits longer: its window widens with the wait.
+    if (!privateRoom && platform::Engine::HasCurrent())
+        platform::Engine::Get().timers.Schedule(this, SEARCH_TIMER,
+                                                ratedMatch ? 2 * SEARCH_TIMEOUT : SEARCH_TIMEOUT,
+                                                [this] { CancelSearch(); });
 }
 
 void Multiplayer::ResendNewestMove() {
@@ -415,7 +438,23 @@ void Multiplayer::OnSnapshot(const ServerMessage& m) {
 
 void Multiplayer::Update() {
     if (connection) connection->DispatchEvents();
+    if (letGo_) LetGoConnection();
+    for (Closing& c : closing_)
+        c.client->DispatchEvents();
+    std::erase_if(closing_, [](const Closing& c) { return *c.closed; });
     retired_.clear();
+    archive.Dispatch();
+}
+
+void Multiplayer::LetGoConnection() {
+    letGo_ = false;
+    if (!connection) return;
+    // Its events from now on are only its close (not the current connection's handlers).
+    auto closed = std::make_shared<bool>(false);
+    platform::WebSocketClient::Callbacks callbacks;
+    callbacks.onClose = [closed](int) { *closed = true; };
+    connection->SetCallbacks(std::move(callbacks));
+    closing_.push_back({std::move(connection), closed});
 }
 
 void Multiplayer::OnDialogResponse(int id, bool response, bool gameScene,

@@ -3,10 +3,12 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/mode_hooks.h"
+#include "online/archive_client.h"
 #include "online/protocol.h"
 #include "platform/node.h"
 #include "platform/websocket_client.h"
@@ -69,6 +71,34 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
     // Told of every move relay sent and received (the bots time the relays with them).
     std::function<void(const std::string&payload)> onRelaySent, onRelayReceived;
 
+    // ----- accounts (multiplayer_accounts.cpp) -----
+    // A connection of its own registers or signs in (the password is kept only until it is
+    // sent), or signs out; `onAccountAnswer` then hears 0, or the server's refusal (12 R).
+    // The session's token is stored in the preferences; every later connection resumes the
+    // session with it, so that the player goes by the account's name.
+    void Register(const std::string& name, const std::string& password);
+    void SignIn(const std::string& name, const std::string& password);
+    void SignOut();
+    bool IsSignedIn() const;
+    std::string AccountName() const;
+    // The stored session's token (for the archive's private games), "" when signed out.
+    std::string SessionToken() const;
+    std::function<void(int refusal)> onAccountAnswer;
+    // The account's ratings by variant, as the last sign-in told them.
+    std::array<online::ShownRating, online::VARIANTS> accountRatings{};
+    // The next quick match asks for a rated game (signed in only).
+    bool ratedMatch = false;
+    // A rated match: both seats' ratings as it began, and, once the server has recorded the
+    // result, both seats' ratings before and after (`onRatingChange` is told).
+    bool matchIsRated = false;
+    std::array<online::ShownRating, 2> matchRatings{};
+    std::optional<std::array<std::array<int, 2>, 2>> ratingChange;  // [seat] = {before, after}
+    std::function<void()> onRatingChange;
+    // The server's archive: the account's games and the leaderboard.
+    online::ArchiveClient archive;
+    // The server address the client connects to.
+    std::string ServerAddress() const;
+
     // ----- operations -----
     void QuickMatch(bool roomType);
     void Spectate();
@@ -113,6 +143,23 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
     void SendTurn(const PlayerTurns& turn) override;
 
   private:
+    enum class AccountAction { NONE, REGISTER, SIGN_IN, SIGN_OUT };
+    void BeginAccountAction(AccountAction action, const std::string& name,
+                            const std::string& password);
+    // After the hello was accepted: the account request of this connection, or the stored
+    // session resumed; false when there is none and the match may be asked for at once.
+    bool AccountAfterHello();
+    // The account messages (10 to 15); true when `m` was one.
+    bool OnAccountMessage(const online::ServerMessage& m);
+    void FinishAccountAction(int refusal);
+    // Asks for the match this connection is for (public, rated or the private room).
+    void JoinAfterHello();
+    void ShowRefusal(int refusal);
+
+    AccountAction accountAction_ = AccountAction::NONE;
+    std::string pendingName_, pendingPassword_;
+    bool resuming_ = false;  // the stored session is being resumed before the match
+
     void ShowDialog(int id, int message, int accept, int decline, bool load);
     void CloseDialog();
     void SetKeepAwake(bool on);
@@ -124,6 +171,15 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
 
     // A connection that reported its end is destroyed after its events have been handled.
     std::vector<std::unique_ptr<platform::WebSocketClient>> retired_;
+    // Connections let go while they close (an answered account request): each goes when its
+    // close has come.
+    struct Closing {
+        std::unique_ptr<platform::WebSocketClient> client;
+        std::shared_ptr<bool> closed;
+    };
+    std::vector<Closing> closing_;
+    bool letGo_ = false;
+    void LetGoConnection();
     // The turn count when a move was last sent on this connection (a repeated request for
     // the newest move sends nothing twice).
     int sentTurns_ = -1;

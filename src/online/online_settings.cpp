@@ -12,4 +12,15 @@ std::string StoredSetting(const char* key, const char* fallback) {
     return value.empty() ? std::string(fallback) : value;
 }
 
+void StoreSetting(const char* key, const std::string& value) {
+    if (!platform::Engine::HasCurrent()) return;
+    auto* store = platform::Engine::Get().preferences.get();
+    if (store == nullptr) return;
+    if (value.empty())
+        store->DeleteKey(key);
+    else
+        store->SetString(key, value);
+    store->Flush();
+}
+
 }  // namespace stackmate::online

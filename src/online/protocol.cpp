@@ -160,8 +160,29 @@ std::optional<ClientMessage> DecodeClientMessage(std::string_view frame) {
             if (f.size() > 2 || (f.size() == 2 && !f[1].empty())) return std::nullopt;
             return m;
         case SM_CREDENTIAL_KEPT:
+        case SM_SIGN_OUT:
             if (f.size() != 1) return std::nullopt;
             return m;
+        case SM_REGISTER:
+        case SM_SIGN_IN: {
+            // "10 NAME\nPASSWORD": the name up to the first line feed, the password after it.
+            const std::string_view rest = After(frame, 1);
+            const size_t feed = rest.find('\n');
+            if (f.size() < 2 || feed == std::string_view::npos) return std::nullopt;
+            m.name = std::string(rest.substr(0, feed));
+            m.password = std::string(rest.substr(feed + 1));
+            return m;
+        }
+        case SM_RESUME_SESSION:
+            if (f.size() != 2 || f[1].empty()) return std::nullopt;
+            m.token = std::string(f[1]);
+            return m;
+        case SM_JOIN_RATED: {
+            const auto variant = f.size() == 2 ? ParseInt(f[1]) : std::nullopt;
+            if (!variant || !ValidVariant(*variant)) return std::nullopt;
+            m.variant = *variant;
+            return m;
+        }
         default:
             return std::nullopt;
     }
@@ -253,7 +274,46 @@ std::optional<ServerMessage> DecodeServerMessage(std::string_view frame) {
         case RM_SEND_NEWEST:
         case RM_NO_ROOM:
         case RM_MALFORMED:
+        case RM_SIGNED_OUT:
             return m;
+        case RM_SIGNED_IN: {
+            if (f.size() < 3 || f[1].empty()) return std::nullopt;
+            m.token = std::string(f[1]);
+            m.opponentName = std::string(After(frame, 2));
+            return m;
+        }
+        case RM_ACCOUNT_REFUSED: {
+            const auto value = f.size() == 2 ? ParseInt(f[1]) : std::nullopt;
+            if (!value) return std::nullopt;
+            m.value = *value;
+            return m;
+        }
+        case RM_RATINGS:
+        case RM_MATCH_RATINGS: {
+            // Three numbers a rating: the rating, its deviation, 1 while provisional.
+            const size_t count = *id == RM_RATINGS ? VARIANTS : 2;
+            if (f.size() != 1 + 3 * count) return std::nullopt;
+            for (size_t i = 0; i < count; ++i) {
+                const auto rating = ParseInt(f[1 + 3 * i]);
+                const auto deviation = ParseInt(f[2 + 3 * i]);
+                const auto provisional = ParseInt(f[3 + 3 * i]);
+                if (!rating || !deviation || !provisional) return std::nullopt;
+                ShownRating& shown = *id == RM_RATINGS ? m.ratings[i] : m.seatRatings[i];
+                shown = {*rating, *deviation, *provisional != 0};
+            }
+            return m;
+        }
+        case RM_RATING_CHANGE: {
+            if (f.size() != 5) return std::nullopt;
+            for (size_t seat = 0; seat < 2; ++seat) {
+                const auto before = ParseInt(f[1 + 2 * seat]);
+                const auto after = ParseInt(f[2 + 2 * seat]);
+                if (!before || !after) return std::nullopt;
+                m.seatRatings[seat].rating = *before;
+                m.ratingAfter[seat] = *after;
+            }
+            return m;
+        }
         case RM_HELLO:
         case RM_RESULT: {
             const auto value = f.size() >= 2 ? ParseInt(f[1], true) : std::nullopt;
@@ -315,6 +375,22 @@ std::string EncodeCredentialKept() {
     return "9";
 }
 
+std::string EncodeRegister(std::string_view name, std::string_view password) {
+    return "10 " + std::string(name) + "\n" + std::string(password);
+}
+std::string EncodeSignIn(std::string_view name, std::string_view password) {
+    return "11 " + std::string(name) + "\n" + std::string(password);
+}
+std::string EncodeResumeSession(std::string_view token) {
+    return "12 " + std::string(token);
+}
+std::string EncodeSignOut() {
+    return "13";
+}
+std::string EncodeJoinRated(int variant) {
+    return "14 " + std::to_string(variant);
+}
+
 std::string EncodeMatchFound(int player, std::string_view opponentName, std::string_view roomid) {
     return Join({"0", std::to_string(player), opponentName, roomid});
 }
@@ -349,6 +425,42 @@ std::string EncodeMalformed() {
 }
 std::string EncodeSeatCredential(std::string_view credential) {
     return "9 " + std::string(credential);
+}
+
+namespace {
+
+std::string RatingFields(const ShownRating& r) {
+    std::string out;
+    for (int value : {r.rating, r.deviation, r.provisional ? 1 : 0}) {
+        out += ' ';
+        out += std::to_string(value);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string EncodeSignedIn(std::string_view token, std::string_view name) {
+    return Join({"10", token, name});
+}
+std::string EncodeRatings(const std::array<ShownRating, VARIANTS>& ratings) {
+    std::string out = "11";
+    for (const ShownRating& r : ratings)
+        out += RatingFields(r);
+    return out;
+}
+std::string EncodeAccountRefused(int reason) {
+    return "12 " + std::to_string(reason);
+}
+std::string EncodeSignedOut() {
+    return "13";
+}
+std::string EncodeMatchRatings(const std::array<ShownRating, 2>& seats) {
+    return "14" + RatingFields(seats[0]) + RatingFields(seats[1]);
+}
+std::string EncodeRatingChange(const std::array<int, 2>& before, const std::array<int, 2>& after) {
+    return Join({"15", std::to_string(before[0]), std::to_string(after[0]),
+                 std::to_string(before[1]), std::to_string(after[1])});
 }
 
 }  // namespace stackmate::online

@@ -37,6 +37,13 @@ enum ClientMessageId {
     // that it keeps the credential (from then on the seat is retaken only with it).
     SM_RECONNECT_SEAT = 8,
     SM_CREDENTIAL_KEPT = 9,
+    // Additions: accounts and rated quick matches, after the hello and before a match.
+    // Register and sign in carry "NAME\nPASSWORD" (the password may hold blanks).
+    SM_REGISTER = 10,
+    SM_SIGN_IN = 11,
+    SM_RESUME_SESSION = 12,  // a session's token, kept from an earlier sign-in
+    SM_SIGN_OUT = 13,
+    SM_JOIN_RATED = 14,  // a rated quick match in a variant (signed in only)
 };
 
 // Server to client: the first field.
@@ -52,6 +59,21 @@ enum ServerMessageId {
     RM_MALFORMED = 8,
     // Addition: the credential of the seat just given, known only to that seat's client.
     RM_SEAT_CREDENTIAL = 9,
+    // Additions: accounts and ratings.
+    RM_SIGNED_IN = 10,        // the session's token and the account's name
+    RM_RATINGS = 11,          // the account's rating in each variant
+    RM_ACCOUNT_REFUSED = 12,  // why an account request or a rated match was refused
+    RM_SIGNED_OUT = 13,
+    RM_MATCH_RATINGS = 14,  // a rated match's two ratings, by seat, right after 0
+    RM_RATING_CHANGE = 15,  // both seats' ratings before and after a rated game
+};
+
+// A rating as the client is shown it: rounded, and whether it is still provisional.
+struct ShownRating {
+    int rating = 0;
+    int deviation = 0;
+    bool provisional = true;
+    bool operator==(const ShownRating&) const = default;
 };
 
 // The answers to message 0 (field 1 of server message 3).
@@ -74,6 +96,8 @@ struct ClientMessage {
     // SM_RECONNECT, SM_RECONNECT_SEAT: the client's turns; SM_SPEC_PROGRESS: moves replayed
     int count = 0;
     std::string credential;  // SM_RECONNECT_SEAT
+    std::string password;    // SM_REGISTER, SM_SIGN_IN (name in `name`)
+    std::string token;       // SM_RESUME_SESSION
 };
 std::optional<ClientMessage> DecodeClientMessage(std::string_view frame);
 
@@ -100,6 +124,11 @@ struct ServerMessage {
     int variant = 0;                   // RM_SNAPSHOT
     std::array<std::string, 2> names;  // RM_SNAPSHOT: player 0's and player 1's
     std::vector<std::string> moves;    // RM_SNAPSHOT: relay payloads, empty lines dropped
+    std::string token;                 // RM_SIGNED_IN (the name in `opponentName`)
+    std::array<ShownRating, VARIANTS> ratings{};  // RM_RATINGS
+    // RM_MATCH_RATINGS: by seat; RM_RATING_CHANGE: by seat, before and after
+    std::array<ShownRating, 2> seatRatings{};
+    std::array<int, 2> ratingAfter{};
 };
 std::optional<ServerMessage> DecodeServerMessage(std::string_view frame);
 
@@ -115,6 +144,11 @@ std::string EncodeRestart();
 std::string EncodeReconnectSeat(std::string_view roomid, std::string_view secret, int turns,
                                 std::string_view credential);
 std::string EncodeCredentialKept();
+std::string EncodeRegister(std::string_view name, std::string_view password);
+std::string EncodeSignIn(std::string_view name, std::string_view password);
+std::string EncodeResumeSession(std::string_view token);
+std::string EncodeSignOut();
+std::string EncodeJoinRated(int variant);
 
 std::string EncodeMatchFound(int player, std::string_view opponentName, std::string_view roomid);
 std::string EncodeRelayed(std::string_view payload);
@@ -127,5 +161,11 @@ std::string EncodeSnapshot(int variant, const std::array<std::string, 2>& names,
 std::string EncodeResult(int winner);
 std::string EncodeMalformed();
 std::string EncodeSeatCredential(std::string_view credential);
+std::string EncodeSignedIn(std::string_view token, std::string_view name);
+std::string EncodeRatings(const std::array<ShownRating, VARIANTS>& ratings);
+std::string EncodeAccountRefused(int reason);
+std::string EncodeSignedOut();
+std::string EncodeMatchRatings(const std::array<ShownRating, 2>& seats);
+std::string EncodeRatingChange(const std::array<int, 2>& before, const std::array<int, 2>& after);
 
 }  // namespace stackmate::online

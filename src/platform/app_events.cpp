@@ -22,4 +22,12 @@ void ApplicationEvents::Pause(bool pauseStatus) {
         if (l.handler) l.handler(pauseStatus);
 }
 
+bool ApplicationEvents::RequestQuit() {
+    quitting_ = true;
+    held_ = false;
+    Pause(true);
+    quitting_ = false;
+    return !held_;
+}
+
 }  // namespace stackmate::platform

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/file_io.h"
+#include "platform/log.h"
 
 namespace stackmate::platform {
 namespace fs = std::filesystem;
@@ -89,9 +90,19 @@ std::optional<std::string> DataFolder::Read(std::string_view file) const {
 }
 
 bool DataFolder::Write(std::string_view file, std::string_view content) {
+    std::string error;
+    if (Write(file, content, error)) return true;
+    LogError(error);
+    return false;
+}
+
+bool DataFolder::Write(std::string_view file, std::string_view content, std::string& error) {
     const auto path = Resolve(file);
-    if (!path || !path->has_filename()) return false;
-    return WriteFileAtomically(*path, content);
+    if (!path || !path->has_filename()) {
+        error = "cannot write " + std::string(file) + ": not a file name of the data folder";
+        return false;
+    }
+    return WriteFileAtomically(*path, content, error);
 }
 
 bool DataFolder::Delete(std::string_view file) {
@@ -99,6 +110,28 @@ bool DataFolder::Delete(std::string_view file) {
     std::error_code error;
     if (!path || !fs::is_regular_file(*path, error)) return false;
     return fs::remove(*path, error);
+}
+
+std::optional<std::string> DataFolder::SetAside(std::string_view file) {
+    const auto path = Resolve(file);
+    if (!path) return std::nullopt;
+    std::string error;
+    const std::optional<fs::path> aside = SetFileAside(*path, true, error);
+    if (!aside) {
+        LogError(error);
+        return std::nullopt;
+    }
+    const fs::path relative = fs::path(file).parent_path() / aside->filename();
+    return relative.string();
+}
+
+void DataFolder::RemoveStaleTemporaryFiles() {
+    std::error_code error;
+    if (!fs::is_directory(root_, error)) return;
+    platform::RemoveStaleTemporaryFiles(root_);
+    for (fs::directory_iterator it(root_, error), end; !error && it != end; it.increment(error))
+        if (std::error_code kind; it->is_directory(kind) && !it->is_symlink(kind))
+            platform::RemoveStaleTemporaryFiles(it->path());
 }
 
 std::optional<std::chrono::system_clock::time_point> DataFolder::CreationTime(

@@ -32,11 +32,20 @@ class Device {
 
     // Milliseconds the last finished frame took to handle events, update and draw, without the
     // wait for the target rate: what is left of a frame's time for the rest of the device.
+    // The system's clipboard (a device without one keeps the text itself); false when the text
+    // could not be put there.
+    virtual bool SetClipboardText(const std::string& text) {
+        clipboard_ = text;
+        return true;
+    }
+    virtual std::string ClipboardText() const { return clipboard_; }
+
     double LastFrameWorkMs() const { return lastFrameWorkMs_; }
     void SetLastFrameWorkMs(double ms) { lastFrameWorkMs_ = ms; }
 
   private:
     double lastFrameWorkMs_ = 0;
+    std::string clipboard_;
 };
 
 }  // namespace stackmate::platform

@@ -42,6 +42,9 @@ class Engine {
     std::unique_ptr<Device> device;
     // Measures label text as it is drawn (link hits); null without fonts (headless).
     std::unique_ptr<TextMeasurer> textMeasurer;
+    // False for a run that never shows anything (the command line's games): the scenes then
+    // render no pictures, which spares the drawings' renderer and its fonts.
+    bool drawsPictures = true;
     // Makes a new WebSocket client (the online client owns it).
     virtual std::unique_ptr<WebSocketClient> CreateWebSocketClient();
 

@@ -31,6 +31,87 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
     return std::move(content).str();
 }
 
+std::optional<std::string> ReadWholeFile(const fs::path& path, size_t limit, uintmax_t& size) {
+    size = 0;
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    // The size of the open file, and no more than one byte past the limit read even if it grows.
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (end < 0) return std::nullopt;
+    if (static_cast<uintmax_t>(end) > limit) {
+        size = static_cast<uintmax_t>(end);
+        return std::nullopt;
+    }
+    std::string content(static_cast<size_t>(end) + 1, '\0');
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    if (in.bad()) return std::nullopt;
+    content.resize(static_cast<size_t>(in.gcount()));
+    if (content.size() > limit) {  // it grew while it was read
+        size = content.size();
+        return std::nullopt;
+    }
+    return content;
+}
+
+bool ReadBoundedLine(std::istream& in, std::string& line, size_t limit, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr) return false;
+    bool any = false;
+    for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() < limit)
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;
+    }
+    return any;
+}
+
+std::optional<fs::path> SetFileAside(const fs::path& file, bool move, std::string& error) {
+    constexpr int MAX_ASIDE = 100;
+    const std::string stem = file.stem().string(), extension = file.extension().string();
+    for (int n = 1; n <= MAX_ASIDE; ++n) {
+        std::string name = stem;
+        name += ".damaged";
+        if (n > 1) {
+            name += '-';
+            name += std::to_string(n);
+        }
+        name += extension;
+        const fs::path aside = file.parent_path() / name;
+        // Neither a link nor a copy replaces a file that is there already.
+        if (move) {
+            if (::link(file.c_str(), aside.c_str()) == 0) {
+                if (::unlink(file.c_str()) == 0) return aside;
+                error = "cannot move " + file.string() + " aside: " + std::strerror(errno);
+                ::unlink(aside.c_str());
+                return std::nullopt;
+            }
+        } else {
+            std::error_code copyError;
+            if (fs::copy_file(file, aside, fs::copy_options::none, copyError)) return aside;
+            errno = copyError.value();
+            std::error_code ignored;
+            if (errno != EEXIST) fs::remove(aside, ignored);  // a copy cut short (a full disk)
+        }
+        if (errno != EEXIST) {
+            error = "cannot keep " + file.string() + " aside as " + aside.string() + ": " +
+                    std::strerror(errno);
+            return std::nullopt;
+        }
+    }
+    error = "cannot keep " + file.string() + " aside: " + std::to_string(MAX_ASIDE) +
+            " damaged copies are kept already";
+    return std::nullopt;
+}
+
 bool IsTemporaryFileName(std::string_view fileName) {
     return fileName.size() > 5 && fileName.front() == '.' && fileName.ends_with(".tmp");
 }
@@ -99,8 +180,8 @@ pid_t TemporaryFileOwner(std::string_view fileName) {
     return pid;
 }
 
-// Removes the temporary files that writes of processes no longer running left in `folder`
-// (killed before their rename). Files of running processes, this one included, stay.
+}  // namespace
+
 void RemoveStaleTemporaryFiles(const fs::path& folder) {
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
@@ -113,9 +194,27 @@ void RemoveStaleTemporaryFiles(const fs::path& folder) {
     }
 }
 
+namespace {
+
+// The file a write of `path` must replace: `path` itself, or, when it is a symbolic link, the
+// file the link leads to (through every link on the way), so that a write keeps the link and
+// reaches the file it names, as writing into the link would.
+fs::path WriteTarget(const fs::path& path) {
+    constexpr int MAX_LINKS = 40;  // as the system's own limit on a path's links
+    fs::path target = path;
+    std::error_code error;
+    for (int i = 0; i < MAX_LINKS && fs::is_symlink(target, error); ++i) {
+        const fs::path next = fs::read_symlink(target, error);
+        if (error) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
+}
+
 // The atomic write; false with `reason` saying why.
-bool WriteAtomically(const fs::path& path, std::string_view content, std::string& reason) {
+bool WriteAtomically(const fs::path& linkOrFile, std::string_view content, std::string& reason) {
     static std::atomic<unsigned> counter{0};
+    const fs::path path = WriteTarget(linkOrFile);
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::error_code folderError;
     fs::create_directories(folder, folderError);

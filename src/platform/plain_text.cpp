@@ -1,5 +1,6 @@
 #include "platform/plain_text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace stackmate::platform {
@@ -31,26 +32,32 @@ std::string_view SkipByteOrderMark(std::string_view text) {
     return text;
 }
 
-std::string EscapeForMessage(std::string_view text) {
+std::string EscapeForMessage(std::string_view text, size_t limit) {
     constexpr char HEX[] = "0123456789abcdef";
+    const size_t fullSize = text.size();
+    size_t shown = 0;  // bytes of the text shown so far
     std::string out;
-    out.reserve(text.size());
+    out.reserve(std::min(fullSize, limit) + 24);
     while (!text.empty()) {
         const auto byte = static_cast<unsigned char>(text[0]);
-        size_t length = 1;
+        const bool plain = byte >= 0x20 && byte < 0x7F;
+        const size_t character = byte >= 0x80 ? PrintableUtf8Length(text) : 0;
+        const size_t length = std::max<size_t>(character, 1);
+        if (shown + length > limit) {
+            out += "... (" + std::to_string(fullSize) + " bytes)";
+            break;
+        }
         if (byte == '\\') {
             out += "\\\\";
-        } else if (byte >= 0x20 && byte < 0x7F) {
-            out += text[0];
-        } else if (byte >= 0x80 && (length = PrintableUtf8Length(text)) > 0) {
+        } else if (plain || character > 0) {
             out.append(text.substr(0, length));
         } else {
-            length = 1;
             out += "\\x";
             out += HEX[byte >> 4];
             out += HEX[byte & 0xF];
         }
         text.remove_prefix(length);
+        shown += length;
     }
     return out;
 }

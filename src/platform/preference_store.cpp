@@ -145,9 +145,35 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
         LogError("cannot read the preferences file " + file_.string());
         return;
     }
-    if (!LoadText(*content))
-        LogError("the preferences file " + file_.string() + " is damaged; kept " +
-                 std::to_string(values_.size()) + " entries that read well");
+    if (LoadText(*content)) return;
+    damaged_ = true;
+    damagedFile_ = file_;
+    std::string aside;
+    if (std::string error;
+        std::optional<std::filesystem::path> copy = SetFileAside(file_, false, error)) {
+        damagedFile_ = *copy;
+        damagedFileKept_ = true;
+        aside = "; the damaged file is kept as " + copy->string();
+    } else {
+        aside = "; it is left as it is (" + error + ")";
+    }
+    LogError("the preferences file " + file_.string() + " is damaged; kept " +
+             std::to_string(values_.size()) + " entries that read well" + aside);
+}
+
+bool PreferenceStore::KeepDamagedFile() {
+    if (!damaged_ || damagedFileKept_) return true;
+    std::error_code missing;
+    if (!std::filesystem::exists(file_, missing)) return damagedFileKept_ = true;  // gone already
+    std::string error;
+    const std::optional<std::filesystem::path> copy = SetFileAside(file_, false, error);
+    if (!copy) {
+        LogError("the damaged preferences file " + file_.string() + " is not replaced: " + error);
+        return false;
+    }
+    damagedFile_ = *copy;
+    damagedFileKept_ = true;
+    return true;
 }
 
 bool PreferenceStore::LoadText(std::string_view content) {
@@ -270,6 +296,8 @@ void PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Flush() {
     if (file_.empty()) return true;
+    // A damaged file is replaced only once a copy of it is kept.
+    if (!KeepDamagedFile()) return false;
     return WriteFileAtomically(file_, ToText());
 }
 

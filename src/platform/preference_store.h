@@ -15,8 +15,10 @@ class PreferenceStore {
     using Value = std::variant<int, float, std::string>;
 
     // A store backed by `file`; loads it now. A missing file is an empty store; a truncated or
-    // garbled file keeps every entry that reads well, logs one error naming the file, and is
-    // replaced only by the next successful Flush.
+    // garbled file keeps every entry that reads well, is copied aside (SetFileAside:
+    // "preferences.damaged", ...) so that nothing of it is lost, logs one error naming both
+    // files, and is replaced only by the next successful Flush. When it cannot be copied aside
+    // it is never replaced (Flush fails).
     explicit PreferenceStore(std::filesystem::path file);
     // A store that is never written to disk (tests).
     PreferenceStore() = default;
@@ -41,11 +43,26 @@ class PreferenceStore {
     bool LoadText(std::string_view content);
 
     const std::filesystem::path& File() const { return file_; }
+    // The file read was damaged (LoadText refused part of it).
+    bool LoadedDamaged() const { return damaged_; }
+    // Where the damaged file is kept: its copy aside, or the file itself when no copy could be
+    // made (it is then left as it is).
+    const std::filesystem::path& DamagedFile() const { return damagedFile_; }
+    // Whether the player is still to be told of the damage, once.
+    bool DamageNoticePending() const { return damaged_ && !damageNoticed_; }
+    void DamageNoticeShown() { damageNoticed_ = true; }
     // The default location: $XDG_CONFIG_HOME/stackmate/preferences (or ~/.config/...).
     static std::filesystem::path DefaultFile();
 
   private:
+    // Copies the damaged file aside; false (logged) when it cannot be.
+    bool KeepDamagedFile();
+
     std::filesystem::path file_;
+    bool damaged_ = false;
+    bool damageNoticed_ = false;
+    std::filesystem::path damagedFile_;
+    bool damagedFileKept_ = false;  // copied aside: the file may be replaced
     std::map<std::string, Value, std::less<>> values_;
 };
 

@@ -1,31 +1,34 @@
 #include "rating/glicko2.h"
 
+#include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace stackmate::rating {
 
 namespace {
 
-constexpr double SCALE = 173.7178;  // between the Glicko and the Glicko-2 scale
-constexpr double CENTRE = 1500;
-constexpr double EPSILON = 0.000001;  // where the volatility's iteration stops
+// The Glicko-2 scale: mu = (r - 1500) / 173.7178, phi = RD / 173.7178.
+constexpr double SCALE = 173.7178;
+constexpr double BASE = 1500;
+// Convergence tolerance of the volatility's iteration.
+constexpr double EPSILON = 0.000001;
+constexpr double PI = 3.14159265358979323846;
 
 double G(double phi) {
-    return 1.0 / std::sqrt(1.0 + 3.0 * phi * phi / (std::numbers::pi * std::numbers::pi));
+    return 1 / std::sqrt(1 + 3 * phi * phi / (PI * PI));
 }
 
-double Expected(double mu, double muJ, double phiJ) {
-    return 1.0 / (1.0 + std::exp(-G(phiJ) * (mu - muJ)));
+double Expected(double mu, double muOpponent, double phiOpponent) {
+    return 1 / (1 + std::exp(-G(phiOpponent) * (mu - muOpponent)));
 }
 
-// Step 5: the new volatility, the root of f by the Illinois algorithm.
-double NewVolatility(double sigma, double phi, double v, double delta, double tau) {
+// Step 5: the new volatility, found by the Illinois algorithm.
+double NewVolatility(double phi, double sigma, double delta, double v, double tau) {
     const double a = std::log(sigma * sigma);
-    auto f = [&](double x) {
+    const auto f = [&](double x) {
         const double ex = std::exp(x);
         const double d = phi * phi + v + ex;
-        return ex * (delta * delta - phi * phi - v - ex) / (2.0 * d * d) - (x - a) / (tau * tau);
+        return ex * (delta * delta - phi * phi - v - ex) / (2 * d * d) - (x - a) / (tau * tau);
     };
     double A = a;
     double B;
@@ -37,8 +40,9 @@ double NewVolatility(double sigma, double phi, double v, double delta, double ta
             ++k;
         B = a - k * tau;
     }
-    double fA = f(A), fB = f(B);
-    while (std::abs(B - A) > EPSILON) {
+    double fA = f(A);
+    double fB = f(B);
+    while (std::fabs(B - A) > EPSILON) {
         const double C = A + (A - B) * fA / (fB - fA);
         const double fC = f(C);
         if (fC * fB <= 0) {
@@ -57,30 +61,43 @@ double NewVolatility(double sigma, double phi, double v, double delta, double ta
 
 Glicko2Rating Glicko2Update(const Glicko2Rating& player, const std::vector<Glicko2Game>& games,
                             double tau) {
-    const double mu = (player.rating - CENTRE) / SCALE;
+    const double mu = (player.rating - BASE) / SCALE;
     const double phi = player.deviation / SCALE;
     const double sigma = player.volatility;
     if (games.empty()) {
-        Glicko2Rating widened = player;
-        widened.deviation = SCALE * std::sqrt(phi * phi + sigma * sigma);
-        return widened;
+        Glicko2Rating out = player;
+        out.deviation = std::sqrt(phi * phi + sigma * sigma) * SCALE;
+        return out;
     }
-    double inverseV = 0, sum = 0;
+    // Steps 3 and 4: the estimated variance and the estimated improvement.
+    double inverseV = 0;
+    double sum = 0;
     for (const Glicko2Game& game : games) {
-        const double muJ = (game.opponent.rating - CENTRE) / SCALE;
+        const double muJ = (game.opponent.rating - BASE) / SCALE;
         const double phiJ = game.opponent.deviation / SCALE;
         const double g = G(phiJ);
         const double e = Expected(mu, muJ, phiJ);
         inverseV += g * g * e * (1 - e);
         sum += g * (game.score - e);
     }
-    const double v = 1.0 / inverseV;
+    const double v = 1 / inverseV;
     const double delta = v * sum;
-    const double sigmaNew = NewVolatility(sigma, phi, v, delta, tau);
+    // Steps 5 to 7.
+    const double sigmaNew = NewVolatility(phi, sigma, delta, v, tau);
     const double phiStar = std::sqrt(phi * phi + sigmaNew * sigmaNew);
-    const double phiNew = 1.0 / std::sqrt(1.0 / (phiStar * phiStar) + 1.0 / v);
+    const double phiNew = 1 / std::sqrt(1 / (phiStar * phiStar) + 1 / v);
     const double muNew = mu + phiNew * phiNew * sum;
-    return {SCALE * muNew + CENTRE, SCALE * phiNew, sigmaNew};
+    // Step 8: back to the familiar scale.
+    return {muNew * SCALE + BASE, phiNew * SCALE, sigmaNew};
+}
+
+Glicko2Rating Glicko2Inactive(const Glicko2Rating& player, double periods, double maxDeviation) {
+    Glicko2Rating out = player;
+    const double phi = player.deviation / SCALE;
+    const double grown =
+        std::sqrt(phi * phi + std::max(0.0, periods) * player.volatility * player.volatility);
+    out.deviation = std::min(grown * SCALE, maxDeviation);
+    return out;
 }
 
 }  // namespace stackmate::rating

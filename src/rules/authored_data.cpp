@@ -7,6 +7,7 @@
 #include "platform/file_io.h"
 #include "platform/plain_text.h"
 #include "rules/pattern_file.h"
+#include "rules/small_board_formation.h"
 
 namespace stackmate {
 
@@ -38,8 +39,10 @@ bool LoadPieceSetFile(const std::filesystem::path& dataRoot, PieceSet& out, std:
     return LoadPieceSet(dataRoot / PIECE_SET_FILE, out, error);
 }
 
-std::vector<AuthoredRecord> SplitAuthoredRecords(std::string_view text) {
-    std::vector<AuthoredRecord> records;
+bool ForEachAuthoredRecord(std::string_view text, std::string_view fileName,
+                           const std::function<bool(const AuthoredRecord&)>& take,
+                           std::string& error) {
+    AuthoredRecord record;
     int lineNumber = 0;
     text = platform::SkipByteOrderMark(text);
     while (!text.empty()) {
@@ -47,11 +50,18 @@ std::vector<AuthoredRecord> SplitAuthoredRecords(std::string_view text) {
         const size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.size() > AUTHORED_LINE_LIMIT) {
+            error = AuthoredError(
+                fileName, lineNumber,
+                "the line is longer than " + std::to_string(AUTHORED_LINE_LIMIT) + " bytes");
+            return false;
+        }
         if (const size_t hash = line.find('#'); hash != std::string_view::npos)
             line = line.substr(0, hash);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
-        AuthoredRecord record{lineNumber, {}};
+        record.line = lineNumber;
+        record.fields.clear();
         size_t i = 0;
         while (i < line.size()) {
             while (i < line.size() && IsBlank(line[i]))
@@ -61,9 +71,9 @@ std::vector<AuthoredRecord> SplitAuthoredRecords(std::string_view text) {
                 ++i;
             if (i > start) record.fields.push_back(line.substr(start, i - start));
         }
-        if (!record.fields.empty()) records.push_back(std::move(record));
+        if (!record.fields.empty() && !take(record)) return false;
     }
-    return records;
+    return true;
 }
 
 bool ParseAuthoredInt(std::string_view field, int& value) {
@@ -93,11 +103,15 @@ bool ParseAuthoredInts(const std::vector<std::string_view>& fields, std::string_
 }
 
 std::string QuoteField(std::string_view field) {
-    return '\'' + platform::EscapeForMessage(field) + '\'';
+    std::string quoted = "'";
+    quoted += platform::EscapeForMessage(field);
+    quoted += '\'';
+    return quoted;
 }
 
 std::string AuthoredError(std::string_view fileName, int line, std::string_view what) {
-    std::string message(fileName);
+    // The name may come from a command line or a peer: shown escaped, as a field is.
+    std::string message = platform::EscapeForMessage(fileName, platform::MESSAGE_PATH_LIMIT);
     if (line > 0) {
         message += ':';
         message += std::to_string(line);
@@ -107,21 +121,37 @@ std::string AuthoredError(std::string_view fileName, int line, std::string_view 
     return message;
 }
 
-bool ReadAuthoredFile(const std::filesystem::path& file, std::string& text, std::string& error) {
-    std::optional<std::string> contents = platform::ReadWholeFile(file);
+bool ReadAuthoredFile(const std::filesystem::path& file, std::string& text, std::string& error,
+                      size_t limit) {
+    uintmax_t size = 0;
+    std::optional<std::string> contents = platform::ReadWholeFile(file, limit, size);
     if (!contents) {
-        error = AuthoredError(file.string(), 0, "cannot be read");
+        error = AuthoredError(file.string(), 0,
+                              size > limit ? "the file is larger than " + std::to_string(limit) +
+                                                 " bytes (" + std::to_string(size) + ")"
+                                           : std::string("cannot be read"));
         return false;
     }
     text = std::move(*contents);
     return true;
 }
 
+std::optional<AuthoredRules> LoadAuthoredRules(const std::filesystem::path& dataRoot,
+                                               std::string& error) {
+    AuthoredRules rules;
+    if (!LoadStandardPatterns(dataRoot, rules.standard, error) ||
+        !LoadRevisedPatterns(dataRoot, rules.revised, error) ||
+        !LoadPieceSetFile(dataRoot, rules.set, error))
+        return std::nullopt;
+    return rules;
+}
+
 bool CheckAuthoredData(const std::filesystem::path& dataRoot, std::string& error) {
     PatternTable table;
     PieceSet set{};
     return LoadStandardPatterns(dataRoot, table, error) &&
-           LoadRevisedPatterns(dataRoot, table, error) && LoadPieceSetFile(dataRoot, set, error);
+           LoadRevisedPatterns(dataRoot, table, error) && LoadPieceSetFile(dataRoot, set, error) &&
+           CheckSmallBoardFormationFile(dataRoot, set, error);
 }
 
 }  // namespace stackmate

@@ -35,8 +35,8 @@ void BoardView::DeriveMovablePieces(std::span<const Vec2i> squares, int onlySide
             if (capturesOnly && (top == nullptr || top->owner == o)) continue;
             if (top != nullptr) {
                 if (top->type == KING) continue;
-                if (piece->type == FORTRESS || (isKing && formatType != REVISED_FORMAT))
-                    if (!(topTier == 0 && top->owner == e)) continue;
+                if (StaysOnGround(piece->type, formatType) && !(topTier == 0 && top->owner == e))
+                    continue;
             }
             if (isKing) {
                 if (attacks[e][n.x][n.y].attacks != 0) continue;

@@ -113,12 +113,15 @@ bool ParsePatternTable(std::string_view text, std::string_view fileName, Pattern
     PatternTable table{};
     std::array<std::array<int, 3>, 14> firstLine{};
     std::string what;
-    for (const AuthoredRecord& record : SplitAuthoredRecords(text)) {
-        if (!ParseRecord(record, table, firstLine, what)) {
+    const bool read = ForEachAuthoredRecord(
+        text, fileName,
+        [&](const AuthoredRecord& record) {
+            if (ParseRecord(record, table, firstLine, what)) return true;
             error = AuthoredError(fileName, record.line, what);
             return false;
-        }
-    }
+        },
+        error);
+    if (!read) return false;
     for (int kind = 0; kind < 14; ++kind)
         for (int tier = 0; tier < 3; ++tier)
             if (firstLine[kind][tier] == 0) {
@@ -131,7 +134,7 @@ bool ParsePatternTable(std::string_view text, std::string_view fileName, Pattern
 
 bool LoadPatternTable(const std::filesystem::path& file, PatternTable& out, std::string& error) {
     std::string text;
-    if (!ReadAuthoredFile(file, text, error)) return false;
+    if (!ReadAuthoredFile(file, text, error, AUTHORED_FILE_LIMIT)) return false;
     return ParsePatternTable(text, file.string(), out, error);
 }
 

@@ -33,6 +33,12 @@ constexpr int KindOf(const Piece* piece) {
     return piece != nullptr ? piece->type : NONE;
 }
 
+// A fortress, and outside the revised format a king, stays on the ground: it moves only onto an
+// empty square or a lone enemy piece.
+constexpr bool StaysOnGround(int type, int formatType) {
+    return type == FORTRESS || (type == KING && formatType != REVISED_FORMAT);
+}
+
 // The General's tier-2 steps (not the lower tiers it adds) can be blocked.
 constexpr bool IsGeneralBlockable(int effectiveKind, int patternTier) {
     return effectiveKind == GENERAL && patternTier == 2;

@@ -66,12 +66,15 @@ bool ParsePieceSet(std::string_view text, std::string_view fileName, PieceSet& o
     PieceSet set{};
     std::array<int, RESERVE_KINDS> firstLine{};
     std::string what;
-    for (const AuthoredRecord& record : SplitAuthoredRecords(text)) {
-        if (!ParseRecord(record, set, firstLine, what)) {
+    const bool read = ForEachAuthoredRecord(
+        text, fileName,
+        [&](const AuthoredRecord& record) {
+            if (ParseRecord(record, set, firstLine, what)) return true;
             error = AuthoredError(fileName, record.line, what);
             return false;
-        }
-    }
+        },
+        error);
+    if (!read) return false;
     for (int kind = 0; kind < RESERVE_KINDS; ++kind)
         if (firstLine[kind] == 0) {
             error = AuthoredError(fileName, 0, "no line for " + std::string(PieceTypeName(kind)));
@@ -89,7 +92,7 @@ bool ParsePieceSet(std::string_view text, std::string_view fileName, PieceSet& o
 
 bool LoadPieceSet(const std::filesystem::path& file, PieceSet& out, std::string& error) {
     std::string text;
-    if (!ReadAuthoredFile(file, text, error)) return false;
+    if (!ReadAuthoredFile(file, text, error, AUTHORED_FILE_LIMIT)) return false;
     return ParsePieceSet(text, file.string(), out, error);
 }
 

@@ -91,13 +91,43 @@ void Position::AddAttacks(const Piece* piece, int type, int x, int y, int z,
 }
 
 void Position::AddAttacksFromUnderKing(int side) {
-    if (!form::AttacksFromUnderKing(form_) || formatType != REVISED_FORMAT) return;
+    Vec3i cell;
+    if (const Piece* below = AttackerUnderKing(side, &cell))
+        AddAttacks(below, below->type, cell.x, cell.y, cell.z, nullptr);
+}
+
+const Piece* Position::AttackerUnderKing(int side, Vec3i* cell) const {
+    if (!form::AttacksFromUnderKing(form_) || formatType != REVISED_FORMAT) return nullptr;
     const Vec2i k = table.kingPos[OtherPlayer(side)];
+    if (!table.ValidatePos(k)) return nullptr;
     const int kingTier = table.GetTowerTier(k.x, k.y);
-    if (kingTier < 1) return;
+    if (kingTier < 1) return nullptr;
     const Piece* below = table.table[k.x][k.y][kingTier - 1];
-    if (below != nullptr && below->owner == side)
-        AddAttacks(below, below->type, k.x, k.y, kingTier - 1, nullptr);
+    if (below == nullptr || below->owner != side) return nullptr;
+    if (cell != nullptr) *cell = {k.x, k.y, kingTier - 1};
+    return below;
+}
+
+std::vector<Vec3i> Position::AttackersOf(Vec2i square, int side) const {
+    std::vector<Vec3i> result;
+    if (!table.ValidatePos(square)) return result;
+    // The walks write the matrix they add to: they run on a copy.
+    Position scratch(*this);
+    scratch.CaptureTops();
+    std::vector<Vec2i> reach;
+    auto reaches = [&](const Piece* piece, Vec3i at) {
+        reach.clear();
+        scratch.AddAttacks(piece, piece->type, at.x, at.y, at.z, &reach);
+        if (std::find(reach.begin(), reach.end(), square) != reach.end()) result.push_back(at);
+    };
+    for (int x = 0; x < table.tiles; ++x)
+        for (int y = 0; y < table.tiles; ++y) {
+            const auto [top, tier] = table.GetPieceWithTier(x, y);
+            if (top != nullptr && top->owner == side) reaches(top, {x, y, tier});
+        }
+    Vec3i under;
+    if (const Piece* below = AttackerUnderKing(side, &under)) reaches(below, under);
+    return result;
 }
 
 Restrictions Position::CalculateChessArea(int kingX, int kingY, int x, int y, Vec3i move) {

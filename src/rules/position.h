@@ -97,6 +97,12 @@ class Position {
                     WalkReads* read = nullptr);
     // Live, revised format: the attacks of `side`'s piece directly under the enemy king.
     void AddAttacksFromUnderKing(int side);
+    // That piece (null when there is none, or the form and format have no such attacks);
+    // `cell` gets where it stands.
+    const Piece* AttackerUnderKing(int side, Vec3i* cell = nullptr) const;
+    // The cells of `side`'s pieces whose attacks reach `square` (the walks of the attack
+    // matrix, so exactly the pieces its count there counts), in board order.
+    std::vector<Vec3i> AttackersOf(Vec2i square, int side) const;
     static Restrictions CalculateChessArea(int kingX, int kingY, int x, int y, Vec3i move);
     // Whether the piece on (x, y), read at tier t, reaches the enemy king: 0 not, 1 with the
     // first square of a step, 2 along a ray over empty squares (only when the form walks the
@@ -133,6 +139,14 @@ class Position {
     std::vector<Vec2i> CAPTAIN_CalculateSpawnPositions(const Piece* piece) const;
     bool CaptainHitsKing(int currentPlayer, int x, int y) const;
 
+    // The row a piece on (x, y) at `tier` moves by; -1 for no piece, a cell off the board or a
+    // kind outside the table.
+    int MoverKind(const Piece* piece, int x, int y, int tier) const;
+    // The uncover rule for a piece on (x, y) at tier >= 1: false when it may not move at all;
+    // `pin` gets the line it must keep to.
+    bool Uncover(int x, int y, int tier, int owner, int kind,
+                 std::optional<Restrictions>& pin) const;
+
   protected:
     struct Top {
         Piece* piece = nullptr;
@@ -141,15 +155,8 @@ class Position {
     const Top& TopAt(Vec2i s) const { return tops_[s.x][s.y]; }
 
   private:
-    // The row a piece on (x, y) at `tier` moves by; -1 for no piece, a cell off the board or a
-    // kind outside the table.
-    int MoverKind(const Piece* piece, int x, int y, int tier) const;
     int FirstSquareReachesKing(const Piece* piece, int x, int y, int t) const;
     int WalkReachesKing(const Piece* piece, int x, int y, int t, Vec2i* dir) const;
-    // The uncover rule for a piece on (x, y) at tier >= 1: false when it may not move at all;
-    // `pin` gets the line it must keep to.
-    bool Uncover(int x, int y, int tier, int owner, int kind,
-                 std::optional<Restrictions>& pin) const;
 
     RuleForm form_;
     const RulePatterns* patterns_;

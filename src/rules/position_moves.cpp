@@ -54,8 +54,7 @@ bool Position::WalkMoves(const Piece* piece, int x, int y, int tier, int checkSi
             if (top != nullptr) {
                 if (topTier >= 2 && top->owner == o) return Walk::STOP;
                 if (top->type == KING) return Walk::STOP;
-                if ((T == FORTRESS || (T == KING && formatType != REVISED_FORMAT)) &&
-                    !(topTier == 0 && top->owner == e))
+                if (StaysOnGround(T, formatType) && !(topTier == 0 && top->owner == e))
                     return Walk::STOP;
             }
             if (step.blockable && table.IsPiece(GeneralBlockingSquare(n, o))) return Walk::STOP;

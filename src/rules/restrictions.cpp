@@ -1,5 +1,7 @@
 #include "rules/restrictions.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "rules/rules_constants.h"
@@ -23,8 +25,17 @@ bool Restrictions::IsMoveAllowed(Vec2i coords, Vec2i newPos) const {
 
 void Restrictions::AppendSpawnRestrictions(int currentPlayer, Vec2i coords,
                                            std::vector<Vec2i>& out) const {
+    const size_t first = out.size();
+    AppendLineSquares(coords, out);
+    out.erase(
+        std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                       [currentPlayer](Vec2i s) { return !IsDropBlockZone(s.x, currentPlayer); }),
+        out.end());
+}
+
+void Restrictions::AppendLineSquares(Vec2i coords, std::vector<Vec2i>& out) const {
     if (upLimit == downLimit) {
-        if (IsDropBlockZone(direction.x, currentPlayer)) out.push_back(direction);
+        out.push_back(direction);
         return;
     }
     // The line runs from the king (coords) back to the attacker; walk exactly as many steps as
@@ -32,10 +43,8 @@ void Restrictions::AppendSpawnRestrictions(int currentPlayer, Vec2i coords,
     const int stride = direction.x != 0 ? std::abs(direction.x) : std::abs(direction.y);
     if (stride == 0) return;
     const int steps = (upLimit - downLimit) / stride;
-    for (int k = 1; k <= steps; ++k) {
-        const Vec2i s{coords.x - k * direction.x, coords.y - k * direction.y};
-        if (IsDropBlockZone(s.x, currentPlayer)) out.push_back(s);
-    }
+    for (int k = 1; k <= steps; ++k)
+        out.push_back({coords.x - k * direction.x, coords.y - k * direction.y});
 }
 
 std::vector<Vec2i> Restrictions::GetSpawnRestrictions(int currentPlayer, Vec2i coords) const {

@@ -29,6 +29,9 @@ struct Restrictions {
     // drop a piece to block it, from the king towards the attacker (the attacker's square last).
     std::vector<Vec2i> GetSpawnRestrictions(int currentPlayer, Vec2i coords) const;
     void AppendSpawnRestrictions(int currentPlayer, Vec2i coords, std::vector<Vec2i>& out) const;
+    // The same squares before the drop zone is applied: the line's squares from the king's
+    // square `coords` back to the attacker's (the last one); a point's single square.
+    void AppendLineSquares(Vec2i coords, std::vector<Vec2i>& out) const;
 
     friend bool operator==(const Restrictions&, const Restrictions&) = default;
 };

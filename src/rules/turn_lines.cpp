@@ -20,6 +20,16 @@ std::string DropLine(PIECE_TYPE kind, Vec2i square, int landingTier) {
            std::to_string(square.y) + ' ' + std::to_string(landingTier);
 }
 
+std::string RefusalLine(const Refusal& refusal) {
+    std::string line = "illegal " + std::string(RefusalName(refusal.reason));
+    for (const RefusalDetail& d : refusal.details) {
+        line += d.NamesPiece() ? " by " + std::string(PieceTypeName(d.kind)) : " at";
+        for (const int v : {d.cell.x, d.cell.y, d.cell.z})
+            line += ' ' + std::to_string(v);
+    }
+    return line;
+}
+
 std::string PlainNotation(std::string_view notation) {
     std::string plain;
     const platform::RichText parsed =

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "rules/piece.h"
+#include "rules/refusal.h"
 #include "rules/vec.h"
 
 namespace stackmate {
@@ -17,6 +18,9 @@ namespace stackmate {
 int LandingTier(const Piece* top, int topTier, int side);
 std::string MoveLine(Vec3i from, Vec2i to, int landingTier);
 std::string DropLine(PIECE_TYPE kind, Vec2i square, int landingTier);
+
+// "illegal REASON" and the pieces ("by KIND X Y T") and squares ("at X Y T") it names.
+std::string RefusalLine(const Refusal& refusal);
 
 // A turn's notation as plain text for a terminal: each picture tag <sprite=N> (N = kind + 14 x
 // owner) becomes the kind's name as the drop lines print it, a colon and the owner

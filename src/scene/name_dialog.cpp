@@ -1,7 +1,9 @@
 // The game scene's name-entry dialog and its answers to the message dialog.
 #include "game/game_controller.h"
+#include "game/message_dialog.h"
 #include "platform/engine.h"
 #include "scene/user_interface.h"
+#include "settings/format.h"
 #include "settings/language.h"
 #include "widgets/dialog2.h"
 #include "widgets/input_field.h"
@@ -15,7 +17,7 @@ namespace {
 // Message dialogs of the game scene.
 constexpr int DIALOG_CANCEL_ONLINE = 3;
 constexpr int DIALOG_COMMUNITY = 5;
-constexpr int DIALOG_DISCONNECTED = 6;
+// DIALOG_DISCONNECTED (6) is the online match's, from message_dialog.h.
 constexpr int DIALOG_LEAVE = 7;
 constexpr int DIALOG_REPLAY_REFUSED = 100;
 constexpr int DIALOG_CHALLENGE_REFUSED = 101;
@@ -40,7 +42,7 @@ void ShowMessageDialog(int id, int message) {
 }  // namespace
 
 bool UserInterface::ValidateInput(char32_t lastChar) {
-    return IsNameCharacter(lastChar);
+    return IsNameOrBlankCharacter(lastChar);
 }
 
 UserInterface::~UserInterface() {
@@ -153,15 +155,15 @@ void UserInterface::SaveChallenge() {
 void UserInterface::OnResponse(bool response) {
     if (currentDialogid == DIALOG_INVALID) return;
     if (currentDialogid == DIALOG_SAVE_CHALLENGE) Show(coll, false);
+    bool saved = false;
     if (response) {
-        const std::string name = DIALOG_INPUTTEXT != nullptr ? DIALOG_INPUTTEXT->Text() : "";
+        const std::string name = DIALOG_INPUTTEXT != nullptr ? DIALOG_INPUTTEXT->TrimmedText() : "";
         if (name.empty()) {
             if (DIALOG_INPUTTEXT != nullptr)
                 DIALOG_INPUTTEXT->SetPlaceholder(Language::Message(Language::ERROR_NO_NAME));
             SetText(DIALOG_DESCRIPTION, Language::Message(Language::ERROR_NO_NAME));
             return;
         }
-        bool saved = false;
         switch (currentDialogid) {
             case DIALOG_SAVE_REPLAY:
                 saved = operations.saveReplay && operations.saveReplay(name);
@@ -178,11 +180,17 @@ void UserInterface::OnResponse(bool response) {
                 break;
         }
         if (!saved) {
+            // A write that failed says why (a full disk); otherwise the name is taken.
+            const std::string failure =
+                operations.lastWriteError ? operations.lastWriteError() : std::string();
+            const std::string why =
+                failure.empty() ? Language::Message(Language::ERROR_NAME_EXISTS)
+                                : Format(Language::Message(Language::SAVE_FAILED), {failure});
             if (DIALOG_INPUTTEXT != nullptr) {
-                DIALOG_INPUTTEXT->SetText("");
-                DIALOG_INPUTTEXT->SetPlaceholder(Language::Message(Language::ERROR_NAME_EXISTS));
+                if (failure.empty()) DIALOG_INPUTTEXT->SetText("");
+                DIALOG_INPUTTEXT->SetPlaceholder(why);
             }
-            SetText(DIALOG_DESCRIPTION, Language::Message(Language::ERROR_NAME_EXISTS));
+            SetText(DIALOG_DESCRIPTION, why);
             return;
         }
     }
@@ -191,6 +199,14 @@ void UserInterface::OnResponse(bool response) {
     Show(DIALOG, false);
     Show(currentDialogParent, true);
     currentDialogParent = nullptr;
+    // The player is told the file is written: in the menu the dialog came from, else on the
+    // info line.
+    if (saved) {
+        if (MENU_GameEnded != nullptr && MENU_GameEnded->active)
+            ShowInteraction(Language::Message(Language::SAVED));
+        else
+            ShowMessage(Language::Message(Language::SAVED));
+    }
 }
 
 void UserInterface::OnDialogResponse(int id, bool response, const std::string&) {
@@ -222,6 +238,16 @@ void UserInterface::OnDialogResponse(int id, bool response, const std::string&) 
             break;
         case DIALOG_CHALLENGE_REFUSED:
             Show(coll, false);
+            break;
+        case DIALOG_SAVE_FAILED_LEAVE:
+            if (response) MainMenu();  // leave without saving
+            break;
+        case DIALOG_SAVE_FAILED_QUIT:
+            // Quit without saving: the program ends with a failure status.
+            if (response && platform::Engine::HasCurrent()) {
+                platform::Engine::Get().application.EndWithFailure();
+                if (platform::Engine::Get().device) platform::Engine::Get().device->Quit();
+            }
             break;
         default:
             break;

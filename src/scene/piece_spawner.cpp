@@ -116,6 +116,9 @@ void MENU_PieceSpawner::ClickEvt(int i) {
         return;
     }
     if (!controller->CanSelect()) return;
+    // Another kind in hand goes back first, so that one press switches kinds; a press on the
+    // kind in hand puts it back.
+    if (table->HoldsUnplacedReservePiece() && table->selected->type != type) table->Deselect();
     if (table->SpawnPiece(player, i))
         MarkSelected(i);
     else

@@ -30,6 +30,7 @@ class Table : public platform::Node::Attachment, public GameObserver {
     void OnLastMoveHidden() override { HideLastMove(); }
     void OnAttackedPieces(const std::vector<Piece*>& pieces) override { ShowAttacked(pieces); }
     void OnMovesShown(bool shown) override { EnableMoves(shown); }
+    void OnActivePlayer(int side) override { RenewPreviewForTurn(side); }
 
     Piece* selected = nullptr;
     platform::Node* MARKER_select = nullptr;
@@ -101,6 +102,11 @@ class Table : public platform::Node::Attachment, public GameObserver {
     // Shows the drop squares of a reserve kind whose side moves next, for a move kept during
     // the other side's animation (again: hides them); false when no move can be kept for it.
     bool PreviewReserve(int side, int type);
+    // The hand-over to `side` dropped every target: a piece of that side previewed during
+    // the animation gets its targets back, so that the target tapped next still plays it.
+    void RenewPreviewForTurn(int side);
+    // The selection was taken from a reserve and has not been placed yet.
+    bool HoldsUnplacedReservePiece() const;
 
   private:
     // The press that may become a drag; `moving` once it has.
@@ -128,8 +134,6 @@ class Table : public platform::Node::Attachment, public GameObserver {
     std::vector<Vec2i> SquaresOf(const std::vector<Piece*>& pieces) const;
     void HandleTouch(Vec2i square);
     bool Contains(Vec2i square) const;
-    // The selection was taken from a reserve and has not been placed yet.
-    bool HoldsUnplacedReservePiece() const;
     void SelectNothing();
 };
 

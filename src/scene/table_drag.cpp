@@ -119,10 +119,27 @@ void Table::EndDrag(platform::Vec2 screen) {
     }
 }
 
-void Table::PlayPreviewMove(Vec2i square) {
-    // A drag that outlasted the animation: the hand-over has dropped the preview's targets.
+void Table::RenewPreviewForTurn(int side) {
     Piece* piece = movesPreview;
-    if (!positions.empty() || !controller->CanMakeMove(piece->owner)) return;
+    if (controller == nullptr || piece == nullptr || piece->owner != side || !positions.empty() ||
+        !controller->CanMakeMove(side))
+        return;
+    const bool onBoard = controller->IsOnBoard(piece);
+    positions =
+        onBoard ? controller->CalculateMoves(piece) : controller->CalculateSpawnPositions(piece);
+    if (positions.empty()) {
+        movesPreview = nullptr;
+        return;
+    }
+    if (const std::optional<Vec3i> cell = controller->CellOf(piece); onBoard && cell)
+        ShowSelectMarker({cell->x, cell->y});
+    if (showMoves && !Contains({-1, -1})) MARKER_SetMarkers();
+}
+
+void Table::PlayPreviewMove(Vec2i square) {
+    // A drag that outlasted the animation and was let go off the preview's targets.
+    Piece* piece = movesPreview;
+    if (!controller->CanMakeMove(piece->owner)) return;
     positions = controller->IsOnBoard(piece) ? controller->CalculateMoves(piece)
                                              : controller->CalculateSpawnPositions(piece);
     const bool target = IsChoosable(square);

@@ -59,9 +59,15 @@ void SetTimeScale(float scale) {
 
 }  // namespace
 
-std::string UserInterface::ClockText(int time) {
-    return Format("{0:D} : {1:D2}",
-                  {static_cast<long long>(time / 60), static_cast<long long>(time % 60)});
+std::string UserInterface::ClockText(float time) {
+    // Under ten seconds the tenths count too; a clock never shows less than nothing.
+    if (!(time > 0)) time = 0;
+    if (time < 10) {
+        const long long tenths = static_cast<long long>(time * 10);
+        return Format("0 : {0:D2}.{1:D}", {tenths / 10, tenths % 10});
+    }
+    const long long seconds = static_cast<long long>(time);
+    return Format("{0:D} : {1:D2}", {seconds / 60, seconds % 60});
 }
 
 void UserInterface::Start() {
@@ -172,7 +178,7 @@ std::string UserInterface::GetPlayerName(int currentPlayer) const {
     return node != nullptr && node->label ? node->label->text : "";
 }
 
-void UserInterface::SetPlayerTimer(int currentPlayer, int time) {
+void UserInterface::SetPlayerTimer(int currentPlayer, float time) {
     if (currentPlayer == 0 || currentPlayer == 1)
         SetText(TEXT_PlayerTimer[currentPlayer], ClockText(time));
 }

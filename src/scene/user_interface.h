@@ -22,7 +22,7 @@ class UserInterface : public platform::Node::Attachment, public GameObserver {
     void OnActivePlayer(int side) override { ShowActivePlayer(side); }
     void OnPlayerName(int side, const std::string& name) override { SetPlayerName(side, name); }
     void OnPieceCount(int side, int count) override { SetPlayerTimeLeft(side, count); }
-    void OnClock(int side, int seconds) override { SetPlayerTimer(side, seconds); }
+    void OnClock(int side, float seconds) override { SetPlayerTimer(side, seconds); }
     void OnMoveClockEnabled(int side) override { EnablePlayerTimeLeft(side); }
     void OnMoveLogged(const std::string& text) override { LogLastMove(text); }
     void OnInfo(const std::string& text) override { ShowMessage(text); }
@@ -118,6 +118,8 @@ class UserInterface : public platform::Node::Attachment, public GameObserver {
         std::function<bool(const std::string& name)> saveReplay;
         std::function<bool()> canSaveChallenge;
         std::function<bool(const std::string& name)> saveChallenge;
+        // Why the last save could not be written ("" when it was refused for its name).
+        std::function<std::string()> lastWriteError;
         std::function<void()> cancelOnline;
         std::function<void()> reconnect;
         std::function<void()> openCommunity;
@@ -155,7 +157,7 @@ class UserInterface : public platform::Node::Attachment, public GameObserver {
     void ShowActivePlayer(int currentPlayer);
     void SetPlayerName(int currentPlayer, const std::string& name);
     std::string GetPlayerName(int currentPlayer) const;
-    void SetPlayerTimer(int currentPlayer, int time);
+    void SetPlayerTimer(int currentPlayer, float time);
     void UseTimers(bool enable);
     void SetPlayerTimeLeft(int currentPlayer, int time);
     void EnablePlayerTimeLeft(int currentPlayer);
@@ -190,7 +192,8 @@ class UserInterface : public platform::Node::Attachment, public GameObserver {
     bool IsTipShown() const { return tutorialMessage >= 0; }
 
     // The clock text: minutes, " : ", seconds with two digits.
-    static std::string ClockText(int time);
+    // Minutes and seconds ("4 : 05"); under ten seconds with the tenths ("0 : 09.4").
+    static std::string ClockText(float time);
 
   private:
     int cameraTiles_ = 9;  // the board size the camera fits (AdjustCamera)

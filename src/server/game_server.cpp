@@ -13,6 +13,7 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 
+#include "server/json_writer.h"
 #include "server/websocket_session.h"
 
 namespace stackmate::server {
@@ -50,6 +51,7 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
           options_(server.options_),
           slots_(*server.slots_),
           trouble_(server.trouble_),
+          archive_(server.archive_),
           id_(id),
           slot_(std::move(slot)) {}
 
@@ -92,6 +94,8 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
             AnswerFromLobby(std::move(request), [this] {
                 return Answer{http::status::ok, lobby_.MetricsText(slots_.Open())};
             });
+        } else if (request.target().starts_with("/api/")) {
+            AnswerArchive(std::move(request));
         } else {
             Respond(http::status::not_found, "not found\n", request);
         }
@@ -113,6 +117,27 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
                                   self->Respond(made.status, std::move(made.body), *shared,
                                                 "text/plain; version=0.0.4");
                               });
+        });
+    }
+
+    // The archive answers where the lobby runs, later; the answer is written from here.
+    void AnswerArchive(http::request<http::string_body> request) {
+        auto shared = std::make_shared<http::request<http::string_body>>(std::move(request));
+        if (archive_ == nullptr)
+            return Respond(http::status::not_found, JsonError("this server keeps no archive"),
+                           *shared, "application/json");
+        boost::asio::post(lobby_.executor(), [self = shared_from_this(), shared] {
+            self->archive_->Respond(
+                std::string(shared->target()), self->address_,
+                std::string((*shared)[http::field::authorization]),
+                [self, shared](ArchiveApi::Answer answer) {
+                    boost::asio::post(self->stream_.get_executor(),
+                                      [self, shared, answer = std::move(answer)]() mutable {
+                                          self->Respond(static_cast<http::status>(answer.status),
+                                                        std::move(answer.body), *shared,
+                                                        answer.contentType.c_str());
+                                      });
+                });
         });
     }
 
@@ -140,6 +165,7 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
     const ServerOptions& options_;
     SocketSlots& slots_;
     const std::function<std::string()>& trouble_;
+    ArchiveApi* archive_;
     uint64_t id_;
     std::unique_ptr<SocketSlots::Slot> slot_;
 };
@@ -176,6 +202,7 @@ bool GameServer::Listen(std::string& error) {
         spdlog::info("signal {}: closing every connection", signal);
         Stop();
     });
+    reserve_.Take();
     Accept();
     return true;
 }
@@ -216,14 +243,21 @@ void GameServer::OnAccept(boost::system::error_code error, tcp::socket socket) {
 }
 
 void GameServer::PauseAccepting(const boost::system::error_code& error) {
+    // The process keeps some descriptors of its own while it waits.
+    reserve_.GiveBack();
     // The connection stays in the kernel's queue; trying again at once would only spin.
     pauseLength_ = std::clamp(pauseLength_ * 2, FIRST_PAUSE, LONGEST_PAUSE);
     if (lobby_.metrics().acceptPauses++ % 64 == 0)
         spdlog::warn("accept failed: {}; pausing {} ms ({} sockets open)", error.message(),
                      pauseLength_.count(), slots_->Open());
     acceptPause_.expires_after(pauseLength_);
-    acceptPause_.async_wait([this](const boost::system::error_code& e) {
-        if (!e && !stopping_) Accept();
+    acceptPause_.async_wait([this, error](const boost::system::error_code& e) {
+        if (e || stopping_) return;
+        // Accepting goes on once the reserve is whole again.
+        if (reserve_.Take())
+            Accept();
+        else
+            PauseAccepting(error);
     });
 }
 

@@ -12,6 +12,8 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include "server/archive_api.h"
+#include "server/descriptor_reserve.h"
 #include "server/keyed_hash.h"
 #include "server/live_referee.h"
 #include "server/lobby.h"
@@ -41,6 +43,13 @@ class GameServer {
     // node from working ("" when nothing does): /health reports it.
     void JoinNodes(PlayerDirectory& directory, NodeBus& bus, std::function<void()> leaving,
                    std::function<bool()> flushed, std::function<std::string()> trouble);
+    // Keeps accounts, ratings and the archive, and answers the archive's HTTP API on the same
+    // port (before Listen).
+    void UseStore(Accounts& accounts, GameRecorder& recorder, ArchiveApi& archive) {
+        lobby_.UseStore(accounts, recorder);
+        archive_ = &archive;
+    }
+    Lobby& GetLobby() { return lobby_; }
     // The event loop of the lobby, for what works beside it.
     boost::asio::io_context& Loop() { return ioc_; }
 
@@ -63,6 +72,7 @@ class GameServer {
     std::shared_ptr<SocketSlots> slots_ = std::make_shared<SocketSlots>();
     boost::asio::steady_timer acceptPause_{ioc_};
     std::chrono::milliseconds pauseLength_{0};
+    DescriptorReserve reserve_{4};  // a pipe's two, and two more
     boost::asio::ip::tcp::acceptor acceptor_{ioc_};
     boost::asio::signal_set signals_{ioc_, SIGINT, SIGTERM};
     boost::asio::steady_timer stopDeadline_{ioc_};
@@ -72,6 +82,7 @@ class GameServer {
     std::function<void()> leaving_;
     std::function<bool()> flushed_;
     std::function<std::string()> trouble_;
+    ArchiveApi* archive_ = nullptr;
 };
 
 }  // namespace stackmate::server

@@ -1,6 +1,7 @@
 #include "server/in_process_directory.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace stackmate::server {
 
@@ -21,6 +22,31 @@ void InProcessDirectory::Unqueue(int variant, const Seeker& self) {
     queue.erase(std::remove_if(queue.begin(), queue.end(),
                                [&](const Seeker& s) { return s.connection == self.connection; }),
                 queue.end());
+}
+
+void InProcessDirectory::QueueRated(int variant, const Seeker& self, double window,
+                                    std::function<void(std::optional<Seeker>)> done) {
+    auto& queue = ratedQueues_[static_cast<size_t>(variant)];
+    UnqueueRated(variant, self);
+    auto best = queue.end();
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+        const double distance = std::abs(it->rating - self.rating);
+        if (it->account != self.account && distance <= window &&
+            (best == queue.end() || distance < std::abs(best->rating - self.rating)))
+            best = it;
+    }
+    if (best == queue.end()) {
+        queue.push_back(self);
+        return done(std::nullopt);
+    }
+    Seeker partner = std::move(*best);
+    queue.erase(best);
+    done(std::move(partner));
+}
+
+void InProcessDirectory::UnqueueRated(int variant, const Seeker& self) {
+    auto& queue = ratedQueues_[static_cast<size_t>(variant)];
+    std::erase_if(queue, [&](const Seeker& s) { return s.connection == self.connection; });
 }
 
 void InProcessDirectory::ClaimPrivate(int variant, const std::string& secret,

@@ -3,6 +3,7 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <vector>
 
 #include "online/protocol.h"
 #include "server/player_directory.h"
@@ -15,6 +16,9 @@ class InProcessDirectory : public PlayerDirectory {
     void Queue(int variant, const Seeker& self,
                std::function<void(std::optional<Seeker>)> done) override;
     void Unqueue(int variant, const Seeker& self) override;
+    void QueueRated(int variant, const Seeker& self, double window,
+                    std::function<void(std::optional<Seeker>)> done) override;
+    void UnqueueRated(int variant, const Seeker& self) override;
     void ClaimPrivate(int variant, const std::string& secret, const std::string& newRoom,
                       std::function<void(PrivateClaim)> done) override;
     void ForgetPrivate(int variant, const std::string& secret, const std::string& room) override;
@@ -34,6 +38,7 @@ class InProcessDirectory : public PlayerDirectory {
         bool started = false;
     };
     std::array<std::deque<Seeker>, online::VARIANTS> queues_;
+    std::array<std::vector<Seeker>, online::VARIANTS> ratedQueues_;
     std::map<std::pair<int, std::string>, NamedRoom> privateRooms_;
 };
 

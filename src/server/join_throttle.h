@@ -6,9 +6,9 @@
 
 namespace stackmate::server {
 
-// Counts the failed attempts to find a room (a wrong secret, a full room, no seat to retake)
-// of each address within a minute: an address over its allowance is refused until its minute
-// has passed, so that secrets cannot be guessed at the speed of the network.
+// Counts the failed attempts of each key (an address, an account's name) within a minute: a
+// key over its allowance is refused until its minute has passed, so that room secrets and
+// passwords cannot be guessed at the speed of the network.
 class JoinThrottle {
   public:
     using Clock = std::chrono::steady_clock;

@@ -1,6 +1,7 @@
 #include "server/live_referee.h"
 
 #include "game/game_manager.h"
+#include "game/replay_file.h"
 #include "online/remote_turn.h"
 #include "rules/authored_data.h"
 #include "settings/game_settings.h"
@@ -51,26 +52,32 @@ class LiveReferee : public Referee {
             const GAME_ENDED reason = game_.EndReason().value_or(REPETITION);
             if (reason == MATE || reason == OUT_OF_TIME)
                 verdict.winner = OtherPlayer(game_.Player());
+            verdict.reason = ReasonName(reason, game_.EndDrawCause());
         }
         return verdict;
     }
 
+    std::string ReplayText(const std::array<std::string, 2>& names) const override {
+        ReplayFile file = game_.BuildReplayFile();
+        file.names = names;
+        return FormatReplayFile(file);
+    }
+
   private:
+    static const char* ReasonName(GAME_ENDED reason, std::optional<DrawCause> cause) {
+        if (reason == MATE) return "mate";
+        if (reason == OUT_OF_TIME) return "time";
+        if (cause == DrawCause::NoMoves) return "no_moves";
+        if (cause == DrawCause::BareMaterial) return "bare_material";
+        return "repetition";
+    }
+
     GameChoices choices_;  // the room's own, read at every start and restart
     GameManager game_;
     bool started_ = false;
 };
 
 }  // namespace
-
-std::optional<RulesData> LoadRulesData(const std::filesystem::path& dataRoot, std::string& error) {
-    RulesData data;
-    if (!LoadStandardPatterns(dataRoot, data.standard, error) ||
-        !LoadRevisedPatterns(dataRoot, data.revised, error) ||
-        !LoadPieceSetFile(dataRoot, data.set, error))
-        return std::nullopt;
-    return data;
-}
 
 std::unique_ptr<Referee> CreateLiveReferee(const RulesData& data, int variant) {
     return std::make_unique<LiveReferee>(data, variant);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "rules/authored_data.h"
 #include "rules/piece_set.h"
 #include "rules/piece_type.h"
 #include "server/referee.h"
@@ -12,13 +13,11 @@
 namespace stackmate::server {
 
 // The authored data every referee plays with, read once when the server starts.
-struct RulesData {
-    PatternTable standard{};
-    PatternTable revised{};
-    PieceSet set{};
-};
-// Nothing, with `error` naming the file, when the data cannot be read.
-std::optional<RulesData> LoadRulesData(const std::filesystem::path& dataRoot, std::string& error);
+using RulesData = AuthoredRules;
+inline std::optional<RulesData> LoadRulesData(const std::filesystem::path& dataRoot,
+                                              std::string& error) {
+    return LoadAuthoredRules(dataRoot, error);
+}
 
 // A referee over a game controller of its own (no scene, nothing drawn): the same placement,
 // hand-over, promotion and end-of-game logic the clients run. A game of rule variant 1 reads

@@ -1,5 +1,7 @@
 #include "server/lobby.h"
 
+#include "server/account_names.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -34,7 +36,8 @@ Lobby::Lobby(boost::asio::any_io_executor executor, const RulesData& rules,
       joinThrottle_(options.maxFailedJoinsPerMinute),
       memoryCheck_(executor_),
       nodeCheck_(executor_),
-      random_(std::random_device{}()) {
+      random_(std::random_device{}()),
+      ratedSearch_(executor_) {
     TrimMemory();
 }
 
@@ -91,8 +94,10 @@ void Lobby::OnClosed(uint64_t connection) {
 }
 
 void Lobby::CloseAll() {
+    stopping_ = true;
     nodeCheck_.cancel();
     memoryCheck_.cancel();
+    ratedSearch_.cancel();
     if (bus_ != nullptr) HandOverRooms();
     // This node's own connections first: the players of other nodes in its public rooms are
     // then told that their opponent left before they are let go.
@@ -130,6 +135,10 @@ void Lobby::OnMessage(uint64_t connection, std::string_view text) {
         case Stage::READY:
             if (m.id == SM_JOIN_PUBLIC) return JoinPublic(client, m.variant);
             if (m.id == SM_JOIN_PRIVATE) return JoinPrivate(client, m.variant, m.secret);
+            if (m.id == SM_REGISTER || m.id == SM_SIGN_IN || m.id == SM_RESUME_SESSION)
+                return AccountRequest(client, m);
+            if (m.id == SM_SIGN_OUT) return SignOut(client);
+            if (m.id == SM_JOIN_RATED) return JoinRated(client, m.variant);
             break;
         case Stage::PLAYING:
             if (m.id == SM_GAME) return Relay(client, m.payload);
@@ -158,8 +167,22 @@ void Lobby::Hello(Client& client, const ClientMessage& m) {
         return;
     }
     client.name = CleanPlayerName(m.name);
-    client.stage = Stage::READY;
-    client.peer->Send(EncodeHelloAnswer(HELLO_ACCEPTED));
+    if (accounts_ == nullptr) {
+        client.stage = Stage::READY;
+        client.peer->Send(EncodeHelloAnswer(HELLO_ACCEPTED));
+        return;
+    }
+    // A guest may not pass for a registered player: the name of an account is marked as a
+    // guest's (and is when the database cannot tell).
+    client.stage = Stage::PENDING;
+    const uint64_t self = client.peer->Id();
+    accounts_->IsRegistered(client.name, [this, self](bool registered) {
+        Client* c = Find(self);
+        if (c == nullptr || c->stage != Stage::PENDING) return;
+        if (registered) c->name = GuestName(c->name);
+        c->stage = Stage::READY;
+        c->peer->Send(EncodeHelloAnswer(HELLO_ACCEPTED));
+    });
 }
 
 void Lobby::JoinPublic(Client& client, int variant) {
@@ -295,6 +318,17 @@ void Lobby::StartRoom(Room& room, uint64_t first, uint64_t second) {
     room.addresses[firstSeat] = a->peer->Address();
     room.addresses[1 - firstSeat] = b->peer->Address();
     room.started = true;
+    room.startedAtMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    for (int seat = 0; seat < 2; ++seat) {
+        const Client* c = seat == firstSeat ? a : b;
+        room.accounts[seat] = c->account ? c->account->account : 0;
+        if (c->account) room.ratings[seat] = c->account->ratings[static_cast<size_t>(room.variant)];
+    }
+    // Rated only between two accounts, and never one account against itself.
+    room.rated = room.rated && room.accounts[0] != 0 && room.accounts[1] != 0 &&
+                 room.accounts[0] != room.accounts[1];
     EnsureReferee(room);
     std::shared_ptr<Room> shared = rooms_.at(room.id);
     for (int seat = 0; seat < 2; ++seat) {
@@ -311,6 +345,7 @@ void Lobby::StartRoom(Room& room, uint64_t first, uint64_t second) {
             c->peer->Send(EncodeSeatCredential(credential));
         }
     }
+    if (room.rated) SendMatchRatings(room);
     spdlog::info("room {} started: connections {} and {}", room.LogId(), room.seats[0],
                  room.seats[1]);
     StartMoveClock(room);

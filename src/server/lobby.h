@@ -14,6 +14,8 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include "online/protocol.h"
+#include "server/accounts.h"
+#include "server/game_recorder.h"
 #include "server/in_process_directory.h"
 #include "server/join_throttle.h"
 #include "server/keyed_hash.h"
@@ -53,6 +55,13 @@ class Lobby {
     // Shares the queues and the rooms with other nodes (before the first connection); both
     // outlive the lobby's work.
     void JoinNodes(PlayerDirectory& directory, NodeBus& bus);
+    // Keeps accounts and rates and archives finished games (before the first connection);
+    // without it players are guests and games are forgotten.
+    void UseStore(Accounts& accounts, GameRecorder& recorder);
+    // The game `turns` as a replay file of the variant, with the players' names (played
+    // through a referee where the lobby runs); nothing when the turns do not replay.
+    std::optional<std::string> ReplayText(int variant, const std::array<std::string, 2>& names,
+                                          const std::vector<std::string>& turns);
 
     Metrics& metrics() { return metrics_; }
     // The counters and the gauges, counted now (a walk over the rooms: only when asked for);
@@ -90,6 +99,14 @@ class Lobby {
         // Closed for misbehaving (a malformed or illegal message, a flood): its seat is not
         // held for it.
         bool misbehaved = false;
+        // Signed in: the account, its session's token and its ratings (for a player of
+        // another node: the account and the variant's rating, no token).
+        std::optional<SignedIn> account;
+        // Waiting in the rated queue since `queuedAt`; `searching` while the directory is
+        // asked.
+        bool rated = false;
+        bool searching = false;
+        std::chrono::steady_clock::time_point queuedAt{};
     };
 
     Client* Find(uint64_t connection);
@@ -99,6 +116,23 @@ class Lobby {
     void CloseClient(Client& client);
 
     void Hello(Client& client, const online::ClientMessage& m);
+    // ----- accounts and rated games (lobby_accounts.cpp) -----
+    void AccountRequest(Client& client, const online::ClientMessage& m);
+    void SignOut(Client& client);
+    void JoinRated(Client& client, int variant);
+    // Asks the directory for a rated partner within the window the client's wait has reached.
+    void SeekRated(Client& client);
+    void PairedRated(Client& client, const Seeker& partner, int variant);
+    void RequeueRated(const Seeker& partner, int variant);
+    // Widens the searches of the players waiting for a rated match, every second.
+    void WidenRatedSearches();
+    Seeker SeekerOf(const Client& client) const;
+    // A rated room: both players' ratings, sent to each right after the match was found.
+    void SendMatchRatings(Room& room);
+    // The current game ended: archived (rated in a rated room), unless it never had a turn.
+    void FinishGame(Room& room, int winner, const std::string& reason);
+    // The game is still being played (not ended by the rules, a concession or a clock).
+    static bool Running(const Room& room);
     void JoinPublic(Client& client, int variant);
     void Paired(Client& client, const Seeker& partner, int variant);
     void Requeue(const Seeker& partner, int variant);
@@ -131,7 +165,7 @@ class Lobby {
     void StartRoom(Room& room, uint64_t first, uint64_t second);
     void SendToWatchers(Room& room, const std::string& text);
     void SendSnapshot(Room& room, uint64_t spectator);
-    void EndGame(Room& room, int winner);
+    void EndGame(Room& room, int winner, const std::string& reason);
     void StartMoveClock(Room& room);
     void OnMoveClock(const std::shared_ptr<Room>& room);
     void HoldSeat(const std::shared_ptr<Room>& room, int seat);
@@ -197,6 +231,11 @@ class Lobby {
     std::mt19937_64 random_;
     // The connections of this node (players of other nodes are not counted).
     std::atomic<size_t> connectionCount_{0};
+    Accounts* accounts_ = nullptr;
+    GameRecorder* recorder_ = nullptr;
+    boost::asio::steady_timer ratedSearch_;
+    // The server stops: the games cut short are not finished games.
+    bool stopping_ = false;
 };
 
 }  // namespace stackmate::server

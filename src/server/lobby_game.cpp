@@ -89,11 +89,15 @@ void Lobby::Relay(Client& client, const std::string& payload) {
     spdlog::trace("room {}: seat {} played {}", room.LogId(), seat, *canonical);
     room.moves.push_back(*canonical);
     room.movers.push_back(seat);
+    room.turnTimes.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count() -
+                             room.startedAtMs);
     const std::string relayed = EncodeRelayed(*canonical);
     Send(room.seats[1 - seat], relayed);
     SendToWatchers(room, relayed);
     if (verdict.ended)
-        EndGame(room, verdict.winner);
+        EndGame(room, verdict.winner, verdict.reason);
     else
         StartMoveClock(room);
 }
@@ -105,6 +109,7 @@ void Lobby::Vote(Client& client, Room& room, int seat) {
     // Voting during a game concedes it: no turn is taken after, and no clock runs. The
     // watchers see the opponent win.
     const bool conceded = !room.referee->IsEnded();
+    if (conceded && Running(room)) FinishGame(room, 1 - seat, "resign");
     room.referee->EndGame();
     room.moveClock.cancel();
     ++metrics_.relays;
@@ -117,8 +122,12 @@ void Lobby::Vote(Client& client, Room& room, int seat) {
         room.restartUnconfirmed = true;
         room.moves.clear();
         room.movers.clear();
+        room.turnTimes.clear();
         room.result.reset();
         ++room.game;
+        room.startedAtMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count();
         room.referee->NewGame(room.isPrivate);
         spdlog::info("room {}: rematch", room.LogId());
         for (uint64_t id : room.spectators)
@@ -134,7 +143,8 @@ void Lobby::Rematch(Client& client) {
     room.restartUnconfirmed = false;
 }
 
-void Lobby::EndGame(Room& room, int winner) {
+void Lobby::EndGame(Room& room, int winner, const std::string& reason) {
+    FinishGame(room, winner, reason);
     room.moveClock.cancel();
     room.referee->EndGame();
     room.result = winner;
@@ -159,7 +169,7 @@ void Lobby::OnMoveClock(const std::shared_ptr<Room>& room) {
     if (room->referee == nullptr || room->referee->IsEnded() || rooms_.count(room->id) == 0) return;
     const int late = room->referee->PlayerToMove();
     spdlog::info("room {}: seat {} ran out of time", room->LogId(), late);
-    EndGame(*room, 1 - late);
+    EndGame(*room, 1 - late, "time");
     CloseRoom(*room, true);
 }
 

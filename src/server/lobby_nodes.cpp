@@ -4,6 +4,8 @@
 
 #include <boost/asio/post.hpp>
 
+#include <charconv>
+
 #include "online/turn_payload.h"
 #include "server/lobby.h"
 #include "server/remote_peer.h"
@@ -19,6 +21,21 @@ constexpr std::chrono::seconds NODE_CHECK_PERIOD{2};
 
 std::string RemoteKey(const NodeFrame& frame) {
     return frame.node + " " + std::to_string(frame.connection);
+}
+
+// A rated player of another node: "ACCOUNT RATING DEVIATION RATED_AT".
+std::optional<std::pair<int64_t, PlayerRating>> RemoteAccount(std::string_view line) {
+    const auto fields = SplitFields(line);
+    if (fields.size() != 4) return std::nullopt;
+    std::pair<int64_t, PlayerRating> out;
+    const auto number = [](std::string_view f, auto& value) {
+        return std::from_chars(f.data(), f.data() + f.size(), value).ptr == f.data() + f.size();
+    };
+    if (!number(fields[0], out.first) || !number(fields[1], out.second.rating) ||
+        !number(fields[2], out.second.deviation) || !number(fields[3], out.second.ratedAt) ||
+        out.first <= 0)
+        return std::nullopt;
+    return out;
 }
 
 }  // namespace
@@ -81,19 +98,34 @@ void Lobby::FromPlayerNode(const std::string& roomId, const NodeFrame& frame) {
     };
     switch (frame.kind) {
         case NodeFrame::PAIR: {
-            const size_t lineEnd = frame.body.find('\n');
-            const auto variant = ParseInt(std::string_view(frame.body).substr(0, lineEnd));
+            // "VARIANT\nNAME", and for a rated match "\nACCOUNT RATING DEVIATION RATED_AT".
+            const auto lines = SplitFields(frame.body, '\n');
+            const auto variant = ParseInt(lines[0]);
+            const auto account = lines.size() == 3 ? RemoteAccount(lines[2]) : std::nullopt;
+            const bool rated = lines.size() == 3;
             // The partner may not have heard yet that it was queued: the queue's answer and
             // this frame come on two connections.
-            const Client* partner = Find(frame.partner);
-            const bool waiting = partner != nullptr && variant && partner->variant == *variant &&
-                                 (partner->stage == Stage::QUEUED ||
-                                  (partner->stage == Stage::PENDING &&
-                                   partner->joinText == EncodeJoinPublic(*variant)));
-            if (lineEnd == std::string::npos || !waiting) return retry();
-            const uint64_t id =
-                AddRemote(roomId, frame, Stage::READY, frame.body.substr(lineEnd + 1));
+            Client* partner = Find(frame.partner);
+            const std::string joinText =
+                variant ? (rated ? EncodeJoinRated(*variant) : EncodeJoinPublic(*variant))
+                        : std::string();
+            const bool waiting =
+                partner != nullptr && variant && partner->variant == *variant &&
+                partner->rated == rated &&
+                (partner->stage == Stage::QUEUED ||
+                 (partner->stage == Stage::PENDING && partner->joinText == joinText));
+            if (lines.size() < 2 || lines.size() > 3 || (rated && !account) || !waiting)
+                return retry();
+            const uint64_t id = AddRemote(roomId, frame, Stage::READY, std::string(lines[1]));
+            if (account) {
+                SignedIn& remote = clients_.at(id).account.emplace();
+                remote.account = account->first;
+                remote.name = std::string(lines[1]);
+                remote.ratings[static_cast<size_t>(*variant)] = account->second;
+            }
+            partner->rated = false;
             auto room = OpenRoom(false, *variant, "", roomId);
+            room->rated = rated;
             return StartRoom(*room, frame.partner, id);
         }
         case NodeFrame::JOIN: {
@@ -120,8 +152,10 @@ void Lobby::FromPlayerNode(const std::string& roomId, const NodeFrame& frame) {
             if (const uint64_t id = RemoteId(frame)) OnClosed(id);
             return;
         case NodeFrame::REQUEUE:
-            if (Client* c = Find(frame.partner); c != nullptr && c->stage == Stage::QUEUED)
+            if (Client* c = Find(frame.partner); c != nullptr && c->stage == Stage::QUEUED) {
+                if (c->rated) return SeekRated(*c);
                 JoinPublic(*c, c->variant);
+            }
             return;
         default:
             spdlog::warn("node {} sent a down frame up", frame.node);
@@ -194,6 +228,10 @@ bool Lobby::Adopt(const HandedRoom& handed) {
     auto room = OpenRoom(true, handed.variant, handed.secret, handed.id);
     room->names = handed.names;
     room->started = true;
+    // Its game goes on here from now: the archive takes it as begun at the hand-over.
+    room->startedAtMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
     EnsureReferee(*room);
     for (size_t i = 0; i < handed.moves.size(); ++i) {
         const auto turn = ParseTurnPayload(handed.moves[i]);

@@ -149,6 +149,7 @@ void Lobby::HoldSeat(const std::shared_ptr<Room>& room, int seat) {
         auto room = weak.lock();
         if (error || !room || !room->held[seat] || rooms_.count(room->id) == 0) return;
         spdlog::info("room {}: seat {} given up", room->LogId(), seat);
+        if (Running(*room)) FinishGame(*room, 1 - seat, "disconnect");
         ReleaseHold(*room, seat);
         CloseForOpponent(*room, seat);
     });
@@ -181,7 +182,11 @@ void Lobby::EnsureReferee(Room& room) {
 
 void Lobby::Leave(Client& client) {
     const uint64_t self = client.peer->Id();
-    if (client.stage == Stage::QUEUED) directory_->Unqueue(client.variant, {NodeName(), self, {}});
+    if (client.stage == Stage::QUEUED && client.rated)
+        directory_->UnqueueRated(client.variant, SeekerOf(client));
+    else if (client.stage == Stage::QUEUED)
+        directory_->Unqueue(client.variant, {NodeName(), self, {}});
+    client.rated = false;
     if (client.stage == Stage::FORWARDED && !client.endedByReferee)
         bus_->Up(client.home, {NodeFrame::GONE, NodeName(), self, 0, {}, {}});
     std::shared_ptr<Room> room = std::move(client.room);
@@ -199,8 +204,13 @@ void Lobby::Leave(Client& client) {
         const int seat = room->SeatOf(self);
         if (seat < 0) return;
         room->seats[seat] = 0;
-        if (!room->isPrivate || client.misbehaved) return CloseForOpponent(*room, seat);
+        // Leaving a public game, or being put out of any for a refused message, forfeits it.
+        const bool forfeits = !room->isPrivate || client.misbehaved;
+        if (forfeits && Running(*room))
+            FinishGame(*room, 1 - seat, client.misbehaved ? "forfeit" : "disconnect");
+        if (forfeits) return CloseForOpponent(*room, seat);
         if (CanHold(room->addresses[seat])) return HoldSeat(room, seat);
+        if (Running(*room)) FinishGame(*room, 1 - seat, "disconnect");
         ++metrics_.refusedHolds;
         spdlog::warn("room {}: seat {} not held: {} seats held, {} for {}", room->LogId(), seat,
                      heldSeats_, heldByAddress_[room->addresses[seat]], room->addresses[seat]);

@@ -37,6 +37,9 @@ std::string EncodeNodeFrame(const NodeFrame& frame);
 std::optional<NodeFrame> DecodeNodeFrame(std::string_view text);
 // Node ids are short names an operator gives: 1 to 32 of A-Z a-z 0-9 _ -.
 bool IsValidNodeId(std::string_view id);
+// A node's name in the frames: its id, and the instance of its start after a dot (1 to 16
+// hex digits) where there is one.
+bool IsValidNodeName(std::string_view name);
 
 // The channels between the nodes of one server. Each room has one to its referee and one
 // to each other node with a connection in it; a node hears every channel addressed to it.

@@ -40,6 +40,17 @@ bool IsValidNodeId(std::string_view id) {
     return true;
 }
 
+bool IsValidNodeName(std::string_view name) {
+    const size_t dot = name.find('.');
+    if (dot == std::string_view::npos) return IsValidNodeId(name);
+    const std::string_view instance = name.substr(dot + 1);
+    if (!IsValidNodeId(name.substr(0, dot)) || instance.empty() || instance.size() > 16)
+        return false;
+    for (char c : instance)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
 std::string EncodeNodeFrame(const NodeFrame& frame) {
     std::string text(KIND_NAMES[frame.kind]);
     text += ' ';
@@ -75,7 +86,7 @@ std::optional<NodeFrame> DecodeNodeFrame(std::string_view text) {
         ++kind;
     const auto connection = Number(fields[2]);
     const auto partner = Number(fields[3]);
-    if (kind == KIND_NAMES.size() || !IsValidNodeId(fields[1]) || !connection || !partner)
+    if (kind == KIND_NAMES.size() || !IsValidNodeName(fields[1]) || !connection || !partner)
         return std::nullopt;
     frame.kind = static_cast<NodeFrame::Kind>(kind);
     frame.node = fields[1];

@@ -15,11 +15,14 @@ struct RoomHome {
     std::string roomId;
 };
 
-// A player waiting in a quick-match queue, on the node that holds its connection.
+// A player waiting in a quick-match queue, on the node that holds its connection; in a rated
+// queue also its account and its rating in the variant.
 struct Seeker {
     std::string node;
     uint64_t connection = 0;
     std::string name;
+    int64_t account = 0;
+    double rating = 0;
 };
 
 // What claiming a private room's name gave: a new room of the claimer's own, the seat
@@ -55,6 +58,12 @@ class PlayerDirectory {
     virtual void Queue(int variant, const Seeker& self,
                        std::function<void(std::optional<Seeker>)> done) = 0;
     virtual void Unqueue(int variant, const Seeker& self) = 0;
+    // The rated queue: the waiting player of another account whose rating is closest to
+    // `self`'s, within `window` points, taken out; or nothing, and `self` waits (in place of
+    // its own earlier entry, so that a wider window is asked with the same call).
+    virtual void QueueRated(int variant, const Seeker& self, double window,
+                            std::function<void(std::optional<Seeker>)> done) = 0;
+    virtual void UnqueueRated(int variant, const Seeker& self) = 0;
     // Claims the room named `secret` for `newRoom` (refereed here), or finds it.
     virtual void ClaimPrivate(int variant, const std::string& secret, const std::string& newRoom,
                               std::function<void(PrivateClaim)> done) = 0;

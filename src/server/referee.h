@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <string>
 
 #include "online/turn_payload.h"
 
@@ -11,6 +13,8 @@ struct RefereeVerdict {
     bool accepted = false;
     bool ended = false;  // the turn ended the game
     int winner = -1;     // when ended: 0, 1, or -1 a draw
+    // When ended: "mate", "repetition", "no_moves" or "bare_material" (the archive's words).
+    std::string reason;
 };
 
 // The game of one room, played on the live rules: the server asks it whether a player's turn
@@ -27,6 +31,8 @@ class Referee {
     // Plays `turn` for `seat` when it is that seat's turn and the rules allow it.
     virtual RefereeVerdict Play(int seat, const TurnPayload& turn) = 0;
     virtual int TotalTurns() const = 0;
+    // The game so far as a replay file (.rpl) that the game opens, with the players' names.
+    virtual std::string ReplayText(const std::array<std::string, 2>& names) const = 0;
 };
 
 }  // namespace stackmate::server

@@ -9,6 +9,7 @@
 
 #include <boost/asio/steady_timer.hpp>
 
+#include "server/ratings.h"
 #include "server/referee.h"
 
 namespace stackmate::server {
@@ -52,6 +53,15 @@ struct Room {
     std::array<std::string, 2> credentialDigests;
     std::array<bool, 2> credentialKept{};
     std::vector<uint64_t> spectators;
+    // A rated quick match: both seats' accounts, and their ratings as the game began.
+    bool rated = false;
+    std::array<int64_t, 2> accounts{};
+    std::array<PlayerRating, 2> ratings{};
+    // When the current game began (ms since the epoch), each turn's time after it, and the
+    // last game handed to the archive (or found aborted), so that a game is sent once.
+    int64_t startedAtMs = 0;
+    std::vector<int64_t> turnTimes;
+    int archivedGame = -1;
     boost::asio::steady_timer moveClock;
     std::array<boost::asio::steady_timer, 2> holdTimers;
 

@@ -54,10 +54,9 @@ void WebSocketSession::Run(beast::http::request<beast::http::string_body> reques
         response.set(beast::http::field::server, "stackmate-server");
     }));
     ws_.read_message_max(READ_LIMIT);
-    // Pings and pongs are frames too: a flood of them costs as much as one of messages.
-    ws_.control_callback([this](websocket::frame_type kind, beast::string_view) {
-        if (kind != websocket::frame_type::close) Flooding();
-    });
+    // Every frame counts as it arrives: pings, pongs and the fragments of a message, empty
+    // ones too, cost as much as whole messages.
+    ws_.next_layer().OnFrame([this] { Flooding(); });
     ws_.async_accept(request,
                      beast::bind_front_handler(&WebSocketSession::OnAccept, shared_from_this()));
 }
@@ -102,7 +101,7 @@ void WebSocketSession::OnRead(beast::error_code error, size_t bytes) {
     }
     std::string text = beast::buffers_to_string(buffer_.data());
     buffer_.consume(buffer_.size());
-    if (closing_ || closeWanted_ || Flooding()) {
+    if (closing_ || closeWanted_ || flooded_) {
         Read();  // drain until the close handshake ends
         return;
     }

@@ -10,6 +10,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include "server/frame_counting_stream.h"
 #include "server/peer.h"
 #include "server/server_options.h"
 #include "server/socket_slots.h"
@@ -50,11 +51,11 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
     void OnWrite(boost::beast::error_code error, size_t bytes);
     void StartClose();
     void Ended(boost::beast::error_code error);
-    // Counts one frame (a message or a control frame) in the rate window; true when the
-    // connection sent too many, after which the lobby is told once.
+    // Counts one frame (of a message, a fragment or a control frame) in the rate window; true
+    // when the connection sent too many, after which the lobby is told once.
     bool Flooding();
 
-    boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
+    boost::beast::websocket::stream<FrameCountingStream<boost::beast::tcp_stream>> ws_;
     boost::beast::flat_buffer buffer_;
     Lobby& lobby_;
     const ServerOptions& options_;

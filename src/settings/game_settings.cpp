@@ -68,8 +68,12 @@ void GameSettings::SetFormationType(int type) {
 
 void GameSettings::SetFormationName(const std::string& file) {
     formationFile = file;
+}
+
+void GameSettings::SetSavedFormation(const std::string& name) {
+    formationFile = name;
     if (platform::PreferenceStore* store = Preferences::Store())
-        store->SetString(Preferences::KEY_LAST_FORMATION, file);
+        store->SetString(Preferences::KEY_LAST_FORMATION, name);
 }
 
 void GameSettings::SetCameraType(int type) {
@@ -117,8 +121,8 @@ void GameSettings::SetGameType(int type) {
 
 bool GameSettings::ValidateSettings() {
     if (gameType == SMALL_BOARD_FORMAT) tiles = SMALL_BOARD_TILES;
-    if (gamemode != VERSUS_AI) return true;
-    if (player == -1) player = platform::Random::Shared().Range(0, 2);
+    if (gamemode != VERSUS_AI && gamemode != VERSUS_PLAYER) return true;
+    if (gamemode == VERSUS_AI && player == -1) player = platform::Random::Shared().Range(0, 2);
     return !(formationType == 2 && formationFile.empty());
 }
 
@@ -129,6 +133,9 @@ void GameSettings::Reset() {
     playerTimer = 0;
     gamemode = 0;
     formationFile.clear();
+    sourcePath.clear();
+    review = false;
+    analysis = false;
     tiles = 9;
     gameType = 0;
     puzzleTrainer = TRAINER_NONE;

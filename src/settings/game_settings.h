@@ -24,6 +24,13 @@ struct GameChoices {
     int tiles = 9;
     int gameType = 0;  // rules variant: 0 standard, 1 the 8x8 variant, 2 revised patterns
     bool resumed = false;
+    // A replay or puzzle file read instead of the named one (a finished game opened for its
+    // review, a position opened on the analysis board).
+    std::string sourcePath;
+    // The replay is reviewed as soon as it is open; the puzzle is an analysis board (the person
+    // plays both sides, Master analyses).
+    bool review = false;
+    bool analysis = false;
     int difficulty = 0;
     int difficulty_2 = 0;
     // The computer levels offered: the generations' difficulties 0 .. 3 (Beginner to Hard),
@@ -81,7 +88,10 @@ class GameSettings : public platform::Node::Attachment, public GameChoices {
     // Stored under "Player_Formation" (VERSUS_PLAYER) or "AI_Formation" (VERSUS_AI).
     void SetFormationType(int type);
     int GetFormationType() const { return formationType; }
+    // The file the game reads: a formation, puzzle, replay or save slot by its name.
     void SetFormationName(const std::string& file);
+    // A saved formation chosen in the picker: also the picker's next preselected entry.
+    void SetSavedFormation(const std::string& name);
     const std::string& GetFormationFile() const { return formationFile; }
     void SetCameraType(int type);
     int GetCameraType() const { return cameraType; }

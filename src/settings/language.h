@@ -156,6 +156,7 @@ class Language : public platform::Node::Attachment {
     static constexpr int ONLINE_NOT_BUILT = 240;
     static constexpr int GAME_TITLE = 241;
     static constexpr int QUIT_BUTTON = 242;
+    static constexpr int MAIN_MENU = 156;  // the in-game menu's button back to the main menu
     static constexpr int MASTER = 243;
     static constexpr int TIER_1 = 244;  // TIER_1 + t for tier t
     static constexpr int AGREEMENT_TEXT = 247;
@@ -193,25 +194,95 @@ class Language : public platform::Node::Attachment {
     static constexpr int DRAW_BY_BARE_MATERIAL = 296;
     // A move entered during the other side's animation that was no longer legal when its turn came.
     static constexpr int KEPT_MOVE_REFUSED = 297;
+    // The stored preferences were read from a damaged file ({0}: where it is kept).
+    static constexpr int PREFERENCES_DAMAGED = 298;
+    // The mark of a file in a list that its reader refuses, and a save slot that could not be
+    // read and was moved aside ({0}: its new name).
+    static constexpr int DAMAGED_FILE = 299;
+    static constexpr int SAVE_SLOT_DAMAGED = 300;
+    // A write of the game that failed ({0}: the cause), and the same when the window is being
+    // closed (the player chooses to quit without saving or to stay).
+    static constexpr int SAVE_FAILED = 301;
+    static constexpr int SAVE_FAILED_QUIT = 302;
+    // The same when the player leaves the game for the main menu (leave without saving, or stay).
+    static constexpr int SAVE_FAILED_LEAVE = 303;
+
+    // The review of a game and the analysis board.
+    static constexpr int REVIEW = 304;
+    static constexpr int REVIEW_STOP = 305;
+    static constexpr int REVIEW_PROGRESS = 306;  // {0} positions searched of {1}
+    static constexpr int REVIEW_ACCURACY = 307;  // {0} side 0's, {1} side 1's
+    static constexpr int ANALYSE = 308;
+    static constexpr int ANALYSIS_BOARD = 309;
+    static constexpr int POSITION_COPY = 310;
+    static constexpr int POSITION_PASTE = 311;
+    static constexpr int VARIATION_START = 312;
+    static constexpr int POSITION_COPIED = 313;
+    static constexpr int POSITION_NOT_PASTED = 314;  // {0} what is wrong with the text
+    static constexpr int REVIEW_REFUSED = 315;       // {0} why
+    static constexpr int BEST_TURN = 316;            // {0} the turn's notation
+
+    // A saved formation that could not be played, replaced by a generated one ({0}: its name).
+    static constexpr int FORMATION_REFUSED = 317;
+    // The caption of the Master player's threads in the sound and profile panel.
+    static constexpr int MASTER_THREADS = 318;
+
+    // The names shown for players who have none of their own, and the letters on the pieces
+    // (one word per kind, in the order of the kinds: king to general, then the promoted pawn).
+    static constexpr int PLAYER_ONE = 319;
+    static constexpr int PLAYER_TWO = 320;
+    static constexpr int COMPUTER = 321;
+    static constexpr int PIECE_LETTERS = 322;
+
+    // Accounts, ratings and the archive of online games.
+    static constexpr int SIGN_IN = 323;
+    static constexpr int REGISTER = 324;
+    static constexpr int SIGN_OUT = 325;
+    static constexpr int PASSWORD = 326;
+    static constexpr int ACCOUNT = 327;
+    static constexpr int SIGNED_IN_AS = 328;  // {0} the account's name
+    static constexpr int GUEST_PLAYER = 329;
+    static constexpr int RATED_MATCH = 330;
+    static constexpr int MY_GAMES = 331;
+    static constexpr int LEADERBOARD = 332;
+    static constexpr int RATING_CHANGE =
+        333;  // {0} the rating before, {1} after, {2} the change with its sign
+    static constexpr int NO_GAMES = 334;
+    static constexpr int ARCHIVE_UNREACHABLE = 335;
+    // Why the server refused an account request: refusal R is ACCOUNT_REFUSALS + R - 1.
+    static constexpr int ACCOUNT_REFUSALS = 336;
+    static constexpr int NAME_TAKEN = 336;
+    static constexpr int WRONG_PASSWORD = 337;
+    static constexpr int TOO_MANY_ATTEMPTS = 338;
+    static constexpr int SESSION_ENDED = 339;
+    static constexpr int ACCOUNTS_UNAVAILABLE = 340;
+    static constexpr int NAME_REFUSED = 341;
+    static constexpr int PASSWORD_REFUSED = 342;
+    static constexpr int SIGN_IN_TO_RATE = 343;
+    static constexpr int SERVER_BUSY = 344;
+    static constexpr int RESULT_WON = 345;
+    static constexpr int RESULT_LOST = 346;
+    static constexpr int RESULT_DRAWN = 347;
+    static constexpr int OLDER_GAMES = 348;
+
     // The puzzle trainer: its panel, the run's lines, the end of a try and the themes (from
     // TRAINER_THEME_ALL, in the order of TrainerThemes).
-    static constexpr int TRAINER = 298;
-    static constexpr int TRAINER_START = 299;
-    static constexpr int TRAINER_DAILY = 300;
-    static constexpr int TRAINER_RATING = 301;  // {0}: the player's puzzle rating
-    static constexpr int TRAINER_STREAK = 302;  // {0}: the streak, {1}: the longest
-    static constexpr int TRAINER_CHANGE = 303;  // {0}: the rating, {1}: its change, signed
-    static constexpr int TRAINER_SOLUTION = 304;
-    static constexpr int TRAINER_SOLUTION_INFO = 305;
-    static constexpr int TRAINER_NO_PUZZLE = 306;
-    static constexpr int TRAINER_PUZZLE_TITLE = 307;  // {0}: the theme, {1}: the puzzle's rating
-    static constexpr int TRAINER_DAILY_TITLE = 308;   // {0}: the date
-    static constexpr int TRAINER_THEME_ALL = 309;
-    static constexpr int TRAINER_THEME_LAST = 319;
-    static constexpr int TRAINER_THEME = 320;
+    static constexpr int TRAINER = 349;
+    static constexpr int TRAINER_START = 350;
+    static constexpr int TRAINER_DAILY = 351;
+    static constexpr int TRAINER_RATING = 352;  // {0}: the player's puzzle rating
+    static constexpr int TRAINER_STREAK = 353;  // {0}: the streak, {1}: the longest
+    static constexpr int TRAINER_SOLUTION = 354;
+    static constexpr int TRAINER_SOLUTION_INFO = 355;
+    static constexpr int TRAINER_NO_PUZZLE = 356;
+    static constexpr int TRAINER_PUZZLE_TITLE = 357;  // {0}: the theme, {1}: the puzzle's rating
+    static constexpr int TRAINER_DAILY_TITLE = 358;   // {0}: the date
+    static constexpr int TRAINER_THEME_ALL = 359;
+    static constexpr int TRAINER_THEME_LAST = 369;
+    static constexpr int TRAINER_THEME = 370;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 321;
+    static constexpr int MESSAGE_COUNT = 371;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -1,6 +1,8 @@
 #include "settings/preferences.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <thread>
 #include <utility>
 
 #include "platform/engine.h"
@@ -11,8 +13,30 @@ namespace {
 using platform::PreferenceStore;
 using P = Preferences;
 
+// Writes the values of a layout step: every one, or, for a store read from a damaged file, only
+// those of keys it does not hold, so that each entry that read well keeps its value.
+class LayoutWriter {
+  public:
+    LayoutWriter(PreferenceStore& store, bool fillOnly) : store_(store), fillOnly_(fillOnly) {}
+    bool HasKey(const char* key) const { return store_.HasKey(key); }
+    void SetInt(const char* key, int value) {
+        if (Writes(key)) store_.SetInt(key, value);
+    }
+    void SetFloat(const char* key, float value) {
+        if (Writes(key)) store_.SetFloat(key, value);
+    }
+    void SetString(const char* key, const char* value) {
+        if (Writes(key)) store_.SetString(key, value);
+    }
+
+  private:
+    bool Writes(const char* key) const { return !fillOnly_ || !store_.HasKey(key); }
+    PreferenceStore& store_;
+    bool fillOnly_;
+};
+
 // The first layout of a store.
-void LayOut(PreferenceStore& store) {
+void LayOut(LayoutWriter& store) {
     static constexpr std::pair<const char*, int> FIRST_LAYOUT[] = {
         {P::KEY_AI_PLAYER, 1},
         {P::KEY_SHOW_MARKER_DANGER, 1},
@@ -44,8 +68,8 @@ void LayOut(PreferenceStore& store) {
     store.SetString(P::KEY_LAST_FORMATION, "");
 }
 
-// One upgrade step: from version `from` to `from + 1`.
-void Upgrade(PreferenceStore& store, int from) {
+// One upgrade step's values: from version `from` to `from + 1`; false for no such step.
+bool Upgrade(LayoutWriter& store, int from) {
     switch (from) {
         case 1:
             store.SetInt(P::KEY_REMEMBER_SPAWN, 1);
@@ -79,9 +103,9 @@ void Upgrade(PreferenceStore& store, int from) {
             store.SetInt(P::KEY_AUTOSAVE, 1);
             break;
         default:
-            return;
+            return false;
     }
-    store.SetInt(P::KEY_PREF_VERSION, from + 1);
+    return true;
 }
 
 }  // namespace
@@ -94,14 +118,43 @@ PreferenceStore* Preferences::Store() {
 void Preferences::Init() {
     PreferenceStore* store = Store();
     if (!store) return;
+    if (store->LoadedDamaged()) {
+        // Whatever version the damaged file was at, every key of the current layout that it
+        // lost gets the value a new store starts with; nothing that read well is changed.
+        LayoutWriter fill(*store, true);
+        LayOut(fill);
+        for (int from = 1; from < CURRENT_VERSION; ++from)
+            Upgrade(fill, from);
+        store->SetInt(KEY_PREF_VERSION, CURRENT_VERSION);
+        store->Flush();
+        return;
+    }
+    LayoutWriter writer(*store, false);
     if (!store->HasKey(KEY_PREF_VERSION)) {
-        LayOut(*store);
+        LayOut(writer);
         store->SetInt(KEY_PREF_VERSION, 1);
     }
     // Each step runs only from its own start version, so a new store passes through all.
     for (int from = 1; from < CURRENT_VERSION; ++from)
-        if (store->GetInt(KEY_PREF_VERSION) == from) Upgrade(*store, from);
+        if (store->GetInt(KEY_PREF_VERSION) == from && Upgrade(writer, from))
+            store->SetInt(KEY_PREF_VERSION, from + 1);
     store->Flush();
+}
+
+int Preferences::MaxMasterThreads() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 2, 64);
+}
+
+int Preferences::DefaultMasterThreads() {
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 2);
+}
+
+int Preferences::MasterThreads() {
+    PreferenceStore* store = Store();
+    if (store == nullptr || !store->HasKey(KEY_MASTER_THREADS)) return DefaultMasterThreads();
+    const int stored = store->GetInt(KEY_MASTER_THREADS);
+    return stored >= 1 && stored <= MaxMasterThreads() ? stored : DefaultMasterThreads();
 }
 
 std::string Preferences::PuzzleProgressKey(int puzzle) {

@@ -59,6 +59,8 @@ class Preferences {
     static constexpr const char* KEY_BOARD_SCALE = "BoardScale";
     static constexpr const char* KEY_GOOGLE_LOGIN = "AutoLogin";
     static constexpr const char* KEY_AD_SHOW = "AdShowTimer";
+    // The Master player's search threads; absent (or out of range) means the default.
+    static constexpr const char* KEY_MASTER_THREADS = "MasterThreads";
 
     // The layout version Init brings every store to.
     static constexpr int CURRENT_VERSION = 9;
@@ -70,11 +72,20 @@ class Preferences {
     // Sets the puzzle's bit in the store (not flushed).
     static void MarkPuzzleSolved(int puzzle);
 
+    // The Master player's search threads: the stored number within 1 .. MaxMasterThreads(), or
+    // by default half the machine's cores (at least 1).
+    static int MasterThreads();
+    static int DefaultMasterThreads();
+    // The most the setting offers: the machine's cores (at least 2, at most 64).
+    static int MaxMasterThreads();
+
     // The current engine's preference store; null when there is no engine or no store.
     static platform::PreferenceStore* Store();
 
     // Lays out a new store, or raises an older one step by step to CURRENT_VERSION, then
-    // flushes it. A store at the current version is left as it is.
+    // flushes it. A store at the current version is left as it is. A store read from a damaged
+    // file keeps every entry that read well, whatever its version said, and the keys of the
+    // current layout that it lost take the values a new store starts with.
     static void Init();
 };
 

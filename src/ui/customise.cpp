@@ -31,10 +31,11 @@ int OptionCount(const RadioButton* radio) {
 }
 
 // The option a stored value names (the piece set is stored counted from 1), within the group.
+// Counted in 64 bits: any int may be stored, and the lowest has no int one below it.
 int StoredOption(int category, const RadioButton* radio) {
-    const int stored = Engine::Get().preferences->GetInt(KEYS[category]);
-    const int option = category == Customise::PIECE_SKIN ? stored - 1 : stored;
-    return std::clamp(option, 0, std::max(OptionCount(radio) - 1, 0));
+    const long long stored = Engine::Get().preferences->GetInt(KEYS[category]);
+    const long long option = category == Customise::PIECE_SKIN ? stored - 1 : stored;
+    return static_cast<int>(std::clamp(option, 0LL, std::max(OptionCount(radio) - 1LL, 0LL)));
 }
 
 }  // namespace

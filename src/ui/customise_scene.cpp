@@ -241,7 +241,7 @@ void BuildControls(Node* canvas, Customise& c) {
 }  // namespace
 
 Customise* BuildCustomiseScene(platform::Scene& scene) {
-    if (platform::Pictures::Shared().Find(PiecePictureId(1, 0)) == nullptr) RegisterGamePictures();
+    EnsureGamePictures();
     // The board at the top, the camera showing the canvas's height as the game does.
     scene.camera.orthographicSize = 4.5f * style::CANVAS_HEIGHT / style::CANVAS_WIDTH;
     scene.camera.position = {

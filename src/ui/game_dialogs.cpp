@@ -85,6 +85,7 @@ void ConnectGameDialogs(UserInterface& ui, GameManager& game) {
     ui.operations.saveChallenge = [g](const std::string& name) {
         return g->BUILDMODE_SaveChallenge(name);
     };
+    ui.operations.lastWriteError = [g] { return g->LastWriteError(); };
 }
 
 }  // namespace stackmate

@@ -23,6 +23,7 @@
 #include "settings/language.h"
 #include "settings/preferences.h"
 #include "settings/sound_manager.h"
+#include "ui/analysis_panel.h"
 #include "ui/dialog2_box.h"
 #include "ui/game_dialogs.h"
 #include "ui/game_scene_layout.h"
@@ -32,6 +33,8 @@
 #include "ui/mode_panels.h"
 #include "ui/move_list.h"
 #include "ui/piece_pictures.h"
+#include "ui/review_panel.h"
+#include "ui/study_launch.h"
 
 namespace stackmate {
 
@@ -65,7 +68,7 @@ void ConnectOnlineMatch(GameSceneParts& parts, GameManager& game) {
 
 GameManager* BuildGameScene(platform::Scene& scene,
                             const std::function<void(GameManager&)>& beforeStart) {
-    if (platform::Pictures::Shared().Find(PiecePictureId(1, 0)) == nullptr) RegisterGamePictures();
+    if (platform::Engine::Get().drawsPictures) EnsureGamePictures();
     const GameSettings* settings = GameSettings::instance;
     // A puzzle or a replay brings its own board size.
     const int tiles = settings != nullptr ? BoardSizeOfNextGame(*settings) : 9;
@@ -89,13 +92,23 @@ GameManager* BuildGameScene(platform::Scene& scene,
     // The modes' own pieces: only the mode being started gets its object.
     const int startMode = settings != nullptr ? settings->gamemode : VERSUS_PLAYER;
     if (startMode == REPLAY) {
-        game.SetReplay(&BuildReplayPanel(parts.canvas, game));
+        Replay& replay = BuildReplayPanel(parts.canvas, game);
+        // A finished game opened for its review comes as a file of its own.
+        if (!settings->sourcePath.empty()) replay.sourcePath = settings->sourcePath;
+        game.SetReplay(&replay);
         // Stepping back through a stored game keeps its later turns in view (a resumed game
         // is played on from its newest turn as any game).
         parts.moveList->keepUndoneTurns = !settings->resumed;
     }
-    if (startMode == PUZZLE || startMode == TUTORIAL)
-        game.SetPuzzle(&BuildPuzzlePanel(parts.canvas, game));
+    if (startMode == PUZZLE || startMode == TUTORIAL) {
+        Puzzle& puzzle = BuildPuzzlePanel(parts.canvas, game);
+        // The analysis board's position comes as a file of its own.
+        if (startMode == PUZZLE && settings != nullptr) {
+            puzzle.sourcePath = settings->sourcePath;
+            puzzle.analysis = settings->analysis;
+        }
+        game.SetPuzzle(&puzzle);
+    }
     BuildTipBox(parts.canvas, *ui, game);
     KeyShortcuts& shortcuts = parts.canvas->Attach<KeyShortcuts>();
     shortcuts.root = parts.canvas;
@@ -103,6 +116,8 @@ GameManager* BuildGameScene(platform::Scene& scene,
     shortcuts.Bind(platform::KeyCommand::Hint, "BUTTON_Hint");
     shortcuts.Bind(platform::KeyCommand::StepBack, "REPLAY_Panel/BUTTON_Back");
     shortcuts.Bind(platform::KeyCommand::StepForward, "REPLAY_Panel/BUTTON_Step");
+    shortcuts.BindBack({"MENU_GameEnded/BUTTON_Pause", "MENU_GameEnded/BUTTON_CloseMenu",
+                        "MENU_PuzzleEnded/BUTTON_Resume", "BUTTON_Menu"});
     game.SetBuildTools(BuildSaveButtons(parts.canvas, *ui));
     GameSceneLayout& layout = parts.canvas->Attach<GameSceneLayout>();
     layout.canvas = parts.canvas;
@@ -125,6 +140,11 @@ GameManager* BuildGameScene(platform::Scene& scene,
     if (mode == REPLAY)
         for (platform::Node* button : {ui->BUTTON_Undo, ui->BUTTON_Tips})
             if (button != nullptr) button->active = false;
+    // The review of a replay, the analysis board and the menu's buttons that open them.
+    BuildStudyButtons(parts, game);
+    if (mode == REPLAY) parts.canvas->Attach<ReviewPanel>().Build(parts, game);
+    if (mode == PUZZLE && settings != nullptr && settings->analysis)
+        parts.canvas->Attach<AnalysisPanel>().Build(parts, game);
     parts.pieceNodes->Sync();
     return &game;
 }

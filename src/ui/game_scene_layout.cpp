@@ -55,6 +55,8 @@ void GameSceneLayout::Apply(platform::Vec2 window) {
     PlaceSides();
     PlaceToolbar();
     RenderForSquares(window);
+    for (const auto& listener : onApplied)
+        listener(layout_);
 }
 
 void GameSceneLayout::PlaceHud() {
@@ -136,6 +138,7 @@ void GameSceneLayout::PlaceToolbar() {
 void GameSceneLayout::RenderForSquares(platform::Vec2 window) {
     // The pieces, the board and the markers drawn at the size of a square on the screen.
     if (ui == nullptr || ui->camera == nullptr || !(ui->camera->orthographicSize > 0)) return;
+    if (platform::Engine::HasCurrent() && !platform::Engine::Get().drawsPictures) return;
     const float squarePixels = window.y / (2 * ui->camera->orthographicSize);
     const int tiles = views != nullptr ? views->tiles : 9;
     const platform::PreferenceStore* stored =

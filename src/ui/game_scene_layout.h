@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "platform/node.h"
 #include "ui/game_layout.h"
@@ -22,6 +24,9 @@ class GameSceneLayout : public platform::Node::Attachment {
     platform::Node* canvas = nullptr;
     UserInterface* ui = nullptr;
     Views* views = nullptr;
+    // Hear of every layout after the scene's own parts are placed (a study panel takes its
+    // share of the move list's area).
+    std::vector<std::function<void(const GameLayout&)>> onApplied;
 
     GameSceneLayout() = default;
     ~GameSceneLayout() override;

@@ -127,7 +127,7 @@ void BuildMenu(Node* canvas, UserInterface& ui) {
     overlay->localPosition = {kCanvasWidth / 2, kCanvasHeight / 2, 0};
     overlay->sortingOrder = kOverlayOrder;
     overlay->image.emplace();
-    overlay->image->tint = {0, 0, 0, 0.5f};
+    overlay->image->tint = style::DIM;  // as dark as the dialogs' dimming
     // Wide enough for the widest window (the canvas is fitted by its height there).
     overlay->image->size = {kCanvasWidth * 8, kCanvasHeight * 4};
     overlay->pointer.emplace();
@@ -140,7 +140,7 @@ void BuildMenu(Node* canvas, UserInterface& ui) {
     menu->localPosition = {kCanvasWidth / 2, kCanvasHeight / 2, 0};
     menu->sortingOrder = kMenuOrder;
     menu->image.emplace();
-    menu->image->tint = kPanelColor;
+    menu->image->tint = kOpaquePanelColor;
     menu->image->size = {440, 480};
     menu->active = false;
     ui.MENU_GameEnded = menu;

@@ -12,6 +12,8 @@ namespace stackmate {
 inline constexpr float kCanvasWidth = platform::PointerInput::kCanvasSize.x;
 inline constexpr float kCanvasHeight = platform::PointerInput::kCanvasSize.y;
 inline constexpr platform::Color kPanelColor{0.12f, 0.12f, 0.14f, 0.92f};
+// The boxes over the dimmed board (the in-game menus): nothing shows through them.
+inline constexpr platform::Color kOpaquePanelColor{kPanelColor.r, kPanelColor.g, kPanelColor.b, 1};
 inline constexpr platform::Color kTextColor{0.95f, 0.95f, 0.95f, 1};
 
 // Draw order: board, markers under the pieces, pieces, markers over the pieces, HUD, menu.

@@ -1,6 +1,7 @@
 #include "ui/key_shortcuts.h"
 
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "widgets/clickable.h"
 #include "widgets/dialog2.h"
 
@@ -12,6 +13,17 @@ bool PressButton(platform::Node* button) {
         return false;
     Clickable* clickable = button->Get<Clickable>();
     if (clickable == nullptr || !clickable->Interactable()) return false;
+    // A button under a menu or an overlay cannot be pressed on the screen: nor by its key.
+    if (platform::Engine::HasCurrent()) {
+        platform::Engine& engine = platform::Engine::Get();
+        platform::Scene* scene = engine.scenes.Current();
+        if (scene != nullptr && engine.device) {
+            const platform::Vec2 size = engine.device->ScreenSize();
+            const platform::Vec2 at = platform::SpaceToScreen(*scene, button->EffectiveSpace(),
+                                                              button->WorldPosition(), size);
+            if (platform::PointerInput::HitTest(*scene, at, size) != button) return false;
+        }
+    }
     clickable->OnClick();
     return true;
 }
@@ -29,12 +41,20 @@ void KeyShortcuts::Bind(platform::KeyCommand command, const char* buttonPath) {
     paths_[static_cast<std::size_t>(command)] = buttonPath;
 }
 
+void KeyShortcuts::BindBack(std::vector<const char*> buttonPaths) {
+    backPaths_ = std::move(buttonPaths);
+}
+
 void KeyShortcuts::Update() {
     if (root == nullptr || (Dialog2::instance != nullptr && Dialog2::instance->IsOpen())) return;
-    const platform::KeyCommands& keys = platform::Engine::Get().keys;
+    platform::Engine& engine = platform::Engine::Get();
+    const platform::KeyCommands& keys = engine.keys;
     for (std::size_t i = 0; i < paths_.size(); ++i)
         if (paths_[i] != nullptr && keys.Pressed(static_cast<platform::KeyCommand>(i)))
             PressButton(root->Find(paths_[i]));
+    if (engine.device && engine.device->BackPressed())
+        for (const char* path : backPaths_)
+            if (PressButton(root->Find(path))) break;
 }
 
 }  // namespace stackmate

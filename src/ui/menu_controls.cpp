@@ -176,7 +176,7 @@ InputField& InputRow(Node* panel, const std::string& name, int msgid, float y) {
     Node* text =
         style::Label(field, "text", "", {}, {264, 44}, style::BODY, style::TEXT, TextAlign::Left);
     InputField& input = InputField::Make(text, {280, 44});
-    input.filter = IsNameCharacter;
+    input.filter = IsNameOrBlankCharacter;
     return input;
 }
 

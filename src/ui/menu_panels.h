@@ -13,6 +13,8 @@ void BuildComputerPanel(platform::Node* canvas, StartMenu& m);
 void BuildPlayersPanel(platform::Node* canvas, StartMenu& m);
 void BuildBattlePanel(platform::Node* canvas, StartMenu& m);
 void BuildOnlinePanel(platform::Node* canvas, StartMenu& m);
+// The account, the player's archived games and the leaderboard (menu_panels_account.cpp).
+void BuildAccountPanels(platform::Node* canvas, StartMenu& m);
 void BuildSettingsPanel(platform::Node* canvas, StartMenu& m);
 void BuildAudioPanel(platform::Node* canvas, StartMenu& m);
 void BuildLanguagePanel(platform::Node* canvas, StartMenu& m);

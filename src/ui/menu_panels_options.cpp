@@ -1,7 +1,11 @@
 // The main menu's settings, sound and profile, language and agreement panels, and the
 // developer console.
+#include <cmath>
+#include <string>
+
 #include "settings/language.h"
 #include "settings/links.h"
+#include "settings/preferences.h"
 #include "ui/customise_scene.h"
 #include "ui/menu_controls.h"
 #include "ui/menu_panels.h"
@@ -21,8 +25,16 @@ using platform::Node;
 namespace {
 constexpr float CX = style::CANVAS_WIDTH / 2;
 constexpr float ROW_STEP = style::ROW_HEIGHT + 6;
-constexpr float VOLUME_MIN = -40, VOLUME_MAX = 0;          // decibels of the effects channel
-constexpr float BOARD_SCALE_MIN = 0, BOARD_SCALE_MAX = 2;  // added to the camera's size
+constexpr float VOLUME_MIN = -40, VOLUME_MAX = 0;  // decibels of the effects channel
+// The board size slider runs from the smallest board to the largest: its value is what the
+// largest board's camera is not widened by (the stored "BoardScale" is added to its size).
+constexpr float BOARD_SIZE_MIN = 0, BOARD_SIZE_MAX = StartMenu::BOARD_SCALE_MAX;
+// The camera's size in a portrait window, to tell the board's size as a share of the largest.
+constexpr float PORTRAIT_CAMERA_SIZE = 4.5f * style::CANVAS_HEIGHT / style::CANVAS_WIDTH;
+
+std::string Percent(float share) {
+    return std::to_string(static_cast<int>(std::lround(share * 100))) + "%";
+}
 }  // namespace
 
 void BuildSettingsPanel(Node* canvas, StartMenu& m) {
@@ -65,9 +77,19 @@ void BuildAudioPanel(Node* canvas, StartMenu& m) {
     m.SLIDER_sfxVolume = &menu::SliderRow(panel, "SLIDER_sfxVolume", 60, y -= ROW_STEP, VOLUME_MIN,
                                           VOLUME_MAX, &m.SHOW_sfxVolume);
     m.CHECK_Autosave = &menu::CheckRow(panel, "CHECK_Autosave", 62, y -= ROW_STEP);
+    m.SHOW_sfxVolume->format = [](float decibels) {
+        return Percent((decibels - VOLUME_MIN) / (VOLUME_MAX - VOLUME_MIN));
+    };
     m.SLIDER_BoardScale = &menu::SliderRow(panel, "SLIDER_BoardScale", 63, y -= ROW_STEP,
-                                           BOARD_SCALE_MIN, BOARD_SCALE_MAX, &m.SHOW_BoardScale);
+                                           BOARD_SIZE_MIN, BOARD_SIZE_MAX, &m.SHOW_BoardScale);
+    m.SHOW_BoardScale->format = [](float size) {
+        const float widened = StartMenu::BOARD_SCALE_MAX - size;
+        return Percent(PORTRAIT_CAMERA_SIZE / (PORTRAIT_CAMERA_SIZE + widened));
+    };
     m.NAME_INPUTTEXT = &menu::InputRow(panel, "NAME_INPUTTEXT", 64, y -= ROW_STEP);
+    m.SLIDER_MasterThreads = &menu::SliderRow(
+        panel, "SLIDER_MasterThreads", Language::MASTER_THREADS, y -= ROW_STEP, 1,
+        static_cast<float>(Preferences::MaxMasterThreads()), &m.SHOW_MasterThreads);
     menu::Button(panel, "BUTTON_Save", Language::SAVE, CX, 90, {style::CONTENT_WIDTH, 64},
                  style::PRIMARY, [&m] { m.SaveAudioSettings(true); });
     m.menus[StartMenu::MENU_AUDIO] = panel;

@@ -2,6 +2,7 @@
 // computer against computer and online.
 #include "settings/language.h"
 #include "settings/links.h"
+#include "settings/player_names.h"
 #include "ui/customise_scene.h"
 #include "ui/menu_controls.h"
 #include "ui/menu_panels.h"
@@ -30,7 +31,7 @@ const std::vector<int> GAME_CLOCKS{24, 25, 26, 27, 28};
 const std::vector<int> MOVE_BONUS{29, 30, 31, 32, 34};
 
 std::vector<int> Difficulties() {
-    return {std::begin(DIFFICULTY_MESSAGES), std::end(DIFFICULTY_MESSAGES)};
+    return {std::begin(LEVEL_MESSAGES), std::end(LEVEL_MESSAGES)};
 }
 
 Node* StartButton(Node* panel, std::function<void()> start) {
@@ -110,7 +111,7 @@ void BuildComputerPanel(Node* canvas, StartMenu& m) {
     m.RADIO_AI_PlayerTimer =
         &menu::RadioRow(panel, "RADIO_AI_PlayerTimer", 23, y -= 100, MOVE_BONUS);
     menu::Button(panel, "BUTTON_Formations", 7, CX, y - 130, {300, 54}, style::SECONDARY,
-                 [&m] { m.ShowMenu(StartMenu::MENU_FORMATIONS); });
+                 [&m] { m.OpenFormationPicker(VERSUS_AI); });
     StartButton(panel, [&m] {
         m.SetGameMode(VERSUS_AI);
         m.StartGame();
@@ -152,15 +153,25 @@ void BuildOnlinePanel(Node* canvas, StartMenu& m) {
     Node* panel = menu::Panel(canvas, "MENU_Online", 3, [&m] { m.HideMenu(); });
     float y = menu::FIRST_ROW_Y;
     m.SELECT_Online_Gamemode = &menu::SelectRow(panel, "SELECT_Online_Gamemode", 35, y, VARIANTS);
-    menu::Button(panel, "BUTTON_QuickMatch", 162, CX, y -= 90, {style::CONTENT_WIDTH, 60},
+    const float half = (style::CONTENT_WIDTH - 12) / 2;
+    menu::Button(panel, "BUTTON_QuickMatch", 162, CX - half / 2 - 6, y -= 80, {half, 60},
                  style::PRIMARY, [&m] { m.QuickMatch(false); });
-    m.INPUTTEXT_Room = &menu::InputRow(panel, "INPUTTEXT_Room", 165, y -= 100);
+    menu::Button(panel, "BUTTON_RatedMatch", Language::RATED_MATCH, CX + half / 2 + 6, y,
+                 {half, 60}, style::PRIMARY, [&m] { m.RatedMatch(); });
+    m.INPUTTEXT_Room = &menu::InputRow(panel, "INPUTTEXT_Room", 165, y -= 90);
     menu::Button(panel, "BUTTON_PrivateRoom", 163, CX, y -= ROW_STEP, {style::CONTENT_WIDTH, 60},
                  style::SECONDARY, [&m] { m.QuickMatch(true); });
-    menu::Button(panel, "BUTTON_Spectate", 164, CX, y -= 100, {style::CONTENT_WIDTH, 60},
+    menu::Button(panel, "BUTTON_Spectate", 164, CX, y -= 80, {style::CONTENT_WIDTH, 60},
                  style::SECONDARY, [&m] { m.Spectate(); });
+    // Who the player is online, and the way to the account and the leaderboard.
+    m.TEXT_OnlineAccount = style::Label(panel, "account", "", {CX, y -= 70, 0},
+                                        {style::CONTENT_WIDTH, 40}, style::SMALL, style::MUTED);
+    menu::Button(panel, "BUTTON_Account", Language::ACCOUNT, CX - half / 2 - 6, y -= 60, {half, 54},
+                 style::SECONDARY, [&m] { m.ShowMenu(StartMenu::MENU_ACCOUNT); });
+    menu::Button(panel, "BUTTON_Leaderboard", Language::LEADERBOARD, CX + half / 2 + 6, y,
+                 {half, 54}, style::SECONDARY, [&m] { m.ShowLeaderboard(); });
     // The search's wave, shown while the online client searches.
-    Node* searching = menu::Text(panel, Language::SEARCHING, "searching", {CX, y -= 100, 0},
+    Node* searching = menu::Text(panel, Language::SEARCHING, "searching", {CX, y -= 80, 0},
                                  {style::CONTENT_WIDTH, 50}, style::BODY, style::ACCENT,
                                  platform::TextAlign::Center);
     searching->Attach<TextAnim>().label = searching;

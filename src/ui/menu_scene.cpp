@@ -32,9 +32,12 @@ struct PanelName {
     int panel;
     int rulesPage;
 };
-constexpr std::array<PanelName, 16> PANELS{{
+constexpr std::array<PanelName, 19> PANELS{{
     {"main", StartMenu::MENU_MAIN, 0},
     {"online", StartMenu::MENU_ONLINE, 0},
+    {"account", StartMenu::MENU_ACCOUNT, 0},
+    {"my-games", StartMenu::MENU_MY_GAMES, 0},
+    {"leaderboard", StartMenu::MENU_LEADERBOARD, 0},
     {"computer", StartMenu::MENU_COMPUTER, 0},
     {"players", StartMenu::MENU_PLAYERS, 0},
     {"battle", StartMenu::MENU_BATTLE, 0},
@@ -90,7 +93,7 @@ std::string PanelNames() {
 
 StartMenu* BuildMenuScene(platform::Scene& scene) {
     if (StartMenu::instance != nullptr) return nullptr;
-    if (platform::Pictures::Shared().Find("piece/1/0") == nullptr) RegisterGamePictures();
+    EnsureGamePictures();
     Node* canvas = scene.root.AddChild("Canvas");
     canvas->space = platform::Space::Screen;
     StartMenu& menu = canvas->AddChild("StartMenu")->Attach<StartMenu>();
@@ -100,6 +103,7 @@ StartMenu* BuildMenuScene(platform::Scene& scene) {
     BuildPlayersPanel(canvas, menu);
     BuildBattlePanel(canvas, menu);
     BuildOnlinePanel(canvas, menu);
+    BuildAccountPanels(canvas, menu);
     BuildSettingsPanel(canvas, menu);
     BuildAudioPanel(canvas, menu);
     BuildLanguagePanel(canvas, menu);
@@ -124,6 +128,9 @@ void RegisterScenes(platform::SceneLoader& loader) {
 
 void StartProgram(platform::Engine& engine, const StartOptions& options) {
     Preferences::Init();
+    // What killed writes left in the data folders goes, as the config folder's went with the
+    // preferences' first write.
+    if (engine.data) engine.data->RemoveStaleTemporaryFiles();
     Language::Create().LoadLanguage(engine.preferences->GetInt(Preferences::KEY_LANGUAGE));
     SoundManager& sound = SoundManager::Create();
     sound.EnableSFX(engine.preferences->GetInt(Preferences::KEY_ENABLE_SFX) > 0);
@@ -131,6 +138,14 @@ void StartProgram(platform::Engine& engine, const StartOptions& options) {
     GameSettings& settings = GameSettings::Create();
     FPSManager::Create();
     RegisterScenes(engine.scenes);
+    if (!options.studyFile.empty()) {
+        settings.SetGameMode(options.review ? REPLAY : PUZZLE);
+        settings.sourcePath = options.studyFile;
+        settings.review = options.review;
+        settings.analysis = !options.review;
+        engine.scenes.LoadSceneNow(GAME_SCENE);
+        return;
+    }
     if (options.gameMode >= 0) {
         settings.SetGameMode(options.gameMode);
         if (options.difficulty >= 0)

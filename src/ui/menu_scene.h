@@ -30,6 +30,9 @@ struct StartOptions {
     int difficulty = -1;     // the computer's level of that game (Master included); -1: as stored
     bool autoPlay = false;   // with an AI battle: running from the start
     bool customise = false;  // the appearance screen instead of the menu
+    // A replay file reviewed at once (`review`), else a position file on the analysis board.
+    std::string studyFile;
+    bool review = false;
 };
 // The panel names of `--panel`: main, online, computer, players, battle, settings, audio,
 // language, rules, rules-piece, formations, replays, puzzles, custom-puzzles, trainer, agreement,

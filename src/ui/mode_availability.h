@@ -23,8 +23,4 @@ constexpr bool ModeAvailable(GAME_TYPE mode) {
     return false;
 }
 
-// The computer levels offered, as message numbers: Beginner to Hard, then Master
-// (GameSettings::MASTER_DIFFICULTY).
-inline constexpr int DIFFICULTY_MESSAGES[] = {44, 45, 46, 47, Language::MASTER};
-
 }  // namespace stackmate

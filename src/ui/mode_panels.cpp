@@ -9,6 +9,7 @@
 #include "scene/user_interface.h"
 #include "settings/language.h"
 #include "ui/hud_widgets.h"
+#include "widgets/style.h"
 
 namespace stackmate {
 
@@ -67,7 +68,7 @@ Puzzle& BuildPuzzlePanel(Node* canvas, GameManager& game) {
     blocker->localPosition = {kCanvasWidth / 2, kCanvasHeight / 2, 0};
     blocker->sortingOrder = kOverlayOrder;
     blocker->image.emplace();
-    blocker->image->tint = {0, 0, 0, 0.5f};
+    blocker->image->tint = style::DIM;  // as dark as the dialogs' dimming
     blocker->image->size = {kCanvasWidth * 8, kCanvasHeight * 4};
     blocker->pointer.emplace();
     blocker->pointer->size = blocker->image->size;
@@ -78,7 +79,7 @@ Puzzle& BuildPuzzlePanel(Node* canvas, GameManager& game) {
     menu->localPosition = {kCanvasWidth / 2, kCanvasHeight / 2, 0};
     menu->sortingOrder = kMenuOrder;
     menu->image.emplace();
-    menu->image->tint = kPanelColor;
+    menu->image->tint = kOpaquePanelColor;
     menu->image->size = {440, 420};
     menu->active = false;
     puzzle.MENU_PuzzleEnded = menu;

@@ -150,7 +150,15 @@ int MoveList::LastFirstRow() const {
 
 std::string MoveList::CellText(int row, int column) const {
     const size_t entry = static_cast<size_t>((firstRow_ + row) * columns_ + column);
-    return entry < entries_.size() ? entries_[entry] : std::string();
+    if (entry >= entries_.size()) return {};
+    if (entry < notes_.size() && !notes_[entry].empty())
+        return entries_[entry] + " " + notes_[entry];
+    return entries_[entry];
+}
+
+void MoveList::SetNotes(std::vector<std::string> notes) {
+    notes_ = std::move(notes);
+    Show();
 }
 
 bool MoveList::CellHighlighted(int row, int column) const {

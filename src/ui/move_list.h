@@ -33,6 +33,11 @@ class MoveList : public platform::Node::Attachment, public GameObserver {
 
     void OnTurns(const std::vector<PlayerTurns>& turns) override;
 
+    // A note written after each entry (a review's mark and better turn), by entry; an empty
+    // note writes nothing. Kept until set again.
+    void SetNotes(std::vector<std::string> notes);
+    const std::vector<std::string>& Notes() const { return notes_; }
+
     // Turns taken back stay listed while the history is a beginning of the list (a replay
     // stepping back and forth); another turn in their place replaces them.
     bool keepUndoneTurns = false;
@@ -78,6 +83,7 @@ class MoveList : public platform::Node::Attachment, public GameObserver {
     platform::Vec2 size_;
     std::vector<Source> sources_;
     std::vector<std::string> entries_;
+    std::vector<std::string> notes_;
     int rows_ = 1;
     int columns_ = 1;
     int firstRow_ = 0;

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <sstream>
 #include <utility>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -13,6 +15,7 @@
 #include "rules/piece_kind.h"
 #include "scene/looks.h"
 #include "scene/piece_nodes.h"
+#include "settings/language.h"
 #include "ui/piece_art.h"
 
 namespace stackmate {
@@ -202,7 +205,16 @@ void AddWoodGrain(Picture& board, int squares) {
 std::string PieceLetters(int type) {
     static constexpr std::array<const char*, 14> kLetters = {
         "K", "P", "F", "S", "C", "CN", "M", "N", "SA", "A", "MG", "LG", "G", "P+"};
-    return type >= 0 && type < 14 ? kLetters[type] : "";
+    if (type < 0 || type >= 14) return "";
+    // The loaded language's letters: one word per kind; a line of another length is not used.
+    if (Language::instance != nullptr && Language::instance->IsLoaded()) {
+        std::vector<std::string> words;
+        std::istringstream line(Language::Message(Language::PIECE_LETTERS));
+        for (std::string word; line >> word;)
+            words.push_back(word);
+        if (words.size() == kLetters.size()) return words[type];
+    }
+    return kLetters[type];
 }
 
 namespace {
@@ -240,7 +252,8 @@ void RegisterPieceSet(platform::Pictures& pictures, const std::filesystem::path&
     for (int owner = 0; owner < 2; ++owner)
         for (int type = 0; type < GetPiecesTypes(); ++type) {
             Picture picture;
-            if (readable && !art.Render(type, owner, size, picture, error)) readable = false;
+            if (readable && !art.Render(type, owner, size, picture, error, PieceLetters(type)))
+                readable = false;
             if (!readable) picture = LetterToken(skin, type, owner);
             pictures.Register(PiecePictureId(skin, type + GetPiecesTypes() * owner),
                               std::move(picture));
@@ -294,7 +307,27 @@ int SquareStep(int squarePixels, int first) {
 
 }  // namespace
 
+namespace {
+
+// Every kind's letters, as the pieces were last drawn with.
+std::string renderedLetters;
+
+std::string AllLetters() {
+    std::string all;
+    for (int type = 0; type < 14; ++type)
+        all += PieceLetters(type) + " ";
+    return all;
+}
+
+}  // namespace
+
+void EnsureGamePictures(platform::Pictures& pictures) {
+    if (pictures.Find(PiecePictureId(1, 0)) == nullptr || renderedLetters != AllLetters())
+        RegisterGamePictures(pictures);
+}
+
 void RegisterGamePictures(platform::Pictures& pictures) {
+    renderedLetters = AllLetters();
     RegisterPieceSets(pictures, PIECE_PICTURE_SIZE);
     renderedPieces.clear();
     renderedBoards.clear();

@@ -10,6 +10,8 @@ namespace stackmate {
 // the board looks, the markers and the small icons of the HUD, the last ones drawn by code.
 // Registering again replaces the pictures.
 void RegisterGamePictures(platform::Pictures& pictures = platform::Pictures::Shared());
+// The same when they are not registered yet or were drawn with another language's letters.
+void EnsureGamePictures(platform::Pictures& pictures = platform::Pictures::Shared());
 // How many piece sets the last registration made (the listed ones, at least PIECE_SKINS).
 int RegisteredPieceSets();
 // The pixel size piece pictures are first rendered at: sharp up to a square of 160 pixels (a

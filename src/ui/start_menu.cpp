@@ -1,5 +1,6 @@
 #include "ui/start_menu.h"
 
+#include "game/replay_file.h"
 #include "online/multiplayer.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -70,6 +71,12 @@ StartMenu::DialogContent StartMenu::MenuDialogContent(int id) {
             return {Language::NOT_BUILT, Language::OK, -1};
         case LINK_FAILED:
             return {Language::LINK_FAILED, Language::OK, -1};
+        case PREFERENCES_DAMAGED:
+            return {Language::PREFERENCES_DAMAGED, Language::OK, -1};
+        case SAVE_SLOT_DAMAGED:
+            return {Language::SAVE_SLOT_DAMAGED, Language::OK, -1};
+        case ONLINE_INFO:
+            return {Language::ARCHIVE_UNREACHABLE, Language::OK, -1};
         default:
             return {};
     }
@@ -79,13 +86,28 @@ void StartMenu::ShowMenuDialog(int id, int message) {
     DialogContent c = MenuDialogContent(id);
     if (message >= 0) c.message = message;
     if (Dialog2::instance == nullptr || c.message < 0) return;
-    // The failed link's message names the address (a screenshot of it shows the community's).
+    // The failed link's message names the address (a screenshot of it shows the community's),
+    // the damaged settings' message where the damaged file is kept.
     const std::string address = failedLink_.empty() ? LinkAddress(LINK_COMMUNITY) : failedLink_;
-    const std::string text = id == LINK_FAILED ? Format(Language::Message(c.message), {address})
-                                               : Language::Message(c.message);
+    std::string text = Language::Message(c.message);
+    if (id == LINK_FAILED) text = Format(text, {address});
+    if (id == PREFERENCES_DAMAGED) text = Format(text, {DamagedPreferencesFile()});
+    if (id == SAVE_SLOT_DAMAGED) {
+        const auto path = platform::Engine::HasCurrent() && Eng().data
+                              ? Eng().data->Resolve(damagedSlot_.empty() ? "Save" : damagedSlot_)
+                              : std::nullopt;
+        text = Format(text, {path ? path->string() : damagedSlot_});
+    }
     Dialog2::instance->ShowDialog(id, text, Language::Message(c.accept),
                                   c.decline >= 0 ? Language::Message(c.decline) : "", c.load,
                                   c.input);
+}
+
+std::string DamagedPreferencesFile() {
+    if (!platform::Engine::HasCurrent() || !Eng().preferences) return {};
+    const platform::PreferenceStore& store = *Eng().preferences;
+    const std::filesystem::path& kept = store.DamagedFile();
+    return (kept.empty() ? store.File() : kept).string();
 }
 
 bool SaveSlotExists(int slot) {
@@ -102,6 +124,9 @@ StartMenu::StartMenu() {
     menuParents[MENU_AUDIO] = MENU_SETTINGS;
     menuParents[MENU_CUSTOM_PUZZLES] = MENU_PUZZLES;
     menuParents[MENU_TRAINER] = MENU_PUZZLES;
+    menuParents[MENU_ACCOUNT] = MENU_ONLINE;
+    menuParents[MENU_MY_GAMES] = MENU_ACCOUNT;
+    menuParents[MENU_LEADERBOARD] = MENU_ONLINE;
 }
 
 StartMenu::~StartMenu() {
@@ -120,6 +145,7 @@ void StartMenu::Start() {
     Connect();
     InitTextSprites();
     FillFileLists();
+    ShowAccountStatus();
     LANGUAGE_SetList(language.GetLanguage());
     if (Dialog2::instance != nullptr)
         Dialog2::instance->OnDialogResponse.Subscribe(
@@ -130,6 +156,11 @@ void StartMenu::Start() {
         if (menu != nullptr) menu->active = false;
     ShowMenu(Eng().preferences->GetInt(Preferences::KEY_AGREEMENT) == 0 ? MENU_AGREEMENT
                                                                         : MENU_MAIN);
+    // Settings read from a damaged file: the player is told once, over the first panel.
+    if (Eng().preferences->DamageNoticePending()) {
+        Eng().preferences->DamageNoticeShown();
+        ShowMenuDialog(PREFERENCES_DAMAGED);
+    }
     if (Eng().preferences->GetInt(Preferences::KEY_TUTORIAL_SWIPE) > 0) {
         if (TUTORIAL_Swipe != nullptr) TUTORIAL_Swipe->active = false;
         TUTORIAL_Swipe = nullptr;
@@ -172,6 +203,11 @@ void StartMenu::Connect() {
     }
     if (SWIPER_Console != nullptr)
         SWIPER_Console->OnSwipe.Subscribe([this](int dir) { CONSOLE_Code(dir); });
+    if (LISTBOX_MyGames != nullptr)
+        LISTBOX_MyGames->OnItemSelected.Subscribe([this](int i) { OpenArchivedGame(i); });
+    if (SELECT_Leaderboard_Gamemode != nullptr)
+        SELECT_Leaderboard_Gamemode->OnChangeValue.Subscribe(
+            [this](int, int) { ShowLeaderboard(); });
 }
 
 void StartMenu::Update() {
@@ -231,7 +267,7 @@ void StartMenu::PlayGame(int menuid) {
         ShowMenuDialog(TUTORIAL);
         return;
     }
-    if (SaveSlotExists(menuid == MENU_COMPUTER ? VERSUS_AI : VERSUS_PLAYER)) {
+    if (SlotToContinue(menuid == MENU_COMPUTER ? VERSUS_AI : VERSUS_PLAYER)) {
         ShowMenuDialog(menuid == MENU_COMPUTER ? CONTINUE2 : CONTINUE1);
         return;
     }
@@ -243,7 +279,7 @@ void StartMenu::SetGameMode(int gamemode) {
     if (gamemode == PRACTICE || gamemode == PUZZLE) {
         StartGame();
     } else if (gamemode == AI_BATTLE) {
-        if (SaveSlotExists(AI_BATTLE))
+        if (SlotToContinue(AI_BATTLE))
             ShowMenuDialog(CONTINUE3);
         else
             ShowMenu(MENU_BATTLE);
@@ -251,6 +287,30 @@ void StartMenu::SetGameMode(int gamemode) {
 }
 
 void StartMenu::StartGame() {
+    ReadModeOptions();
+    GameSettings& settings = Settings();
+    const bool localMatch = settings.gamemode == VERSUS_PLAYER || settings.gamemode == VERSUS_AI;
+    if (localMatch && settings.formationType == 2 && settings.gameType != 1) {
+        // A saved formation is always chosen from the list: the name left from an earlier
+        // game (a replay, a puzzle, a save slot) is no choice of formation.
+        if (LISTBOX_Formations != nullptr && !LISTBOX_Formations->IsEmpty()) {
+            OpenFormationPicker(static_cast<GAME_TYPE>(settings.gamemode));
+            return;
+        }
+        settings.SetFormationType(1);
+    }
+    if (settings.gamemode != ONLINE && !settings.ValidateSettings() && settings.gameType != 1)
+        settings.SetFormationType(1);
+    LoadGame();
+}
+
+void StartMenu::OpenFormationPicker(GAME_TYPE mode) {
+    formationMode_ = mode;
+    menuParents[MENU_FORMATIONS] = mode == VERSUS_PLAYER ? MENU_PLAYERS : MENU_COMPUTER;
+    ShowMenu(MENU_FORMATIONS);
+}
+
+void StartMenu::ReadModeOptions() {
     GameSettings& settings = Settings();
     const auto option = [](SelectButton* s) { return s != nullptr ? s->GetOption() : 0; };
     const auto radio = [](RadioButton* r) { return r != nullptr ? r->GetOption() : 0; };
@@ -268,14 +328,6 @@ void StartMenu::StartGame() {
         settings.SetPlayerTimer(radio(RADIO_AI_PlayerTimer), false);
         settings.SetAIDifficulty(option(SELECT_AI_Difficulty));
     }
-    if (settings.gamemode != ONLINE && !settings.ValidateSettings() && settings.gameType != 1) {
-        if (LISTBOX_Formations != nullptr && !LISTBOX_Formations->IsEmpty()) {
-            ShowMenu(MENU_FORMATIONS);
-            return;
-        }
-        settings.SetFormationType(1);
-    }
-    LoadGame();
 }
 
 void StartMenu::LoadGame() {
@@ -320,8 +372,14 @@ void StartMenu::REPLAY_StartGame(int optionid) {
 }
 
 void StartMenu::FORMATION_StartGame(int optionid) {
-    if (LISTBOX_Formations != nullptr)
-        Settings().SetFormationName(LISTBOX_Formations->GetName(optionid));
+    if (LISTBOX_Formations == nullptr) return;
+    // The list opened from the mode's menu starts that mode with the mode's options.
+    GameSettings& settings = Settings();
+    settings.SetGameMode(formationMode_);
+    ReadModeOptions();
+    settings.formationType = 2;
+    settings.SetSavedFormation(LISTBOX_Formations->GetName(optionid));
+    settings.ValidateSettings();
     LoadGame();
 }
 
@@ -369,7 +427,9 @@ void StartMenu::QuickMatch(bool roomType) {
     Settings().SetGameMode(ONLINE);
     if (SELECT_Online_Gamemode != nullptr)
         Settings().SetGameType(SELECT_Online_Gamemode->GetOption());
-    OnlineClient().QuickMatch(roomType);
+    Multiplayer& online = OnlineClient();
+    online.ratedMatch = false;
+    online.QuickMatch(roomType);
 }
 
 void StartMenu::Spectate() {
@@ -422,6 +482,20 @@ void StartMenu::ContinueSlot(int slot) {
     settings.SetFormationName("save_" + std::to_string(slot));
     settings.ResumeGame();
     ChangeScene(GAME_SCENE);
+}
+
+bool StartMenu::SlotToContinue(int slot) {
+    if (!SaveSlotExists(slot)) return false;
+    const std::string name = "Save/save_" + std::to_string(slot) + ".rpl";
+    const std::optional<std::string> text = Eng().data->Read(name);
+    ReplayFile replay;
+    std::string error;
+    if (text && ParseReplayFile(*text, name, replay, error)) return true;
+    platform::LogError("save slot not offered: " + error);
+    // Where it cannot be moved (logged), it stays where it is, and the dialog says so.
+    damagedSlot_ = Eng().data->SetAside(name).value_or(name);
+    ShowMenuDialog(SAVE_SLOT_DAMAGED);
+    return false;
 }
 
 void StartMenu::DeclineSlot(int slot, int panel) {

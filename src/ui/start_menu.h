@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/node.h"
+#include "rules/formats_and_modes.h"
 
 namespace stackmate {
 
@@ -48,8 +49,11 @@ class StartMenu : public platform::Node::Attachment {
         MENU_CUSTOM_PUZZLES = 13,
         MENU_AGREEMENT = 15,
         MENU_BATTLE = 17,
-        MENU_TRAINER = 18,
-        MENU_COUNT = 19,
+        MENU_ACCOUNT = 18,
+        MENU_MY_GAMES = 19,
+        MENU_LEADERBOARD = 20,
+        MENU_TRAINER = 21,
+        MENU_COUNT = 22,
     };
     // The main menu's message dialogs.
     enum DIALOG_ID : int {
@@ -69,8 +73,12 @@ class StartMenu : public platform::Node::Attachment {
         SPECTATE = 12,
         TWITTER = 13,
         DELETE_TESTCASE = 14,
-        NOT_BUILT = 15,    // a mode this build does not have yet
-        LINK_FAILED = 16,  // an external link that could not be opened
+        NOT_BUILT = 15,            // a mode this build does not have yet
+        LINK_FAILED = 16,          // an external link that could not be opened
+        PREFERENCES_DAMAGED = 17,  // the stored settings were read from a damaged file
+        SAVE_SLOT_DAMAGED = 18,    // a save slot that cannot be read, moved aside
+        ONLINE_INFO = 19,          // the server's archive or account answer, to be read
+        LAST_DIALOG = ONLINE_INFO,
     };
     static constexpr int RULES_MAX_PAGES = 18;
     static constexpr int PIECE_TYPES = 14;
@@ -112,8 +120,10 @@ class StartMenu : public platform::Node::Attachment {
     CheckButton* CHECK_AgreementPrivacy = nullptr;  // the same consent on the terms screen
     SliderButton* SLIDER_sfxVolume = nullptr;
     SliderButton* SLIDER_BoardScale = nullptr;
+    SliderButton* SLIDER_MasterThreads = nullptr;
     ShowVolume* SHOW_sfxVolume = nullptr;  // the sliders' values
     ShowVolume* SHOW_BoardScale = nullptr;
+    ShowVolume* SHOW_MasterThreads = nullptr;
     ListBox* LISTBOX_Replay = nullptr;
     ListBox* LISTBOX_Formations = nullptr;
     ListBox* LISTBOX_Puzzles = nullptr;
@@ -140,6 +150,15 @@ class StartMenu : public platform::Node::Attachment {
     Clickable* BUTTON_TUTORIAL_Swipe = nullptr;
     InputField* NAME_INPUTTEXT = nullptr;
     InputField* INPUTTEXT_Room = nullptr;
+    // The account panel, the player's games and the leaderboard.
+    InputField* INPUTTEXT_AccountName = nullptr;
+    InputField* INPUTTEXT_Password = nullptr;
+    platform::Node* TEXT_AccountStatus = nullptr;  // on the account panel
+    platform::Node* TEXT_OnlineAccount = nullptr;  // on the online panel
+    ListBox* LISTBOX_MyGames = nullptr;
+    platform::Node* BUTTON_OlderGames = nullptr;
+    ListBox* LISTBOX_Leaderboard = nullptr;
+    SelectButton* SELECT_Leaderboard_Gamemode = nullptr;
     Swiper* SWIPER_Console = nullptr;
     int consoleStep = 0;
     ConsoleDisplay* console = nullptr;
@@ -165,11 +184,26 @@ class StartMenu : public platform::Node::Attachment {
     void TRAINER_StartGame(bool daily);
     void REPLAY_StartGame(int optionid);
     void FORMATION_StartGame(int optionid);
+    // The most the stored "BoardScale" widens the board's camera (the smallest board).
+    static constexpr float BOARD_SCALE_MAX = 2;
+    // The saved formations, to start a game of `mode` with the one clicked.
+    void OpenFormationPicker(GAME_TYPE mode);
     void TUTORIAL_StartGame(bool play);
     void BUILDMODE_StartGame();
     void EXPLORE_StartGame();
     void QuickMatch(bool roomType);
     void Spectate();
+    // ----- accounts (start_menu_account.cpp) -----
+    void RatedMatch();
+    // Registers (or signs in with) the name and password of the account panel.
+    void AccountRequest(bool registering);
+    void AccountSignOut();
+    // The account's name and ratings, or that the player is a guest, on both panels.
+    void ShowAccountStatus();
+    // The signed-in player's games from the newest (or, `older`, the next page).
+    void ShowMyGames(bool older);
+    void OpenArchivedGame(int index);
+    void ShowLeaderboard();
     void REPLAY_DeleteFile(int optionid);
     void FORMATION_DeleteFile(int optionid);
     void PUZZLE_CUSTOM_DeleteFile(int optionid);
@@ -221,12 +255,25 @@ class StartMenu : public platform::Node::Attachment {
     std::unique_ptr<Dialog2Box> onlineDialog_;
     void Connect();
     void LoadGame();
+    // The chosen mode's options from its menu into the game settings.
+    void ReadModeOptions();
+    GAME_TYPE formationMode_ = VERSUS_AI;
     void DeleteSelected(ListBox* list, const std::string& folder, const std::string& extension);
     void ContinueSlot(int slot);
+    // Whether the mode's save slot is there to be offered. One its reader refuses is moved
+    // aside (the next autosave would replace it) and named to the player instead.
+    bool SlotToContinue(int slot);
+    std::string damagedSlot_;  // where the SAVE_SLOT_DAMAGED dialog says the slot is kept
     void DeclineSlot(int slot, int panel);
     bool deleteIsFormation_ = false;
-    std::string failedLink_;  // the address the LINK_FAILED dialog names
+    std::string failedLink_;          // the address the LINK_FAILED dialog names
+    std::vector<int64_t> myGameIds_;  // the games of LISTBOX_MyGames, in its order
+    int64_t myGamesNext_ = 0;         // where the next page of the player's games starts
 };
+
+// Where the damaged preferences file is kept (the preference file itself when it was not
+// damaged), as the PREFERENCES_DAMAGED dialog names it.
+std::string DamagedPreferencesFile();
 
 // "{data folder}/Save/save_{slot}.rpl" exists.
 bool SaveSlotExists(int slot);

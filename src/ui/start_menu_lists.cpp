@@ -2,6 +2,8 @@
 // deletion, the languages and the puzzles.
 #include <ctime>
 
+#include "game/puzzle_file.h"
+#include "game/replay_file.h"
 #include "platform/engine.h"
 #include "platform/plain_text.h"
 #include "settings/format.h"
@@ -29,15 +31,42 @@ std::string ShortDate(std::chrono::system_clock::time_point when) {
     return text;
 }
 
+// Whether a file's text is one its reader takes (the file as a whole; the game still checks
+// its turns when it plays it).
+using FileCheck = bool (*)(std::string_view text, std::string_view name);
+
+bool ReplayReads(std::string_view text, std::string_view name) {
+    ReplayFile replay;
+    std::string error;
+    return ParseReplayFile(text, name, replay, error);
+}
+
+bool PuzzleReads(std::string_view text, std::string_view name) {
+    PuzzleFile puzzle;
+    std::string error;
+    return ParsePuzzleFile(text, name, puzzle, error);
+}
+
 // The files of a folder of the data folder (created when missing): names without the
-// extension and creation dates.
-void FillList(ListBox* list, const std::string& folder, const std::string& extension) {
+// extension and creation dates; with `check`, a file its reader refuses is marked damaged in
+// place of its date.
+void FillList(ListBox* list, const std::string& folder, const std::string& extension,
+              FileCheck check = nullptr) {
     if (list == nullptr || !Eng().data) return;
     Eng().data->CreateFolder(folder);
     std::vector<std::string> titles, dates;
     for (const std::string& file : Eng().data->List(folder, "*" + extension)) {
         titles.push_back(file.substr(0, file.size() - extension.size()));
-        const auto created = Eng().data->CreationTime(folder + "/" + file);
+        const std::string name = folder + "/" + file;
+        if (check != nullptr) {
+            const std::optional<std::string> text = Eng().data->Read(name);
+            if (!text || !check(*text, name)) {
+                dates.push_back("<color=#E05A4F>" + Language::Message(Language::DAMAGED_FILE) +
+                                "</color>");
+                continue;
+            }
+        }
+        const auto created = Eng().data->CreationTime(name);
         dates.push_back(created ? ShortDate(*created) : "");
     }
     list->AddOptions(titles, dates);
@@ -47,8 +76,8 @@ void FillList(ListBox* list, const std::string& folder, const std::string& exten
 
 void StartMenu::FillFileLists() {
     FillList(LISTBOX_Formations, "Formations", ".gsf");
-    FillList(LISTBOX_Replay, "Replays", ".rpl");
-    FillList(LISTBOX_CustomPuzzles, "Puzzles", ".pzl");
+    FillList(LISTBOX_Replay, "Replays", ".rpl", ReplayReads);
+    FillList(LISTBOX_CustomPuzzles, "Puzzles", ".pzl", PuzzleReads);
     if (LISTBOX_Formations != nullptr) {
         const std::string last = Eng().preferences->GetString(Preferences::KEY_LAST_FORMATION);
         int index = 0;
@@ -140,6 +169,7 @@ void StartMenu::LANGUAGE_Select(int optionid) {
     Eng().preferences->Flush();
     language.Init();
     LANGUAGE_SetList(optionid);
+    ShowAccountStatus();  // made of messages, not one of them
 }
 
 }  // namespace stackmate

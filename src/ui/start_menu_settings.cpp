@@ -1,6 +1,7 @@
 // The main menu's settings pages and the option selectors, filled from and stored to the
 // preference store.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine.h"
 #include "settings/game_settings.h"
@@ -99,8 +100,10 @@ void StartMenu::InitAudioSettings() {
         SoundManager::instance->EnableSFX(Store().GetInt(Preferences::KEY_ENABLE_SFX) > 0);
     }
     if (SLIDER_BoardScale != nullptr)
-        SLIDER_BoardScale->Set(Store().GetFloat(Preferences::KEY_BOARD_SCALE));
-    for (ShowVolume* value : {SHOW_sfxVolume, SHOW_BoardScale})
+        SLIDER_BoardScale->Set(BOARD_SCALE_MAX - Store().GetFloat(Preferences::KEY_BOARD_SCALE));
+    if (SLIDER_MasterThreads != nullptr)
+        SLIDER_MasterThreads->Set(static_cast<float>(Preferences::MasterThreads()));
+    for (ShowVolume* value : {SHOW_sfxVolume, SHOW_BoardScale, SHOW_MasterThreads})
         if (value != nullptr) value->Show();
 }
 
@@ -146,7 +149,11 @@ void StartMenu::SaveAudioSettings(bool save) {
             NAME_INPUTTEXT->SetText(stored);
     }
     if (SLIDER_BoardScale != nullptr)
-        Store().SetFloat(Preferences::KEY_BOARD_SCALE, SLIDER_BoardScale->value());
+        Store().SetFloat(Preferences::KEY_BOARD_SCALE,
+                         BOARD_SCALE_MAX - SLIDER_BoardScale->value());
+    if (SLIDER_MasterThreads != nullptr)
+        Store().SetInt(Preferences::KEY_MASTER_THREADS,
+                       static_cast<int>(std::lround(SLIDER_MasterThreads->value())));
     Store().Flush();
     HideMenu();
 }

@@ -10,6 +10,16 @@ bool IsNameCharacter(char32_t c) {
            c == U'-' || c == U'_' || (c >= 1040 && c <= 1103);
 }
 
+bool IsNameOrBlankCharacter(char32_t c) {
+    return c == U' ' || IsNameCharacter(c);
+}
+
+std::string InputField::TrimmedText() const {
+    const size_t first = text_.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text_.substr(first, text_.find_last_not_of(' ') - first + 1);
+}
+
 InputField::~InputField() {
     Blur();
 }
@@ -99,7 +109,14 @@ void InputField::Refresh() {
     if (node == nullptr || !node->label) return;
     const bool focused = Focused();
     const bool empty = text_.empty();
-    node->label->text = empty && !focused ? placeholder_ : text_ + (focused ? "|" : "");
+    std::string shown = text_;
+    if (masked) {
+        size_t characters = 0;
+        for (const char c : text_)
+            characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        shown.assign(characters, '*');
+    }
+    node->label->text = empty && !focused ? placeholder_ : shown + (focused ? "|" : "");
     node->label->color = empty && !focused ? placeholderColor : textColor;
 }
 

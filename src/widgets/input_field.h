@@ -12,6 +12,9 @@ namespace stackmate {
 // The characters a name may hold (players, files, rooms): ASCII letters and digits, '-', '_'
 // and the basic Cyrillic letters (code points 1040 to 1103).
 bool IsNameCharacter(char32_t c);
+// The same and the blank, for names of several words (a player's name, a file's); the field's
+// user takes the blanks off both ends (TrimmedText).
+bool IsNameOrBlankCharacter(char32_t c);
 
 // A one-line text field: a click gives it the keyboard focus (the system's text input opens
 // with its input-method window over the field); typed and pasted characters pass `filter`
@@ -29,6 +32,8 @@ class InputField : public platform::Node::Attachment, public platform::TextInput
 
     void SetText(const std::string& value);
     const std::string& Text() const { return text_; }
+    // The text without the blanks at its ends.
+    std::string TrimmedText() const;
     void SetPlaceholder(const std::string& value);
     void Focus();
     void Blur();
@@ -39,6 +44,8 @@ class InputField : public platform::Node::Attachment, public platform::TextInput
 
     std::function<bool(char32_t)> filter;
     size_t maxLength = DEFAULT_MAX_LENGTH;
+    // Shows a '*' for each character (a password) instead of the text.
+    bool masked = false;
     Event<std::string> OnSubmit;
     Event<std::string> OnChange;
     platform::Node* node = nullptr;

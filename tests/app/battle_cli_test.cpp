@@ -150,6 +150,42 @@ TEST_F(CliBattle, BadArgumentsAreRefusedWithStatusTwoAndNamed) {
     }
 }
 
+// A replay that cannot be written (a full disk, here a file-size limit; a folder that cannot be
+// made) is a failure of the run named with the system's reason, after the game's line; a path
+// that is not a folder is a refused argument.
+TEST_F(CliBattle, AReplayThatCannotBeWrittenNamesTheCauseAfterTheGamesLine) {
+    std::ofstream(dir / "a-file") << "x";
+    struct Case {
+        std::string prefix;  // shell settings before the command
+        std::string folder;
+        int status;
+        std::string cause;
+        bool gameLine;
+    };
+    const Case cases[] = {
+        {"trap '' XFSZ; ulimit -f 1; ", (dir / "replays").string(), 1,
+         "could not be written: cannot write " + (dir / "replays" / "game-1.rpl").string() +
+             ": File too large",
+         true},
+        {"", (dir / "a-file" / "sub").string(), 1,
+         "cannot make the folder " + (dir / "a-file" / "sub").string() + ": Not a directory",
+         false},
+        {"", (dir / "a-file").string(), 2, "is not a folder", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const BattleRun run = test::RunProgram(
+            "bash -c \"" + c.prefix + "exec " + STACKMATE_CLI +
+                " battle --white random --black random --max-plies 60 --save-replays " + c.folder +
+                "\"",
+            dir.Path());
+        EXPECT_EQ(run.status, c.status) << run.error;
+        EXPECT_NE(run.error.find(c.cause), std::string::npos) << run.error;
+        EXPECT_EQ(run.Count("game 1 winner "), c.gameLine ? 1u : 0u);
+        EXPECT_EQ(run.Count("summary "), 0u);
+    }
+}
+
 TEST_F(CliBattle, TheLargestSeedIsPlayed) {
     const BattleRun run =
         Battle("--white random --black random --max-plies 1 --seed 18446744073709551615");
@@ -179,8 +215,14 @@ TEST_F(CliBattle, BrokenOrMissingDataIsARefusedInput) {
         {dataWith("patterns", "patterns/standard.txt", "KING 0 0 1,0\n"), "",
          "patterns/standard.txt:1: malformed step '1,0'"},
         {dataWith("set", "pieces/set.txt", "KING 2\n"), "", "pieces/set.txt:1: the set must hold"},
+        // The 8 by 8 board's fixed formation is checked at the start whatever the format,
+        // its file and line named.
         {dataWith("formation", "Formations/Simplified.txt", "1 1 0 0\n1 1 1 0\n"), "--format 1",
-         "has no king"},
+         "Formations/Simplified.txt: the formation must hold one king"},
+        {dataWith("formation-line", "Formations/Simplified.txt", "0 0 4 0\n1 x 1 0\n"), "",
+         "Formations/Simplified.txt:2: not an integer: 'x'"},
+        {dataWith("formation-tower", "Formations/Simplified.txt", "0 0 4 0\n1 1 1 1\n"), "",
+         "Formations/Simplified.txt:2: side 0: the piece has no tower to stand on"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -192,6 +234,101 @@ TEST_F(CliBattle, BrokenOrMissingDataIsARefusedInput) {
         EXPECT_NE(run.error.find(c.message), std::string::npos) << run.error;
         EXPECT_TRUE(run.lines.empty());
     }
+}
+
+// Two openings of the committed set's kind: formations by seed and turns from them.
+const char* const OPENINGS =
+    "# two openings\n"
+    "0 2 | 1 2 2 3 1 | 1 7 2 6 1 | 1 2 0 3 1 | 1 7 5 6 4\n"
+    "\n"
+    "2 3 | 1 2 6 3 6 | 1 6 5 5 4 | 1 1 3 3 3 | 1 6 4 5 4 | 1 1 5 1 7\n";
+
+// A game starts from its opening (the seed picks it), and a side played by another program's
+// engine plays exactly as the built-in Master with the same node budget.
+TEST_F(CliBattle, GamesStartFromTheirOpeningAndAnEngineSidePlaysAsTheBuiltInMaster) {
+    std::ofstream(dir / "openings.txt") << OPENINGS;
+    const std::string common = "--openings " + (dir / "openings.txt").string() +
+                               " --seed 1 --games 2 --max-plies 30 --turns --white master:n2000 "
+                               "--black master:n2000";
+    const BattleRun inside = Battle(common);
+    const std::string cli = STACKMATE_CLI;
+    const BattleRun engines = Battle(common + " --white-engine " + cli + " --black-engine " + cli);
+    ASSERT_EQ(inside.status, 0) << inside.error;
+    ASSERT_EQ(engines.status, 0) << engines.error;
+    EXPECT_EQ(WithoutTimes(inside.lines), WithoutTimes(engines.lines));
+    // Seed 1 is the second opening, seed 2 the first again (the set is taken round).
+    ASSERT_GE(inside.lines.size(), 32u);
+    EXPECT_NE(inside.lines[0].find(" opening 2"), std::string::npos) << inside.lines[0];
+    EXPECT_EQ(inside.lines[0].rfind("game 1 winner draw reason MAXPLIES plies 30 ", 0), 0u);
+    EXPECT_NE(inside.lines[31].find(" opening 1"), std::string::npos) << inside.lines[31];
+    // The second opening's first turn, from 2,6 to 3,6 (file G, ranks 3 to 4).
+    EXPECT_EQ(inside.lines[1].find("G3/"), inside.lines[1].find(":0 ") + 3) << inside.lines[1];
+    EXPECT_NE(inside.lines[1].find("-G4/"), std::string::npos) << inside.lines[1];
+}
+
+TEST_F(CliBattle, RefusesBrokenOpeningsAndEnginesItCannotUse) {
+    std::ofstream(dir / "openings.txt") << OPENINGS;
+    std::ofstream(dir / "broken.txt") << "0 2 | 1 2 2 3 1\n0 x | 1 2 2 3 1\n";
+    std::ofstream(dir / "badturn.txt") << "0 2 | 1 2 2 3 1 | 1 2 2 3 1\n";
+    std::ofstream(dir / "empty.txt") << "# nothing\n";
+    const std::string good = "--openings " + (dir / "openings.txt").string();
+    struct Case {
+        std::string args, message;
+    };
+    const std::vector<Case> cases = {
+        {"--openings " + (dir / "broken.txt").string(), "broken.txt:2: expected 'FORMAT SEED'"},
+        {"--openings " + (dir / "badturn.txt").string() + " --seed 0",
+         "opening 1: turn 2 (1 2 2 3 1) is not legal there"},
+        {"--openings " + (dir / "empty.txt").string(), "no opening in the file"},
+        {good + " --format 1", "excludes"},
+        {"--white master --white-engine x --placement hand", "cannot be played by an engine"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const BattleRun run = Battle(c.args + " --max-plies 6");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.error.find(c.message), std::string::npos) << run.error;
+    }
+    // An engine that cannot be started stops its game, which is reported as stalled.
+    const BattleRun missing = Battle(good + " --white master:n1000 --white-engine " +
+                                     (dir / "no-such-cli").string() + " --max-plies 10");
+    EXPECT_EQ(missing.status, 0) << missing.error;
+    EXPECT_NE(missing.error.find("cannot start"), std::string::npos) << missing.error;
+    ASSERT_FALSE(missing.lines.empty());
+    EXPECT_NE(missing.lines[0].find("reason STALLED"), std::string::npos) << missing.lines[0];
+}
+
+// The committed opening set holds 200 openings of each format, and every turn of every one is
+// legal where this build plays it; `openings` writes more of the same kind.
+TEST_F(CliBattle, TheOpeningSetIsPlayableAndTheCommandWritesMore) {
+    const std::string set = std::string(STACKMATE_TEST_DATA_DIR) + "/openings.txt";
+    std::ifstream in(set);
+    int formats[3] = {};
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') ++formats[std::clamp(line[0] - '0', 0, 2)];
+    EXPECT_GE(formats[0], 200);
+    EXPECT_GE(formats[1], 200);
+    EXPECT_GE(formats[2], 200);
+    const int count = formats[0] + formats[1] + formats[2];
+    const BattleRun all =
+        Battle("--openings " + set + " --seed 0 --games " + std::to_string(count) +
+               " --white random --black random --max-plies 8");
+    ASSERT_EQ(all.status, 0) << all.error;
+    EXPECT_EQ(all.Count("game "), static_cast<size_t>(count));
+
+    const BattleRun made = test::RunProgram(
+        std::string(STACKMATE_CLI) + " openings --format 2 --count 4 --seed 50", dir.Path());
+    ASSERT_EQ(made.status, 0) << made.error;
+    ASSERT_EQ(made.lines.size(), 4u);
+    std::ofstream out(dir / "made.txt");
+    for (const std::string& line : made.lines) {
+        EXPECT_EQ(line.rfind("2 ", 0), 0u) << line;
+        out << line << "\n";
+    }
+    out.close();
+    const BattleRun played = Battle("--openings " + (dir / "made.txt").string() +
+                                    " --games 4 --white random --black random --max-plies 10");
+    EXPECT_EQ(played.status, 0) << played.error;
 }
 
 TEST_F(CliBattle, OutputThatCannotBeWrittenEndsTheRunAsAFailure) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/online/server_process.h"
+#include "support/temp_dir.h"
 
 namespace stackmate::test {
 namespace {
@@ -44,8 +45,36 @@ TEST(Bots, PublicAndPrivateGamesWithWatchersEndWithEqualBoards) {
     }
 }
 
+TEST(Bots, RatedGamesBetweenAccountsMoveTheirRatings) {
+    TempDir folder;
+    ServerProcess server({"--database", "sqlite:" + (folder / "players.db").string(),
+                          "--registrations-per-minute", "100"});
+    ASSERT_TRUE(server.Started()) << server.Log();
+    const CommandRun run = RunBots("--server " + server.Url() +
+                                   " --send-delay 0 --level random --max-plies 60 --games 4 "
+                                   "--concurrency 2 --rated --accounts 4");
+    EXPECT_EQ(run.status, 0) << run.out;
+    const std::regex RATED(R"(rated 4 ratings_min (\d+) ratings_max (\d+))");
+    std::smatch found;
+    const size_t at = run.out.find("\nrated ");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const std::string line = run.out.substr(at + 1, run.out.find('\n', at + 1) - at - 1);
+    ASSERT_TRUE(std::regex_match(line, found, RATED)) << line;
+    // Every game had a winner (a concession at the cap): the ratings spread out from 1500.
+    EXPECT_LT(std::stoi(found[1]), 1500);
+    EXPECT_GT(std::stoi(found[2]), 1500);
+    EXPECT_EQ(run.out.find("winner draw"), std::string::npos) << run.out;
+    // The same accounts sign in again on a second run.
+    const CommandRun again = RunBots("--server " + server.Url() +
+                                     " --send-delay 0 --level random --max-plies 30 --rated "
+                                     "--accounts 2");
+    EXPECT_EQ(again.status, 0) << again.out;
+}
+
 TEST(Bots, BadArgumentsAndALostServerAreReported) {
     EXPECT_EQ(RunBots("--server http://x").status, 2);
+    EXPECT_EQ(RunBots("--server ws://127.0.0.1:1 --rated").status, 2);
+    EXPECT_EQ(RunBots("--server ws://127.0.0.1:1 --rated --accounts 1").status, 2);
     EXPECT_EQ(RunBots("--server ws://127.0.0.1:1 --level nine").status, 2);
     EXPECT_EQ(RunBots("--server ws://127.0.0.1:1 --spectators 1").status, 2);
     // No server: the game fails, and the summary says so.

@@ -212,7 +212,7 @@ TEST_F(CliLegal, RefusesBadArgumentsFilesAndTables) {
 TEST_F(CliLegal, LiveFormAgreesWithTheCopyFormExceptWhereTheLiveRulesDiffer) {
     // Where nothing differs, both forms list the same turns.
     const std::string basic = DATA + "/positions/basic.pzl " + EDGE;
-    const CliRun copy = Legal(basic);
+    const CliRun copy = Legal(basic + " --form copy");
     const CliRun live = Legal(basic + " --form live");
     ASSERT_EQ(live.status, 0) << live.error;
     EXPECT_EQ(copy.lines, live.lines);
@@ -222,7 +222,7 @@ TEST_F(CliLegal, LiveFormAgreesWithTheCopyFormExceptWhereTheLiveRulesDiffer) {
     // (3, 4) with the game's own patterns.
     const std::string near =
         Write("near.pzl", Position({"0 0 0 0 0", "0 1 3 4 0"}, "1 0 0 0 0 0 0 0 0 0 0 0"));
-    const CliRun nearCopy = Legal(near);
+    const CliRun nearCopy = Legal(near + " --form copy");
     const CliRun nearLive = Legal(near + " --form live");
     ASSERT_EQ(nearLive.status, 0) << nearLive.error;
     EXPECT_FALSE(nearCopy.Has("drop PAWN 2 4 0"));
@@ -238,6 +238,30 @@ TEST_F(CliLegal, LiveFormAgreesWithTheCopyFormExceptWhereTheLiveRulesDiffer) {
         EXPECT_EQ(run.status, 0) << form << run.error;
         EXPECT_EQ(run.Count("drop"), 0u) << form;
     }
+}
+
+// Without --form the live form lists the turns, which is what a player can play: here White's
+// samurai on top of two black pawns would uncover a check on its own king by leaving, which the
+// live table sees and the board copy does not.
+TEST_F(CliLegal, TheLiveFormIsTheDefault) {
+    const std::string file = DATA + "/positions/uncovered_check.pzl";
+    const CliRun byDefault = Legal(file);
+    const CliRun live = Legal(file + " --form live");
+    const CliRun copy = Legal(file + " --form copy");
+    ASSERT_EQ(byDefault.status, 0) << byDefault.error;
+    EXPECT_EQ(byDefault.lines, live.lines);
+    EXPECT_EQ(byDefault.lines,
+              (std::vector<std::string>{"move 0 4 0 0 3 0", "move 0 4 0 0 5 0", "move 0 4 0 1 4 0",
+                                        "move 0 4 0 1 5 0", "check 0", "total 4"}));
+    EXPECT_TRUE(copy.Has("total 16"));
+    const CliRun help = Legal("--help");
+    EXPECT_NE(help.lines.size(), 0u);
+    bool named = false;
+    for (const std::string& line : help.lines)
+        named = named || (line.find("--form") != std::string::npos &&
+                          line.find("live (the game's live table, the turns a player can play; "
+                                    "default)") != std::string::npos);
+    EXPECT_TRUE(named) << "--help says which form is the default";
 }
 
 TEST_F(CliLegal, HelpNamesTheCoordinatesAndTheDocumentedExampleIsAPosition) {

@@ -1,6 +1,7 @@
 // End-to-end runs of `stackmate-cli analyse` and `stackmate-cli engine`.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -39,6 +40,13 @@ TEST_F(CliMaster, AnalyseReportsEveryDepthAndTheMate) {
     EXPECT_EQ(run.lines.back().rfind("bestmove drop:KNIGHT@", 0), 0u) << run.lines.back();
 }
 
+TEST_F(CliMaster, AnalyseFindsTheMateWithSeveralThreads) {
+    const CliRun run = Cli("analyse " + MATE + " --depth 3 --threads 4");
+    ASSERT_EQ(run.status, 0) << run.error;
+    EXPECT_EQ(run.Count("info depth 1 score mate 1 "), 1u);
+    EXPECT_EQ(run.lines.back().rfind("bestmove drop:KNIGHT@", 0), 0u) << run.lines.back();
+}
+
 TEST_F(CliMaster, AnalyseStopsAtTheDepthAndSaysNoneWithoutATurn) {
     const CliRun deep = Cli("analyse " + BASIC + " --depth 2 --movetime 10000");
     ASSERT_EQ(deep.status, 0) << deep.error;
@@ -57,12 +65,74 @@ TEST_F(CliMaster, AnalyseStopsAtTheDepthAndSaysNoneWithoutATurn) {
 TEST_F(CliMaster, AnalyseRefusesBadInput) {
     for (const std::string& args : std::vector<std::string>{
              "analyse " + DATA + "/master/missing.pzl", "analyse " + BASIC + " --depth 0",
-             "analyse " + BASIC + " --side 2", "analyse " + BASIC + " --movetime x", "analyse"}) {
+             "analyse " + BASIC + " --side 2", "analyse " + BASIC + " --movetime x",
+             "analyse " + BASIC + " --threads 0", "analyse " + BASIC + " --threads 65",
+             "analyse"}) {
         SCOPED_TRACE(args);
         const CliRun run = Cli(args);
         EXPECT_EQ(run.status, 2);
         EXPECT_FALSE(run.error.empty());
     }
+}
+
+// A score as the info lines write it, mates beyond every number.
+long long ScoreValue(const std::string& line) {
+    const size_t at = line.find(" score ") + 7;
+    if (line.compare(at, 5, "mate ") == 0) {
+        const long long turns = std::stoll(line.substr(at + 5));
+        return turns > 0 ? 1000000 - turns : -1000000 - turns;
+    }
+    return std::stoll(line.substr(at));
+}
+
+TEST_F(CliMaster, SeveralLinesAreDistinctTurnsInScoreOrderAtEveryDepth) {
+    struct Case {
+        std::string position;
+        int lines, depth;
+        std::string best;  // the first line's first turn at the last depth
+    };
+    for (const Case& c : std::vector<Case>{{MATE, 4, 2, "drop:KNIGHT@"}, {BASIC, 3, 3, ""}}) {
+        SCOPED_TRACE(c.position);
+        const CliRun run = Cli("analyse " + c.position + " --multipv " + std::to_string(c.lines) +
+                               " --depth " + std::to_string(c.depth) + " --movetime 60000");
+        ASSERT_EQ(run.status, 0) << run.error;
+        ASSERT_EQ(run.lines.size(), static_cast<size_t>(c.lines * c.depth + 1));
+        for (int depth = 1; depth <= c.depth; ++depth) {
+            std::vector<std::string> firstTurns;
+            for (int k = 1; k <= c.lines; ++k) {
+                const std::string& line = run.lines[(depth - 1) * c.lines + k - 1];
+                const std::string head = "info multipv " + std::to_string(k) + " depth " +
+                                         std::to_string(depth) + " score ";
+                ASSERT_EQ(line.rfind(head, 0), 0u) << line;
+                const size_t pv = line.find(" pv ") + 4;
+                firstTurns.push_back(line.substr(pv, line.find(' ', pv) - pv));
+                if (k > 1) {
+                    EXPECT_LE(ScoreValue(line),
+                              ScoreValue(run.lines[(depth - 1) * c.lines + k - 2]));
+                }
+            }
+            std::vector<std::string> distinct = firstTurns;
+            std::sort(distinct.begin(), distinct.end());
+            EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
+            if (depth == c.depth) {
+                EXPECT_EQ(run.lines.back(), "bestmove " + firstTurns.front());
+                EXPECT_EQ(firstTurns.front().rfind(c.best, 0), 0u);
+            }
+        }
+    }
+    // The mate is the best line; the lines after the two mates are not mates.
+    const CliRun mate = Cli("analyse " + MATE + " --multipv 4 --depth 1");
+    ASSERT_EQ(mate.lines.size(), 5u);
+    EXPECT_NE(mate.lines[0].find(" score mate 1 "), std::string::npos) << mate.lines[0];
+    EXPECT_EQ(mate.lines[3].find(" score mate"), std::string::npos) << mate.lines[3];
+
+    // The engine reads the number of lines beside the limit, and refuses a wrong one.
+    const CliRun refused = Engine("position " + BASIC +
+                                  "\ngo depth 2 multipv 0\ngo multipv 65 depth 2\n"
+                                  "go depth 2 multipv\ngo multipv 2\nquit\n");
+    EXPECT_EQ(refused.Count("error go takes 'movetime MS', 'depth D' or 'nodes N', and may add "
+                            "'multipv N' (1 .. 64)"),
+              4u);
 }
 
 TEST_F(CliMaster, AnEmptyDataFolderSettingIsRefusedNotReplaced) {
@@ -118,10 +188,54 @@ TEST_F(CliMaster, EngineSpeaksItsProtocolThroughAPipe) {
     EXPECT_EQ(run.Count("error go takes"), 1u);
 }
 
-TEST_F(CliMaster, EngineStopAnswersWithTheMoveSoFar) {
-    const CliRun run = Engine("position " + BASIC + "\ngo movetime 600000\nstop\nquit\n");
+// What a line held is echoed escaped (control bytes, stray UTF-8) and cut, and a line too long
+// to be a command is refused without being kept, so an answer is always one readable line.
+TEST_F(CliMaster, EngineErrorsEchoNoRawBytesAndNoLongText) {
+    struct Case {
+        std::string input;
+        std::string answer;  // the start of the one error line
+    };
+    const std::string longWord(1000, 'w');
+    const Case cases[] = {
+        {std::string("fly\0\x1b[2J\xff", 9), "error unknown command: fly\\x00\\x1b[2J\\xff"},
+        {"position " + BASIC + " moves move:\x01", "error not a turn: move:\\x01"},
+        {"position " + BASIC + " nomoves\x07",
+         "error expected 'moves' after the file, not "
+         "'nomoves\\x07'"},
+        {"position " + DATA + "/no\x1b]0;such.pzl", "error " + DATA + "/no\\x1b]0;such.pzl: "},
+        {longWord, "error unknown command: " + longWord.substr(0, 256) + "... (1000 bytes)"},
+        {std::string(10'000'000, 'x'), "error the line is longer than "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const CliRun run = Engine(c.input + "\nisready\n");
+        ASSERT_EQ(run.status, 0) << run.error;
+        ASSERT_EQ(run.lines.size(), 2u);
+        EXPECT_EQ(run.lines[0].rfind(c.answer, 0), 0u) << run.lines[0].substr(0, 400);
+        EXPECT_LT(run.lines[0].size(), 400u);
+        for (const unsigned char byte : run.lines[0])
+            EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << static_cast<int>(byte);
+        EXPECT_EQ(run.lines[1], "readyok");
+    }
+}
+
+TEST_F(CliMaster, EngineSearchesWithTheThreadsItIsGiven) {
+    const CliRun run = Engine("position " + MATE +
+                              "\nsetoption threads 4\ngo depth 3\nsetoption threads 0\n"
+                              "setoption hash 16\nsetoption threads 2 more\nquit\n");
     ASSERT_EQ(run.status, 0) << run.error;
-    EXPECT_EQ(run.Count("bestmove move:") + run.Count("bestmove drop:"), 1u);
+    EXPECT_EQ(run.Count("info depth 1 score mate 1 "), 1u);
+    EXPECT_EQ(run.Count("bestmove drop:KNIGHT@"), 1u);
+    EXPECT_EQ(run.Count("error setoption takes 'threads T' with T from 1 to 64"), 3u);
+}
+
+TEST_F(CliMaster, EngineStopAnswersWithTheMoveSoFar) {
+    // With one thread and with four: the stop reaches the helpers too.
+    const CliRun run = Engine("position " + BASIC +
+                              "\ngo movetime 600000\nstop\nsetoption threads 4\n"
+                              "go movetime 600000\nstop\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.error;
+    EXPECT_EQ(run.Count("bestmove move:") + run.Count("bestmove drop:"), 2u);
 }
 
 }  // namespace

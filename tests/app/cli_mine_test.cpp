@@ -93,7 +93,7 @@ TEST_F(CliMine, RefusesWhatItCannotMine) {
         std::string args;
         std::string error;
     } cases[] = {
-        {"--threads 2 --games 1", "--threads"},
+        {"--threads 0 --games 1", "--threads"},
         {"--replays " + (dir / "nowhere").string(), "is not a folder"},
         {"--replays " + (dir / "bad").string(), "broken.rpl"},
     };

@@ -95,6 +95,26 @@ TEST(GameProgram, AnEmptyDataFolderSettingIsRefused) {
     EXPECT_FALSE(std::filesystem::exists(shot));
 }
 
+// A broken fixed formation of the 8 by 8 board stops the game before its window opens, as a
+// broken pattern table does, naming the file and the line.
+TEST(GameProgram, ABrokenFixedFormationIsRefusedAtStart) {
+    test::TempDir dir;
+    const char* data = std::getenv("STACKMATE_DATA_DIR");  // set by the test runner
+    ASSERT_NE(data, nullptr) << "run through ctest, which sets STACKMATE_DATA_DIR";
+    const std::filesystem::path root = dir / "authored";
+    std::filesystem::copy(data, root, std::filesystem::copy_options::recursive);
+    std::ofstream(root / "Formations" / "Simplified.txt", std::ios::trunc) << "0 0 4 0\n7 7 7\n";
+    const std::string shot = (dir / "shot.png").string();
+    const test::ProgramRun run =
+        RunGameIn(dir, "--screenshot " + shot, "STACKMATE_DATA_DIR='" + root.string() + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.error.find((root / "Formations" / "Simplified.txt").string() +
+                             ":2: a formation line holds"),
+              std::string::npos)
+        << run.error;
+    EXPECT_FALSE(std::filesystem::exists(shot));
+}
+
 TEST(GameProgram, DiagnosticsGoToStandardError) {
     test::TempDir dir;
     std::filesystem::create_directories(dir / "config" / "stackmate");

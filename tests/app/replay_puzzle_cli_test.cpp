@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -98,21 +99,22 @@ TEST_F(CliReplayPuzzle, EveryAuthoredPuzzleAndTheTutorialAreSolvedByTheirScripts
 // A puzzle whose script is wrong is reported unsolved (status 1); a broken one is refused with
 // status 2 and the line named.
 TEST_F(CliReplayPuzzle, UnsolvedAndBrokenPuzzlesAreToldApart) {
-    // White king on A1 (0 0), rook-like pieces absent: a script whose entry is illegal.
-    const std::vector<std::string> position = {"2 0", "0 0 0 0 0 0 0 0 0 0 0 0",
-                                               "0 0 0 0 0 0 0 0 0 0 0 0", "0 0 0 0 0", "0 1 8 8 0"};
+    // The example of docs/file-formats.md: both kings and an archer, a knight in White's reserve.
+    const std::vector<std::string> position = {
+        "3 0",      "0 0 0 0 0 0 1 0 0 0 0 0", "0 0 0 0 0 0 0 0 0 0 0 0", "0 1 8 0 0", "0 0 0 4 0",
+        "9 0 6 2 0"};
     struct Case {
         const char* what;
         std::vector<std::string> script;
         int status;
-        const char* message;
+        const char* message;  // the start of stderr's refusal (null: the case is played)
     };
     const Case cases[] = {
-        {"an illegal entry", {"1", "1 0 0 5 5"}, 1, nullptr},
-        {"a case past the end", {"2", "1 0 0 1 1"}, 2, "p.pzl:6: "},
-        {"a short tip", {"0 0"}, 2, "p.pzl:6: "},
-        {"a drop of an unknown kind", {"1", "0 13 4 4"}, 2, "p.pzl:7: "},
-        {"a word for a number", {"1", "1 0 0 x 1"}, 2, "p.pzl:7: "},
+        {"an illegal entry (the king's leap to I9)", {"1", "1 0 4 8 8"}, 1, nullptr},
+        {"a case past the end", {"2", "1 0 4 1 4"}, 2, "p.pzl:7: "},
+        {"a short tip", {"0 0"}, 2, "p.pzl:7: "},
+        {"a drop of an unknown kind", {"1", "0 13 4 4"}, 2, "p.pzl:8: "},
+        {"a word for a number", {"1", "1 0 4 x 1"}, 2, "p.pzl:8: "},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines = position;
@@ -123,6 +125,9 @@ TEST_F(CliReplayPuzzle, UnsolvedAndBrokenPuzzlesAreToldApart) {
         if (c.message == nullptr) {
             ASSERT_FALSE(run.lines.empty()) << c.what;
             EXPECT_EQ(run.lines.back(), "puzzle cases 1 solved 0") << c.what;
+            // The entry is named by its file line and its case.
+            EXPECT_EQ(run.error, (dir / "p.pzl").string() + ":8: illegal turn in case 1\n")
+                << c.what;
         } else {
             EXPECT_TRUE(run.lines.empty()) << c.what;
             EXPECT_NE(run.error.find(c.message), std::string::npos) << c.what << ": " << run.error;
@@ -151,6 +156,80 @@ TEST_F(CliReplayPuzzle, APromotedPawnIsSetUpOnlyOnTheBoardThatPromotes) {
             EXPECT_NE(run.error.find("p.pzl:7: "), std::string::npos) << run.error;
         }
     }
+}
+
+// A turn the rules forbid is refused at its own line, whether a replay holds it or a puzzle's
+// script plays it as its reply: the replay is refused whole, the puzzle's case is not solved.
+TEST_F(CliReplayPuzzle, IllegalTurnsAreRefusedAtTheirLine) {
+    const std::string data = std::string(STACKMATE_TEST_DATA_DIR) + "/illegal_turns/";
+    // A general leaping D1 to D6 over its own pieces; a bad move whose towers only go wrong
+    // 82 lines later.
+    for (const char* name :
+         {"replay_illegal_general_leap.rpl", "replay_bad_move_line56_reported_138.rpl"}) {
+        const CliRun run = Cli("replay " + data + name);
+        EXPECT_EQ(run.status, 2) << name;
+        EXPECT_TRUE(run.lines.empty()) << name;
+        EXPECT_EQ(run.error, data + name + ":56: illegal turn\n") << name;
+    }
+    const std::string puzzle = data + "puzzle_illegal_reply_completes.pzl";
+    const CliRun run = Cli("puzzle " + puzzle);
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.lines.size(), 5u);
+    EXPECT_EQ(run.lines[0], "case 1 entries 1 legal no end NONE mate no");
+    EXPECT_EQ(run.lines[1], "case 2 entries 3 legal yes end COMPLETE mate yes");
+    EXPECT_EQ(run.lines[4], "puzzle cases 4 solved 3");
+    EXPECT_EQ(run.error, puzzle + ":23: illegal turn in case 1\n");
+}
+
+// The puzzle's file is read once: replacing it while the cases are played changes nothing of
+// the run. The run's output goes to a pipe read only after the swap, so that the run is held
+// mid-way (its output outgrows the pipe) when the file is replaced.
+TEST_F(CliReplayPuzzle, PuzzleFileIsReadOnce) {
+    const std::string data = std::string(STACKMATE_TEST_DATA_DIR) + "/illegal_turns/";
+    // puzzle_many.pzl: the position's 15 lines, then a tip and a one-entry case, again and again.
+    std::ifstream many(data + "puzzle_many.pzl");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(many, line);)
+        lines.push_back(line);
+    ASSERT_GT(lines.size(), 18u);
+    constexpr int CASES = 6000;
+    std::vector<std::string> run(lines.begin(), lines.begin() + 15);
+    for (int k = 0; k < CASES; ++k)
+        run.insert(run.end(), lines.begin() + 15, lines.begin() + 18);
+    WriteLines("run.pzl", run);
+    std::filesystem::copy_file(data + "puzzle_one.pzl", dir / "one.pzl");
+    const std::string d = dir.Path().string();
+    const std::string command = "cd " + d + " && mkfifo out.fifo || exit 1; ( " + STACKMATE_CLI +
+                                " puzzle run.pzl >out.fifo 2>err; echo $? >status ) & "
+                                "exec 3<out.fifo && read -r first <&3 && mv one.pzl run.pzl && "
+                                "{ echo \"$first\"; cat <&3; } >out; wait";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::vector<std::string> out = ReadLines("out");
+    ASSERT_EQ(out.size(), static_cast<size_t>(CASES + 1));
+    EXPECT_EQ(out.back(), "puzzle cases 6000 solved 6000");
+    EXPECT_EQ(ReadLines("status"), std::vector<std::string>{"0"});
+}
+
+// The headless games render no pictures, so fontconfig (which the drawings' renderer would
+// start, and which tells of its start when FC_DEBUG asks) is never loaded.
+TEST_F(CliReplayPuzzle, HeadlessGamesLoadNoFonts) {
+    const std::string data = std::string(STACKMATE_TEST_DATA_DIR) + "/illegal_turns/";
+    const std::string commands[] = {
+        "battle --white 2 --black random --seed 3 --max-plies 80 --save-replays " +
+            dir.Path().string(),
+        "replay " + (dir / "game-1.rpl").string(),
+        "puzzle " + data + "puzzle_one.pzl",
+    };
+    ::setenv("FC_DEBUG", "1024", 1);
+    for (const std::string& command : commands) {
+        const CliRun run = Cli(command);
+        EXPECT_EQ(run.status, 0) << command << ": " << run.error;
+        ASSERT_FALSE(run.lines.empty()) << command;
+        for (const std::string& line : run.lines)
+            EXPECT_EQ(line.find("FC_DEBUG"), std::string::npos) << command;
+        EXPECT_EQ(run.error.find("FC_DEBUG"), std::string::npos) << command;
+    }
+    ::unsetenv("FC_DEBUG");
 }
 
 // What battle saves, replay plays back: the same turns (less a hand placement's 52) and, for

@@ -12,7 +12,8 @@ namespace {
 bool Same(const ClientMessage& a, const ClientMessage& b) {
     return a.id == b.id && a.version == b.version && a.name == b.name && a.variant == b.variant &&
            a.payload == b.payload && a.secret == b.secret && a.roomid == b.roomid &&
-           a.count == b.count;
+           a.count == b.count && a.credential == b.credential && a.password == b.password &&
+           a.token == b.token;
 }
 
 // The frame a client sends for `m`.
@@ -34,6 +35,20 @@ std::string Encode(const ClientMessage& m) {
             return EncodeSpecProgress(m.count);
         case SM_RESTART:
             return EncodeRestart();
+        case SM_RECONNECT_SEAT:
+            return EncodeReconnectSeat(m.roomid, m.secret, m.count, m.credential);
+        case SM_CREDENTIAL_KEPT:
+            return EncodeCredentialKept();
+        case SM_REGISTER:
+            return EncodeRegister(m.name, m.password);
+        case SM_SIGN_IN:
+            return EncodeSignIn(m.name, m.password);
+        case SM_RESUME_SESSION:
+            return EncodeResumeSession(m.token);
+        case SM_SIGN_OUT:
+            return EncodeSignOut();
+        case SM_JOIN_RATED:
+            return EncodeJoinRated(m.variant);
     }
     fuzz::Fail("a message of no known id was accepted", std::to_string(m.id));
 }

@@ -49,7 +49,7 @@ int LineOf(const std::string& error) {
 void StepThrough(const PuzzleFile& file) {
     Puzzle script;
     script.humanPlayer = file.position.side;
-    script.Fill(file);
+    script.Fill(file, "fuzz");
     FUZZ_CHECK(script.moves.size() == file.cases.size(), "a case lost by the script");
     if (script.moves.empty()) return;
     const int entries = static_cast<int>(script.moves.front().size());

@@ -13,7 +13,9 @@ namespace {
 bool Same(const ServerMessage& a, const ServerMessage& b) {
     return a.id == b.id && a.player == b.player && a.opponentName == b.opponentName &&
            a.roomid == b.roomid && a.payload == b.payload && a.value == b.value &&
-           a.variant == b.variant && a.names == b.names && a.moves == b.moves;
+           a.variant == b.variant && a.names == b.names && a.moves == b.moves &&
+           a.credential == b.credential && a.token == b.token && a.ratings == b.ratings &&
+           a.seatRatings == b.seatRatings && a.ratingAfter == b.ratingAfter;
 }
 
 // The frame the server sends for `m`.
@@ -37,6 +39,21 @@ std::string Encode(const ServerMessage& m) {
             return EncodeResult(m.value);
         case RM_MALFORMED:
             return EncodeMalformed();
+        case RM_SEAT_CREDENTIAL:
+            return EncodeSeatCredential(m.credential);
+        case RM_SIGNED_IN:
+            return EncodeSignedIn(m.token, m.opponentName);
+        case RM_RATINGS:
+            return EncodeRatings(m.ratings);
+        case RM_ACCOUNT_REFUSED:
+            return EncodeAccountRefused(m.value);
+        case RM_SIGNED_OUT:
+            return EncodeSignedOut();
+        case RM_MATCH_RATINGS:
+            return EncodeMatchRatings(m.seatRatings);
+        case RM_RATING_CHANGE:
+            return EncodeRatingChange({m.seatRatings[0].rating, m.seatRatings[1].rating},
+                                      m.ratingAfter);
     }
     fuzz::Fail("a message of no known id was accepted", std::to_string(m.id));
 }

@@ -61,7 +61,8 @@ TEST(PuzzleTrainer, ATryMovesBothRatingsByOneGlicko2PeriodAndTheStreak) {
 
     const TrainerTry won = trainer.RecordTry(puzzle, true);
     const rating::Glicko2Rating expected = rating::Glicko2Update(
-        {1500, 200, 0.06}, {{{1450, PuzzleTrainer::NEW_PUZZLE_DEVIATION, 0.06}, 1}});
+        {1500, 200, 0.06}, {{{1450, PuzzleTrainer::NEW_PUZZLE_DEVIATION, 0.06}, 1}},
+        PuzzleTrainer::TAU);
     EXPECT_DOUBLE_EQ(won.after.rating, expected.rating);
     EXPECT_DOUBLE_EQ(won.after.deviation, expected.deviation);
     EXPECT_GT(won.after.rating, 1500);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <iterator>
 
 #include "platform/log.h"
 #include "support/forked.h"
@@ -88,6 +92,71 @@ TEST_F(DataFolderTest, CreationTimeIsWhenTheFileWasMade) {
     EXPECT_GE(*created, before);
     EXPECT_LE(*created, std::chrono::system_clock::now() + std::chrono::seconds(2));
     EXPECT_FALSE(folder.CreationTime("Formations/none.gsf").has_value());
+}
+
+// A file that is a symbolic link (a relative or an absolute one, or a chain of them) is written
+// through: the link stays and the file it names takes the new content.
+TEST_F(DataFolderTest, AWriteThroughALinkKeepsTheLinkAndReachesItsTarget) {
+    namespace fs = std::filesystem;
+    fs::create_directories(temp / "elsewhere");
+    fs::create_directories(temp / "stackmate" / "Save");
+    struct Case {
+        const char* name;
+        fs::path target;   // what the link holds
+        fs::path written;  // the file that takes the content
+    };
+    const Case cases[] = {
+        {"Save/absolute.rpl", temp / "elsewhere" / "a.rpl", temp / "elsewhere" / "a.rpl"},
+        {"Save/relative.rpl", "../../elsewhere/r.rpl", temp / "elsewhere" / "r.rpl"},
+        {"Save/chain.rpl", "absolute.rpl", temp / "elsewhere" / "a.rpl"},
+        {"Save/dangling.rpl", temp / "elsewhere" / "new.rpl", temp / "elsewhere" / "new.rpl"},
+    };
+    std::ofstream(temp / "elsewhere" / "a.rpl") << "old";
+    std::ofstream(temp / "elsewhere" / "r.rpl") << "old";
+    for (const Case& c : cases)
+        fs::create_symlink(c.target, temp / "stackmate" / c.name);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(folder.Write(c.name, std::string("new ") + c.name));
+        EXPECT_TRUE(fs::is_symlink(temp / "stackmate" / c.name));
+        std::ifstream in(c.written);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+                  std::string("new ") + c.name);
+        EXPECT_EQ(*folder.Read(c.name), std::string("new ") + c.name);
+    }
+}
+
+// At start-up the temporary files that killed writes left in the data folders go, those of
+// running processes stay; a damaged file set aside keeps its content under a free name.
+TEST_F(DataFolderTest, StaleTemporaryFilesGoAtStartUpAndDamagedFilesAreSetAside) {
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    std::string stale = ".save_1.rpl.", live = stale;
+    stale += std::to_string(dead);
+    stale += "-0.tmp";
+    live += std::to_string(::getppid());
+    live += "-0.tmp";
+    for (const char* sub : {"Save", "Replays", "Formations", "Puzzles", ""})
+        for (const std::string& name : {stale, live}) {
+            std::filesystem::create_directories(temp / "stackmate" / sub);
+            std::ofstream(temp / "stackmate" / sub / name) << "left behind";
+        }
+    folder.RemoveStaleTemporaryFiles();
+    for (const char* sub : {"Save", "Replays", "Formations", "Puzzles", ""}) {
+        EXPECT_FALSE(std::filesystem::exists(temp / "stackmate" / sub / stale)) << sub;
+        EXPECT_TRUE(std::filesystem::exists(temp / "stackmate" / sub / live)) << sub;
+    }
+
+    ASSERT_TRUE(folder.Write("Save/save_2.rpl", "broken 1"));
+    EXPECT_EQ(folder.SetAside("Save/save_2.rpl"), "Save/save_2.damaged.rpl");
+    ASSERT_TRUE(folder.Write("Save/save_2.rpl", "broken 2"));
+    EXPECT_EQ(folder.SetAside("Save/save_2.rpl"), "Save/save_2.damaged-2.rpl");
+    EXPECT_FALSE(folder.Exists("Save/save_2.rpl"));
+    EXPECT_EQ(*folder.Read("Save/save_2.damaged.rpl"), "broken 1");
+    EXPECT_EQ(*folder.Read("Save/save_2.damaged-2.rpl"), "broken 2");
+    LogCapture quiet;
+    EXPECT_FALSE(folder.SetAside("Save/none.rpl").has_value());
 }
 
 TEST(DataFolderRootTest, DefaultRootFollowsXdgDataHome) {

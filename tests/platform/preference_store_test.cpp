@@ -159,6 +159,67 @@ TEST(PreferenceStoreTest, DamagedFileKeepsGoodEntriesLogsOnceAndIsReplacedOnlyBy
     EXPECT_EQ(store.GetString("C"), "two words");
 }
 
+// A damaged file is copied aside before anything replaces it, an earlier copy is never replaced,
+// and a file that cannot be copied is not replaced either.
+TEST(PreferenceStoreTest, ADamagedFileIsKeptAsideBeforeItIsReplaced) {
+    test::TempDir temp;
+    const auto file = temp / "preferences";
+    const std::string damaged[] = {"stackmate-preferences 1\ni A 1\ni B 2x\nend 2\n",
+                                   "stackmate-preferences 1\ni A 3\ns"};
+    const std::filesystem::path aside[] = {temp / "preferences.damaged",
+                                           temp / "preferences.damaged-2"};
+    for (int i = 0; i < 2; ++i) {
+        WriteText(file, damaged[i]);
+        LogCapture log;
+        PreferenceStore store(file);
+        EXPECT_TRUE(store.LoadedDamaged());
+        EXPECT_EQ(store.DamagedFile(), aside[i]);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "kept as " + aside[i].string())) << i;
+        for (int j = 0; j <= i; ++j)
+            EXPECT_EQ(*ReadWholeFile(aside[j]), damaged[j]) << i << " " << j;
+        ASSERT_TRUE(store.Flush());
+        EXPECT_FALSE(PreferenceStore(file).LoadedDamaged());
+    }
+
+    // A full disk: the copy cannot be made, so the damaged file stays as it is.
+    test::TempDir full;
+    const std::string big = "stackmate-preferences 1\ns A " + std::string(8192, 'x') + "\ni B";
+    WriteText(full / "preferences", big);
+    const std::optional<bool> flushed = test::RunWithFileSizeLimit(4096, [&] {
+        LogCapture quiet;
+        PreferenceStore store(full / "preferences");
+        store.SetInt("C", 1);
+        return store.DamagedFile() == full / "preferences" && !store.Flush();
+    });
+    ASSERT_TRUE(flushed.has_value());
+    EXPECT_TRUE(*flushed);
+    EXPECT_EQ(*ReadWholeFile(full / "preferences"), big);
+    EXPECT_FALSE(std::filesystem::exists(full / "preferences.damaged"));
+}
+
+// A preferences file kept elsewhere behind a link (dotfiles managed in one folder) stays a link:
+// the store writes the file it leads to.
+TEST(PreferenceStoreTest, ALinkedFileStaysALinkAndItsTargetTakesTheWrite) {
+    test::TempDir temp;
+    std::filesystem::create_directories(temp / "dotfiles");
+    std::filesystem::create_directories(temp / "config");
+    const auto target = temp / "dotfiles" / "preferences";
+    const auto link = temp / "config" / "preferences";
+    {
+        PreferenceStore first(target);
+        first.SetString("Name", "old");
+        ASSERT_TRUE(first.Flush());
+    }
+    std::filesystem::create_symlink("../dotfiles/preferences", link);
+    PreferenceStore store(link);
+    EXPECT_EQ(store.GetString("Name"), "old");
+    store.SetString("Name", "new");
+    ASSERT_TRUE(store.Flush());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(PreferenceStore(target).GetString("Name"), "new");
+    EXPECT_EQ(PreferenceStore(link).GetString("Name"), "new");
+}
+
 TEST(PreferenceStoreTest, AWriteRemovesTheTemporaryFilesOfProcessesThatNoLongerRun) {
     test::TempDir temp;
     const pid_t dead = ::fork();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/text_resources.h"
 #include "rules/authored_data.h"
 #include "rules/piece_kind.h"
+#include "support/temp_dir.h"
 
 namespace stackmate {
 namespace {
@@ -24,6 +26,13 @@ std::vector<std::string> EmptyTableLines() {
         for (int tier = 0; tier < 3; ++tier)
             lines.push_back(std::string(PieceTypeName(kind)) + " " + std::to_string(tier) + " 0");
     return lines;
+}
+
+std::string Repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
 }
 
 std::string Join(const std::vector<std::string>& lines) {
@@ -99,6 +108,10 @@ TEST(PatternFile, RefusesMalformedTablesNamingLineAndFault) {
         {5, "PAWN 0 0 -2147483648,0,0",
          "t.txt:6: step '-2147483648,0,0' has a value outside -1000..1000"},
         {6, "PAWN 0 0", "t.txt:7: PAWN tier 0 is listed twice (first on line 6)"},
+        {5, "PAWN 0 0 " + Repeated("1,0,0 ", 700),
+         "t.txt:6: the line is longer than " + std::to_string(AUTHORED_LINE_LIMIT) + " bytes"},
+        {5, "# " + std::string(AUTHORED_LINE_LIMIT, '#'),
+         "t.txt:6: the line is longer than " + std::to_string(AUTHORED_LINE_LIMIT) + " bytes"},
         {43, "# PROMOTED_PAWN 2 0", "t.txt: no line for PROMOTED_PAWN tier 2"},
         {17, "", "t.txt: no line for CANNON tier 0"},
     };
@@ -133,6 +146,34 @@ TEST(PatternFile, RefusesAnUnreadableFile) {
     ExpectUntouched(table);
     EXPECT_FALSE(LoadPatternTable(STACKMATE_BINARY_DIR, table, error));  // a folder
     ExpectUntouched(table);
+}
+
+// A table file is bounded before it is read: up to the limit it is read, one byte more and it
+// is refused by its size, with nothing of it taken in.
+TEST(PatternFile, RefusesAFileLargerThanTheLimitBeforeReadingIt) {
+    test::TempDir dir;
+    const std::filesystem::path file = dir / "big.txt";
+    const std::string table = Join(EmptyTableLines());
+    // Comment lines of up to 80 bytes fill the file to the limit exactly.
+    std::string padding;
+    for (size_t left = AUTHORED_FILE_LIMIT - table.size(); left > 0;) {
+        const size_t line = std::min<size_t>(left, 81);
+        padding += std::string(line - 1, '#') + "\n";
+        left -= line;
+    }
+    for (const size_t extra : {0, 1}) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            << table << padding << std::string(extra, '#');
+        ASSERT_EQ(std::filesystem::file_size(file), AUTHORED_FILE_LIMIT + extra);
+        PatternTable out = Sentinel();
+        std::string error;
+        EXPECT_EQ(LoadPatternTable(file, out, error), extra == 0) << error;
+        if (extra == 0) continue;
+        EXPECT_EQ(error, file.string() + ": the file is larger than " +
+                             std::to_string(AUTHORED_FILE_LIMIT) + " bytes (" +
+                             std::to_string(AUTHORED_FILE_LIMIT + 1) + ")");
+        ExpectUntouched(out);
+    }
 }
 
 // What a piece of player 0 on `tier` reaches on an empty board, as offsets from its square, in

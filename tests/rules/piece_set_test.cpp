@@ -64,6 +64,8 @@ TEST(PieceSet, RefusesMalformedSetsNamingLineAndFault) {
         {{{1, "KING 0"}}, "s.txt:2: the set must hold exactly one KING, not 0"},
         {{{3, "PAWN 1"}}, "s.txt:4: PAWN is listed twice (first on line 3)"},
         {{{13, "# no general"}}, "s.txt: no line for GENERAL"},
+        {{{2, "PAWN 10 " + std::string(AUTHORED_LINE_LIMIT, ' ')}},
+         "s.txt:3: the line is longer than " + std::to_string(AUTHORED_LINE_LIMIT) + " bytes"},
         {{{2, "PAWN 0"}}, ""},  // 26 pieces are enough
         {{{2, "PAWN 0"}, {3, "FORTRESS 1"}},
          "s.txt: the set holds 25 pieces; a side places 26 before the free moves"},

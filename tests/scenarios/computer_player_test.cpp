@@ -182,11 +182,13 @@ TEST_F(ComputerPlayerGame, MastersTimeIsTheBattlesAsGivenAndTheSettingsWithinIts
         const char* text;
         int battleMovetimeMs;
         int expectedMs;
+        int threads = 1;
     };
     const Case cases[] = {{"master:100", 1000, 100},
                           {"master", 50, 50},
                           {"master:20000", 1000, 20000},
-                          {"master", 1000, 1000}};
+                          {"master", 1000, 1000},
+                          {"master:300:t3", 1000, 300, 3}};
     GameManagerAIHost host(*game);
     for (const Case& c : cases) {
         const auto player =
@@ -194,6 +196,7 @@ TEST_F(ComputerPlayerGame, MastersTimeIsTheBattlesAsGivenAndTheSettingsWithinIts
         const auto* master = dynamic_cast<const master::MasterPlayer*>(player.get());
         ASSERT_NE(master, nullptr) << c.text;
         EXPECT_EQ(master->MoveTime(), c.expectedMs) << c.text;
+        EXPECT_EQ(master->Threads(), c.threads) << c.text;
     }
     for (const auto& [setting, expectedMs] : {std::pair{100, 200}, {20000, 10000}, {700, 700}}) {
         GameSettings::instance->masterMoveTime = setting;
@@ -201,6 +204,11 @@ TEST_F(ComputerPlayerGame, MastersTimeIsTheBattlesAsGivenAndTheSettingsWithinIts
         players->StopMove();
         EXPECT_EQ(players->master.MoveTime(), expectedMs) << setting;
     }
+    // The window's Master searches on the stored number of threads.
+    engine.preferences->SetInt(Preferences::KEY_MASTER_THREADS, 2);
+    players->MakeMove(1, false, false, GameSettings::MASTER_DIFFICULTY + 1);
+    players->StopMove();
+    EXPECT_EQ(players->master.Threads(), 2);
 }
 
 TEST(BattlePlayerText, ParsesEveryKindAndRefusesTheRest) {
@@ -210,6 +218,7 @@ TEST(BattlePlayerText, ParsesEveryKindAndRefusesTheRest) {
         BattlePlayer::Kind kind;
         int movetimeMs;
         uint64_t nodes;
+        int threads = 1;
     };
     using K = BattlePlayer::Kind;
     const Case cases[] = {
@@ -218,6 +227,15 @@ TEST(BattlePlayerText, ParsesEveryKindAndRefusesTheRest) {
         {"master", true, K::MASTER, 0, 0},
         {"master:400", true, K::MASTER, 400, 0},
         {"master:n20000", true, K::MASTER, 0, 20000},
+        {"master:400:t4", true, K::MASTER, 400, 0, 4},
+        {"master:n20000:t2", true, K::MASTER, 0, 20000, 2},
+        {"master:t64", true, K::MASTER, 0, 0, 64},
+        {"master:400:t0", false, K::MASTER, 0, 0},
+        {"master:400:t65", false, K::MASTER, 0, 0},
+        {"master:400:t", false, K::MASTER, 0, 0},
+        {"master:t4:400", false, K::MASTER, 0, 0},
+        {"master:n5:t2x", false, K::MASTER, 0, 0},
+        {"master:400:t4:t4", false, K::MASTER, 0, 0},
         {"3", true, K::SEARCH, 0, 0},
         {"master:", false, K::MASTER, 0, 0},
         {"master:n", false, K::MASTER, 0, 0},
@@ -235,6 +253,7 @@ TEST(BattlePlayerText, ParsesEveryKindAndRefusesTheRest) {
         EXPECT_EQ(parsed->kind, c.kind) << c.text;
         EXPECT_EQ(parsed->movetimeMs, c.movetimeMs) << c.text;
         EXPECT_EQ(parsed->nodes, c.nodes) << c.text;
+        EXPECT_EQ(parsed->threads, c.threads) << c.text;
     }
 }
 

@@ -99,6 +99,29 @@ TEST_P(FormationRead, SavedFormationIsReadTurnedToTheReadingSideLineByLine) {
 
 INSTANTIATE_TEST_SUITE_P(BothSides, FormationRead, ::testing::Values(0, 1));
 
+// Two players both set up the chosen formation, each on their own side; a file that cannot be
+// read for either gives both generated formations rather than a half-set board.
+TEST_F(FormationFile, TwoPlayersBothPlayTheSavedFormation) {
+    WriteFormation("pair", "0 7 4 0\n1 6 4 0\n12 8 1 0\n");
+    GameSettings::instance->formationFile = "pair";
+    StartGame({.mode = VERSUS_PLAYER, .formationType = 2, .animate = false});
+    EXPECT_EQ(game->State(), FREE_MOVES) << "no hand placement";
+    EXPECT_EQ(game->PiecesCount(), (std::array<int, 2>{3, 3}));
+    EXPECT_EQ(game->Live().KingSquare(0), (Vec2i{1, 4}));
+    EXPECT_EQ(game->Live().KingSquare(1), (Vec2i{7, 4}));
+    EXPECT_EQ(GameSettings::instance->formationType, 2);
+    ExpectConsistent();
+}
+
+TEST_F(FormationFile, TwoPlayersWithAnUnreadableFormationGetGeneratedOnes) {
+    GameSettings::instance->formationFile = "missing";
+    StartGame({.mode = VERSUS_PLAYER, .formationType = 2, .animate = false});
+    EXPECT_EQ(game->State(), FREE_MOVES);
+    EXPECT_EQ(game->PiecesCount(), (std::array<int, 2>{26, 26}));
+    EXPECT_EQ(GameSettings::instance->formationType, 1);
+    ExpectConsistent();
+}
+
 struct Unreadable {
     const char* name;
     std::optional<std::string> content;  // nothing: no such file

@@ -3,10 +3,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
+#include "game/message_dialog.h"
+#include "platform/log.h"
 #include "scenarios/mode_scene_fixture.h"
+#include "scene/ai_battle.h"
+#include "scene/user_interface.h"
+#include "settings/format.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
+#include "widgets/dialog2.h"
 
 namespace stackmate::test {
 namespace {
@@ -184,6 +191,110 @@ TEST_F(ModesFromFiles, AResumedComputerGameSavedOnThePersonsMoveGoesOnWithTheCom
     }
 }
 
+// A save slot that cannot be rebuilt is moved aside, where the next autosave of its mode does
+// not replace it, and the menu names its new place; one its reader refuses and that was never
+// resumed is kept aside the same way before an autosave writes the slot.
+TEST_F(ModesFromFiles, ABrokenSaveSlotIsKeptAsideNotOverwritten) {
+    std::filesystem::create_directories(DataRoot() / "Save");
+    const auto slot = DataRoot() / "Save" / "save_1.rpl";
+    const auto aside = DataRoot() / "Save" / "save_1.damaged.rpl";
+    const std::string broken = "1 1 0 0 0 9\nA\nB\n";  // no starting position
+    std::ofstream(slot) << broken;
+    GameManager* g = nullptr;
+    {
+        platform::LogCapture log;
+        g = &Resume(VERSUS_PLAYER);
+    }
+    EXPECT_EQ(g->State(), ENDED);
+    EXPECT_FALSE(std::filesystem::exists(slot));
+    ASSERT_TRUE(std::filesystem::exists(aside));
+    EXPECT_NE(Hud().TEXT_MenuTitle->label->text.find(aside.string()), std::string::npos)
+        << Hud().TEXT_MenuTitle->label->text;
+    EXPECT_TRUE(Hud().MENU_GameEnded->active);
+
+    // A new game of the mode, left mid-way over a broken slot that was never resumed.
+    std::ofstream(slot) << "not a replay";
+    settings().resumed = false;
+    Start(VERSUS_PLAYER);
+    ASSERT_TRUE(PlayAnyMove());
+    ASSERT_TRUE(PlayAnyMove());
+    {
+        platform::LogCapture log;
+        engine.application.Pause(true);
+        EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "save_1.damaged-2.rpl"));
+    }
+    ASSERT_TRUE(SlotExists(VERSUS_PLAYER));
+    std::ifstream kept(DataRoot() / "Save" / "save_1.damaged-2.rpl");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a replay");
+    std::ifstream first(aside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), broken);
+}
+
+// The autosave fails (here its folder cannot be made): the cause is told in the window. As the
+// window is being closed the player is asked first; quitting then, or closing again, ends the
+// program with a failure status, and staying goes on with the game. Minimised, the player is
+// told and nothing is held. Leaving for the main menu asks too: leave without saving, or stay.
+enum class SaveFailure { ClosedAgain, Stay, Quit, Minimised, Leave, StayInGame };
+
+class FailedAutosave : public ModeSceneTest, public ::testing::WithParamInterface<SaveFailure> {};
+
+TEST_P(FailedAutosave, IsToldAndAClosingWindowAsksFirst) {
+    const SaveFailure c = GetParam();
+    GameManager& g = Start(VERSUS_PLAYER);
+    ASSERT_TRUE(PlayAnyMove());
+    ASSERT_TRUE(PlayAnyMove());
+    std::filesystem::remove_all(DataRoot() / "Save");
+    std::filesystem::create_directories(DataRoot());
+    std::ofstream(DataRoot() / "Save") << "a file where the folder should be";
+    Dialog2& dialog = *Dialog2::instance;
+    platform::LogCapture log;
+    const bool leaving = c == SaveFailure::Leave || c == SaveFailure::StayInGame;
+    if (c == SaveFailure::Minimised) {
+        engine.application.Pause(true);
+        EXPECT_EQ(dialog.dialogID, DIALOG_SAVE_FAILED);
+    } else if (leaving) {
+        g.MainMenu(false);
+        EXPECT_EQ(dialog.dialogID, DIALOG_SAVE_FAILED_LEAVE);
+        EXPECT_FALSE(engine.scenes.IsLoading()) << "not left before the player answers";
+    } else {
+        EXPECT_FALSE(engine.application.RequestQuit()) << "held to ask the player";
+        EXPECT_EQ(dialog.dialogID, DIALOG_SAVE_FAILED_QUIT);
+    }
+    EXPECT_NE(dialog.TEXT_message->label->text.find("Not a directory"), std::string::npos)
+        << dialog.TEXT_message->label->text;
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "Not a directory"));
+    EXPECT_FALSE(engine.application.EndsWithFailure());
+    switch (c) {
+        case SaveFailure::ClosedAgain:
+            EXPECT_TRUE(engine.application.RequestQuit());
+            break;
+        case SaveFailure::Stay:
+        case SaveFailure::Quit:
+        case SaveFailure::Minimised:
+        case SaveFailure::Leave:
+        case SaveFailure::StayInGame:
+            dialog.Response(c != SaveFailure::Stay && c != SaveFailure::StayInGame);
+            break;
+    }
+    EXPECT_EQ(engine.scenes.IsLoading(), c == SaveFailure::Leave) << "the main menu is loaded";
+    const bool fails = c == SaveFailure::ClosedAgain || c == SaveFailure::Quit;
+    EXPECT_EQ(engine.application.EndsWithFailure(), fails);
+    EXPECT_EQ(engine.Device().QuitRequested(), c == SaveFailure::Quit);
+    EXPECT_NE(g.State(), ENDED);
+    if (fails || c == SaveFailure::Leave) return;
+
+    // Once the save works again, the window closes at once.
+    std::filesystem::remove(DataRoot() / "Save");
+    EXPECT_TRUE(engine.application.RequestQuit());
+    EXPECT_FALSE(engine.application.EndsWithFailure());
+    EXPECT_TRUE(SlotExists(VERSUS_PLAYER));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FailedAutosave,
+                         ::testing::Values(SaveFailure::ClosedAgain, SaveFailure::Stay,
+                                           SaveFailure::Quit, SaveFailure::Minimised,
+                                           SaveFailure::Leave, SaveFailure::StayInGame));
+
 TEST_F(ModesFromFiles, AnEndedGameLeavesNoSlot) {
     GameManager& g = Start(VERSUS_PLAYER);
     ASSERT_TRUE(PlayAnyMove());
@@ -301,6 +412,52 @@ TEST_F(ModesFromFiles, ARefusedReplayLeavesAnEmptyBoardAndTheMenu) {
     EXPECT_EQ(g.PiecesCount()[0] + g.PiecesCount()[1], 0);
     EXPECT_NE(g.GetReplay()->LoadError().find("broken.rpl"), std::string::npos);
     EXPECT_TRUE(Hud().MENU_GameEnded->active);
+}
+
+// A turn the rules forbid is refused in the window as on the command line: a replay holding one
+// is not opened (its line named under the menu's title), and a puzzle whose script replies with
+// one ends unsolved, its menu naming the line.
+TEST_F(ModesFromFiles, IllegalTurnsOfAReplayOrAPuzzleScriptAreRefusedAtTheirLine) {
+    const std::filesystem::path data = std::string(STACKMATE_TEST_DATA_DIR) + "/illegal_turns";
+    std::filesystem::create_directories(DataRoot() / "Replays");
+    std::filesystem::copy_file(data / "replay_illegal_general_leap.rpl",
+                               DataRoot() / "Replays" / "leap.rpl");
+    GameManager& replay = Start(REPLAY, "leap");
+    EXPECT_EQ(replay.State(), ENDED);
+    EXPECT_EQ(replay.PiecesCount()[0] + replay.PiecesCount()[1], 0);
+    EXPECT_TRUE(Hud().MENU_GameEnded->active);
+    EXPECT_TRUE(Hud().TEXT_MenuDescription->label->text.ends_with("leap.rpl:56: illegal turn"))
+        << Hud().TEXT_MenuDescription->label->text;
+
+    std::filesystem::create_directories(DataRoot() / "Puzzles");
+    std::filesystem::copy_file(data / "puzzle_illegal_reply_completes.pzl",
+                               DataRoot() / "Puzzles" / "Reply.pzl");
+    GameManager& g = Start(PUZZLE, "Reply");
+    Puzzle& script = Script();
+    ASSERT_TRUE(Play(-1, {5, 7}, {6, 7}));  // the first entry of every case
+    engine.Advance(3);
+    // The first case left answers (5, 6) to (4, 1), which the rules forbid: nothing is played.
+    EXPECT_EQ(g.Turns().size(), 1u);
+    EXPECT_EQ(g.State(), ENDED);
+    EXPECT_FALSE(script.solved);
+    EXPECT_TRUE(script.IsMenuShown());
+    EXPECT_EQ(script.MENU_Title->label->text, Language::Message(Language::PUZZLE_UNREADABLE));
+    EXPECT_TRUE(script.MENU_Info->label->text.ends_with("Reply.pzl:23: illegal turn"))
+        << script.MENU_Info->label->text;
+}
+
+// A saved formation the game cannot play (no king) is replaced by a generated one, and the
+// player is told so in the window.
+TEST_F(ModesFromFiles, ARefusedSavedFormationIsToldToThePlayer) {
+    std::filesystem::create_directories(DataRoot() / "Formations");
+    std::ofstream(DataRoot() / "Formations" / "kingless.gsf") << "1 1 0 0\n1 1 1 0\n";
+    GameManager& g = Start(VERSUS_AI, "kingless", 2);
+    EXPECT_EQ(g.PiecesCount(), (std::array<int, 2>{26, 26})) << "both sides generated";
+    Dialog2& dialog = *Dialog2::instance;
+    ASSERT_TRUE(dialog.IsOpen());
+    EXPECT_EQ(dialog.dialogID, DIALOG_INFO);
+    EXPECT_EQ(dialog.TEXT_message->label->text,
+              stackmate::Format(Language::Message(Language::FORMATION_REFUSED), {"kingless"}));
 }
 
 }  // namespace

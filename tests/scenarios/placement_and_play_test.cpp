@@ -66,6 +66,33 @@ TEST_F(PlacementScenario, EmptyBoardToFreeMovesByTouches) {
     ExpectConsistent();
 }
 
+// One press on another reserve kind switches to it; a press on the kind in hand puts it back.
+TEST_F(PlacementScenario, OnePressSwitchesTheReserveKind) {
+    StartGame({});
+    PlaceFirstOffered();  // player 1's king
+    PlaceFirstOffered();  // player 0's king
+    ASSERT_EQ(game->State(), PLACE_PIECES);
+    const int side = game->Player();
+    const int inReserve = game->Reserve(side).PiecesLeft();
+    for (PIECE_TYPE type : {PAWN, SPY, FORTRESS, PAWN}) {
+        SCOPED_TRACE(type);
+        PickReserve(side, type);
+        ASSERT_NE(parts.table->selected, nullptr);
+        EXPECT_EQ(parts.table->selected->type, type);
+        EXPECT_EQ(game->Reserve(side).PiecesLeft(), inReserve - 1) << "only the kind in hand";
+        ExpectConsistent();
+    }
+    PickReserve(side, PAWN);
+    EXPECT_EQ(parts.table->selected, nullptr);
+    EXPECT_EQ(game->Reserve(side).PiecesLeft(), inReserve);
+
+    PickReserve(side, SPY);
+    const Vec2i square = PlaceFirstOffered();
+    EXPECT_EQ(game->Turns().back().piece->type, SPY);
+    EXPECT_EQ(game->Live().SquareOf(game->Turns().back().piece), square);
+    ExpectConsistent();
+}
+
 // A whole game by touches and the manual clock: the placement from the empty board, a few
 // free moves with their animations, and the loss on time of the side to move.
 TEST_F(PlacementScenario, CompleteGameFromTheEmptyBoardEndsOnTime) {

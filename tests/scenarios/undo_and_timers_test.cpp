@@ -18,7 +18,7 @@ class UndoAndTimers : public GameFixture {
     }
 };
 
-TEST_F(UndoAndTimers, UndoOfAGameLostOnTimeDuringPlacementGoesBackToPlacing) {
+TEST_F(UndoAndTimers, AGameLostOnTimeCannotBeUndone) {
     StartGame({.gameTimer = 30, .animate = false});
     PlaceFirstOffered();  // player 1's king
     PlaceFirstOffered();  // player 0's king
@@ -26,18 +26,21 @@ TEST_F(UndoAndTimers, UndoOfAGameLostOnTimeDuringPlacementGoesBackToPlacing) {
     ASSERT_EQ(game->Player(), 1);
     engine.Advance(31.0);
     ASSERT_EQ(game->State(), ENDED) << "player 1's clock ran out";
+    ASSERT_EQ(game->EndReason(), OUT_OF_TIME);
 
-    game->Undo();  // takes back player 0's king
+    game->UndoButton();
+    EXPECT_EQ(game->State(), ENDED) << "the time loss stands";
+    EXPECT_EQ(game->Turns().size(), 2u);
+    EXPECT_LE(game->Clock(1), 0.0f) << "the flagged side's clock stays run out";
+    engine.Advance(5.0);
+    EXPECT_EQ(game->State(), ENDED);
+    ExpectConsistent();
+
+    // A restart still starts a fresh game with both clocks full.
+    game->Restart(false);
     EXPECT_EQ(game->State(), PLACE_KINGS);
-    EXPECT_EQ(game->Player(), 0);
-    ASSERT_NE(parts.table->selected, nullptr);
-    EXPECT_EQ(parts.table->selected->type, KING) << "player 0 must place its king again";
     EXPECT_NEAR(game->Clock(0), 30.0f, 0.01f);
-    EXPECT_GT(game->Clock(1), 29.0f) << "player 1's clock as recorded after its king";
-    ExpectConsistent();
-    PlaceFirstOffered();
-    EXPECT_EQ(game->State(), PLACE_PIECES);
-    ExpectConsistent();
+    EXPECT_NEAR(game->Clock(1), 30.0f, 0.01f);
 }
 
 // The computer plays side 1. Its stacking plan places at once; once the plan is done, the rest

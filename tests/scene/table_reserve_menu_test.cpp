@@ -85,11 +85,12 @@ TEST_F(ReserveMenuTest, EveryTypeKeepsItsButtonAndAnEmptyOneIsADimmedSlot) {
 }
 
 TEST_F(ReserveMenuTest, PressingAButtonPicksThatPieceAndMarksIt) {
+    // Button k stands for kind k: the fake reserve holds kinds 1 and 2 as its elements 1 and 2.
     game.InReserve(PAWN, 0);
-    Piece* spy = game.InReserve(SPY, 0);
+    Piece* fortress = game.InReserve(FORTRESS, 0);
     game.spawnSquares = {{0, 0}};
     menu.Button(2)->pointer->onEvent({platform::PointerEventKind::Click, {}, {}, 0});
-    EXPECT_EQ(table.selected, spy);
+    EXPECT_EQ(table.selected, fortress);
     EXPECT_EQ(menu.Button(2)->image->tint, MENU_PieceSpawner::UNMARKED);
     EXPECT_EQ(menu.Button(1)->image->tint, MENU_PieceSpawner::DIMMED);
 

@@ -44,9 +44,11 @@ class HudTest : public test::HeadlessTest {
     UserInterface ui;
 };
 
-TEST(HudClockTest, MinutesAndTwoDigitSeconds) {
-    const std::pair<int, const char*> cases[] = {
-        {125, "2 : 05"}, {0, "0 : 00"}, {59, "0 : 59"}, {60, "1 : 00"}, {3600, "60 : 00"}};
+TEST(HudClockTest, MinutesAndTwoDigitSecondsAndTenthsUnderTenSeconds) {
+    const std::pair<float, const char*> cases[] = {
+        {125, "2 : 05"},     {0, "0 : 00.0"},   {59, "0 : 59"},      {60, "1 : 00"},
+        {3600, "60 : 00"},   {10, "0 : 10"},    {9.97f, "0 : 09.9"}, {0.35f, "0 : 00.3"},
+        {-0.5f, "0 : 00.0"}, {125.9f, "2 : 05"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(UserInterface::ClockText(seconds), text);
 }

@@ -303,12 +303,15 @@ TEST_F(DragDropTest, ADragDuringTheAnimationIsKeptAndPlayedWhenItEnds) {
         bool fromReserve;
         bool byTaps;  // entered by two taps instead of a drag
         bool pieceLost;
-        bool heldPastTheEnd;  // the drag is released after the animation has ended
+        bool heldPastTheEnd;       // the drag is released after the animation has ended
+        bool firstByDrag = false;  // the move being animated was itself dropped
     } cases[] = {{"board move", false, false, false, false},
                  {"drop", true, false, false, false},
                  {"drop by taps", true, true, false, false},
                  {"lost", false, false, true, false},
-                 {"held past the end", false, false, false, true}};
+                 {"held past the end", false, false, false, true},
+                 {"taps after a dropped move", false, true, false, false, true},
+                 {"drag after a dropped move", false, false, false, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GameManager& game = StartGame(true);
@@ -318,8 +321,13 @@ TEST_F(DragDropTest, ADragDuringTheAnimationIsKeptAndPlayedWhenItEnds) {
         const int next = OtherPlayer(first.piece->owner);
         if (c.fromReserve) MakeRoomForADrop(game, next);
         const size_t turns = game.Turns().size();
-        Tap(ScreenOf(game.Live().SquareOf(first.piece)));
-        Tap(ScreenOf(first.to));
+        if (c.firstByDrag) {
+            DragAndDrop(ScreenOf(game.Live().SquareOf(first.piece)), ScreenOf(first.to));
+        } else {
+            Tap(ScreenOf(game.Live().SquareOf(first.piece)));
+            Tap(ScreenOf(first.to));
+        }
+        ASSERT_EQ(game.Turns().size(), turns + 1);
         ASSERT_TRUE(game.IsAnimating()) << "the first move is being animated";
 
         Vec2 from;
@@ -386,6 +394,37 @@ TEST_F(DragDropTest, ADragDuringTheAnimationIsKeptAndPlayedWhenItEnds) {
         EXPECT_EQ(game.Turns().back().piece->owner, next);
         EXPECT_EQ(game.Turns().back().type == NEW_PIECE, c.fromReserve);
         EXPECT_NE(info->label->text, Language::Message(Language::KEPT_MOVE_REFUSED));
+    }
+}
+
+// The answer's piece tapped while the move is animated and its target tapped after the
+// animation has ended: the move is played, whether the animated move was dropped or tapped.
+TEST_F(DragDropTest, AnAnswerTappedAcrossTheEndOfTheAnimationIsPlayed) {
+    if (!engine) return;
+    for (bool firstByDrag : {false, true}) {
+        SCOPED_TRACE(firstByDrag ? "dropped" : "tapped");
+        GameManager& game = StartGame(true);
+        const Move first = AMove(game, game.Player());
+        ASSERT_NE(first.piece, nullptr);
+        const int next = OtherPlayer(first.piece->owner);
+        const size_t turns = game.Turns().size();
+        const Vec2 from = ScreenOf(game.Live().SquareOf(first.piece)), to = ScreenOf(first.to);
+        if (firstByDrag) {
+            DragAndDrop(from, to);
+        } else {
+            Tap(from);
+            Tap(to);
+        }
+        ASSERT_TRUE(game.IsAnimating());
+        const Move answer = AMove(game, next);
+        ASSERT_NE(answer.piece, nullptr);
+        Tap(ScreenOf(game.Live().SquareOf(answer.piece)));
+        Frames(4);
+        ASSERT_FALSE(game.IsAnimating());
+        ASSERT_EQ(game.Player(), next);
+        Tap(ScreenOf(answer.to));
+        ASSERT_EQ(game.Turns().size(), turns + 2) << "the answer's target tap was lost";
+        EXPECT_EQ(game.Turns().back().piece, answer.piece);
     }
 }
 

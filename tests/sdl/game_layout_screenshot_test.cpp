@@ -18,6 +18,7 @@
 #include "settings/language.h"
 #include "support/rect_text.h"
 #include "ui/game_scene_layout.h"
+#include "widgets/clickable.h"
 
 namespace stackmate::platform::sdl::test {
 namespace {
@@ -212,6 +213,60 @@ TEST_F(GameLayoutScreenshotTest, BothLayoutsPlaceEveryPartInTheWindowAndShowTheB
             ExpectCanvasInsideWindow(*canvas, layout.screen, at + ", " + state);
             ExpectLabelsFit(fonts, *canvas, CanvasScale(window), at + ", " + state);
         });
+    }
+}
+
+// The in-game menu dims the whole window as the main menu's dialogs do: the board's edge files,
+// both reserves and the toolbar all darker, and its own box opaque over the board.
+TEST_F(GameLayoutScreenshotTest, TheInGameMenuDimsTheWholeWindowBehindAnOpaqueBox) {
+    for (const WindowCase& w : kWindows) {
+        const std::string at = std::to_string(w.width) + "x" + std::to_string(w.height);
+        if (!Open(w, VERSUS_PLAYER)) STACKMATE_SDL_UNAVAILABLE(unavailable);
+        Scene& scene = CurrentScene();
+        const GameLayout& layout = scene.root.Find("Canvas")->Get<GameSceneLayout>()->Current();
+        const Vec2 window{static_cast<float>(w.width), static_cast<float>(w.height)};
+        const float square = layout.board.width / 9;
+        const Vec2 samples[] = {
+            {Left(layout.board) + 0.3f * square, Bottom(layout.board) + 0.06f * square},
+            {Right(layout.board) - 0.7f * square, Bottom(layout.board) + 0.06f * square},
+            {Left(layout.board) + 0.3f * square, Top(layout.board) - 0.94f * square},
+            {Right(layout.board) - 0.7f * square, Top(layout.board) - 0.94f * square},
+            {Left(layout.reserve[1]) + 0.5f * layout.reserve[1].width,
+             Bottom(layout.reserve[1]) + 0.5f * layout.reserve[1].height},
+            {Left(layout.reserve[0]) + 0.5f * layout.reserve[0].width,
+             Bottom(layout.reserve[0]) + 0.5f * layout.reserve[0].height},
+        };
+        const auto shot = [&](const std::string& name) {
+            engine->RunFrame(1.0 / 60);
+            const std::filesystem::path file = ScreenshotFolder() / (name + "-" + at + ".png");
+            std::string error;
+            EXPECT_TRUE(engine->SaveScreenshot(file, error)) << error;
+            return LoadPng(file);
+        };
+        const PixelBuffer before = shot("menu-closed");
+        Node* menuButton = scene.root.Find("BUTTON_Menu");
+        ASSERT_NE(menuButton, nullptr);
+        menuButton->Get<Clickable>()->OnClick();
+        const PixelBuffer after = shot("menu-open");
+        ASSERT_EQ(after.width, w.width);
+        const auto pixel = [&](const PixelBuffer& image, Vec2 canvasPoint) {
+            const Vec2 p = CanvasToScreen(canvasPoint, window);
+            return image.At(p.x, p.y);
+        };
+        for (const Vec2& point : samples) {
+            const int was = Luminance(pixel(before, point)), now = Luminance(pixel(after, point));
+            // The dialogs' dimming leaves about a sixth of the light.
+            EXPECT_LE(now, was / 4 + 2)
+                << at << " at " << point.x << "," << point.y << " stays bright";
+        }
+        // Inside the box, the board does not show through: its squares read as one colour.
+        const Node* box = scene.root.Find("Canvas/MENU_GameEnded");
+        ASSERT_NE(box, nullptr);
+        const Vec3 centre = box->WorldPosition();
+        // In the box's left margin, beside the buttons and below the texts, a square apart.
+        const Rgba a = pixel(after, {centre.x - 195, centre.y + 25});
+        const Rgba b = pixel(after, {centre.x - 195, centre.y + 25 - square});
+        EXPECT_LE(std::abs(Luminance(a) - Luminance(b)), 1) << at << " the box is see-through";
     }
 }
 

@@ -153,11 +153,6 @@ TEST(ServerAttacks, ConcurrentHandshakesNeverPassTheConnectionLimit) {
 }
 
 TEST(ServerAttacks, WithoutDescriptorsLeftAcceptingPausesInsteadOfSpinning) {
-#if defined(__SANITIZE_ADDRESS__)
-    // UBSan reports an invalid vptr in Boost.System's category comparison on the first accept
-    // after a pause (error_code.hpp:417): not yet understood, so not run there.
-    GTEST_SKIP() << "not run in the sanitizer build yet";
-#endif
     // One event loop: each further loop needs descriptors of its own at its first socket.
     ServerProcess server({"--max-connections", "1000", "--io-threads", "1"}, 48);
     ASSERT_TRUE(server.Started());
@@ -185,6 +180,34 @@ TEST(ServerAttacks, PingsCountAgainstTheRateLimit) {
     for (int i = 0; i < 200 && pinger->Ping(); ++i) {
     }
     EXPECT_TRUE(pinger->ClosedByServer());
+}
+
+// A client's frame made by hand (masked, a payload under 126 bytes): `first` holds FIN and the
+// opcode.
+std::string ClientFrame(uint8_t first, const std::string& payload) {
+    const std::string mask = "\x0f\x1e\x2d\x3c";
+    std::string bytes = {static_cast<char>(first), static_cast<char>(0x80 | payload.size())};
+    bytes += mask;
+    for (size_t i = 0; i < payload.size(); ++i)
+        bytes += static_cast<char>(payload[i] ^ mask[i % 4]);
+    return bytes;
+}
+
+TEST(ServerAttacks, EveryFragmentOfAMessageCountsAgainstTheRateLimit) {
+    constexpr uint8_t TEXT = 0x01, CONTINUATION = 0x00, FIN = 0x80;
+    ServerProcess server;
+    ASSERT_TRUE(server.Started());
+    // A message in three fragments is one message.
+    WireClient client(server.Port());
+    ASSERT_TRUE(client.SendRaw(ClientFrame(TEXT, "0 7") + ClientFrame(CONTINUATION, " Fra") +
+                               ClientFrame(FIN | CONTINUATION, "g")));
+    EXPECT_EQ(client.Receive(), "3 1");
+    // A message that never ends, of empty fragments: each is a frame.
+    std::string flood = ClientFrame(TEXT, "");
+    for (int i = 0; i < 200; ++i)
+        flood += ClientFrame(CONTINUATION, "");
+    ASSERT_TRUE(client.SendRaw(flood));
+    EXPECT_TRUE(client.ClosedByServer(3s));
 }
 
 TEST(ServerAttacks, APlayerClosedForFloodingGivesItsSeatUpAtOnce) {

@@ -2,6 +2,8 @@
 // games whose players sit on different nodes, a watcher and reconnects across the nodes, a
 // node that stops, and the options that are refused.
 #include <gtest/gtest.h>
+#include <hiredis/hiredis.h>
+#include <openssl/evp.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -62,6 +64,7 @@ class ServerNodes : public ::testing::Test {
         std::array<std::unique_ptr<WireClient>, 2> seat;
         std::string roomid;
         int annSeat = -1;
+        std::array<std::string, 2> credential;  // a private room's, by seat
     };
     static Match Pair(const ServerProcess& first, const ServerProcess& second,
                       const std::string& join) {
@@ -85,8 +88,11 @@ class ServerNodes : public ::testing::Test {
         match.seat[match.annSeat] = std::move(ann);
         match.seat[1 - match.annSeat] = std::move(bob);
         // A private room's seats each get their credential.
-        for (int seat = 0; join.rfind("3 ", 0) == 0 && seat < 2; ++seat)
-            EXPECT_EQ(match.seat[seat]->Receive().value_or("").rfind("9 ", 0), 0u);
+        for (int seat = 0; join.rfind("3 ", 0) == 0 && seat < 2; ++seat) {
+            const std::string credential = match.seat[seat]->Receive().value_or("");
+            EXPECT_EQ(credential.rfind("9 ", 0), 0u) << credential;
+            if (credential.size() > 2) match.credential[seat] = credential.substr(2);
+        }
         return match;
     }
 
@@ -241,6 +247,158 @@ TEST_F(ServerNodes, ANodeThatLosesRedisClosesItsConnectionsAndExitsWithOne) {
     redis_->Stop();
     EXPECT_TRUE(ann->ClosedByServer(5s));
     EXPECT_EQ(a->Stop(), 1);
+}
+
+// `node` stops for good at once, as after a crash: no handover, no goodbye to Redis.
+void Crash(std::unique_ptr<ServerProcess>& node) {
+    ::kill(node->Pid(), SIGKILL);
+    node.reset();
+}
+
+TEST_F(ServerNodes, ANodeRestartedAfterACrashTakesItsIdBackAndItsOldGamesAreFreed) {
+    auto a = Node("a");
+    auto b = Node("b");
+    ASSERT_TRUE(a->Started() && b->Started());
+    // A private game refereed on node a with a player on node b, and a room waiting on a.
+    Match m = Pair(*a, *b, "3 0 crashed");
+    ASSERT_FALSE(m.roomid.empty());
+    Play(m, FIRST, OPENING[0]);
+    auto waiting = Player(*a, "Wes");
+    waiting->Send("3 0 waiting");
+    std::this_thread::sleep_for(200ms);
+    Crash(a);
+    // The same id again at once: the crashed node's liveness key still lasts, but no running
+    // node holds it.
+    a = Node("a");
+    ASSERT_TRUE(a->Started()) << a->Log();
+    WireClient& bob = *m.seat[1 - m.annSeat];
+    EXPECT_TRUE(bob.ClosedByServer(4s)) << "node b lets go of the crashed node's player";
+    // The crashed node's rooms no longer hold their names, nor their seats.
+    WireClient back(a->Port());
+    back.Send("8 " + m.roomid + " crashed 1 " + m.credential[m.annSeat]);
+    EXPECT_EQ(back.Receive(), "5");
+    for (const std::string secret : {"crashed", "waiting"}) {
+        Match again = Pair(*a, *b, "3 0 " + secret);
+        EXPECT_FALSE(again.roomid.empty()) << secret;
+    }
+}
+
+TEST_F(ServerNodes, ANodeWhoseIdWasTakenWhileItHungStopsInsteadOfSharingIt) {
+    auto a = Node("a");
+    ASSERT_TRUE(a->Started());
+    ::kill(a->Pid(), SIGSTOP);
+    std::this_thread::sleep_for(7s);  // its liveness key expires
+    auto other = Node("a");
+    ::kill(a->Pid(), SIGCONT);
+    EXPECT_TRUE(other->Started());
+    // The node that hung finds its id taken at its next heartbeat and exits with 1.
+    std::this_thread::sleep_for(3s);
+    EXPECT_EQ(a->Stop(), 1) << a->Log();
+    EXPECT_NE(a->Log().find("taken"), std::string::npos) << a->Log();
+    auto ann = Player(*other, "Ann");
+    ann->Send("3 0 still");
+    std::this_thread::sleep_for(100ms);
+    auto bob = Player(*other, "Bob");
+    bob->Send("3 0 still");
+    EXPECT_EQ(Fields(bob->Receive().value_or("")).size(), 4u) << "the new node runs on";
+}
+
+// The /health answer of a node, polled until it begins with `prefix` or `wait` runs out.
+std::string HealthOnceItSays(const ServerProcess& node, const std::string& prefix,
+                             std::chrono::milliseconds wait) {
+    const auto end = std::chrono::steady_clock::now() + wait;
+    std::string health = HttpGet(node.Port(), "/health");
+    while (health.rfind(prefix, 0) != 0 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(250ms);
+        health = HttpGet(node.Port(), "/health");
+    }
+    return health;
+}
+
+TEST_F(ServerNodes, HealthSaysDegradedWhileRedisHangsAndOkOnceItAnswers) {
+    auto a = Node("a");
+    ASSERT_TRUE(a->Started());
+    EXPECT_EQ(HttpGet(a->Port(), "/health"), "ok\n");
+    ::kill(redis_->Pid(), SIGSTOP);
+    const std::string hung = HealthOnceItSays(*a, "degraded", 10s);
+    ::kill(redis_->Pid(), SIGCONT);
+    EXPECT_EQ(hung.rfind("degraded: Redis has not answered for ", 0), 0u) << hung;
+    EXPECT_EQ(HealthOnceItSays(*a, "ok", 5s), "ok\n");
+}
+
+// Every key of the server in Redis and every string its value holds.
+std::string RedisContents(unsigned short port) {
+    const char* dump = R"(
+local out = {}
+for _, key in ipairs(redis.call('KEYS', 'stackmate:*')) do
+  out[#out + 1] = key
+  local kind = redis.call('TYPE', key).ok
+  local values = {}
+  if kind == 'string' then values = {redis.call('GET', key)}
+  elseif kind == 'hash' then values = redis.call('HGETALL', key)
+  elseif kind == 'list' then values = redis.call('LRANGE', key, 0, -1)
+  elseif kind == 'set' then values = redis.call('SMEMBERS', key)
+  else values = {'a value of type ' .. kind} end
+  for _, v in ipairs(values) do out[#out + 1] = v end
+end
+return out
+)";
+    std::string text;
+    redisContext* redis = redisConnect("127.0.0.1", port);
+    if (redis == nullptr || redis->err != 0) {
+        if (redis != nullptr) redisFree(redis);
+        return text;
+    }
+    auto* reply = static_cast<redisReply*>(redisCommand(redis, "EVAL %s 0", dump));
+    for (size_t i = 0; reply != nullptr && reply->type == REDIS_REPLY_ARRAY && i < reply->elements;
+         ++i)
+        text += std::string(reply->element[i]->str, reply->element[i]->len) + "\n";
+    if (reply != nullptr) freeReplyObject(reply);
+    redisFree(redis);
+    return text;
+}
+
+// `text` in clear, and its unkeyed SHA-1 and SHA-256 digests in hex.
+std::vector<std::string> PlainForms(const std::string& text) {
+    std::vector<std::string> forms = {text};
+    for (const EVP_MD* kind : {EVP_sha1(), EVP_sha256()}) {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        EVP_Digest(text.data(), text.size(), digest, &size, kind, nullptr);
+        std::string hex;
+        for (unsigned int i = 0; i < size; ++i) {
+            char pair[3];
+            std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+            hex += pair;
+        }
+        forms.push_back(hex);
+    }
+    return forms;
+}
+
+TEST_F(ServerNodes, RedisHoldsNoRoomIdSecretOrCredentialInClearNorUnkeyedDigests) {
+    auto a = Node("a");
+    auto b = Node("b");
+    ASSERT_TRUE(a->Started() && b->Started());
+    const std::string secret = "tulip";
+    Match m = Pair(*a, *b, "3 0 " + secret);
+    ASSERT_FALSE(m.roomid.empty() || m.credential[0].empty() || m.credential[1].empty());
+    Play(m, FIRST, OPENING[0]);
+    auto watcher = std::make_unique<WireClient>(b->Port());
+    watcher->Send("5 " + secret);
+    EXPECT_EQ(watcher->Receive().value_or("").rfind("6 0 ", 0), 0u);
+    // While the game runs, and once its referee has stopped and handed it over.
+    const std::string running = RedisContents(redis_->Port());
+    EXPECT_NE(running.find("stackmate:private:"), std::string::npos) << running;
+    EXPECT_EQ(a->Stop(), 0);
+    const std::string handed = RedisContents(redis_->Port());
+    EXPECT_NE(handed.find("stackmate:handed:"), std::string::npos) << handed;
+    for (const std::string& contents : {running, handed})
+        for (const std::string& kept : {secret, m.roomid, m.credential[0], m.credential[1]})
+            for (const std::string& form : PlainForms(kept))
+                EXPECT_EQ(contents.find(form), std::string::npos)
+                    << "'" << form << "' (of '" << kept << "') in\n"
+                    << contents;
 }
 
 // The server's exit status and what it wrote, for options refused before it listens.

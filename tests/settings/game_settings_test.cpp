@@ -46,19 +46,24 @@ TEST_F(GameSettingsTest, RandomSideIsStoredAsZeroAndDrawnWhenValidated) {
     EXPECT_EQ(settings.GetPlayer(), 1);
 }
 
-TEST_F(GameSettingsTest, SavedFormationWithoutANameFailsValidationAgainstTheComputer) {
+TEST_F(GameSettingsTest, SavedFormationWithoutANameFailsValidation) {
     settings.SetGameMode(VERSUS_AI);
     settings.SetFormationType(2);
     EXPECT_FALSE(settings.ValidateSettings());
-    settings.SetFormationName("mine");
+    settings.SetSavedFormation("mine");
     EXPECT_TRUE(settings.ValidateSettings());
     EXPECT_EQ(Store().GetString("LastFormation"), "mine");
     EXPECT_EQ(Store().GetInt("AI_Formation"), 2);
     EXPECT_FALSE(Store().HasKey("Player_Formation"));
 
+    // A replay, puzzle or save slot read by name is no choice of formation.
+    settings.SetFormationName("First game");
+    EXPECT_EQ(Store().GetString("LastFormation"), "mine");
+
     settings.SetGameMode(VERSUS_PLAYER);
+    settings.SetFormationType(2);
     settings.SetFormationName("");
-    EXPECT_TRUE(settings.ValidateSettings());  // only a game against the computer needs it
+    EXPECT_FALSE(settings.ValidateSettings()) << "two players need the formation's name too";
 }
 
 TEST_F(GameSettingsTest, BoardSizeFollowsTheRulesVariant) {

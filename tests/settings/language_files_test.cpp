@@ -10,6 +10,8 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -234,6 +236,21 @@ TEST_F(LanguageFilesTest, ThePiecesHaveTheGlossarysNamesInEveryLanguage) {
         }
     }
     EXPECT_EQ(pieces, 14);
+}
+
+// The letters on the pieces: one word for each of the 14 kinds, none twice in a language.
+TEST_F(LanguageFilesTest, EveryLanguageLettersEachKindApart) {
+    for (std::string_view prefix : Language::language_prefix) {
+        const std::vector<std::string> lines = Lines(prefix);
+        ASSERT_GT(lines.size(), static_cast<size_t>(Language::PIECE_LETTERS)) << prefix;
+        std::istringstream line(lines[Language::PIECE_LETTERS]);
+        std::set<std::string> words;
+        int count = 0;
+        for (std::string word; line >> word; ++count)
+            words.insert(word);
+        EXPECT_EQ(count, 14) << prefix;
+        EXPECT_EQ(words.size(), 14u) << prefix << ": a word twice";
+    }
 }
 
 TEST_F(LanguageFilesTest, EachLanguageOfTheListLoadsItsOwnFile) {

@@ -2,6 +2,7 @@
 // the next game; the back key; the option row's scrolling.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "game/game_manager.h"
@@ -140,6 +141,29 @@ TEST_F(CustomiseTest, AMarkerOptionWithoutALookLeavesThePreviewUnchanged) {
     screen->CustomiseMarkerLastMove(0, MarkerLookCount(MarkerKind::LastMove));
     screen->CustomiseMarkerLastMove(0, -1);
     EXPECT_EQ(Tint(screen->MARKER_LastMove[0]), before);
+}
+
+// Stored values outside the options (a hand-edited or damaged store, the int's very ends
+// included) select the nearest option; none may wrap round to the other end.
+TEST_F(CustomiseTest, StoredValuesOutsideTheOptionsSelectTheNearestOption) {
+    struct Case {
+        int stored;
+        bool last;  // the last option rather than the first
+    };
+    const Case cases[] = {{INT_MIN, false}, {INT_MIN + 1, false}, {-7, false},
+                          {0, false},       {INT_MAX, true},      {1000, true}};
+    for (const Case c : cases) {
+        Preferences::Init();
+        for (const char* key : {Preferences::KEY_PIECE_SKIN, Preferences::KEY_TABLE_MATERIAL,
+                                Preferences::KEY_MARKER_MOVE})
+            engine.preferences->SetInt(key, c.stored);
+        Open();
+        for (const RadioButton* radio :
+             {screen->RADIO_PieceSkin, screen->RADIO_Table, screen->RADIO_MARKER_Move}) {
+            const int last = static_cast<int>(radio->node->ChildCount()) - 1;
+            EXPECT_EQ(radio->GetOption(), c.last ? last : 0) << c.stored;
+        }
+    }
 }
 
 TEST_F(CustomiseTest, BackDiscardsUnsavedChoicesAndStaysOpen) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scene/user_interface.h"
+#include "settings/format.h"
 #include "settings/language.h"
 #include "support/headless_test.h"
 #include "ui/game_dialogs.h"
@@ -94,6 +95,9 @@ class NameDialogTest : public DialogsTest {
     NameDialogTest() {
         menu = canvas->AddChild("MENU_GameEnded");
         ui.MENU_GameEnded = menu;
+        ui.TEXT_Interact = menu->AddChild("interact");
+        ui.TEXT_Interact->label.emplace();
+        ui.TEXT_Interact->active = false;
         ui.coll = canvas->AddChild("coll");
         BuildGameDialogs(canvas, ui);
         ui.ConnectDialogs();
@@ -131,14 +135,36 @@ TEST_F(NameDialogTest, EmptyAndTakenNamesKeepTheDialogOpen) {
     ui.OnResponse(true);
     EXPECT_EQ(Description(), Language::Message(Language::ERROR_NAME_EXISTS));
     EXPECT_EQ(ui.DIALOG_INPUTTEXT->Text(), "") << "the refused name is cleared";
-    Type("open ing");
+    Type("   ");
+    ui.OnResponse(true);
+    EXPECT_EQ(Description(), Language::Message(Language::ERROR_NO_NAME)) << "blanks are no name";
+    Type(" open ing ");
     ui.Saveformation(1);  // one name dialog at a time
     EXPECT_EQ(ui.currentDialogid, UserInterface::DIALOG_SAVE_FORMATION_WHITE);
     ui.OnResponse(true);
-    EXPECT_EQ(saved, (std::vector<std::pair<int, std::string>>{{0, "taken"}, {0, "opening"}}));
+    EXPECT_EQ(saved, (std::vector<std::pair<int, std::string>>{{0, "taken"}, {0, "open ing"}}))
+        << "the blank between the words is kept, those at the ends are not";
     EXPECT_EQ(ui.currentDialogid, UserInterface::DIALOG_INVALID);
     EXPECT_FALSE(ui.DIALOG->active);
     EXPECT_TRUE(menu->active) << "the menu comes back";
+    EXPECT_TRUE(ui.TEXT_Interact->active) << "and says the formation is saved";
+    EXPECT_EQ(ui.TEXT_Interact->label->text, Language::Message(Language::SAVED));
+}
+
+// A save whose write fails (a full disk) names the cause and keeps the typed name to try again.
+TEST_F(NameDialogTest, AWriteThatFailsSaysWhyAndKeepsTheName) {
+    ui.operations.saveFormation = [](int, const std::string&) { return false; };
+    ui.operations.lastWriteError = [] {
+        return std::string("cannot write Formations/mine.gsf: No space left on device");
+    };
+    ui.Saveformation(0);
+    Type("mine");
+    ui.OnResponse(true);
+    EXPECT_EQ(Description(), Format(Language::Message(Language::SAVE_FAILED),
+                                    {"cannot write Formations/mine.gsf: No space left on device"}));
+    EXPECT_EQ(ui.DIALOG_INPUTTEXT->Text(), "mine");
+    EXPECT_TRUE(ui.DIALOG->active);
+    EXPECT_FALSE(ui.TEXT_Interact->active) << "nothing was saved";
 }
 
 TEST_F(NameDialogTest, AnExistingFormationOrARefusedSaveSaysSo) {

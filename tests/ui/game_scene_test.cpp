@@ -108,7 +108,7 @@ TEST_F(GameSceneTest, SceneHoldsBothSetsUnplacedAndOffersPlayerOnesKing) {
     EXPECT_EQ(table->selected->type, KING);
     EXPECT_EQ(table->selected->owner, 1);
     EXPECT_FALSE(table->MARKER_moves.usedMarkers.empty());
-    EXPECT_EQ(Text(ui->TEXT_PlayerName[1]), "Player2");
+    EXPECT_EQ(Text(ui->TEXT_PlayerName[1]), "Player 2");
 }
 
 TEST_F(GameSceneTest, PlacementByTouchesOnSquaresAndReserveButtons) {
@@ -337,6 +337,74 @@ TEST_F(GameSceneTest, TheBattleShowsItsControlsAndPlayKeepsItMoving) {
     EXPECT_GE(game->Turns().size(), 3u);
 }
 
+// Players are named in the loaded language: the battle's levels by their menu names, the
+// players without a name of their own by the language's default names.
+TEST_F(GameSceneTest, PlayersAreNamedInTheLoadedLanguage) {
+    const struct {
+        GAME_TYPE mode;
+        int language;  // 0 English, 5 German
+        int difficulty, difficulty2;
+        const char* names[2];
+    } cases[] = {{AI_BATTLE, 0, 2, 4, {"Medium", "Master"}},
+                 {AI_BATTLE, 5, 0, 3, {"Anfänger", "Schwer"}},
+                 {VERSUS_PLAYER, 0, 0, 0, {"Player 1", "Player 2"}},
+                 {VERSUS_PLAYER, 5, 0, 0, {"Spieler 1", "Spieler 2"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " in " + std::to_string(c.language));
+        Language::Create().LoadLanguage(c.language);
+        GameSettings::Create().difficulty_2 = c.difficulty2;
+        Load(c.mode, NORMAL, 0, 0, c.difficulty);
+        for (int side = 0; side < 2; ++side)
+            EXPECT_EQ(Text(ui->TEXT_PlayerName[side]), c.names[side]) << side;
+    }
+    // A name of the player's own is shown as it stands.
+    Language::Create().LoadLanguage(0);
+    Preferences::Init();
+    engine.preferences->SetString("namePlayer1", "Alice B");
+    RegisterGameScene(engine.scenes);
+    engine.scenes.LoadSceneNow(GAME_SCENE);
+    ui = engine.scenes.Current()->root.Find("UserInterface")->Get<UserInterface>();
+    EXPECT_EQ(Text(ui->TEXT_PlayerName[0]), "Alice B");
+}
+
+TEST_F(GameSceneTest, TheBattlesUndoTakesBackOneTurnAndStopsARunningBattle) {
+    engine.preferences->SetInt("AnimateMove", 0);
+    Load(AI_BATTLE);
+    AIBattle* battle = scene->root.Find("AIBattle")->Get<AIBattle>();
+    Node* step = scene->root.Find("BUTTON_Step");
+    Node* undo = scene->root.Find("BUTTON_BattleUndo");
+    ASSERT_NE(undo, nullptr);
+    engine.Tap(engine.ScreenPointOf(*step));
+    engine.Advance(1.5);
+    ASSERT_EQ(game->Turns().size(), 1u);
+    const Vec3i from = game->Turns().back().originalPos;
+    Piece* moved = game->Turns().back().piece;
+
+    engine.Tap(engine.ScreenPointOf(*undo));
+    EXPECT_TRUE(game->Turns().empty());
+    EXPECT_EQ(game->Player(), 0);
+    EXPECT_EQ(game->Live().SquareOf(moved), Vec2i(from.x, from.y)) << "the piece is back";
+    engine.Tap(engine.ScreenPointOf(*step));
+    engine.Advance(1.5);
+    EXPECT_EQ(game->Turns().size(), 1u) << "the battle steps on after an undo";
+
+    // Running: the undo pauses the battle and takes back the newest turn.
+    engine.Tap(engine.ScreenPointOf(*battle->BUTTON_PlayPause));
+    for (int i = 0; i < 6; ++i)
+        engine.Advance(0.5);
+    const size_t played = game->Turns().size();
+    ASSERT_GE(played, 2u);
+    engine.Tap(engine.ScreenPointOf(*undo));
+    EXPECT_FALSE(battle->IsAutoPlay());
+    EXPECT_EQ(battle->BUTTON_PlayPause->image->picture, battle->SPRITE_Play);
+    EXPECT_EQ(game->Turns().size(), played - 1);
+    engine.Advance(3.0);
+    EXPECT_EQ(game->Turns().size(), played - 1) << "a cancelled step was played anyway";
+    engine.Tap(engine.ScreenPointOf(*step));
+    engine.Advance(1.5);
+    EXPECT_EQ(game->Turns().size(), played);
+}
+
 TEST_F(GameSceneTest, TheGameProgramsAutoplayStartsTheBattleRunning) {
     Preferences::Init();
     engine.preferences->SetInt("AnimateMove", 0);
@@ -359,8 +427,8 @@ TEST_F(GameSceneTest, AgainstTheComputerThePersonsNameAndTurnMarkerSitBesideThei
     EXPECT_LT(panels[1]->localPosition.y, panels[0]->localPosition.y) << "the person's panel";
     EXPECT_LT(panels[1]->localPosition.y, menus[0]->panel->localPosition.y);
     EXPECT_LT(menus[1]->panel->localPosition.y, menus[0]->panel->localPosition.y);
-    EXPECT_EQ(Text(ui->TEXT_PlayerName[0]), "Cpu");
-    EXPECT_NE(Text(ui->TEXT_PlayerName[1]), "Cpu");
+    EXPECT_EQ(Text(ui->TEXT_PlayerName[0]), "Computer");
+    EXPECT_EQ(Text(ui->TEXT_PlayerName[1]), "Player 1") << "the stored default, as shown";
     EXPECT_TRUE(ui->PlayerTurn[1]->active);
     EXPECT_FALSE(ui->PlayerTurn[0]->active);
 }
@@ -416,6 +484,31 @@ TEST_F(GameSceneTest, ShortcutKeysPressTheButtonsOnlyWhenTheyAreOffered) {
     engine.keys.Press(platform::KeyCommand::Hint);
     engine.Advance(0.05);
     EXPECT_EQ(Text(ui->INFO).rfind("Tip: ", 0), 0u) << Text(ui->INFO);
+}
+
+// The back key opens the menu and closes it again; while the menu covers the board, Ctrl+Z
+// does nothing (its button is under the menu).
+TEST_F(GameSceneTest, TheBackKeyTogglesTheMenuAndKeysDoNothingUnderIt) {
+    for (const bool timed : {false, true}) {
+        SCOPED_TRACE(timed ? "timed" : "untimed");
+        Load(VERSUS_PLAYER, NORMAL, timed ? 1 : 0);
+        PlaceSelected();
+        PlaceSelected();
+        ASSERT_EQ(game->BoardPieces().size(), 2u);
+        engine.Device().PressBack();
+        engine.Step();
+        ASSERT_TRUE(ui->menuActive) << "Escape opens the menu";
+        engine.keys.Press(platform::KeyCommand::Undo);
+        engine.Step();
+        EXPECT_EQ(game->BoardPieces().size(), 2u) << "Ctrl+Z under the menu";
+        engine.Device().PressBack();
+        engine.Step();
+        EXPECT_FALSE(ui->menuActive) << "Escape closes the menu";
+        EXPECT_EQ(engine.time.timeScale, 1.0f) << "the game runs again";
+        engine.keys.Press(platform::KeyCommand::Undo);
+        engine.Advance(0.05);
+        EXPECT_LT(game->BoardPieces().size(), 2u) << "Ctrl+Z once the menu is closed";
+    }
 }
 
 // A move the next side enters while the other side's move is animated is kept and played when

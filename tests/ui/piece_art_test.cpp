@@ -51,6 +51,34 @@ TEST(PieceArtTest, EveryListedSetDrawsEveryKindDistinctlyForBothOwners) {
     }
 }
 
+// The kind's letters drawn on a piece are the language's: the drawing's text replaced, escaped.
+TEST(PieceArtTest, ThePiecesLettersAreReplacedInTheDrawing) {
+    const struct {
+        const char* svg;
+        const char* letters;
+        const char* drawn;
+    } cases[] = {
+        {"<svg><text class=\"ink\" x=\"5\">CN</text></svg>", "Пу",
+         "<svg><text class=\"ink\" x=\"5\">Пу</text></svg>"},
+        {"<svg><text>A</text><text>B</text></svg>", "<&>",
+         "<svg><text>&lt;&amp;&gt;</text><text>B</text></svg>"},
+        {"<svg><circle/></svg>", "K", "<svg><circle/></svg>"},  // no text: as it stands
+        {"<svg><text>K", "R", "<svg><text>K"},                  // an unclosed element too
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithText(c.svg, c.letters), c.drawn) << c.svg;
+
+    // Drawn with other letters, the classic king differs from its English drawing.
+    const auto root = platform::TextResources::DefaultRoot();
+    std::string error;
+    PieceSetArt art;
+    ASSERT_TRUE(art.Open(root / PIECE_SETS_FOLDER / "classic", error)) << error;
+    platform::Picture english, russian;
+    ASSERT_TRUE(art.Render(KING, 0, 64, english, error)) << error;
+    ASSERT_TRUE(art.Render(KING, 0, 64, russian, error, "Кр")) << error;
+    EXPECT_GT(Difference(english, russian), 0.005) << "the letters were not replaced";
+}
+
 TEST(PieceArtTest, TheListSkipsCommentsAndRefusesNamesOutsideItsFolder) {
     test::TempDir temp;
     std::filesystem::create_directories(temp / PIECE_SETS_FOLDER);
@@ -67,6 +95,62 @@ TEST(PieceArtTest, TheListSkipsCommentsAndRefusesNamesOutsideItsFolder) {
     PieceSetArt art;
     EXPECT_FALSE(art.Open(temp / "nothing", error));
     EXPECT_NE(error.find("owner0.css"), std::string::npos) << error;
+}
+
+// The list as other readers take text: a byte-order mark is no part of the first line; faults
+// are named "FILE:LINE: what" with the line's bytes escaped and cut; a set listed twice and the
+// sets past the limit are left out before anything of them is kept.
+TEST(PieceArtTest, TheListTakesAByteOrderMarkAndBoundsWhatItKeeps) {
+    test::TempDir temp;
+    std::filesystem::create_directories(temp / PIECE_SETS_FOLDER);
+    const std::string file = (temp / PIECE_SETS_FOLDER / "sets.txt").string();
+    std::string many;
+    std::vector<std::string> first;
+    for (int i = 1; i <= 1000; ++i) {
+        many += "set" + std::to_string(i) + "\n";
+        if (i <= PIECE_SET_LIST_LIMIT) first.push_back("set" + std::to_string(i));
+    }
+    struct Case {
+        std::string text;
+        std::vector<std::string> sets;
+        std::string error;  // a part of the error, "" for none
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF# the sets\nclassic\nlarge\n", {"classic", "large"}, ""},
+        {"\xEF\xBB\xBF"
+         "classic\nlarge\n",
+         {"classic", "large"},
+         ""},
+        {"classic\nla\x1b[2Jrge/x\xff\nlarge\n",
+         {"classic", "large"},
+         file + ":2: 'la\\x1b[2Jrge/x\\xff' is not a folder name"},
+        {"classic\nla\x1b[2Jrge\nlarge\n",
+         {"classic", "large"},
+         file + ":2: 'la\\x1b[2Jrge' is not a folder name"},
+        {"classic\nlarge\nclassic\ncontrast\n",
+         {"classic", "large", "contrast"},
+         file + ":3: 'classic' is listed twice (first on line 1)"},
+        {"classic\n" + std::string(10'000'000, 'x') + "\nlarge\n",
+         {"classic", "large"},
+         file + ":2: the line is longer than "},
+        {many, first,
+         file + ":" + std::to_string(PIECE_SET_LIST_LIMIT + 1) + ": more than " +
+             std::to_string(PIECE_SET_LIST_LIMIT) + " sets"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        std::string error;
+        EXPECT_EQ(ReadPieceSetList(temp.Path(), error), c.sets);
+        if (c.error.empty()) {
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error.substr(0, 400);
+        }
+        EXPECT_LT(error.size(), 1000u);
+        for (const unsigned char byte : error)
+            EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << static_cast<int>(byte);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "game/game_manager.h"
 #include "game/puzzle_trainer.h"
+#include "game/replay_file.h"
+#include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/text_resources.h"
 #include "settings/format.h"
@@ -26,6 +28,7 @@
 #include "widgets/list_box.h"
 #include "widgets/radio_button.h"
 #include "widgets/select_button.h"
+#include "widgets/show_volume.h"
 #include "widgets/slider_button.h"
 #include "widgets/swiper.h"
 
@@ -135,6 +138,60 @@ TEST_F(StartMenuTest, SettingsAreStoredOrRevertedAndABlankNameIsNotStored) {
     EXPECT_FLOAT_EQ(engine.preferences->GetFloat(Preferences::KEY_VOLUME_SFX), -5);
 }
 
+// Master's threads: half the machine's cores until a number is saved; the back key reverts.
+TEST_F(StartMenuTest, MastersThreadsShowTheDefaultAndAreStoredWhenSaved) {
+    Open();
+    menu->ShowMenu(StartMenu::MENU_AUDIO);
+    ASSERT_NE(menu->SLIDER_MasterThreads, nullptr);
+    EXPECT_FLOAT_EQ(menu->SLIDER_MasterThreads->value(),
+                    static_cast<float>(Preferences::DefaultMasterThreads()));
+    menu->SLIDER_MasterThreads->Set(2);
+    menu->SaveAudioSettings(false);
+    EXPECT_FALSE(engine.preferences->HasKey(Preferences::KEY_MASTER_THREADS));
+    menu->ShowMenu(StartMenu::MENU_AUDIO);
+    menu->SLIDER_MasterThreads->Set(2.2f);
+    menu->SaveAudioSettings(true);
+    EXPECT_EQ(engine.preferences->GetInt(Preferences::KEY_MASTER_THREADS), 2);
+    EXPECT_EQ(Preferences::MasterThreads(), 2);
+    menu->ShowMenu(StartMenu::MENU_AUDIO);
+    menu->InitAudioSettings();
+    EXPECT_FLOAT_EQ(menu->SLIDER_MasterThreads->value(), 2);
+}
+
+// The sound and profile panel reads in the player's terms: the volume and the board's size as
+// shares, a larger size a larger board (less widening of the camera, as stored), and a name of
+// two words kept whole.
+TEST_F(StartMenuTest, TheProfileShowsSharesAndALargerBoardSizeIsALargerBoard) {
+    Open();
+    menu->ShowMenu(StartMenu::MENU_AUDIO);
+    const auto shown = [](ShowVolume* value) {
+        value->Show();
+        return value->text->label->text;
+    };
+    const struct {
+        float volume, size;
+        const char *volumeText, *sizeText;
+        float storedScale;
+    } cases[] = {{-20, 2, "50%", "100%", 0}, {-40, 0, "0%", "80%", 2}, {0, 1, "100%", "89%", 1}};
+    for (const auto& c : cases) {
+        menu->SLIDER_sfxVolume->Set(c.volume);
+        menu->SLIDER_BoardScale->Set(c.size);
+        EXPECT_EQ(shown(menu->SHOW_sfxVolume), c.volumeText);
+        EXPECT_EQ(shown(menu->SHOW_BoardScale), c.sizeText);
+        menu->SaveAudioSettings(true);
+        EXPECT_FLOAT_EQ(engine.preferences->GetFloat(Preferences::KEY_BOARD_SCALE), c.storedScale);
+        EXPECT_FLOAT_EQ(engine.preferences->GetFloat(Preferences::KEY_VOLUME_SFX), c.volume);
+        menu->ShowMenu(StartMenu::MENU_AUDIO);
+        menu->InitAudioSettings();
+        EXPECT_FLOAT_EQ(menu->SLIDER_BoardScale->value(), c.size) << "read back the same way";
+    }
+    menu->NAME_INPUTTEXT->SetText("");
+    engine.textInput.Focus(menu->NAME_INPUTTEXT);
+    engine.textInput.Type(" Alice B ");
+    menu->SaveAudioSettings(true);
+    EXPECT_EQ(engine.preferences->GetString(Preferences::KEY_NAME_PLAYER1), "Alice B");
+}
+
 TEST_F(StartMenuTest, TheTutorialIsOfferedOnceBeforeTheFirstComputerGame) {
     Open();
     menu->PlayGame(StartMenu::MENU_COMPUTER);
@@ -147,7 +204,9 @@ TEST_F(StartMenuTest, TheTutorialIsOfferedOnceBeforeTheFirstComputerGame) {
 }
 
 TEST_F(StartMenuTest, ASaveSlotIsOfferedAndDecliningDeletesIt) {
-    WriteFile("Save/save_2.rpl");
+    ReplayFile slot;
+    slot.gameType = VERSUS_AI;
+    ASSERT_TRUE(engine.data->Write("Save/save_2.rpl", FormatReplayFile(slot)));
     Open();
     engine.preferences->SetInt(Preferences::KEY_TUTORIAL_GAME, 1);  // the tutorial was offered
     menu->PlayGame(StartMenu::MENU_COMPUTER);
@@ -187,6 +246,58 @@ TEST_F(StartMenuTest, TheTrainerShowsTheRecordAndStartsTheDailyPuzzle) {
     EXPECT_EQ(GameSettings::instance->gamemode, PUZZLE);
     EXPECT_EQ(GameSettings::instance->puzzleTrainer, GameChoices::TRAINER_DAILY);
     EXPECT_EQ(GameSettings::instance->formationFile, PuzzleTrainer::PUZZLE_FOLDER + daily->name);
+}
+
+// A save slot the replay reader refuses is not offered: it is moved aside, where no autosave
+// replaces it, and the player is told where; the mode's panel opens as without a slot.
+TEST_F(StartMenuTest, ADamagedSaveSlotIsMovedAsideAndNamedNotOffered) {
+    for (const auto& [panel, slot] : {std::pair{StartMenu::MENU_COMPUTER, VERSUS_AI},
+                                      std::pair{StartMenu::MENU_PLAYERS, VERSUS_PLAYER}}) {
+        SCOPED_TRACE(slot);
+        const std::string name = "Save/save_" + std::to_string(slot);
+        ASSERT_TRUE(engine.data->Write(name + ".rpl", "2 1 0\ncut short"));
+        Open();
+        engine.preferences->SetInt(Preferences::KEY_TUTORIAL_GAME, 1);
+        {
+            platform::LogCapture log;
+            menu->PlayGame(panel);
+        }
+        EXPECT_EQ(dialog->dialogID, StartMenu::SAVE_SLOT_DAMAGED);
+        EXPECT_NE(Message().find((DataRoot() / (name + ".damaged.rpl")).string()),
+                  std::string::npos)
+            << Message();
+        EXPECT_FALSE(engine.data->Exists(name + ".rpl"));
+        EXPECT_EQ(*engine.data->Read(name + ".damaged.rpl"), "2 1 0\ncut short");
+        EXPECT_TRUE(Shown(panel));
+        dialog->Response(true);
+        menu->PlayGame(panel);
+        EXPECT_FALSE(dialog->IsOpen()) << "nothing left to offer";
+    }
+}
+
+// Replays and own puzzles that their readers refuse are listed marked as damaged, in place of
+// their dates.
+TEST_F(StartMenuTest, DamagedReplaysAndPuzzlesAreMarkedInTheirLists) {
+    ReplayFile replay;
+    ASSERT_TRUE(engine.data->Write("Replays/good.rpl", FormatReplayFile(replay)));
+    ASSERT_TRUE(engine.data->Write("Replays/cut.rpl", FormatReplayFile(replay).substr(0, 40)));
+    const std::string reserve = "0 0 0 0 0 0 0 0 0 0 0 0\n";
+    ASSERT_TRUE(engine.data->Write("Puzzles/good.pzl",
+                                   "2 0 2\n" + reserve + reserve + "0 0 0 0 0\n0 1 8 8 0\n"));
+    ASSERT_TRUE(engine.data->Write("Puzzles/bad.pzl", "2 0 2\n" + reserve + "x\n"));
+    Open();
+    const std::string damaged = Language::Message(Language::DAMAGED_FILE);
+    for (ListBox* list : {menu->LISTBOX_Replay, menu->LISTBOX_CustomPuzzles}) {
+        ASSERT_EQ(list->data.size(), 2u);
+        for (const auto& item : list->data) {
+            const bool bad = item.title != "good";
+            SCOPED_TRACE(item.title);
+            EXPECT_EQ(item.date.find(damaged) != std::string::npos, bad) << item.date;
+            if (!bad) {
+                EXPECT_EQ(item.date.size(), 8u) << item.date;
+            }
+        }
+    }
 }
 
 TEST_F(StartMenuTest, FileListsShowDatesAndDeletingTheLastFormationClearsIt) {
@@ -374,6 +485,31 @@ TEST_F(StartMenuTest, ExternalLinksOpenTheirSettingOrSayTheyCannot) {
     EXPECT_NE(Message().find("file:///etc/passwd"), std::string::npos) << Message();
 }
 
+// Settings read from a damaged file: the menu opens on the panel the kept settings choose and
+// tells the player, once, where the damaged file is kept.
+TEST_F(StartMenuTest, ADamagedSettingsFileIsToldOnceAndItsSettingsKept) {
+    std::ofstream(PreferenceFile(), std::ios::binary)
+        << "stackmate-preferences 1\ni Agreement 1\ni Language 0\ni PrefVer 9x\n"
+           "s namePlayer1 Alice\nend 4\n";
+    {
+        platform::LogCapture quiet;
+        engine.preferences = std::make_unique<platform::PreferenceStore>(PreferenceFile());
+    }
+    Open(true);
+    EXPECT_TRUE(Shown(StartMenu::MENU_MAIN)) << "the terms stay accepted";
+    EXPECT_EQ(dialog->dialogID, StartMenu::PREFERENCES_DAMAGED);
+    const std::string kept = PreferenceFile().string() + ".damaged";
+    EXPECT_NE(Message().find(kept), std::string::npos) << Message();
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    EXPECT_EQ(engine.preferences->GetString(Preferences::KEY_NAME_PLAYER1), "Alice");
+    dialog->Response(true);
+    EXPECT_EQ(dialog->dialogID, StartMenu::INVALID);
+
+    // The menu's next start does not tell it again.
+    StartProgram(engine, {});
+    EXPECT_EQ(Dialog2::instance->dialogID, StartMenu::INVALID);
+}
+
 TEST_F(StartMenuTest, TheConsoleOpensAfterItsFourSwipes) {
     Open();
     const auto swipe = [this](int dir) { menu->SWIPER_Console->OnSwipe(dir); };
@@ -423,6 +559,55 @@ TEST_F(StartMenuTest, TheComputerGamesOptionsReachTheGame) {
     EXPECT_EQ(menu->SELECT_AI_Gamemode->GetOption(), 1) << "read back from the store";
     EXPECT_EQ(menu->RADIO_AI_GameTimer->GetOption(), 1);
     EXPECT_EQ(GameSettings::instance->tiles, 9) << "reset on the way back";
+}
+
+// "Saved formation" always opens the list, from either local mode, whatever name an earlier
+// replay or save slot left behind; the formation clicked starts the mode that opened the list.
+TEST_F(StartMenuTest, SavedFormationOpensTheListAndTheClickedOneStartsTheMode) {
+    for (const char* name : {"Formations/alpha.gsf", "Formations/beta.gsf"})
+        ASSERT_TRUE(engine.data->Write(name, "0 7 4 0\n1 6 4 0\n"));
+    Open();
+    struct Case {
+        GAME_TYPE mode;
+        int parent;
+    } cases[] = {{VERSUS_PLAYER, StartMenu::MENU_PLAYERS}, {VERSUS_AI, StartMenu::MENU_COMPUTER}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        engine.scenes.LoadSceneNow(MENU_SCENE);
+        menu = StartMenu::instance;
+        SelectButton* formation = c.mode == VERSUS_PLAYER ? menu->SELECT_Player_FormationType
+                                                          : menu->SELECT_FormationType;
+        (c.mode == VERSUS_PLAYER ? menu->SELECT_Player_Gamemode : menu->SELECT_AI_Gamemode)
+            ->SetButton(0);
+        formation->SetButton(2);
+        GameSettings::instance->SetFormationName("First game");  // a replay watched before
+        menu->SetGameMode(c.mode);
+        menu->StartGame();
+        engine.Step();
+        ASSERT_EQ(engine.scenes.CurrentIndex(), MENU_SCENE) << "the list comes first";
+        ASSERT_TRUE(Shown(StartMenu::MENU_FORMATIONS));
+        EXPECT_EQ(menu->menuParents[StartMenu::MENU_FORMATIONS], c.parent);
+        menu->FORMATION_StartGame(1);
+        engine.Step();
+        EXPECT_EQ(engine.scenes.CurrentIndex(), GAME_SCENE);
+        EXPECT_EQ(GameSettings::instance->gamemode, c.mode);
+        EXPECT_EQ(GameSettings::instance->formationType, 2);
+        EXPECT_EQ(GameSettings::instance->formationFile, "beta");
+        EXPECT_EQ(engine.preferences->GetString(Preferences::KEY_LAST_FORMATION), "beta");
+    }
+
+    // The list opened by the computer menu's own button starts a game against the computer,
+    // whatever mode was played last.
+    engine.scenes.LoadSceneNow(MENU_SCENE);
+    menu = StartMenu::instance;
+    GameSettings::instance->SetGameMode(PRACTICE);
+    menu->ShowMenu(StartMenu::MENU_COMPUTER);
+    Click("BUTTON_Formations");
+    ASSERT_TRUE(Shown(StartMenu::MENU_FORMATIONS));
+    menu->FORMATION_StartGame(0);
+    engine.Step();
+    EXPECT_EQ(GameSettings::instance->gamemode, VERSUS_AI);
+    EXPECT_EQ(GameSettings::instance->formationFile, "alpha");
 }
 
 TEST_F(StartMenuTest, AChosenFormationWithoutOneSavedFallsBackToGenerated) {

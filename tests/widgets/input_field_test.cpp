@@ -10,14 +10,14 @@ namespace {
 
 using platform::TextKey;
 
-TEST(ValidateInput, LettersDigitsHyphenUnderscoreAndBasicCyrillicOnly) {
+TEST(ValidateInput, LettersDigitsHyphenUnderscoreBlankAndBasicCyrillicOnly) {
     struct Case {
         char32_t c;
         bool passes;
     };
     const Case cases[] = {
         {U'A', true},  {U'z', true},   {U'0', true},  {U'9', true},     {U'-', true},
-        {U'_', true},  {U' ', false},  {U'.', false}, {U'/', false},    {U'é', false},
+        {U'_', true},  {U' ', true},   {U'.', false}, {U'/', false},    {U'é', false},
         {U'ß', false}, {1039, false},  {1040, true},  {U'ж', true},     {1103, true},
         {1104, false}, {U'\n', false}, {U'<', false}, {0x1F600, false},
     };

@@ -34,6 +34,14 @@ struct EvalWeights {
     int hangingPercent;
     // The side to move.
     int tempo;
+    // A won ending: a side ahead by at least mopUpMargin of material against at most
+    // mopUpPieces enemy pieces (king and reserve included) gains mopUpEdge per step the enemy
+    // king stands from the centre and mopUpNear per step its own king is nearer to it than the
+    // board's width and height, so that it drives the king to a corner for the mate.
+    int mopUpMargin;
+    int mopUpPieces;
+    int mopUpEdge;
+    int mopUpNear;
 };
 
 inline constexpr EvalWeights MASTER_WEIGHTS{
@@ -65,6 +73,10 @@ inline constexpr EvalWeights MASTER_WEIGHTS{
     .promotionThreat = {{120, 70, 30}},
     .hangingPercent = 30,
     .tempo = 15,
+    .mopUpMargin = 300,
+    .mopUpPieces = 3,
+    .mopUpEdge = 15,
+    .mopUpNear = 6,
 };
 
 }  // namespace stackmate::master

@@ -1,6 +1,7 @@
 #include "ai/master/evaluation.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace stackmate::master {
 
@@ -79,6 +80,24 @@ int ReserveValue(const UnassignedPieces& reserve, const EvalWeights& w) {
     return value;
 }
 
+namespace {
+// The won-ending term of `strong` (see EvalWeights::mopUpMargin).
+int MopUp(const BoardView& view, int strong, const EvalWeights& w,
+          const std::array<int, 2>& material) {
+    const int weak = OtherPlayer(strong);
+    if (material[strong] - material[weak] < w.mopUpMargin) return 0;
+    const Board& board = view.table;
+    if (board.piecesCount[weak] + view.spawnablePieces[weak].PiecesLeft() > w.mopUpPieces) return 0;
+    const Vec2i own = board.kingPos[strong], enemy = board.kingPos[weak];
+    if (!board.ValidatePos(own) || !board.ValidatePos(enemy)) return 0;
+    const int last = board.tiles - 1;
+    // Steps from the centre, counted twice so that the even board has a centre too.
+    const int fromCentre = std::abs(2 * enemy.x - last) + std::abs(2 * enemy.y - last);
+    const int apart = std::abs(own.x - enemy.x) + std::abs(own.y - enemy.y);
+    return w.mopUpEdge * fromCentre / 2 + w.mopUpNear * (2 * last - apart);
+}
+}  // namespace
+
 int CombineTerms(const BoardView& view, int side, const EvalWeights& w,
                  const std::array<int, 2>& material, const std::array<int, 2>& reach, int hanging) {
     std::array<int, 2> total{};
@@ -87,7 +106,8 @@ int CombineTerms(const BoardView& view, int side, const EvalWeights& w,
             material[s] + reach[s] * w.mobility + KingSafety(view, s, w) + KingPressure(view, s, w);
     const Board& board = view.table;
     const int enemy = OtherPlayer(side);
-    int score = total[side] - total[enemy] - hanging * w.hangingPercent / 100 + w.tempo;
+    int score = total[side] - total[enemy] - hanging * w.hangingPercent / 100 + w.tempo +
+                MopUp(view, side, w, material) - MopUp(view, enemy, w, material);
     const Vec2i king = board.kingPos[side];
     if (board.ValidatePos(king) && view.attacks[enemy][king.x][king.y].attacks > 0)
         score -= w.inCheck;

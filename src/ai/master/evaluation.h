@@ -10,8 +10,9 @@ namespace stackmate::master {
 // The Master evaluation of a board copy with a current attack matrix (its stored moves are not
 // read), from `side`'s view:
 // material by kind and tier, reserve value, locked enemy pieces, mobility, king safety (attacks
-// next to the king, its escape squares, check), pressure on the enemy king, hanging pieces and
-// the promotion threat on the 8x8 board. Computed from scratch; the search keeps the same score
+// next to the king, its escape squares, check), pressure on the enemy king, hanging pieces,
+// the promotion threat on the 8x8 board, and in a won ending the drive of the enemy king to a
+// corner. Computed from scratch; the search keeps the same score
 // by turns (IncrementalEvaluation).
 int Evaluate(const BoardView& view, int side, const EvalWeights& weights);
 

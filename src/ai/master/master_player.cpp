@@ -28,11 +28,7 @@ MasterPlayer::~MasterPlayer() {
 }
 
 void MasterPlayer::CollectRootMoves(MoveList& out) {
-    LiveRules rules;
-    rules.moves = [this](const Piece* piece) { return host_->CalculateMoves(piece); };
-    rules.drops = [this](const Piece* piece) { return host_->CalculateSpawnPositions(piece); };
-    rules.canDrop = board_.Placement() || host_->CanSpawn(board_.Side());
-    RootMoves(board_, rules, out);
+    RootMoves(board_, RulesOfHost(*host_, board_.Side(), board_.Placement()), out);
 }
 
 bool MasterPlayer::MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) {
@@ -84,6 +80,7 @@ void MasterPlayer::RunSearch() {
     limits.movetimeMs = fixedDepth_ > 0 || nodeBudget_ > 0 ? 0 : moveTimeMs_;
     limits.maxDepth = fixedDepth_ > 0 ? fixedDepth_ : 64;
     limits.maxNodes = nodeBudget_;
+    limits.threads = threads_;
     limits.stop = &stop_;
     result_ = search_->Run(board_, limits, &decision_.rootMoves);
 }
@@ -143,18 +140,6 @@ bool MasterPlayer::Conclude(const SearchResult& result, double thinkSeconds) {
     return ScheduleMove(planned, decision_.side, std::max(0.0, MOVE_DELAY - thinkSeconds));
 }
 
-namespace {
-// A searched turn of `side` in the move log's notation.
-std::string LineNotation(const Move& m, int side) {
-    const long long picture = (m.IsDrop() ? m.dropKind : m.mover) + GetPiecesTypes() * side;
-    const Vec3i to{m.toX, m.toY, m.landingTier};
-    if (m.IsDrop()) return TurnNotation(NEW_PIECE, picture, to, {}, -1);
-    const long long taken = m.IsCapture() ? m.captured + GetPiecesTypes() * OtherPlayer(side) : -1;
-    return TurnNotation(m.IsCapture() ? CAPTURE : MOVE, picture, {m.fromX, m.fromY, m.fromTier}, to,
-                        taken);
-}
-}  // namespace
-
 std::string MasterPlayer::TipWithLine(const PlannedMove& move, int fromTier,
                                       const SearchInfo& info) const {
     const int landing = move.piece != nullptr ? TipLandingTier(host_->GetStack(move.position),
@@ -167,7 +152,7 @@ std::string MasterPlayer::TipWithLine(const PlannedMove& move, int fromTier,
         int side = decision_.side;
         for (size_t i = 0; i < info.pv.size(); ++i) {
             if (i > 0) text += ", ";
-            text += LineNotation(info.pv[i], side);
+            text += TurnLogNotation(info.pv[i], side);
             side = OtherPlayer(side);
         }
         text += ")";
@@ -180,14 +165,7 @@ std::string MasterPlayer::ThoughtLine(double seconds) const {
     std::string line = "Master thought " + std::to_string(std::lround(seconds * 1000)) +
                        " ms: depth " + std::to_string(info.depth) + ", score " +
                        FormatScore(info.score) + ", " + std::to_string(info.nodes) + " nodes";
-    if (!info.pv.empty()) {
-        line += ", line";
-        int side = decision_.side;
-        for (const Move& m : info.pv) {
-            line += ' ' + PlainNotation(LineNotation(m, side));
-            side = OtherPlayer(side);
-        }
-    }
+    if (!info.pv.empty()) line += ", line " + PlainLine(info.pv, decision_.side);
     return line;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -33,6 +34,9 @@ class MasterPlayer : public AI {
     // A node budget per move instead of the time budget, so that matches do not depend on the
     // machine's speed (tuning); 0 for the time budget.
     void SetNodeBudget(uint64_t nodes) { nodeBudget_ = nodes; }
+    // The search threads of a decision (1 .. Search::MAX_THREADS).
+    void SetThreads(int threads) { threads_ = std::clamp(threads, 1, Search::MAX_THREADS); }
+    int Threads() const { return threads_; }
 
     bool MakeMove(int currentPlayer, bool placePieces, bool tutor, int level) override;
     void StopMove() override;
@@ -61,6 +65,7 @@ class MasterPlayer : public AI {
     int moveTimeMs_ = TimeControl::DEFAULT_MS;
     int fixedDepth_ = 0;
     uint64_t nodeBudget_ = 0;
+    int threads_ = 1;
     bool background_ = false;
     SearchBoard board_;
     std::unique_ptr<Search> search_;

@@ -1,9 +1,9 @@
-// The quiescence search of Search: captures until the position is quiet, every reply when the
-// side to move is in check.
+// The quiescence search of a SearchThread: captures until the position is quiet, every reply when
+// the side to move is in check.
 #include <algorithm>
 
 #include "ai/master/evaluation.h"
-#include "ai/master/search.h"
+#include "ai/master/search_thread.h"
 
 namespace stackmate::master {
 
@@ -12,7 +12,7 @@ constexpr int MAX_QUIESCENCE_DEPTH = 8;
 constexpr int DELTA_MARGIN = 200;
 }  // namespace
 
-int Search::Quiescence(int alpha, int beta, int ply, int qdepth) {
+int SearchThread::Quiescence(int alpha, int beta, int ply, int qdepth) {
     if (TimeUp()) return 0;
     const bool inCheck = board_->InCheck(board_->Side());
     const int standPat = board_->Evaluate(weights_);

@@ -34,6 +34,14 @@ void RootMoves(SearchBoard& board, const LiveRules& rules, MoveList& out) {
     }
 }
 
+LiveRules RulesOfHost(const AIHost& host, int side, bool placement) {
+    LiveRules rules;
+    rules.moves = [&host](const Piece* piece) { return host.CalculateMoves(piece); };
+    rules.drops = [&host](const Piece* piece) { return host.CalculateSpawnPositions(piece); };
+    rules.canDrop = placement || host.CanSpawn(side);
+    return rules;
+}
+
 LiveRules RulesOf(const LivePosition& live, int side) {
     LiveRules rules;
     rules.moves = [&live](const Piece* piece) { return live.CalculateMoves(piece); };

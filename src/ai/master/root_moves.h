@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "ai/ai_host.h"
 #include "ai/master/move.h"
 #include "ai/master/search_board.h"
 #include "rules/live/live_position.h"
@@ -20,6 +21,10 @@ struct LiveRules {
 // The turns of the board copy's side to move that the live rules also allow (the live rules are
 // asked once per piece and once per reserve kind).
 void RootMoves(SearchBoard& board, const LiveRules& rules, MoveList& out);
+
+// The live rules of the game behind `host` for `side` to move (every reserve piece may be placed
+// in the placement phase).
+LiveRules RulesOfHost(const AIHost& host, int side, bool placement);
 
 // The live rules over `live`, which must describe the same position as `board` (see
 // SetUpLivePosition).

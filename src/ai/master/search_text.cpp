@@ -3,6 +3,10 @@
 #include <charconv>
 #include <cstdio>
 
+#include "rules/player_turns.h"
+#include "rules/turn_lines.h"
+#include "settings/turn_notation.h"
+
 namespace stackmate::master {
 
 namespace {
@@ -72,13 +76,37 @@ std::string FormatScore(int score) {
     return std::to_string(score);
 }
 
+std::string TurnLogNotation(const Move& m, int side) {
+    const long long picture = (m.IsDrop() ? m.dropKind : m.mover) + GetPiecesTypes() * side;
+    const Vec3i to{m.toX, m.toY, m.landingTier};
+    if (m.IsDrop()) return TurnNotation(NEW_PIECE, picture, to, {}, -1);
+    const long long taken = m.IsCapture() ? m.captured + GetPiecesTypes() * OtherPlayer(side) : -1;
+    return TurnNotation(m.IsCapture() ? CAPTURE : MOVE, picture, {m.fromX, m.fromY, m.fromTier}, to,
+                        taken);
+}
+
+std::string PlainTurn(const Move& move, int side) {
+    return PlainNotation(TurnLogNotation(move, side));
+}
+
+std::string PlainLine(const std::vector<Move>& line, int side) {
+    std::string text;
+    for (const Move& m : line) {
+        if (!text.empty()) text += ' ';
+        text += PlainTurn(m, side);
+        side = OtherPlayer(side);
+    }
+    return text;
+}
+
 std::string FormatInfo(const SearchInfo& info) {
     const double seconds = info.elapsedMs / 1000.0;
     const auto nps =
         static_cast<long long>(seconds > 0 ? static_cast<double>(info.nodes) / seconds : 0);
-    std::string line = "info depth " + std::to_string(info.depth) + " score " +
-                       FormatScore(info.score) + " nodes " + std::to_string(info.nodes) + " nps " +
-                       std::to_string(nps) + " pv";
+    std::string line = "info ";
+    if (info.multipv > 0) line += "multipv " + std::to_string(info.multipv) + " ";
+    line += "depth " + std::to_string(info.depth) + " score " + FormatScore(info.score) +
+            " nodes " + std::to_string(info.nodes) + " nps " + std::to_string(nps) + " pv";
     for (const Move& m : info.pv)
         line += ' ' + FormatTurn(m);
     return line;

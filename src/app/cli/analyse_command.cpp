@@ -20,6 +20,8 @@ struct AnalyseOptions {
     int side = -1;  // -1: the file's
     int movetime = master::TimeControl::DEFAULT_MS;
     int depth = 0;  // 0: no depth limit
+    int threads = 1;
+    int lines = 1;
 };
 
 int RunAnalyse(const AnalyseOptions& options) {
@@ -36,6 +38,8 @@ int RunAnalyse(const AnalyseOptions& options) {
     master::SearchLimits limits;
     limits.movetimeMs = options.movetime;
     if (options.depth > 0) limits.maxDepth = options.depth;
+    limits.threads = options.threads;
+    limits.multiPV = options.lines;
     auto search = std::make_unique<master::Search>();
     std::mutex lock;
     SearchAndReport(board, limits, *search, std::cout, lock);
@@ -60,6 +64,14 @@ void AddAnalyseCommand(CLI::App& app, int& status) {
     analyse
         ->add_option("--depth", options->depth,
                      "stop after this depth (with --movetime: whichever comes first)")
+        ->check(CLI::Range(1, 64));
+    analyse
+        ->add_option("--threads", options->threads,
+                     "search threads sharing the transposition table (default 1)")
+        ->check(CLI::Range(1, master::Search::MAX_THREADS));
+    analyse
+        ->add_option("--multipv", options->lines,
+                     "the number of best lines, each printed as 'info multipv K ...' (default 1)")
         ->check(CLI::Range(1, 64));
     analyse->callback([options, &status] { status = RunAnalyse(*options); });
 }

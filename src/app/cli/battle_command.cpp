@@ -13,6 +13,9 @@
 #include "app/cli/headless_game.h"
 #include "game/battle_runner.h"
 #include "game/game_manager.h"
+#include "online/battle_opening.h"
+#include "online/remote_turn.h"
+#include "platform/file_io.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/log.h"
 #include "platform/standard_output.h"
@@ -38,6 +41,8 @@ struct BattleArguments {
     bool turns = false;
     std::string saveReplays;  // a folder, or empty
     int movetime = 1000;
+    std::string openings;  // an opening set, or empty
+    std::array<std::string, 2> engines;
 };
 
 // The thinking time of the free-move decisions (placements are not searched).
@@ -72,7 +77,18 @@ int RunBattle(const BattleArguments& args) {
         return EXIT_BAD_INPUT;
     }
 
+    std::vector<BattleOpening> openings;
+    if (!args.openings.empty()) {
+        const std::optional<std::string> text = platform::ReadWholeFile(args.openings);
+        if (!text) error = args.openings + ": cannot be read";
+        if (!text || !ParseOpenings(*text, args.openings, openings, error)) {
+            std::cerr << "stackmate-cli battle: " << error << "\n";
+            return EXIT_BAD_INPUT;
+        }
+    }
+
     BattleOptions options;
+    options.engines = args.engines;
     options.white = *BattlePlayer::Parse(args.white);
     options.black = *BattlePlayer::Parse(args.black);
     options.format = args.format;
@@ -84,12 +100,22 @@ int RunBattle(const BattleArguments& args) {
     PrepareHeadlessGame(engine);
     std::unique_ptr<platform::DataFolder> replayFolder;
     if (!args.saveReplays.empty()) {
+        // A path that names something other than a folder is a refused argument; a folder the
+        // system does not let us make (read-only, full) is a failure of the run, as a write
+        // into one that exists is.
         std::error_code ec;
         std::filesystem::create_directories(args.saveReplays, ec);
-        if (ec || !std::filesystem::is_directory(args.saveReplays)) {
-            std::cerr << "stackmate-cli battle: cannot make the folder " << args.saveReplays
-                      << "\n";
+        std::error_code kind;
+        if (std::filesystem::exists(args.saveReplays, kind) &&
+            !std::filesystem::is_directory(args.saveReplays, kind)) {
+            std::cerr << "stackmate-cli battle: --save-replays " << args.saveReplays
+                      << " is not a folder\n";
             return EXIT_BAD_INPUT;
+        }
+        if (ec) {
+            std::cerr << "stackmate-cli battle: cannot make the folder " << args.saveReplays << ": "
+                      << ec.message() << "\n";
+            return EXIT_FAILURE;
         }
         replayFolder = std::make_unique<platform::DataFolder>(args.saveReplays);
     }
@@ -98,17 +124,30 @@ int RunBattle(const BattleArguments& args) {
     for (int number = 1; number <= args.games; ++number) {
         // The game's diagnostics are kept, and shown when the game cannot be played.
         platform::LogCapture log;
-        bool saved = true;
+        std::string notSaved;  // why the game's replay could not be written
         if (replayFolder)
             options.afterGame = [&](GameManager& game) {
                 // Written as the game writes a replay, into the asked folder.
                 std::swap(engine.data, replayFolder);
-                saved = game.WriteReplayFile("game-" + std::to_string(number) + ".rpl");
+                if (!game.WriteReplayFile("game-" + std::to_string(number) + ".rpl"))
+                    notSaved = game.LastWriteError();
                 std::swap(engine.data, replayFolder);
             };
+        const uint64_t seed = args.seed + static_cast<uint64_t>(number - 1);
+        // With an opening set, the seed of a game is the number of its opening (from 0, taken
+        // round the set); the opening brings its own formations and format.
+        const size_t openingIndex = openings.empty() ? 0 : seed % openings.size();
+        if (!openings.empty()) {
+            const BattleOpening& opening = openings[openingIndex];
+            options.format = opening.format;
+            options.formationSeed = opening.seed;
+            options.openingTurns = static_cast<int>(opening.turns.size());
+            options.playOpeningTurn = [&opening](GameManager& game, int turn) {
+                return PlayLegalTurn(game, opening.turns[static_cast<size_t>(turn)]);
+            };
+        }
         const std::optional<BattleResult> result = PlayBattleGame(
-            engine, [](platform::Scene& scene) { return BuildGameScene(scene); }, options,
-            args.seed + static_cast<uint64_t>(number - 1));
+            engine, [](platform::Scene& scene) { return BuildGameScene(scene); }, options, seed);
         if (!result) {
             // What the authored data cannot give (a formation without a king, a missing
             // resource) is a refused input too.
@@ -117,19 +156,33 @@ int RunBattle(const BattleArguments& args) {
                 if (line.level == platform::LogLevel::Error) std::cerr << line.text << "\n";
             return EXIT_BAD_INPUT;
         }
-        if (!saved) {
-            std::cerr << "stackmate-cli battle: the replay of game " << number
-                      << " could not be written\n";
-            return EXIT_FAILURE;
+        if (result->refusedOpeningTurn > 0) {
+            const BattleOpening& opening = openings[openingIndex];
+            std::cerr << "stackmate-cli battle: " << args.openings << ": opening "
+                      << openingIndex + 1 << ": turn " << result->refusedOpeningTurn << " ("
+                      << FormatTurnPayload(
+                             opening.turns[static_cast<size_t>(result->refusedOpeningTurn - 1)])
+                      << ") is not legal there\n";
+            return EXIT_BAD_INPUT;
         }
         // What went wrong in the game always; routine lines with --verbose only.
         for (const auto& line : log.Lines())
-            if (line.level != platform::LogLevel::Debug || platform::IsVerboseLog())
+            if ((line.level != platform::LogLevel::Debug || platform::IsVerboseLog()) &&
+                line.text != notSaved)
                 std::cerr << line.text << "\n";
-        std::cout << GameLine(number, *result) << "\n";
+        // The game was played: its line stands even when its replay could not be kept.
+        std::cout << GameLine(number, *result)
+                  << (openings.empty() ? "" : " opening " + std::to_string(openingIndex + 1))
+                  << "\n";
         if (args.turns)
             for (const std::string& turn : result->turns)
                 std::cout << "  " << PlainNotation(turn) << "\n";
+        if (!notSaved.empty()) {
+            std::cout << std::flush;
+            std::cerr << "stackmate-cli battle: the replay of game " << number
+                      << " could not be written: " << notSaved << "\n";
+            return EXIT_FAILURE;
+        }
         // Output that cannot be written ends the run; the program's end reports it.
         std::string reason;
         if (!platform::StandardOutputWritten(reason)) return EXIT_FAILURE;
@@ -149,7 +202,8 @@ void AddBattleCommand(CLI::App& app, int& status) {
     battle
         ->add_option("--white", args->white,
                      "side 0: random, ai3, master (master:MS with its own time, master:nNODES "
-                     "with a node budget a move) or a level (default 3)")
+                     "with a node budget a move, either with :tT for T search threads) or a "
+                     "level (default 3)")
         ->check(BattlePlayerValidator());
     battle->add_option("--black", args->black, "side 1: as --white (default 3)")
         ->check(BattlePlayerValidator());
@@ -175,11 +229,31 @@ void AddBattleCommand(CLI::App& app, int& status) {
         ->add_option("--movetime", args->movetime,
                      "the Master player's time per move in milliseconds (default 1000)")
         ->check(CLI::Range(1, BattlePlayer::MAX_MOVETIME_MS));
+    CLI::Option* openings =
+        battle
+            ->add_option("--openings", args->openings,
+                         "an opening set (lines 'FORMAT SEED | TURN | ...'): game n starts from "
+                         "opening number (seed + n - 1) mod the set's size, counted from 0, in "
+                         "its format")
+            ->check(CLI::ExistingFile);
+    battle->add_option("--white-engine", args->engines[0],
+                       "a command-line tool (such as another build's) whose 'engine' plays "
+                       "white's Master");
+    battle->add_option("--black-engine", args->engines[1], "the same for black's Master");
     battle->add_flag("--turns", args->turns,
                      "list every turn of a game (its notation) under the game's line");
     battle->add_option("--save-replays", args->saveReplays,
                        "write each game K as DIR/game-K.rpl, the replay the game would save");
+    CLI::Option* format = battle->get_option("--format");
+    CLI::Option* placement = battle->get_option("--placement");
+    openings->excludes(format)->excludes(placement);
     battle->callback([args, &status] {
+        if (args->placement == "hand" && (!args->engines[0].empty() || !args->engines[1].empty())) {
+            std::cerr << "stackmate-cli battle: --placement hand cannot be played by an engine "
+                         "side, which plays the free moves only\n";
+            status = EXIT_BAD_INPUT;
+            return;
+        }
         // The 8x8 variant has no placement phase: both sides start from its fixed formation.
         if (args->format == 1 && args->placement == "hand") {
             std::cerr << "stackmate-cli battle: --placement hand cannot be played with --format "
@@ -194,15 +268,16 @@ void AddBattleCommand(CLI::App& app, int& status) {
 const CLI::Validator& BattlePlayerValidator() {
     static const CLI::Validator validator(
         [](const std::string& text) {
-            return BattlePlayer::Parse(text) ? std::string()
-                                             : "'" + text +
-                                                   "' is not a player: use random, ai3, master, "
-                                                   "master:MS, master:nNODES or "
-                                                   "a level 1 "
-                                                   "to " +
-                                                   std::to_string(BattlePlayer::MAX_LEVEL);
+            return BattlePlayer::Parse(text)
+                       ? std::string()
+                       : "'" + text +
+                             "' is not a player: use random, ai3, master, "
+                             "master:MS, master:nNODES (each Master with "
+                             ":tT for T threads, 1 to " +
+                             std::to_string(BattlePlayer::MAX_THREADS) + ") or a level 1 to " +
+                             std::to_string(BattlePlayer::MAX_LEVEL);
         },
-        "random|ai3|master[:MS|:nNODES]|LEVEL");
+        "random|ai3|master[:MS|:nNODES][:tT]|LEVEL");
     return validator;
 }
 

@@ -35,7 +35,15 @@ struct BotsArguments {
     double sendDelay = 3;
     uint64_t seed = 1;
     int maxPlies = 600;
+    // Accounts the players sign in as (registered first), and rated quick matches between them.
+    int accounts = 0;
+    bool rated = false;
+    std::string accountPassword;
 };
+
+std::string AccountName(const BotsArguments& args, int account) {
+    return "bot" + std::to_string(args.seed) + "-" + std::to_string(account);
+}
 
 // One child process and what it wrote.
 struct Child {
@@ -203,16 +211,78 @@ GameReport Judge(int number, const std::vector<const Child*>& players,
     return report;
 }
 
+// Registers the accounts (or signs them in, when they exist), a batch at a time; false, said
+// on standard error, when one cannot be had.
+bool RegisterAccounts(const BotsArguments& args) {
+    const int batchSize = std::max(1, 2 * args.concurrency);
+    for (int first = 0; first < args.accounts; first += batchSize) {
+        std::vector<Child> children;
+        for (int a = first; a < std::min(args.accounts, first + batchSize); ++a) {
+            BotRole role;
+            role.server = args.servers[static_cast<size_t>(a) % args.servers.size()];
+            role.name = role.account = AccountName(args, a);
+            role.password = args.accountPassword;
+            role.registerOnly = true;
+            children.push_back(Spawn(role, a));
+        }
+        Collect(children);
+        for (const Child& c : children)
+            if (c.status != 0) {
+                std::cerr << "stackmate-cli bots: account " << AccountName(args, c.slot)
+                          << " could not be registered or signed in: " << c.First("fail ")
+                          << " (the server's --registrations-per-minute may be too low)\n";
+                return false;
+            }
+    }
+    return true;
+}
+
+// The rated games' summary: how many games were rated, and the lowest and highest rating the
+// accounts ended with.
+struct RatedSummary {
+    int games = 0;
+    std::map<std::string, std::pair<int, int>> latest;  // account: (game, rating after)
+
+    void Add(int game, const std::vector<const Child*>& players,
+             const std::map<const Child*, std::string>& accountOf) {
+        bool rated = false;
+        for (const Child* c : players) {
+            int before = 0, after = 0;
+            if (std::sscanf(c->First("rated ").c_str(), "%d %d", &before, &after) != 2) continue;
+            rated = true;
+            auto it = accountOf.find(c);
+            if (it == accountOf.end()) continue;
+            auto& entry = latest[it->second];
+            if (game >= entry.first) entry = {game, after};
+        }
+        games += rated;
+    }
+    std::string Line() const {
+        int low = 0, high = 0;
+        for (const auto& [account, entry] : latest) {
+            low = low == 0 ? entry.second : std::min(low, entry.second);
+            high = std::max(high, entry.second);
+        }
+        return "rated " + std::to_string(games) + " ratings_min " + std::to_string(low) +
+               " ratings_max " + std::to_string(high);
+    }
+};
+
 int RunBots(const BotsArguments& args) {
     int number = 0, failed = 0;
     std::vector<double> allRelays;
+    if (args.accounts > 0 && !RegisterAccounts(args)) return 1;
+    RatedSummary ratedSummary;
     const double timeout = 120 + args.maxPlies * (args.sendDelay + 2);
     for (int first = 0; first < args.games; first += args.concurrency) {
         const int batch = std::min(args.concurrency, args.games - first);
         std::vector<Child> children;
+        std::map<size_t, std::string> accountOfChild;
         for (int slot = 0; slot < batch; ++slot) {
             const int game = first + slot + 1;
             BotRole role;
+            role.rated = args.rated;
+            role.password = args.accountPassword;
             role.privateRoom = args.privateRoom;
             role.secret = "bots" + std::to_string(args.seed) + "g" + std::to_string(game) + "p" +
                           std::to_string(::getpid());
@@ -226,6 +296,11 @@ int RunBots(const BotsArguments& args) {
                 role.server = args.servers[client++ % args.servers.size()];
                 role.name = "bot-" + std::to_string(game) + "-" + std::to_string(seat);
                 role.seed = args.seed * 1000 + static_cast<uint64_t>(game) * 2 + seat;
+                if (args.accounts > 0) {
+                    // Each game's two seats take the next two accounts, round the list.
+                    role.account = AccountName(args, (2 * (game - 1) + seat) % args.accounts);
+                    accountOfChild[children.size()] = role.account;
+                }
                 children.push_back(Spawn(role, slot));
             }
             if (args.privateRoom)
@@ -238,6 +313,9 @@ int RunBots(const BotsArguments& args) {
                 }
         }
         Collect(children);
+        std::map<const Child*, std::string> accountOf;
+        for (const auto& [index, account] : accountOfChild)
+            accountOf[&children[index]] = account;
         if (std::getenv("STACKMATE_BOTS_TRACE") != nullptr)
             for (const Child& c : children)
                 std::cerr << "child " << c.pid << " status " << c.status << ":\n" << c.output;
@@ -269,6 +347,7 @@ int RunBots(const BotsArguments& args) {
                 g < games.size() ? games[g] : std::vector<const Child*>{};
             const int slot = players.empty() ? static_cast<int>(g) : players.front()->slot;
             const GameReport report = Judge(++number, players, watchers[slot], allRelays);
+            if (args.rated) ratedSummary.Add(number, players, accountOf);
             std::cout << report.line << "\n";
             if (report.failed) {
                 ++failed;
@@ -280,6 +359,7 @@ int RunBots(const BotsArguments& args) {
     }
     std::cout << "summary games " << args.games << " finished " << args.games - failed << " failed "
               << failed << " " << Milliseconds("relay_ms", allRelays) << "\n";
+    if (args.rated) std::cout << ratedSummary.Line() << "\n";
     return failed > 0 ? 1 : 0;
 }
 
@@ -323,7 +403,24 @@ void AddBotsCommand(CLI::App& app, int& status) {
     bots->add_option("--max-plies", args->maxPlies,
                      "a game still running after this many turns ends as MAXPLIES (default 600)")
         ->check(CLI::Range(1, 1000000));
+    bots->add_option("--accounts", args->accounts,
+                     "sign the players in as K accounts (bot<SEED>-0 ...), registered first; "
+                     "the server must allow the registrations (--registrations-per-minute)")
+        ->check(CLI::Range(2, 100000));
+    bots->add_flag("--rated", args->rated,
+                   "rated quick matches between the accounts (needs --accounts); the summary "
+                   "gains a line 'rated R ratings_min A ratings_max B'");
+    bots->add_option("--account-password", args->accountPassword,
+                     "the accounts' password (default: one made of the seed)");
     bots->callback([args, &status] {
+        if (args->rated && (args->accounts < 2 || args->privateRoom)) {
+            std::cerr << "stackmate-cli bots: --rated needs --accounts K (2 or more) and no "
+                         "--private\n";
+            status = EXIT_BAD_INPUT;
+            return;
+        }
+        if (args->accountPassword.empty())
+            args->accountPassword = "bots password " + std::to_string(args->seed);
         if (args->spectators > 0 && !args->privateRoom) {
             std::cerr << "stackmate-cli bots: --spectators needs --private\n";
             status = EXIT_BAD_INPUT;

@@ -14,10 +14,20 @@
 #include "app/cli/commands.h"
 #include "app/cli/search_position.h"
 #include "app/cli/search_session.h"
+#include "platform/file_io.h"
+#include "platform/plain_text.h"
 
 namespace stackmate::cli {
 
 namespace {
+
+// The longest command line read; a longer one is answered with an error and not kept.
+constexpr size_t ENGINE_LINE_LIMIT = 64 * 1024;
+
+// A word of the input as an answer shows it: escaped and cut (the position reader's rule).
+std::string Shown(std::string_view text) {
+    return platform::EscapeForMessage(text);
+}
 
 class EngineSession {
   public:
@@ -47,11 +57,16 @@ class EngineSession {
             Position(words);
         } else if (command == "go") {
             Go(words);
+        } else if (command == "setoption") {
+            SetOption(words);
         } else {
-            Say("error unknown command: " + command);
+            Say("error unknown command: " + Shown(command));
         }
         return true;
     }
+
+    // Answers a line that cannot be carried out.
+    void Refuse(const std::string& what) { Say("error " + what); }
 
   private:
     void Say(const std::string& text) {
@@ -112,7 +127,7 @@ class EngineSession {
         std::string word;
         if (words >> word) {
             if (word != "moves") {
-                Say("error expected 'moves' after the file, not '" + word + "'");
+                Say("error expected 'moves' after the file, not '" + Shown(word) + "'");
                 return;
             }
             while (words >> word)
@@ -127,7 +142,7 @@ class EngineSession {
     bool Apply(master::SearchBoard& board, const std::string& text) {
         master::Move wanted;
         if (!master::ParseTurn(text, wanted)) {
-            Say("error not a turn: " + text);
+            Say("error not a turn: " + Shown(text));
             return false;
         }
         LivePosition live;
@@ -137,18 +152,48 @@ class EngineSession {
         master::RootMoves(board, master::RulesOf(live, board.Side()), legal);
         for (const master::Move& m : legal)
             if (m == wanted && m.landingTier == wanted.landingTier && board.Make(m)) return true;
-        Say("error not a legal turn here: " + text);
+        Say("error not a legal turn here: " + Shown(text));
         return false;
     }
 
-    void Go(std::istringstream& words) {
-        std::string kind;
+    // "setoption threads T": the search threads of the next searches.
+    void SetOption(std::istringstream& words) {
+        std::string name;
         int value = 0;
         std::string rest;
-        if (!(words >> kind >> value) ||
-            (kind != "movetime" && kind != "depth" && kind != "nodes") || value <= 0 ||
-            (kind == "depth" && value > 64) || (words >> rest)) {
-            Say("error go takes 'movetime MS', 'depth D' or 'nodes N'");
+        if (!(words >> name >> value) || name != "threads" || value < 1 ||
+            value > master::Search::MAX_THREADS || (words >> rest)) {
+            Say("error setoption takes 'threads T' with T from 1 to " +
+                std::to_string(master::Search::MAX_THREADS));
+            return;
+        }
+        threads_ = value;
+    }
+
+    void Go(std::istringstream& words) {
+        // One limit and, optionally, the number of lines, in either order.
+        std::string kind, key;
+        int value = 0, lines = 1, number = 0;
+        bool valid = true, linesGiven = false;
+        while (valid && words >> key) {
+            valid = static_cast<bool>(words >> number) && number > 0;
+            if (!valid) break;
+            if (key == "multipv" && !linesGiven) {
+                lines = number;
+                linesGiven = true;
+                valid = lines <= MAX_LINES;
+            } else if ((key == "movetime" || key == "depth" || key == "nodes") && kind.empty()) {
+                kind = key;
+                value = number;
+                valid = kind != "depth" || value <= 64;
+            } else {
+                valid = false;
+            }
+        }
+        if (!valid || kind.empty()) {
+            Say("error go takes 'movetime MS', 'depth D' or 'nodes N', and may add 'multipv N' "
+                "(1 .. " +
+                std::to_string(MAX_LINES) + ")");
             return;
         }
         if (!ready_) {
@@ -160,10 +205,14 @@ class EngineSession {
         limits.movetimeMs = kind == "movetime" ? value : 0;
         limits.maxDepth = kind == "depth" ? value : 64;
         limits.maxNodes = kind == "nodes" ? static_cast<uint64_t>(value) : 0;
+        limits.multiPV = lines;
         limits.stop = &stop_;
+        limits.threads = threads_;
         worker_ =
             std::thread([this, limits] { SearchAndReport(board_, limits, search_, out_, lock_); });
     }
+
+    static constexpr int MAX_LINES = 64;
 
     std::ostream& out_;
     std::mutex lock_;
@@ -171,6 +220,7 @@ class EngineSession {
     master::SearchBoard board_;
     master::Search search_;
     int format_ = 0;
+    int threads_ = 1;
     bool ready_ = false;
     std::thread worker_;
     std::atomic<bool> stop_{false};
@@ -179,7 +229,13 @@ class EngineSession {
 int RunEngine() {
     auto session = std::make_unique<EngineSession>(std::cout);
     std::string line;
-    while (std::getline(std::cin, line)) {
+    bool tooLong = false;
+    while (platform::ReadBoundedLine(std::cin, line, ENGINE_LINE_LIMIT, tooLong)) {
+        if (tooLong) {
+            session->Refuse("the line is longer than " + std::to_string(ENGINE_LINE_LIMIT) +
+                            " bytes; it was not read");
+            continue;
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!session->Handle(line)) break;
     }

@@ -8,6 +8,7 @@ namespace stackmate::cli {
 
 void PrepareHeadlessGame(platform::HeadlessEngine& engine) {
     engine.MakeCurrent();
+    engine.drawsPictures = false;
     Preferences::Init();
     Language::Create().LoadLanguage(0);
     GameSettings::Create();

@@ -11,10 +11,10 @@
 #include "game/position_file.h"
 #include "platform/text_resources.h"
 #include "rules/authored_data.h"
+#include "rules/board_copy_turns.h"
 #include "rules/board_view.h"
 #include "rules/pattern_file.h"
 #include "rules/piece_set.h"
-#include "rules/turn_lines.h"
 
 namespace stackmate::cli {
 
@@ -25,33 +25,16 @@ struct LegalOptions {
     int format = 0;
     int side = -1;  // -1: the side of the position's header
     std::string patterns;
-    std::string form = "copy";
+    std::string form = "live";
+    bool place = false;
 };
-
-// The sorted, distinct "move" and "drop" lines of `side`.
-std::set<std::string> LegalTurns(const BoardView& view, int side) {
-    std::set<std::string> lines;
-    const Board& board = view.table;
-    for (const Vec2i from : view.movablePieces[side]) {
-        const int fromTier = board.GetTowerTier(from.x, from.y);
-        for (const Vec2i to : view.GetPieceMoves(from)) {
-            const auto [top, topTier] = board.GetPieceWithTier(to.x, to.y);
-            lines.insert(MoveLine({from.x, from.y, fromTier}, to, LandingTier(top, topTier, side)));
-        }
-    }
-    if (board.piecesCount[side] < MAX_PLACED_PIECES) {
-        for (const Piece* piece : view.spawnablePieces[side].GetTypesList())
-            for (const Vec2i s : view.CalculateSpawnPositions(piece, false))
-                lines.insert(DropLine(piece->type, s, board.GetTowerTier(s.x, s.y) + 1));
-    }
-    return lines;
-}
 
 // The live form: the position set up through a game controller's turn cycle (a two-person
 // game from formations), with the reserves the copy form built.
 int PrintLiveTurns(const PositionFile& position, const BoardView& view,
                    const PatternTable& patterns, const LegalOptions& options, int side) {
-    const LiveLegalPosition live = LivePositionOf(position, view, patterns, options.format, side);
+    LiveLegalPosition live = LivePositionOf(position, view, patterns, options.format, side);
+    live.placement = options.place;
     for (const std::string& line : LiveLegalTurnLines(live))
         std::cout << line << "\n";
     return 0;
@@ -94,7 +77,7 @@ int RunLegal(const LegalOptions& options) {
 
     view.UpdateBoardStats();
 
-    const std::set<std::string> lines = LegalTurns(view, side);
+    const std::set<std::string> lines = BoardCopyTurnLines(view, side, options.place);
     for (const std::string& line : lines)
         std::cout << line << "\n";
     const Vec2i king = view.table.kingPos[side];
@@ -129,9 +112,12 @@ void AddLegalCommand(CLI::App& app, int& status) {
                       "a pattern table file replacing the table in force");
     legal
         ->add_option("--form", options->form,
-                     "which form of the rules: copy (board copy, default) or live (the game's "
-                     "live table)")
+                     "which form of the rules: live (the game's live table, the turns a player "
+                     "can play; default) or copy (the board copy the searching computer player "
+                     "uses, which may list turns the game refuses)")
         ->check(CLI::IsMember({"copy", "live"}));
+    legal->add_flag("--place", options->place,
+                    "the placement phase: list the side's placements (on its home rows) instead");
     legal->callback([options, &status] { status = RunLegal(*options); });
 }
 

@@ -42,6 +42,7 @@ constexpr double DEFAULT_SERVER_RATE_LIMIT = 20;
 std::vector<load::RecordedGame> RecordGames(int variant, uint64_t seed, std::string& error) {
     platform::HeadlessEngine engine;
     engine.MakeCurrent();
+    engine.drawsPictures = false;
     Preferences::Init();
     Language::Create().LoadLanguage(0);
     GameSettings::Create();

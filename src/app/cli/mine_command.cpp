@@ -11,16 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "ai/master/search.h"
 #include "ai/master/search_text.h"
 #include "app/cli/commands.h"
 #include "app/cli/headless_game.h"
 #include "app/cli/mined_positions.h"
 #include "app/cli/puzzle_play.h"
+#include "game/game_manager.h"
 #include "game/mined_puzzle_list.h"
 #include "game/puzzle_file.h"
 #include "mining/puzzle_finder.h"
 #include "platform/data_folder.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/standard_output.h"
 #include "rules/authored_data.h"
 
@@ -45,6 +48,19 @@ struct MineOptions {
     int threads = 1;
     std::string rejected;  // a folder for the positions of rejected candidates, or empty
 };
+
+// A move of the side to move drawn from the shared random source (which the game's seed set):
+// among the moves of its movable pieces, no drop. False when it has none.
+bool PlayRandomMove(GameManager& game) {
+    std::vector<std::pair<Piece*, Vec2i>> moves;
+    for (Piece* piece : game.GetMovablePieces(game.Player()))
+        for (const Vec2i to : game.Live().CalculateMoves(piece))
+            moves.emplace_back(piece, to);
+    if (moves.empty()) return false;
+    const auto& [piece, to] = moves[static_cast<size_t>(
+        platform::Random::Shared().Range(0, static_cast<int>(moves.size())))];
+    return game.MovePiece(piece, to, false);
+}
 
 // The game of one seed: its format, its players and opening, all read from the seed so that
 // the same seed always plays the same game (with node budgets).
@@ -76,8 +92,13 @@ BattleOptions GameOfSeed(uint64_t seed, const MineOptions& options) {
             game.black = master(seed / 5);
             break;
     }
-    game.randomOpeningMoves = static_cast<int>((seed / 9) % 3);
     game.handPlacement = game.format != 1 && (seed / 27) % 2 == 1;
+    // A game from formations opens with 0, 1 or 2 random moves of each side (a placed game's
+    // first turns are its placements).
+    if (!game.handPlacement) {
+        game.openingTurns = 2 * static_cast<int>((seed / 9) % 3);
+        game.playOpeningTurn = [](GameManager& g, int) { return PlayRandomMove(g); };
+    }
     return game;
 }
 
@@ -122,6 +143,7 @@ mining::FinderBudgets Miner::BudgetsOf(const MineOptions& options) {
     budgets.verifyNodes = 4 * options.nodes;
     budgets.proofNodes = 100 * options.nodes;
     budgets.positionNodes = 600 * options.nodes;
+    budgets.threads = options.threads;
     return budgets;
 }
 
@@ -231,8 +253,6 @@ int RunMine(const MineOptions& options) {
         std::cerr << "stackmate-cli mine: " << why << "\n";
         return EXIT_BAD_INPUT;
     };
-    if (options.threads != 1)
-        return fail("--threads: the search runs on one thread in this build (use --threads 1)");
     if (!options.replays.empty() && !std::filesystem::is_directory(options.replays))
         return fail("--replays: " + options.replays + " is not a folder");
     const std::optional<std::filesystem::path> root = CommandDataRoot("mine");
@@ -322,8 +342,10 @@ void AddMineCommand(CLI::App& app, int& status) {
         ->check(CLI::Range(1, BattlePlayer::MAX_MOVETIME_MS));
     mine->add_option("--replays", options->replays,
                      "also examine every .rpl file of this folder, in name order");
-    mine->add_option("--threads", options->threads, "search threads (1)")
-        ->check(CLI::Range(1, 256));
+    mine->add_option("--threads", options->threads,
+                     "the searches' threads (default 1; with more the puzzles found differ from "
+                     "run to run)")
+        ->check(CLI::Range(1, master::Search::MAX_THREADS));
     mine->add_option("--rejected", options->rejected,
                      "write the position of every rejected candidate to this folder as "
                      "VERDICT-HASH.txt");

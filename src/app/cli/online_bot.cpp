@@ -79,11 +79,14 @@ std::string BoardSignature(const GameManager& game) {
 
 int Winner(const GameManager& game) {
     const GAME_ENDED reason = game.EndReason().value_or(REPETITION);
+    // A concession seen here is the opponent's: this seat won.
+    if (reason == CONCEDE) return game.MultiplayerId();
     return reason == MATE || reason == OUT_OF_TIME ? OtherPlayer(game.Player()) : -1;
 }
 
 void SetUpEngine(platform::HeadlessEngine& engine, const BotRole& role) {
     engine.MakeCurrent();
+    engine.drawsPictures = false;
     Preferences::Init();
     Language::Create().LoadLanguage(0);
     auto& prefs = *engine.preferences;
@@ -121,10 +124,43 @@ void JoinServer(Multiplayer& online, MessageDialog& lobbyDialog, platform::Headl
             Write(out, "recv " + std::to_string(GameManager::instance->GetTotalMoves() + 1) + " " +
                            std::to_string(Now()));
     };
+    online.ratedMatch = role.rated;
     if (role.spectator)
         online.Spectate();
     else
         online.QuickMatch(role.privateRoom);
+}
+
+// Registers the role's account, or signs in when the name is taken: 0, or the server's refusal.
+int SignInAccount(Multiplayer& online, MessageDialog& lobbyDialog, platform::HeadlessEngine& engine,
+                  const BotRole& role) {
+    online.serverAddress = role.server;
+    online.dialog = &lobbyDialog;
+    std::optional<int> answer;
+    online.onAccountAnswer = [&answer](int refusal) { answer = refusal; };
+    const auto wait = [&] {
+        const auto end = Clock::now() + std::chrono::seconds(30);
+        while (!answer && Clock::now() < end) {
+            engine.Step(0.005);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        // The connection of the request closes before the next opens.
+        for (int i = 0; i < 200 && online.connection; ++i) {
+            engine.Step(0.005);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return answer.value_or(-1);
+    };
+    constexpr int NAME_TAKEN = 1;
+    online.Register(role.account, role.password);
+    int refusal = wait();
+    if (refusal == NAME_TAKEN) {
+        answer.reset();
+        online.SignIn(role.account, role.password);
+        refusal = wait();
+    }
+    online.onAccountAnswer = nullptr;
+    return refusal;
 }
 
 // One client's game, from the lobby to its end: the engine stepped in real time, the computer
@@ -217,8 +253,23 @@ class BotGame {
     bool ReportEnd(GameManager& game) {
         const bool sending = engine_.timers.IsPending(&game, ONLINE_SEND_TIMER);
         if (sending) return false;
+        // A rated game at the cap is conceded by the side to move (its computer player stops
+        // first), and waited for by the other: it ends with a result that rates both, on
+        // boards that agree.
+        if (role_.rated && game.GetTotalMoves() >= role_.maxPlies && game.State() != ENDED &&
+            game.Player() == game.MultiplayerId() && !conceded_) {
+            conceded_ = true;
+            game.CancelPendingTimers();
+            game.MULTIPLAYER_SetComputerPlayer(nullptr, 0);
+            game.Restart(true);
+        }
+        if (conceded_) {
+            Write(out_, "end CONCEDE " + std::to_string(1 - game.MultiplayerId()) + " " +
+                            std::to_string(game.GetTotalMoves()) + " " + BoardSignature(game));
+            return true;
+        }
         // The cap comes first: the opponent that reached it leaves at once.
-        if (game.GetTotalMoves() >= role_.maxPlies) {
+        if (!role_.rated && game.GetTotalMoves() >= role_.maxPlies) {
             game.CancelPendingTimers();
             Write(out_, "end MAXPLIES -1 " + std::to_string(game.GetTotalMoves()) + " " +
                             BoardSignature(game));
@@ -240,10 +291,29 @@ class BotGame {
     std::unique_ptr<GameManagerAIHost> host_;
     std::unique_ptr<AI> player_;
     bool reportedRoom_ = false;
+    bool conceded_ = false;
     const Clock::time_point start_ = Clock::now();
     Clock::time_point last_ = start_;
     double retryAt_ = -1;
 };
+
+// A rated game's result comes once the server has recorded it: "rated BEFORE AFTER" of this
+// seat, or "rated none" when it did not come in time.
+void WaitForRating(Multiplayer& online, platform::HeadlessEngine& engine, int out) {
+    // The seat as the game had it: the opponent leaving right after the result clears it.
+    const int seat = online.playerid;
+    const auto end = Clock::now() + std::chrono::seconds(15);
+    while (!online.ratingChange && online.connection && Clock::now() < end) {
+        engine.Step(0.005);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!online.ratingChange || (seat != 0 && seat != 1)) {
+        Write(out, "rated none");
+        return;
+    }
+    const auto& change = (*online.ratingChange)[static_cast<size_t>(seat)];
+    Write(out, "rated " + std::to_string(change[0]) + " " + std::to_string(change[1]));
+}
 
 // The game is over for this client: it leaves as a player leaving the finished game would.
 void LeaveServer(Multiplayer& online, platform::HeadlessEngine& engine) {
@@ -268,9 +338,18 @@ int RunOnlineBot(const BotRole& role, int out) {
 
     Multiplayer online;
     RecordingDialog lobbyDialog;
+    if (!role.account.empty()) {
+        const int refusal = SignInAccount(online, lobbyDialog, engine, role);
+        if (refusal != 0) {
+            Write(out, "fail account " + std::to_string(refusal));
+            return 1;
+        }
+        if (role.registerOnly) return 0;
+    }
     JoinServer(online, lobbyDialog, engine, role, out);
     BotGame game(engine, online, role, out, quiet ? &*quiet : nullptr);
     if (game.Play() != 0) return 1;
+    if (role.rated) WaitForRating(online, engine, out);
     LeaveServer(online, engine);
     return 0;
 }

@@ -19,11 +19,20 @@ struct BotRole {
     int maxPlies = 600;
     uint64_t seed = 1;
     double timeoutSeconds = 600;
+    // An account to play as: registered, or signed in when its name is taken; `rated` asks for
+    // a rated quick match; `registerOnly` only makes sure the account exists.
+    std::string account;
+    std::string password;
+    bool rated = false;
+    bool registerOnly = false;
 };
 
 // Plays (or watches) one game and writes its report lines to `out` (a file descriptor):
 // "room ID", "sent TURN NS" and "recv TURN NS" per relayed move (a steady-clock time), then
-// "end REASON WINNER PLIES BOARD", or "fail WHAT". Returns 0 when the game came to an end.
+// "end REASON WINNER PLIES BOARD", or "fail WHAT"; a rated game then "rated BEFORE AFTER"
+// (this seat's rating) once the server has recorded it. A rated game that reaches the cap of
+// plies is conceded by the side to move, so that it ends with a result. Returns 0 when the game
+// came to an end.
 int RunOnlineBot(const BotRole& role, int out);
 
 }  // namespace stackmate::cli

@@ -17,7 +17,14 @@ int RunPuzzle(const std::string& name, bool trace) {
     platform::HeadlessEngine engine;
     PrepareHeadlessGame(engine);
     std::string error;
-    const std::optional<PuzzleRunResult> result = PlayPuzzle(engine, name, trace, error);
+    // Each case's line as soon as it is played.
+    const std::optional<PuzzleRunResult> result =
+        PlayPuzzle(engine, name, trace, error, [](size_t k, const PuzzleCaseResult& r) {
+            std::cout << "case " << k + 1 << " entries " << r.entries << " legal "
+                      << (r.legal ? "yes" : "no") << " end " << r.end << " mate "
+                      << (r.mate ? "yes" : "no") << "\n"
+                      << std::flush;
+        });
     if (!result) {
         std::cerr << error << "\n";
         return EXIT_BAD_INPUT;
@@ -25,12 +32,6 @@ int RunPuzzle(const std::string& name, bool trace) {
     if (result->freeGame) {
         std::cout << "puzzle free\n";
         return 0;
-    }
-    for (size_t k = 0; k < result->cases.size(); ++k) {
-        const PuzzleCaseResult& r = result->cases[k];
-        std::cout << "case " << k + 1 << " entries " << r.entries << " legal "
-                  << (r.legal ? "yes" : "no") << " end " << r.end << " mate "
-                  << (r.mate ? "yes" : "no") << "\n";
     }
     const int solved = result->Solved();
     std::cout << "puzzle cases " << result->cases.size() << " solved " << solved << "\n";

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/game_manager.h"
@@ -46,7 +47,7 @@ struct PuzzleGame {
     Puzzle* script = nullptr;
 };
 
-PuzzleGame StartPuzzle(const Source& source, int format) {
+PuzzleGame StartPuzzle(const Source& source, std::shared_ptr<const PuzzleFile> puzzle, int format) {
     GameSettings& settings = *GameSettings::instance;
     settings.gamemode = source.tutorial ? TUTORIAL : PUZZLE;
     settings.formationType = 0;
@@ -61,9 +62,17 @@ PuzzleGame StartPuzzle(const Source& source, int format) {
     PuzzleGame run;
     run.game = BuildGameScene(*run.scene, [&](GameManager& g) {
         run.script = dynamic_cast<Puzzle*>(g.GetPuzzle());
-        if (run.script != nullptr) run.script->sourcePath = source.path;
+        if (run.script == nullptr) return;
+        // Every case is played from the file read at the start, never from the file again.
+        run.script->sourcePath = source.path;
+        run.script->given = puzzle;
     });
     return run;
+}
+
+// An entry the rules forbid where it is due, named with its case.
+void TellIllegal(const std::string& message, size_t index) {
+    std::cerr << message << " in case " << index + 1 << "\n";
 }
 
 PuzzleCaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, size_t index,
@@ -72,8 +81,6 @@ PuzzleCaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, siz
     GameManager& game = *run.game;
     Puzzle& script = *run.script;
     const int person = script.humanPlayer;
-    // Only this case's line is played: the script keeps it alone.
-    script.moves = {script.moves[index]};
     game.WatchMoves([&](Piece* piece, Vec2i target) {
         const bool legal = game.IsLegalNow(piece, target);
         if (!legal) result.legal = false;
@@ -95,6 +102,11 @@ PuzzleCaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, siz
             Piece* piece = entry->type >= 0 ? game.ReservePiece(person, entry->type)
                                             : game.GetPiece(entry->originalPos);
             const Vec2i target = entry->type >= 0 ? entry->originalPos : entry->destinationPos;
+            if (!game.IsLegalNow(piece, target)) {
+                result.legal = false;
+                TellIllegal(AuthoredError(script.sourceName, entry->line, "illegal turn"), index);
+                break;
+            }
             if (!game.MovePiece(piece, target, false)) break;  // refused: the case stops
         } else {
             engine.Advance(SCRIPT_STEP);
@@ -103,6 +115,11 @@ PuzzleCaseResult PlayCase(platform::HeadlessEngine& engine, PuzzleGame& run, siz
         idle = game.Turns().size() == before ? idle + 1 : 0;
     }
     game.WatchMoves(nullptr);
+    // A turn of the script's own that the rules forbid ended the case.
+    if (!script.scriptError.empty()) {
+        result.legal = false;
+        TellIllegal(script.scriptError, index);
+    }
 
     if (game.State() == ENDED) {
         if (game.EndReason())
@@ -147,8 +164,9 @@ int PuzzleRunResult::Solved() const {
     return solved;
 }
 
-std::optional<PuzzleRunResult> PlayPuzzle(platform::HeadlessEngine& engine, const std::string& name,
-                                          bool trace, std::string& error) {
+std::optional<PuzzleRunResult> PlayPuzzle(
+    platform::HeadlessEngine& engine, const std::string& name, bool trace, std::string& error,
+    const std::function<void(size_t, const PuzzleCaseResult&)>& onCase) {
     Source source;
     std::string text;
     PuzzleFile file;
@@ -167,16 +185,32 @@ std::optional<PuzzleRunResult> PlayPuzzle(platform::HeadlessEngine& engine, cons
 
     PuzzleRunResult result;
     if (file.IsFreeGame()) {
-        PuzzleGame run = StartPuzzle(source, file.position.format);
+        PuzzleGame run =
+            StartPuzzle(source, std::make_shared<PuzzleFile>(file), file.position.format);
         if (!started(run)) return std::nullopt;
         run.game->CancelPendingTimers();
         result.freeGame = true;
         return result;
     }
+    // One scene plays every case: each after the first starts as the puzzle's retry does
+    // (the tutorial, which cannot be restarted, gets a scene per case).
+    std::optional<PuzzleGame> run;
     for (size_t k = 0; k < file.cases.size(); ++k) {
-        PuzzleGame run = StartPuzzle(source, file.position.format);
-        if (!started(run)) return std::nullopt;
-        result.cases.push_back(PlayCase(engine, run, k, trace));
+        // Only this case is played: the script is given it alone.
+        auto one = std::make_shared<PuzzleFile>();
+        one->position = file.position;
+        one->tips = file.tips;
+        one->cases = {file.cases[k]};
+        if (!run || source.tutorial) {
+            run.reset();  // one game scene at a time: a second controller would stay inert
+            run = StartPuzzle(source, one, file.position.format);
+        } else {
+            run->script->given = one;
+            run->game->Restart(false);
+        }
+        if (!started(*run)) return std::nullopt;
+        result.cases.push_back(PlayCase(engine, *run, k, trace));
+        if (onCase) onCase(k, result.cases.back());
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,8 +30,10 @@ struct PuzzleRunResult {
 // such as Puzzles/Puzzle_1) and plays every case from the start through the game controller,
 // the person's entries and the script's replies alike, checking each entry against the rules
 // when it is played (listed on standard error with `trace`). `engine` must be prepared for a
-// headless game. Nothing, with `error` saying why, when the puzzle cannot be read or set up.
-std::optional<PuzzleRunResult> PlayPuzzle(platform::HeadlessEngine& engine, const std::string& name,
-                                          bool trace, std::string& error);
+// headless game; `onCase`, when given, hears of each case as soon as it is played (case index
+// from 0). Nothing, with `error` saying why, when the puzzle cannot be read or set up.
+std::optional<PuzzleRunResult> PlayPuzzle(
+    platform::HeadlessEngine& engine, const std::string& name, bool trace, std::string& error,
+    const std::function<void(size_t, const PuzzleCaseResult&)>& onCase = {});
 
 }  // namespace stackmate::cli

@@ -18,6 +18,7 @@ struct OptionTargets {
     int handshakeTimeout = 0;
     std::string redisUrl;
     std::string redisKeyFile;
+    std::string database;
 };
 
 void AddServerOptions(CLI::App& app, ServerOptions& options, OptionTargets& targets) {
@@ -70,6 +71,48 @@ void AddNodeOptions(CLI::App& app, ServerArguments& arguments, OptionTargets& ta
                    "(else the environment's STACKMATE_REDIS_KEY)");
 }
 
+void AddStoreOptions(CLI::App& app, ServerArguments& arguments, OptionTargets& targets) {
+    app.add_option("--database", targets.database,
+                   "Where players, ratings and finished games are kept: none, sqlite:PATH or "
+                   "postgresql://USER@HOST:PORT/DB (default sqlite:$XDG_DATA_HOME/"
+                   "stackmate-server/stackmate.db; none with --redis)");
+    app.add_option("--database-connections", arguments.databaseConnections,
+                   "Connections to the database, each on a thread of its own (default 4)")
+        ->check(CLI::Range(1, 64));
+    AccountLimits& limits = arguments.accountLimits;
+    app.add_option("--failed-sign-ins-per-minute", limits.failedSignInsPerNamePerMinute,
+                   "Failed sign-ins to one account's name in a minute before its next ones are "
+                   "refused (default 5; an address gets four times as many)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--registrations-per-minute", limits.registrationsPerAddressPerMinute,
+                   "Accounts one address may register in a minute (default 5)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--api-requests-per-minute", arguments.apiRequestsPerMinute,
+                   "Requests to the archive's HTTP API one address may make in a minute "
+                   "(default 120)")
+        ->check(CLI::PositiveNumber);
+}
+
+// The database checked with the Redis options; an error to say, or "".
+std::string CheckDatabase(ServerArguments& arguments, const OptionTargets& targets) {
+    using store::DatabaseTarget;
+    if (targets.database.empty()) {
+        // Nodes share no SQLite file: without a database named they keep nothing.
+        arguments.database =
+            arguments.redis ? DatabaseTarget{DatabaseTarget::NONE, {}}
+                            : DatabaseTarget{DatabaseTarget::SQLITE, store::DefaultSqlitePath()};
+        return {};
+    }
+    std::string error;
+    const auto target = store::ParseDatabaseTarget(targets.database, error);
+    if (!target) return "--database: " + error;
+    if (arguments.redis && target->kind == DatabaseTarget::SQLITE)
+        return "--database sqlite: cannot be shared by the nodes of --redis: give them one "
+               "PostgreSQL (--database postgresql://USER@HOST:PORT/DB), or --database none";
+    arguments.database = *target;
+    return {};
+}
+
 // The Redis options checked together; an error to say, or "".
 std::string CheckNodeArguments(ServerArguments& arguments, const OptionTargets& targets) {
     if (targets.redisUrl.empty() && arguments.nodeId.empty()) return {};
@@ -100,20 +143,26 @@ ParsedArguments ParseServerArguments(int argc, char** argv) {
                           static_cast<int>(options.moveLimit.count()),
                           static_cast<int>(options.handshakeTimeout.count()),
                           {},
+                          {},
                           {}};
     AddServerOptions(app, options, targets);
     AddNodeOptions(app, parsed.arguments, targets);
+    AddStoreOptions(app, parsed.arguments, targets);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         parsed.exitStatus = app.exit(e) == 0 ? 0 : 2;
         return parsed;
     }
-    if (const std::string error = CheckNodeArguments(parsed.arguments, targets); !error.empty()) {
+    std::string error = CheckNodeArguments(parsed.arguments, targets);
+    if (error.empty()) error = CheckDatabase(parsed.arguments, targets);
+    if (!error.empty()) {
         std::cerr << "stackmate-server: " << error << "\n";
         parsed.exitStatus = 2;
         return parsed;
     }
+    AccountLimits& limits = parsed.arguments.accountLimits;
+    limits.failedSignInsPerAddressPerMinute = 4 * limits.failedSignInsPerNamePerMinute;
     options.seatHold = std::chrono::seconds(targets.seatHold);
     options.moveLimit = std::chrono::seconds(targets.moveLimit);
     options.handshakeTimeout = std::chrono::seconds(targets.handshakeTimeout);

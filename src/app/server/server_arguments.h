@@ -3,15 +3,21 @@
 #include <optional>
 #include <string>
 
+#include "server/accounts.h"
 #include "server/redis/redis_nodes.h"
 #include "server/server_options.h"
+#include "server/store/database_target.h"
 
 namespace stackmate::server {
 
-// What stackmate-server was asked to do: the server's options and, for one node of several,
-// where Redis is, the node's id and the deployment's key.
+// What stackmate-server was asked to do: the server's options, where it keeps its players and,
+// for one node of several, where Redis is, the node's id and the deployment's key.
 struct ServerArguments {
     ServerOptions options;
+    store::DatabaseTarget database;
+    int databaseConnections = 4;
+    AccountLimits accountLimits;
+    int apiRequestsPerMinute = 120;
     std::optional<redis::RedisAddress> redis;
     std::string nodeId;
     std::string redisKey;

@@ -25,7 +25,8 @@ int RunGame(const LaunchOptions& options, const std::function<void(Engine&)>& se
         engine->Run();
         // What the last scene stored without saving (an option changed in a game) is kept.
         if (engine->preferences) engine->preferences->Flush();
-        return 0;
+        // The player quit although the game could not be saved (the cause is in the log).
+        return engine->application.EndsWithFailure() ? 1 : 0;
     }
     for (int i = 0; i < options.frames; ++i)
         engine->RunFrame(1.0 / 60);

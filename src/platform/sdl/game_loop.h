@@ -12,7 +12,8 @@ namespace stackmate::platform::sdl {
 // Without a screenshot file a window opens and the main loop runs until quit; with one, the
 // game runs off-screen (no display or sound device needed) for `frames` frames of 1/60 s, and
 // what the last one drew is written as a PNG. Returns the exit status: 0 done, 1 SDL could not
-// start, 2 the screenshot could not be written. Problems are written to `errors`.
+// start, the game could not be saved when the player quit, or the screenshot could not be
+// written. Problems are written to `errors`.
 int RunGame(const LaunchOptions& options, const std::function<void(Engine&)>& setup,
             std::ostream& errors);
 

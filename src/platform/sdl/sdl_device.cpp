@@ -44,6 +44,21 @@ void SdlDevice::SetKeepAwake(bool on) {
         SDL_EnableScreenSaver();
 }
 
+bool SdlDevice::SetClipboardText(const std::string& text) {
+    // Off screen (tests) there may be no video subsystem: the device keeps the text itself.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || window_ == nullptr)
+        return Device::SetClipboardText(text);
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+std::string SdlDevice::ClipboardText() const {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || window_ == nullptr) return Device::ClipboardText();
+    char* text = SDL_GetClipboardText();
+    std::string copy = text != nullptr ? text : "";
+    SDL_free(text);
+    return copy;
+}
+
 bool SdlDevice::OpenUrl(const std::string& url) {
     return OpenUrlWith(opener_, url);
 }

@@ -38,6 +38,8 @@ class SdlDevice : public Device {
     bool VSync() const override { return vsync_; }
     // Whether presenting really waits for vertical sync (the main loop paces itself otherwise).
     bool VSyncActive() const { return vsyncActive_; }
+    bool SetClipboardText(const std::string& text) override;
+    std::string ClipboardText() const override;
 
   private:
     SDL_Renderer* renderer_;

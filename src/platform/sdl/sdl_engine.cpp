@@ -1,4 +1,5 @@
 #include "platform/sdl/sdl_engine.h"
+#include "platform/sdl/window_place.h"
 
 #include <SDL_image.h>
 
@@ -58,12 +59,19 @@ bool HasGraphicsDevice() {
         if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
     return std::filesystem::exists("/dev/nvidia0", error);
 }
-struct WindowPlace {
-    int x, y, width, height;
-};
+// The usable area of the display with the point, or of the first display.
+ScreenArea UsableAreaAt(const SDL_Point* point) {
+    SDL_Rect bounds{0, 0, 0, 0};
+    int display = 0;
+    for (int i = 0; point != nullptr && i < SDL_GetNumVideoDisplays(); ++i)
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(point, &bounds)) display = i;
+    if (SDL_GetDisplayUsableBounds(display, &bounds) != 0) return {0, 0, 0, 0};
+    return {bounds.x, bounds.y, bounds.w, bounds.h};
+}
 
 // The stored place and size of the window when it is to be remembered and still fits a
-// display (a monitor may have gone since); else the asked size, centred.
+// display (a monitor may have gone since), made to fit that display (a smaller screen may
+// have taken its place); else the asked size, centred.
 WindowPlace RememberedPlace(const PreferenceStore& store, const SdlEngineOptions& options) {
     WindowPlace place{static_cast<int>(SDL_WINDOWPOS_CENTERED),
                       static_cast<int>(SDL_WINDOWPOS_CENTERED), options.width, options.height};
@@ -75,17 +83,18 @@ WindowPlace RememberedPlace(const PreferenceStore& store, const SdlEngineOptions
     if (width < MIN_SIDE || height < MIN_SIDE || width > 8192 || height > 8192) return place;
     place.width = width;
     place.height = height;
-    if (!store.HasKey(kWindowXKey) || !store.HasKey(kWindowYKey)) return place;
+    if (!store.HasKey(kWindowXKey) || !store.HasKey(kWindowYKey))
+        return FitWindowToArea(place, UsableAreaAt(nullptr), true);
     const SDL_Point corner{store.GetInt(kWindowXKey), store.GetInt(kWindowYKey)};
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
         SDL_Rect bounds;
         if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
             place.x = corner.x;
             place.y = corner.y;
-            break;
+            return FitWindowToArea(place, UsableAreaAt(&corner), false);
         }
     }
-    return place;
+    return FitWindowToArea(place, UsableAreaAt(nullptr), true);
 }
 }  // namespace
 
@@ -235,8 +244,8 @@ void SdlEngine::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         // The game hears of a quit or a minimised window before it happens, to save its progress.
         case SDL_QUIT:
-            application.Pause(true);
-            device_->Quit();
+            // A game whose save failed holds the quit to ask the player first.
+            if (application.RequestQuit()) device_->Quit();
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             application.Pause(true);

@@ -9,10 +9,29 @@ namespace stackmate::server::redis {
 
 // The names everything of the game server keeps in Redis goes by.
 inline const std::string KEY_PREFIX = "stackmate:";
-// A node's liveness key; while it lasts, the node's queue entries and rooms count.
-inline std::string NodeKey(const std::string& node) {
-    return KEY_PREFIX + "node:" + node;
+// A running node goes by "ID.INSTANCE" among the others: its operator's id and a number new
+// at each start, so that a node restarted with the same id is told from the one that crashed.
+inline std::string NodeName(const std::string& id, const std::string& instance) {
+    return id + "." + instance;
 }
+// A node's liveness key, named by its id and holding the instance that runs: while it lasts and
+// names that instance, the queue entries and rooms of "ID.INSTANCE" count.
+inline std::string NodeKey(const std::string& id) {
+    return KEY_PREFIX + "node:" + id;
+}
+// The name of a running node's Redis connections (CLIENT SETNAME): a node whose connections
+// are gone from CLIENT LIST has stopped, though its liveness key may last a moment more.
+inline std::string ConnectionName(const std::string& nodeName) {
+    return "stackmate-node-" + nodeName;
+}
+// Lua: live(prefix, node) is true when the liveness key (prefix .. ID) names the node's
+// instance. Put before the scripts that pass over the entries of nodes that stopped.
+inline const std::string LIVE_NODE_LUA = R"(
+local function live(prefix, node)
+  local id, instance = string.match(node, '^(.+)%.(%x+)$')
+  return id ~= nil and redis.call('GET', prefix .. id) == instance
+end
+)";
 inline std::string QueueKey(int variant) {
     return KEY_PREFIX + "queue:" + std::to_string(variant);
 }

@@ -61,4 +61,17 @@ int MasterPosition::LiveKingAttacks(master::SearchBoard& board, int side) {
     return live_.KingAttacks(side);
 }
 
+bool PlayRandom(master::SearchBoard& board, std::mt19937& rng, int plies) {
+    master::MoveList list;
+    for (int i = 0; i < plies; ++i) {
+        board.GenerateMoves(list);
+        if (list.size == 0) return false;
+        bool made = false;
+        for (int tries = 0; tries < 8 && !made; ++tries)
+            made = board.Make(list.moves[rng() % list.size]);
+        if (!made) return false;
+    }
+    return true;
+}
+
 }  // namespace stackmate::test

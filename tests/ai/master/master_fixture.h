@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "ai/master/search_board.h"
@@ -44,5 +45,9 @@ class MasterPosition {
     std::vector<Piece*> onBoard_;
     LivePosition live_;
 };
+
+// Plays `plies` random turns of the board copy's own (placement included); false when a side
+// had no turn before that.
+bool PlayRandom(master::SearchBoard& board, std::mt19937& rng, int plies);
 
 }  // namespace stackmate::test

@@ -15,29 +15,15 @@ using master::Move;
 using master::MoveList;
 using master::SearchBoard;
 
-// Plays `plies` random turns of the board copy's own (placement included); false when a side
-// had no turn before that.
-bool PlayRandom(SearchBoard& board, std::mt19937& rng, int plies) {
-    MoveList list;
-    for (int i = 0; i < plies; ++i) {
-        board.GenerateMoves(list);
-        if (list.size == 0) return false;
-        bool made = false;
-        for (int tries = 0; tries < 8 && !made; ++tries)
-            made = board.Make(list.moves[rng() % list.size]);
-        if (!made) return false;
-    }
-    return true;
-}
-
 master::SearchResult SearchToDepth(SearchBoard& board, MasterPosition& position, int depth,
-                                   bool table = true, bool selective = true) {
+                                   bool table = true, bool selective = true, int threads = 1) {
     master::Search search;
     master::SearchLimits limits;
     limits.movetimeMs = 0;
     limits.maxDepth = depth;
     limits.useTranspositionTable = table;
     limits.selective = selective;
+    limits.threads = threads;
     const MoveList root = position.LiveTurns(board);
     return search.Run(board, limits, &root);
 }
@@ -47,6 +33,15 @@ struct MateCase {
     std::vector<MasterPosition::At> pieces;
     std::vector<MasterPosition::Kept> reserve;
 };
+
+// Every case once with one search thread and once with four sharing the table.
+std::vector<std::pair<MateCase, int>> WithThreads(const std::vector<MateCase>& cases) {
+    std::vector<std::pair<MateCase, int>> runs;
+    for (const int threads : {1, 4})
+        for (const MateCase& c : cases)
+            runs.emplace_back(c, threads);
+    return runs;
+}
 
 // Black's king in its corner, boxed in by its own generals, none of which covers the squares a
 // checking piece needs.
@@ -67,12 +62,12 @@ TEST(MasterSearch, FindsMateInOneByDropOrStack) {
           {MAJOR_GENERAL, 1, 7, 1, 0}},
          {{0, CAPTAIN, 1}}},
     };
-    for (const MateCase& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& [c, threads] : WithThreads(cases)) {
+        SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
         MasterPosition position(c.pieces, c.reserve);
         SearchBoard board;
         board.Reset(position.view, 0, false, {});
-        const master::SearchResult result = SearchToDepth(board, position, 3);
+        const master::SearchResult result = SearchToDepth(board, position, 3, true, true, threads);
         ASSERT_TRUE(result.found);
         int turns = 0;
         ASSERT_TRUE(master::MateDistance(result.info.score, turns)) << result.info.score;
@@ -105,12 +100,12 @@ TEST(MasterSearch, FindsMateInTwoWithADropOntoATower) {
           {LIEUTENANT_GENERAL, 1, 7, 2, 0}},
          {{0, CANNON, 1}, {0, KNIGHT, 1}}},
     };
-    for (const MateCase& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& [c, threads] : WithThreads(cases)) {
+        SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
         MasterPosition position(c.pieces, c.reserve);
         SearchBoard board;
         board.Reset(position.view, 0, false, {});
-        const master::SearchResult result = SearchToDepth(board, position, 3);
+        const master::SearchResult result = SearchToDepth(board, position, 3, true, true, threads);
         ASSERT_TRUE(result.found);
         int turns = 0;
         ASSERT_TRUE(master::MateDistance(result.info.score, turns)) << result.info.score;

@@ -77,6 +77,12 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArguments, int openFi
             args.push_back("--io-threads");
             args.push_back(std::to_string(IoThreads()));
         }
+        // A test's server keeps nothing on disk unless the test names a database.
+        if (std::find(extraArguments.begin(), extraArguments.end(), "--database") ==
+            extraArguments.end()) {
+            args.push_back("--database");
+            args.push_back("none");
+        }
         args.insert(args.end(), extraArguments.begin(), extraArguments.end());
         std::vector<char*> argv;
         for (auto& a : args)
@@ -147,6 +153,7 @@ long long MetricValue(const std::string& metrics, const std::string& name) {
 int ServerProcess::Stop() {
     if (pid_ <= 0) return -1;
     ::kill(pid_, SIGTERM);
+    ::kill(pid_, SIGCONT);  // a server a test stopped (SIGSTOP) ends too
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
@@ -210,6 +217,7 @@ RedisProcess::RedisProcess() {
 void RedisProcess::Stop() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
+    ::kill(pid_, SIGCONT);
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
@@ -311,6 +319,12 @@ bool WireClient::ClosedByServer(std::chrono::milliseconds wait) {
 bool WireClient::Ping() {
     beast::error_code error;
     ws_.ping({}, error);
+    return !error;
+}
+
+bool WireClient::SendRaw(const std::string& bytes) {
+    boost::system::error_code error;
+    asio::write(beast::get_lowest_layer(ws_).socket(), asio::buffer(bytes), error);
     return !error;
 }
 

@@ -20,6 +20,7 @@ namespace stackmate::test {
 // may change what runs: STACKMATE_TEST_SERVER names another server program (an older build, to
 // see a test fail before a fix), and STACKMATE_SERVER_IO_THREADS (or the build's default, 4 in
 // the sanitizer build) runs it with that many I/O threads unless the test gives --io-threads.
+// It keeps no database (--database none) unless the test gives --database.
 class ServerProcess {
   public:
     // `openFileLimit`: the child's hard and soft limit of open files (0 leaves it).
@@ -32,7 +33,8 @@ class ServerProcess {
     unsigned short Port() const { return port_; }
     pid_t Pid() const { return pid_; }
     std::string Url() const { return "ws://127.0.0.1:" + std::to_string(port_); }
-    // Sends SIGTERM and waits; the exit status, or -1 when it did not exit normally.
+    // Sends SIGTERM (and SIGCONT, should it be stopped) and waits; the exit status, or -1 when
+    // it did not exit normally.
     int Stop();
     // What the server wrote on its standard error so far.
     std::string Log() const;
@@ -65,7 +67,9 @@ class RedisProcess {
     // True once it answers on its port.
     bool Started() const { return started_; }
     std::string Url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
-    // Stops it now (SIGTERM, waited for).
+    unsigned short Port() const { return port_; }
+    pid_t Pid() const { return pid_; }
+    // Stops it now (SIGTERM, waited for; a process stopped by SIGSTOP is woken to end).
     void Stop();
 
   private:
@@ -104,6 +108,8 @@ class WireClient {
     void Close();
     // Sends a ping frame (answered by the server's pong, read with the next frame).
     bool Ping();
+    // Writes `bytes` on the connection as they are: frames made by hand.
+    bool SendRaw(const std::string& bytes);
 
   private:
     boost::asio::io_context ioc_;
