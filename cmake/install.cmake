@@ -5,6 +5,11 @@ include(GNUInstallDirs)
 
 install(TARGETS stackmate stackmate-cli stackmate-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/stackmate/data)
+# The browser build's page, when `make web` has made it: stackmate-server serves it by default.
+set(STACKMATE_WEB_SITE "${CMAKE_SOURCE_DIR}/build-web/site" CACHE PATH
+  "The packed page of the browser build to install beside the programs")
+install(DIRECTORY ${STACKMATE_WEB_SITE}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/stackmate/web
+        OPTIONAL)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/stackmate.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/stackmate.svg

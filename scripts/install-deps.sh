@@ -5,7 +5,8 @@
 # several server nodes sharing players, whose tests start a redis-server of their own; OpenSSL's
 # libcrypto for the server's keyed digests; SQLite, libpq, libsodium and ICU for the server's
 # accounts, ratings and game archive, and postgresql for the tests that start a PostgreSQL of their own;
-# xz for the golden corpus's recorded outputs).
+# xz for the golden corpus's recorded outputs; emscripten, dpkg-dev and the source packages'
+# deb-src entry for the browser build, chromium for its tests in a headless browser).
 # Idempotent: does nothing when all packages are present; runs `apt-get update` only
 # when something must be installed.
 set -euo pipefail
@@ -24,6 +25,7 @@ PACKAGES=(
   libssl-dev
   libsqlite3-dev libpq-dev postgresql libsodium-dev libicu-dev
   xz-utils
+  emscripten dpkg-dev chromium
 )
 
 missing=()

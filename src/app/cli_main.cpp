@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
         &stackmate::cli::AddLoadCommand,
         &stackmate::cli::AddOpeningsCommand,
         &stackmate::cli::AddReviewCommand,
+        &stackmate::cli::AddPiecePicturesCommand,
     };
     // clang-format on
     int status = 0;

@@ -10,7 +10,7 @@
 
 #include "platform/log.h"
 #include "platform/random.h"
-#include "platform/sdl/game_loop.h"
+#include "platform/sdl/desktop/game_loop.h"
 #include "platform/sdl/launch_options.h"
 #include "platform/sdl/sdl_engine.h"
 #include "platform/standard_output.h"

@@ -7,9 +7,12 @@
 #include "platform/fps_manager.h"
 #include "platform/log.h"
 #include "rules/rules_constants.h"
+#include "rules/turn_lines.h"
+#include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/sound_manager.h"
+#include "settings/turn_notation.h"
 
 namespace stackmate {
 
@@ -35,11 +38,21 @@ bool GameManager::CanEnterMoveFor(const Piece* piece) const {
     return std::find(queue.begin(), queue.end(), piece) != queue.end();
 }
 
+bool GameManager::AwaitsRemoteTurn() const {
+    return Mode() == ONLINE && MULTIPLAYER_id >= 0 && Player() != MULTIPLAYER_id;
+}
+
 bool GameManager::CanQueueMove(const Piece* piece) const {
-    if (ANIM_movePiece == 0 || piece == nullptr || Mode() == REPLAY || State() != FREE_MOVES)
+    if (piece == nullptr || Mode() == REPLAY || State() != FREE_MOVES) return false;
+    // While a move is animated, the side that moves next; online, while the opponent thinks,
+    // the local side (a premove). Only a person at this device keeps a move.
+    int next = -1;
+    if (ANIM_movePiece != 0)
+        next = OtherPlayer(Player());
+    else if (AwaitsRemoteTurn())
+        next = MULTIPLAYER_id;
+    else
         return false;
-    // Only the side that moves next, and only a person at this device.
-    const int next = OtherPlayer(Player());
     if (piece->owner != next || HasComputer(next) || (Mode() == ONLINE && next != MULTIPLAYER_id))
         return false;
     return CanEnterMoveFor(piece);
@@ -53,7 +66,31 @@ bool GameManager::QueueMove(Piece* piece, Vec2i newPos) {
                          CanEnterMoveFor(piece);
     if (!playNow && !CanQueueMove(piece)) return false;
     queuedMove = {piece, newPos, ContainerOf(piece) != PieceContainer::BOARD};
-    if (playNow) ApplyQueuedMove();
+    if (playNow) {
+        ApplyQueuedMove();
+        return true;
+    }
+    Notify(&GameObserver::OnKeptMove, static_cast<const Piece*>(piece), newPos);
+    if (AwaitsRemoteTurn()) Notify(&GameObserver::OnInfo, PremoveText(*piece, newPos));
+    return true;
+}
+
+std::string GameManager::PremoveText(const Piece& piece, Vec2i to) const {
+    const Piece* top = state_.live.GetPiece(to);
+    const int topTier = state_.live.GetTowerTier(to);
+    const int landing = LandingTier(top, topTier, piece.owner);
+    std::string notation;
+    if (const std::optional<Vec3i> from = state_.live.Find(&piece))
+        notation = TurnNotation(MOVE, piece.PictureIndex(), *from, {to.x, to.y, landing}, 0);
+    else
+        notation = TurnNotation(NEW_PIECE, piece.PictureIndex(), {to.x, to.y, topTier + 1}, {}, 0);
+    return stackmate::Format(Language::Message(Language::PREMOVE), {notation});
+}
+
+bool GameManager::CancelKeptMove() {
+    if (queuedMove.piece == nullptr) return false;
+    queuedMove = {};
+    Notify(&GameObserver::OnKeptMove, static_cast<const Piece*>(nullptr), Vec2i{-1, -1});
     return true;
 }
 
@@ -66,6 +103,7 @@ Piece* GameManager::PeekReservePiece(int side, int type) const {
 void GameManager::ApplyQueuedMove() {
     const QueuedMove move = std::exchange(queuedMove, {});
     if (move.piece == nullptr) return;
+    Notify(&GameObserver::OnKeptMove, static_cast<const Piece*>(nullptr), Vec2i{-1, -1});
     // A drop takes a piece of its kind out of the reserve now (the table may hold one already).
     Piece* piece = move.drop ? ReservePiece(move.piece->owner, move.piece->type) : move.piece;
     if (piece != nullptr && (move.drop || ContainerOf(piece) == PieceContainer::BOARD) &&
@@ -73,11 +111,15 @@ void GameManager::ApplyQueuedMove() {
         IsLegalNow(piece, move.square) && MovePiece(piece, move.square, false))
         return;
     if (move.drop) CancelSpawn(piece);
-    platform::LogInfo("the move entered during the animation is no longer legal");
+    platform::LogInfo("the kept move is no longer legal");
     DeselectTable();
-    // The person is told, unless the game has ended (its dialog says why).
-    if (State() != ENDED)
-        Notify(&GameObserver::OnInfo, Language::Message(Language::KEPT_MOVE_REFUSED));
+    // The person is told, unless the game has ended (its dialog says why): why the rules refuse
+    // it now, when its piece is still there to name.
+    if (State() == ENDED) return;
+    Notify(&GameObserver::OnInfo, Language::Message(Language::KEPT_MOVE_REFUSED));
+    const Refusal refusal = WhyRefused(move.piece, move.square);
+    if (refusal.Refused() && refusal.reason != RefusalReason::NO_PIECE)
+        Notify(&GameObserver::OnTurnRefused, static_cast<const Piece*>(move.piece), move.square);
 }
 
 bool GameManager::PieceTurnedForDevice() const {
@@ -195,8 +237,18 @@ void GameManager::AddMoveTime(int owner) {
 
 void GameManager::ScheduleOnlineSend(int owner) {
     if (Mode() != ONLINE || owner != MULTIPLAYER_id || !platform::Engine::HasCurrent()) return;
+    platform::Timers& timers = platform::Engine::Get().timers;
+    // The side that places last moves first: its last placement may still wait to be sent
+    // when its first free move is made. That turn goes now, before the new one waits its turn,
+    // so that every turn reaches the server once and in order (the send of the newest alone
+    // would lose it, and the server would refuse the move that follows).
+    if (timers.IsPending(this, ONLINE_SEND_TIMER) && multiplayer != nullptr &&
+        state_.playerTurns.size() >= 2) {
+        timers.Cancel(this, ONLINE_SEND_TIMER);
+        multiplayer->SendTurn(state_.playerTurns[state_.playerTurns.size() - 2]);
+    }
     canUndo = true;
-    platform::Engine::Get().timers.Schedule(this, ONLINE_SEND_TIMER, MULTIPLAYER_sendDelay, [this] {
+    timers.Schedule(this, ONLINE_SEND_TIMER, MULTIPLAYER_sendDelay, [this] {
         if (multiplayer != nullptr) multiplayer->MakeMove();
     });
 }
@@ -318,7 +370,7 @@ void GameManager::StopAnimation() {
     if (ANIM_movePiece == 0) return;
     if (platform::Engine::HasCurrent()) platform::Engine::Get().frames.StopRoutine(ANIM_movePiece);
     ANIM_movePiece = 0;
-    queuedMove = {};
+    CancelKeptMove();
     travel_ = {};
     ReleaseFrameRate();
 }

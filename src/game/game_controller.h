@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rules/piece.h"
+#include "rules/refusal.h"
 #include "rules/vec.h"
 #include "settings/game_modes.h"
 
@@ -61,9 +62,17 @@ class GameController {
     // Entered just after the animation ended (a drag that outlasted it), it is applied at once.
     virtual bool QueueMove(Piece* piece, Vec2i newPos) = 0;
     // A kept move may be entered for the piece now (QueueMove would keep one of its moves).
+    // Online, while the opponent thinks, the local side keeps one move the same way (a
+    // premove), played when the opponent's turn has arrived, if still legal.
     virtual bool CanQueueMove(const Piece* piece) const = 0;
+    // Drops the kept move; false when none is kept.
+    virtual bool CancelKeptMove() = 0;
     // The first reserve piece of a kind (PAWN .. GENERAL), left in the reserve; null when none.
     virtual Piece* PeekReservePiece(int side, int type) const = 0;
+    // Why the rules refuse the piece's move (a board piece) or drop (a reserve piece) to
+    // `target` now, naming the pieces and squares involved; with target {-1, -1}, why it has
+    // no turn at all. Reason NONE when nothing refuses it.
+    virtual Refusal WhyRefused(const Piece* piece, Vec2i target) const = 0;
     // The side to move's pieces that have a legal move.
     virtual std::vector<Piece*> GetMoves() const = 0;
     // Every piece in the board container and in the unplaced container.

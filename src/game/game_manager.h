@@ -259,14 +259,18 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // Why the live rules refuse a turn now, with the pieces and squares involved (reason NONE
     // when nothing does): for a turn named by its squares (a drop from the reserve of
     // turn.owner), and for a piece the board holds (on the board: its move; taken from a
-    // reserve: its drop).
+    // reserve: its drop); with no target ({-1, -1}), why the piece has no turn at all.
     Refusal WhyRefused(const TurnQuery& turn) const;
-    Refusal WhyRefused(const Piece* piece, Vec2i target) const;
+    Refusal WhyRefused(const Piece* piece, Vec2i target) const override;
 
     // ----- applying a move -----
     bool MovePiece(Piece* piece, Vec2i newPos, bool skipAnim) override;
     bool QueueMove(Piece* piece, Vec2i newPos) override;
     bool CanQueueMove(const Piece* piece) const override;
+    // Drops the kept move (a premove cancelled by the player); false when none is kept.
+    bool CancelKeptMove() override;
+    // Online, the opponent is to move: the local side may keep one move for its turn.
+    bool AwaitsRemoteTurn() const;
     Piece* PeekReservePiece(int side, int type) const override;
     // The kept move, if still legal, once the animation has handed the turn over.
     void ApplyQueuedMove();
@@ -433,6 +437,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     // The server's result: -1 a draw, 0 or 1 the winner; anything else changes nothing.
     void MULTIPLAYER_OnGameEnded(int winner);
     void MULTIPLAYER_OnDisconnect();
+    // The server told how many watch the game.
+    void MULTIPLAYER_OnWatchers(int count);
     void MULTIPLAYER_OnRematchRequested();
     // The players' names shown again, as the client has them now (a rated match's ratings
     // come after the match).
@@ -635,6 +641,8 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool PieceTurnedForDevice() const;
     // A move may be entered for the piece: it is on the board, or still in its reserve.
     bool CanEnterMoveFor(const Piece* piece) const;
+    // The info line's text of a premove kept for `piece` to `to`.
+    std::string PremoveText(const Piece& piece, Vec2i to) const;
     // WhyRefused with the count of the drop's kind its owner holds (a piece in hand counted).
     Refusal ExplainTurn(const TurnQuery& turn, int inReserve) const;
     // The AI battle runs by itself (its controls' play state).

@@ -41,6 +41,8 @@ class GameObserver {
     // The side to move and its check, after every turn, undo, restart and end.
     virtual void OnTurnStatus(const TurnStatus& status) { (void)status; }
     virtual void OnTutorButtons(bool enabled) { (void)enabled; }
+    // How many watch the online game (0: nobody, or not online).
+    virtual void OnWatchers(int count) { (void)count; }
     // The side to move is in check (the info line says so when it is next shown).
     virtual void OnCheck(bool check) { (void)check; }
     virtual void OnInteraction(const std::string& text) { (void)text; }
@@ -70,6 +72,11 @@ class GameObserver {
     virtual void OnAttackedPieces(const std::vector<Piece*>& pieces) { (void)pieces; }
     // A selected piece's targets are shown (the "ShowMoves" option).
     virtual void OnMovesShown(bool shown) { (void)shown; }
+    // The move kept for the next turn (a premove online): `piece` to `square`; null when none
+    // is kept any more (played, dropped or cancelled).
+    virtual void OnKeptMove(const Piece* piece, Vec2i square) { (void)piece, (void)square; }
+    // A turn of `piece` to `square` was refused (a kept move no longer legal): the board says why.
+    virtual void OnTurnRefused(const Piece* piece, Vec2i square) { (void)piece, (void)square; }
 
     // ----- the reserve menus -----
     virtual void OnReserveMarked(int side, int element) { (void)side, (void)element; }

@@ -100,6 +100,8 @@ class OnlineMatch {
     virtual std::string PlayerName(int side) const = 0;
     // Relays a recorded turn to the opponent (as the relay's payload of the turn).
     virtual void SendTurn(const PlayerTurns& turn) = 0;
+    // How many watch the game, as the server last said (0 before it said anything).
+    virtual int Watchers() const { return 0; }
 };
 
 }  // namespace stackmate

@@ -15,12 +15,17 @@ void GameManager::MULTIPLAYER_StartGame(bool restart) {
     MULTIPLAYER_id = multiplayer->PlayerId();
     if (MULTIPLAYER_id == 1) ChangeView(1, SWITCH_CAMERA);
     MULTIPLAYER_ShowNames();
+    Notify(&GameObserver::OnWatchers, multiplayer->Watchers());
     if (!restart) {
         OnGameStarted(false);
         return;
     }
     OnGameRestarted(MULTIPLAYER_id != -1 && multiplayer->IsPrivateRoom());
     Notify(&GameObserver::OnMenu, false);
+}
+
+void GameManager::MULTIPLAYER_OnWatchers(int count) {
+    Notify(&GameObserver::OnWatchers, count);
 }
 
 void GameManager::MULTIPLAYER_MakeMove() {

@@ -1,6 +1,9 @@
 #include "online/json_reader.h"
 
 #include <charconv>
+#include <cstring>
+
+#include "platform/number_text.h"
 
 namespace stackmate::online {
 
@@ -60,10 +63,16 @@ class Reader {
             return v;
         }
         if (Word("null")) return v;
-        const auto [end, error] =
-            std::from_chars(text_.data() + at_, text_.data() + text_.size(), v.number);
-        if (error != std::errc()) return std::nullopt;
-        at_ = static_cast<size_t>(end - text_.data());
+        // The number's characters, read whole (no floating-point charconv everywhere).
+        size_t end = at_;
+        while (end < text_.size() && std::strchr("+-.0123456789eE", text_[end]) != nullptr &&
+               text_[end] != '\0')
+            ++end;
+        const std::optional<double> number =
+            platform::ParseWholeDouble(std::string_view(text_).substr(at_, end - at_));
+        if (!number) return std::nullopt;
+        v.number = *number;
+        at_ = end;
         v.kind = JsonValue::NUMBER;
         return v;
     }

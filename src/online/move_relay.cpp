@@ -26,6 +26,8 @@ void GameManager::MULTIPLAYER_GetMove(const std::string& move) {
         return;
     }
     RestartMoveClock();
+    // The local side's premove, kept while the opponent thought, is played now if still legal.
+    ApplyQueuedMove();
 }
 
 }  // namespace stackmate

@@ -162,7 +162,7 @@ void Multiplayer::Connect() {
 }
 
 std::string Multiplayer::ServerAddress() const {
-    return serverAddress.empty() ? StoredSetting(KEY_SERVER_ADDRESS, DEFAULT_SERVER_ADDRESS)
+    return serverAddress.empty() ? StoredSetting(KEY_SERVER_ADDRESS, DefaultServerAddress().c_str())
                                  : serverAddress;
 }
 
@@ -248,6 +248,7 @@ void Multiplayer::LeaveRoom() {
     if (!connection) return;
     connection->Close();
     playerid = -1;
+    watchers = 0;
     SetKeepAwake(false);
     state = NONE;
 }
@@ -341,6 +342,7 @@ void Multiplayer::OnMessage(const std::string& text) {
             seatCredential.clear();  // a new seat: its credential, if any, comes next
             matchIsRated = false;    // a rated match's ratings come next
             ratingChange.reset();
+            watchers = 0;
             OnRoomConnected(m.player);
             break;
         case RM_SEAT_CREDENTIAL:
@@ -378,6 +380,10 @@ void Multiplayer::OnMessage(const std::string& text) {
             break;
         case RM_RESULT:
             if (IsGameSceneLoaded()) GameManager::instance->MULTIPLAYER_OnGameEnded(m.value);
+            break;
+        case RM_WATCHERS:
+            watchers = m.value;
+            if (IsGameSceneLoaded()) GameManager::instance->MULTIPLAYER_OnWatchers(watchers);
             break;
         case RM_MALFORMED:
             CloseDialog();

@@ -60,6 +60,8 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
     // The credential of this client's seat in a private room, when the server gave one: a
     // reconnect presents it. Kept in memory only.
     std::string seatCredential;
+    // How many watch the game, as the server last said.
+    int watchers = 0;
 
     // What the scenes give it: the room-name field's text, the scene's message dialog, and
     // the main menu's start of an online game (loads the game scene).
@@ -139,6 +141,7 @@ class Multiplayer : public platform::Node::Attachment, public OnlineMatch {
     bool IsSpectator() const override { return spectate; }
     bool IsPrivateRoom() const override { return privateRoom; }
     int PlayerId() const override { return playerid; }
+    int Watchers() const override { return watchers; }
     std::string PlayerName(int side) const override;
     void SendTurn(const PlayerTurns& turn) override;
 

@@ -4,6 +4,14 @@
 
 namespace stackmate::online {
 
+std::string DefaultServerAddress() {
+    if (platform::Engine::HasCurrent() && platform::Engine::Get().device) {
+        std::string home = platform::Engine::Get().device->HomeServer();
+        if (!home.empty()) return home;
+    }
+    return DEFAULT_SERVER_ADDRESS;
+}
+
 std::string StoredSetting(const char* key, const char* fallback) {
     if (!platform::Engine::HasCurrent()) return fallback;
     const auto* store = platform::Engine::Get().preferences.get();

@@ -11,6 +11,10 @@ inline constexpr const char* DEFAULT_SERVER_ADDRESS = "ws://127.0.0.1:7777";
 inline constexpr const char* KEY_ACCOUNT_NAME = "AccountName";
 inline constexpr const char* KEY_ACCOUNT_TOKEN = "AccountToken";
 
+// The server to connect to when none is stored: the one the program was served from, else
+// DEFAULT_SERVER_ADDRESS.
+std::string DefaultServerAddress();
+
 // The stored value of a key, or the default when the store has none (or there is no engine).
 std::string StoredSetting(const char* key, const char* fallback);
 // Stores `value` under `key` (removes the key for ""), written at once.

@@ -321,6 +321,12 @@ std::optional<ServerMessage> DecodeServerMessage(std::string_view frame) {
             m.value = *value;
             return m;
         }
+        case RM_WATCHERS: {
+            const auto value = f.size() == 2 ? ParseInt(f[1]) : std::nullopt;
+            if (!value || *value < 0) return std::nullopt;
+            m.value = *value;
+            return m;
+        }
         case RM_SNAPSHOT: {
             const auto variant = f.size() >= 2 ? ParseInt(f[1], true) : std::nullopt;
             if (!variant || !ValidVariant(*variant)) return std::nullopt;
@@ -423,6 +429,10 @@ std::string EncodeResult(int winner) {
 std::string EncodeMalformed() {
     return "8";
 }
+std::string EncodeWatchers(int watchers) {
+    return std::to_string(RM_WATCHERS) + " " + std::to_string(watchers);
+}
+
 std::string EncodeSeatCredential(std::string_view credential) {
     return "9 " + std::string(credential);
 }

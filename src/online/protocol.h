@@ -66,6 +66,9 @@ enum ServerMessageId {
     RM_SIGNED_OUT = 13,
     RM_MATCH_RATINGS = 14,  // a rated match's two ratings, by seat, right after 0
     RM_RATING_CHANGE = 15,  // both seats' ratings before and after a rated game
+    // Addition: how many watch the game, to its players and watchers whenever it changes.
+    // Numbered apart from the additions before it, so that others can follow them.
+    RM_WATCHERS = 20,
 };
 
 // A rating as the client is shown it: rounded, and whether it is still provisional.
@@ -117,10 +120,11 @@ struct ServerMessage {
     int player = -1;  // RM_MATCH_FOUND: 0 or 1
     // RM_MATCH_FOUND: the fields between the player number and the last (a name may hold blanks)
     std::string opponentName;
-    std::string roomid;                // RM_MATCH_FOUND: the last field
-    std::string credential;            // RM_SEAT_CREDENTIAL
-    std::string payload;               // RM_RELAY: the text after "1 "
-    int value = 0;                     // RM_HELLO: the answer; RM_RESULT: the winner (-1 a draw)
+    std::string roomid;      // RM_MATCH_FOUND: the last field
+    std::string credential;  // RM_SEAT_CREDENTIAL
+    std::string payload;     // RM_RELAY: the text after "1 "
+    // RM_HELLO: the answer; RM_RESULT: the winner (-1 a draw); RM_WATCHERS: how many watch
+    int value = 0;
     int variant = 0;                   // RM_SNAPSHOT
     std::array<std::string, 2> names;  // RM_SNAPSHOT: player 0's and player 1's
     std::vector<std::string> moves;    // RM_SNAPSHOT: relay payloads, empty lines dropped
@@ -167,5 +171,6 @@ std::string EncodeAccountRefused(int reason);
 std::string EncodeSignedOut();
 std::string EncodeMatchRatings(const std::array<ShownRating, 2>& seats);
 std::string EncodeRatingChange(const std::array<int, 2>& before, const std::array<int, 2>& after);
+std::string EncodeWatchers(int watchers);
 
 }  // namespace stackmate::online

@@ -109,7 +109,9 @@ bool DataFolder::Delete(std::string_view file) {
     const auto path = Resolve(file);
     std::error_code error;
     if (!path || !fs::is_regular_file(*path, error)) return false;
-    return fs::remove(*path, error);
+    if (!fs::remove(*path, error)) return false;
+    NotifyStoredFilesChanged();
+    return true;
 }
 
 std::optional<std::string> DataFolder::SetAside(std::string_view file) {

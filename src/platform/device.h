@@ -29,6 +29,9 @@ class Device {
     virtual int TargetFrameRate() const = 0;
     virtual void SetVSync(bool on) = 0;
     virtual bool VSync() const = 0;
+    // The game server the program was served from (a web page's own server, as a ws:// or
+    // wss:// address); empty where the program was installed instead.
+    virtual std::string HomeServer() const { return {}; }
 
     // Milliseconds the last finished frame took to handle events, update and draw, without the
     // wait for the target rate: what is left of a frame's time for the rest of the device.

@@ -1,7 +1,5 @@
 #include "platform/engine.h"
 
-#include "platform/beast_websocket_client.h"
-
 #include <cstdlib>
 
 #include "platform/log.h"
@@ -21,10 +19,6 @@ Engine::~Engine() {
     // The scenes' objects go first, while the engine is current and its services still exist.
     scenes.UnloadAll();
     Unlink();
-}
-
-std::unique_ptr<WebSocketClient> Engine::CreateWebSocketClient() {
-    return std::make_unique<BeastWebSocketClient>();
 }
 
 void Engine::Frame(double realDelta) {

@@ -137,6 +137,11 @@ fs::path UserFolder(const char* xdgVariable, const char* homeRelativeFallback) {
 
 namespace {
 
+std::function<void()>& StoredFilesListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
 bool WriteAll(int fd, std::string_view content) {
     while (!content.empty()) {
         const ssize_t written = ::write(fd, content.data(), content.size());
@@ -251,9 +256,20 @@ bool WriteAtomically(const fs::path& linkOrFile, std::string_view content, std::
 
 }  // namespace
 
+void SetStoredFilesListener(std::function<void()> listener) {
+    StoredFilesListener() = std::move(listener);
+}
+
+void NotifyStoredFilesChanged() {
+    if (StoredFilesListener()) StoredFilesListener()();
+}
+
 bool WriteFileAtomically(const fs::path& path, std::string_view content, std::string& error) {
     std::string reason;
-    if (WriteAtomically(path, content, reason)) return true;
+    if (WriteAtomically(path, content, reason)) {
+        NotifyStoredFilesChanged();
+        return true;
+    }
     error = "cannot write " + path.string() + ": " + reason;
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
@@ -46,5 +47,10 @@ std::optional<std::filesystem::path> SafeRelativePath(std::string_view name);
 // The user's folder from an XDG variable when it holds an absolute path, else $HOME / fallback
 // (e.g. "XDG_DATA_HOME", ".local/share").
 std::filesystem::path UserFolder(const char* xdgVariable, const char* homeRelativeFallback);
+
+// Runs after every file that WriteFileAtomically wrote and every file a data folder deleted:
+// a backend whose files live in memory (the browser's) persists them from here. Empty clears.
+void SetStoredFilesListener(std::function<void()> listener);
+void NotifyStoredFilesChanged();
 
 }  // namespace stackmate::platform

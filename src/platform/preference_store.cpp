@@ -7,6 +7,7 @@
 #include "platform/data_folder.h"
 #include "platform/file_io.h"
 #include "platform/log.h"
+#include "platform/number_text.h"
 #include "platform/plain_text.h"
 
 // File format, one entry a line, every line ending in a line feed:
@@ -114,12 +115,6 @@ std::optional<Number> ParseNumber(std::string_view text) {
     return value;
 }
 
-std::string FormatFloat(float value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 // Splits "t key value" into its three fields (the key may be empty); false unless there are
 // exactly three.
 bool SplitEntry(std::string_view line, std::string_view& type, std::string_view& key,
@@ -214,7 +209,7 @@ bool PreferenceStore::LoadText(std::string_view content) {
         if (type == "i") {
             if (auto number = ParseNumber<int>(value)) parsed = *number;
         } else if (type == "f") {
-            if (auto number = ParseNumber<float>(value)) parsed = *number;
+            if (auto number = ParseWholeFloat(value)) parsed = *number;
         } else if (type == "s") {
             if (auto text = Unescape(value)) parsed = std::move(*text);
         }
@@ -239,7 +234,7 @@ std::string PreferenceStore::ToText() const {
         if (const int* number = std::get_if<int>(&value))
             out += std::to_string(*number);
         else if (const float* real = std::get_if<float>(&value))
-            out += FormatFloat(*real);
+            out += ShortestText(*real);
         else
             AppendEscaped(out, std::get<std::string>(value));
         out += '\n';

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/number_text.h"
+
 namespace stackmate::platform {
 namespace {
 
@@ -35,9 +37,8 @@ std::string_view Unquote(std::string_view s) {
 }
 
 std::optional<float> ParseFloat(std::string_view s) {
-    float v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    const std::optional<float> v = ParseWholeFloat(s);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
     return v;
 }
 

@@ -14,4 +14,9 @@ namespace stackmate::platform {
 bool RenderSvg(std::string_view svg, std::string_view stylesheet, int size, Picture& out,
                std::string& error);
 
+// The file name of a drawing rendered ahead of time ("svg-<16 hex digits>-<size>.png"): the
+// digits are a hash of the document and the stylesheet, so a changed drawing gets a new name.
+// Where no SVG renderer runs (the browser), RenderSvg reads these files instead.
+std::string SvgPictureName(std::string_view svg, std::string_view stylesheet, int size);
+
 }  // namespace stackmate::platform

@@ -2,6 +2,7 @@
 #include "rules/refusal.h"
 
 #include <array>
+#include <iterator>
 
 #include "rules/live/live_position.h"
 #include "rules/refusal_parts.h"
@@ -70,14 +71,45 @@ Refusal FreePlacement(const Position& position, int kind, const Piece* self, Vec
 
 Refusal ExplainRefusal(const Position& position, const RefusalContext& context,
                        const TurnQuery& turn) {
-    return turn.drop ? refusal::ExplainDrop(position, context, turn)
-                     : refusal::ExplainMove(position, context, turn);
+    Refusal refusal = turn.drop ? refusal::ExplainDrop(position, context, turn)
+                                : refusal::ExplainMove(position, context, turn);
+    if (refusal.Refused() && position.table.ValidatePos(turn.to)) refusal.at = turn.to;
+    return refusal;
 }
 
 Refusal ExplainRefusal(const LivePosition& position, const RefusalContext& context,
                        const TurnQuery& turn) {
     position.SyncKings();
     return ExplainRefusal(static_cast<const Position&>(position), context, turn);
+}
+
+Refusal ExplainNoTurn(const Position& position, const RefusalContext& context, TurnQuery turn) {
+    // The reasons that tell most, in order; any other square's reason comes next, a blocked
+    // way after it, and a square out of reach says nothing.
+    static constexpr RefusalReason TELLING[] = {RefusalReason::PIECE_BELOW, RefusalReason::PINNED,
+                                                RefusalReason::CHECK_NOT_ANSWERED,
+                                                RefusalReason::KING_ATTACKED};
+    auto rank = [](RefusalReason reason) {
+        for (size_t i = 0; i < std::size(TELLING); ++i)
+            if (TELLING[i] == reason) return static_cast<int>(i);
+        if (reason == RefusalReason::OUT_OF_REACH) return 7;
+        return reason == RefusalReason::BLOCKED ? 6 : 5;
+    };
+    Refusal best = refusal::Because(RefusalReason::OUT_OF_REACH);
+    const int tiles = position.table.tiles;
+    for (int x = 0; x < tiles; ++x)
+        for (int y = 0; y < tiles; ++y) {
+            turn.to = {x, y};
+            Refusal refusal = ExplainRefusal(position, context, turn);
+            if (!refusal.Refused()) return refusal;
+            if (rank(refusal.reason) < rank(best.reason)) best = std::move(refusal);
+        }
+    return best;
+}
+
+Refusal ExplainNoTurn(const LivePosition& position, const RefusalContext& context, TurnQuery turn) {
+    position.SyncKings();
+    return ExplainNoTurn(static_cast<const Position&>(position), context, turn);
 }
 
 std::string_view RefusalName(RefusalReason reason) {

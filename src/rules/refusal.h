@@ -64,6 +64,12 @@ struct Refusal {
     RefusalReason reason = RefusalReason::NONE;
     RefusalCase limit = RefusalCase::NONE;
     std::vector<RefusalDetail> details;
+    // The square the refused turn went to ({-1, -1} when the reason concerns none).
+    Vec2i at{-1, -1};
+
+    Refusal() = default;
+    explicit Refusal(RefusalReason reason, RefusalCase limit = RefusalCase::NONE)
+        : reason(reason), limit(limit) {}
 
     bool Refused() const { return reason != RefusalReason::NONE; }
 };
@@ -102,6 +108,14 @@ Refusal ExplainRefusal(const Position& position, const RefusalContext& context,
 // The same over the live table (the kings' squares are read from it first).
 Refusal ExplainRefusal(const LivePosition& position, const RefusalContext& context,
                        const TurnQuery& turn);
+
+// Why the piece of a move (turn.from) or the reserve kind of a drop (turn.kind, turn.owner) has
+// no turn at all, to any square (turn.to is not read): reason NONE when it has one. The reason
+// given is the most telling one its squares have: the piece below, a pin, check, an attacked
+// square, then the first other one, then a blocked way; OUT_OF_REACH, naming no square, when
+// no step leads anywhere.
+Refusal ExplainNoTurn(const Position& position, const RefusalContext& context, TurnQuery turn);
+Refusal ExplainNoTurn(const LivePosition& position, const RefusalContext& context, TurnQuery turn);
 
 // How a form's rules judge one turn: legal when their lists hold it, else why not.
 struct TurnJudgement {

@@ -8,7 +8,7 @@
 namespace stackmate::refusal {
 
 inline Refusal Because(RefusalReason reason, RefusalCase limit = RefusalCase::NONE) {
-    return {reason, limit, {}};
+    return Refusal(reason, limit);
 }
 
 // Names the top piece of `square` (nothing for an empty square or one off the board).

@@ -96,4 +96,12 @@ bool FindMarkerLook(MarkerKind kind, int n, MarkerStyle& style) {
     return true;
 }
 
+MarkerStyle RefusalMarkerLook() {
+    return {"marker/frame", RED, 1, "", "", {}};
+}
+
+MarkerStyle KeptMoveMarkerLook() {
+    return {"marker/corners", BLUE, 1, "", "", {}};
+}
+
 }  // namespace stackmate

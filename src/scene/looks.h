@@ -31,5 +31,9 @@ inline constexpr int MARKER_KINDS = 4;
 // is none).
 int MarkerLookCount(MarkerKind kind);
 bool FindMarkerLook(MarkerKind kind, int n, MarkerStyle& style);
+// The marker of the squares a refused turn names (a red frame).
+MarkerStyle RefusalMarkerLook();
+// The marker of a kept move's squares while it waits (blue corners).
+MarkerStyle KeptMoveMarkerLook();
 
 }  // namespace stackmate

@@ -117,12 +117,16 @@ void MENU_PieceSpawner::ClickEvt(int i) {
     }
     if (!controller->CanSelect()) return;
     // Another kind in hand goes back first, so that one press switches kinds; a press on the
-    // kind in hand puts it back.
+    // kind in hand puts it back, and any other press that brings nothing says why the kind
+    // cannot come in now.
     if (table->HoldsUnplacedReservePiece() && table->selected->type != type) table->Deselect();
-    if (table->SpawnPiece(player, i))
+    const bool holding = table->HoldsUnplacedReservePiece();
+    if (table->SpawnPiece(player, i)) {
         MarkSelected(i);
-    else
-        UnMarkSelected();
+        return;
+    }
+    UnMarkSelected();
+    if (!holding) table->ShowRefusal(controller->PeekReservePiece(player, type), {-1, -1});
 }
 
 int MENU_PieceSpawner::ElementOfButton(int button) const {

@@ -9,15 +9,21 @@
 #include "scene/looks.h"
 #include "scene/piece_nodes.h"
 #include "scene/user_interface.h"
-#include "settings/format.h"
+#include "settings/refusal_text.h"
+#include "settings/turn_notation.h"
 
 namespace stackmate {
 
 namespace {
 
 constexpr Vec2i kExcluded{-1, -1};
+constexpr const char* HIDE_REFUSAL_TIMER = "HideRefusal";
 
 }  // namespace
+
+Table::~Table() {
+    if (platform::Engine::HasCurrent()) platform::Engine::Get().timers.CancelAll(this);
+}
 
 Vec2i Table::CoordCalculator(const platform::Vec3& boardPoint) const {
     return SquareOf(boardPoint);
@@ -48,8 +54,22 @@ void Table::HandleTouch(Vec2i square) {
 
     if (selected == nullptr) {
         // A target of the previewed piece, entered while the other side's move is animated,
-        // is kept for when the turn comes.
+        // is kept for when the turn comes; at another time the rules say why it is not played.
         if (KeepPreviewMove(square)) return;
+        if (movesPreview != nullptr && Contains(square) && ShowRefusal(movesPreview, square)) {
+            HideSelectMarker();
+            HideMoves();
+            movesPreview = nullptr;
+            return;
+        }
+        // A touch on an empty square that is no target cancels a kept move.
+        if (piece == nullptr && !Contains(square) && controller->CancelKeptMove()) {
+            if (pieceNodes != nullptr) pieceNodes->Unpark();
+            HideSelectMarker();
+            HideMoves();
+            movesPreview = nullptr;
+            return;
+        }
         if (piece != nullptr) {
             if (!controller->CanMakeMove(piece->owner)) {
                 if (piece == movesPreview) {
@@ -67,6 +87,8 @@ void Table::HandleTouch(Vec2i square) {
             ShowStack(square);
             ShowSelectMarker(square);
             ShowMoves(piece);
+            // A piece of the side to move with no turn at all says why.
+            if (movesPreview == nullptr && positions.empty()) ShowRefusal(piece, kExcluded);
         } else if (movesPreview != nullptr) {
             HideSelectMarker();
             HideMoves();
@@ -80,9 +102,18 @@ void Table::HandleTouch(Vec2i square) {
         return;
     }
     if (Choose(square)) return;
-    // An excluded square does nothing; any other square drops the selection and is touched
-    // again (another piece is selected or previewed).
-    if (!Contains(square) && !Contains(kExcluded) && Deselect()) HandleTouch(square);
+    // An excluded square says why and keeps the selection; any other square drops it and is
+    // touched again (another piece is selected or previewed). A square the piece may not go to
+    // that holds no piece of its side says why.
+    Piece* mover = selected;
+    if (Contains(square) || Contains(kExcluded)) {
+        ShowRefusal(mover, square);
+        return;
+    }
+    const bool ownPiece = piece != nullptr && piece->owner == mover->owner;
+    if (!Deselect()) return;
+    HandleTouch(square);
+    if (!ownPiece) ShowRefusal(mover, square);
 }
 
 bool Table::IsChoosable(Vec2i square) const {
@@ -296,8 +327,7 @@ std::string Table::StackText(Vec2i coords) const {
     std::string text;
     for (size_t i = 0; i < stack.size(); ++i) {
         if (i > 0) text += "  ";
-        text += Format("<sprite={0}> {1}/{2}", {static_cast<long long>(stack[i]->PictureIndex()),
-                                                SquareName(coords), static_cast<long long>(i + 1)});
+        text += PieceNotation(stack[i]->PictureIndex(), {coords.x, coords.y, static_cast<int>(i)});
     }
     return text;
 }
@@ -305,6 +335,42 @@ std::string Table::StackText(Vec2i coords) const {
 void Table::ShowStack(Vec2i coords) {
     const std::string text = StackText(coords);
     if (!text.empty() && ui != nullptr) ui->ShowMessage(text);
+}
+
+bool Table::ShowRefusal(const Piece* piece, Vec2i square) {
+    if (controller == nullptr || piece == nullptr) return false;
+    const Refusal refusal = controller->WhyRefused(piece, square);
+    if (!refusal.Refused()) return false;
+    if (ui != nullptr) ui->ShowMessage(RefusalText(refusal, *piece, controller->CellOf(piece)));
+    // The square asked about and what the reason names; for a piece without any turn, the
+    // square its reason concerns when it names nothing else (a full tower).
+    std::vector<Vec2i> squares;
+    const bool asked = IsOnBoard(square, controller->Tiles());
+    if (IsOnBoard(refusal.at, controller->Tiles()) && (asked || refusal.details.empty()))
+        squares.push_back(refusal.at);
+    for (const RefusalDetail& detail : refusal.details)
+        squares.push_back({detail.cell.x, detail.cell.y});
+    MARKER_refused.Show(squares);
+    if (platform::Engine::HasCurrent())
+        platform::Engine::Get().timers.Schedule(this, HIDE_REFUSAL_TIMER, REFUSAL_SECONDS,
+                                                [this] { HideRefusal(); });
+    return true;
+}
+
+void Table::HideRefusal() {
+    MARKER_refused.Hide();
+}
+
+void Table::ShowKeptMove(const Piece* piece, Vec2i square) {
+    if (piece == nullptr || controller == nullptr) {
+        MARKER_kept.Hide();
+        return;
+    }
+    std::vector<Vec2i> squares;
+    if (const std::optional<Vec3i> cell = controller->CellOf(piece))
+        squares.push_back({cell->x, cell->y});
+    squares.push_back(square);
+    MARKER_kept.Show(squares);
 }
 
 void Table::CustomiseMarkers() {

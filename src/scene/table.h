@@ -30,6 +30,8 @@ class Table : public platform::Node::Attachment, public GameObserver {
     void OnLastMoveHidden() override { HideLastMove(); }
     void OnAttackedPieces(const std::vector<Piece*>& pieces) override { ShowAttacked(pieces); }
     void OnMovesShown(bool shown) override { EnableMoves(shown); }
+    void OnKeptMove(const Piece* piece, Vec2i square) override { ShowKeptMove(piece, square); }
+    void OnTurnRefused(const Piece* piece, Vec2i square) override { ShowRefusal(piece, square); }
     void OnActivePlayer(int side) override { RenewPreviewForTurn(side); }
 
     Piece* selected = nullptr;
@@ -37,6 +39,11 @@ class Table : public platform::Node::Attachment, public GameObserver {
     std::array<platform::Node*, 2> MARKERS_lastMove{};
     Markers MARKER_moves;
     Markers MARKER_attacked;
+    // The squares a refusal names, marked for REFUSAL_SECONDS.
+    Markers MARKER_refused;
+    // The kept move's (a premove's) squares while it waits: the piece's, and its target.
+    Markers MARKER_kept;
+    static constexpr double REFUSAL_SECONDS = 2.0;
     // Where the hidden selection marker is parked, far off the board (board coordinates).
     platform::Vec3 MARKER_selectOriginalPosition{69, 0, 0};
     std::vector<Vec2i> positions;
@@ -53,6 +60,8 @@ class Table : public platform::Node::Attachment, public GameObserver {
     UserInterface* ui = nullptr;
     // Draws a dragged piece under the pointer.
     PieceNodes* pieceNodes = nullptr;
+
+    ~Table() override;
 
     // A touch on the board at a board point (the board's pointer area reports it).
     void OnTouch(const platform::Vec3& boardPoint);
@@ -78,6 +87,13 @@ class Table : public platform::Node::Attachment, public GameObserver {
     void HideLastMove();
     void EnableMoves(bool enable) { showMoves = enable; }
     void ShowStack(Vec2i coords);
+    // Tells why the rules refuse `piece`'s move or drop to `square` (with {-1, -1}: why it has
+    // no turn at all): the reason in the info line, the squares it names marked for a moment.
+    // False when nothing refuses it.
+    bool ShowRefusal(const Piece* piece, Vec2i square);
+    void HideRefusal();
+    // Marks the kept move of `piece` to `square`; hides the marks when `piece` is null.
+    void ShowKeptMove(const Piece* piece, Vec2i square);
     void CustomiseMarkers();
     // How a target marker of `mover` on `square` is drawn: empty, a stack or a capture.
     MarkerTarget TargetOf(const Piece* mover, Vec2i square) const;

@@ -113,7 +113,11 @@ void Table::EndDrag(platform::Vec2 screen) {
     if (pieceNodes != nullptr) pieceNodes->Release(kept);
     if (kept) return;
     if (drag.piece == selected) {
-        Choose(square);
+        // A drop on a square it may not go to says why (back on its own square says nothing).
+        const std::optional<Vec3i> cell = controller->CellOf(drag.piece);
+        const bool ownSquare = cell && square == Vec2i{cell->x, cell->y};
+        if (!Choose(square) && !ownSquare && IsOnBoard(square, controller->Tiles()))
+            ShowRefusal(drag.piece, square);
     } else if (drag.piece == movesPreview) {
         PlayPreviewMove(square);
     }

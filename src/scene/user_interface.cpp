@@ -122,6 +122,12 @@ void UserInterface::ShowMessage(const std::string& message) {
     SetText(INFO, message);
 }
 
+void UserInterface::ShowWatchers(int count) {
+    SetText(TEXT_Watchers, count > 0 ? Format(Language::Message(Language::WATCHERS),
+                                              {static_cast<long long>(count)})
+                                     : std::string());
+}
+
 void UserInterface::LogLastMove(const std::string& message) {
     const std::string prefix =
         check ? "<size=42><#FF1122>" + Language::Message(Language::CHECK) + "!</color></size>" : "";

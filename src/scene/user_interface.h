@@ -26,6 +26,7 @@ class UserInterface : public platform::Node::Attachment, public GameObserver {
     void OnMoveClockEnabled(int side) override { EnablePlayerTimeLeft(side); }
     void OnMoveLogged(const std::string& text) override { LogLastMove(text); }
     void OnInfo(const std::string& text) override { ShowMessage(text); }
+    void OnWatchers(int count) override { ShowWatchers(count); }
     void OnTutorButtons(bool enabled) override { EnableTutorButtons(enabled); }
     void OnMenu(bool show) override { ShowMenu(show); }
     void OnCheck(bool inCheck) override { EnableCheckMessage(inCheck); }
@@ -48,6 +49,8 @@ class UserInterface : public platform::Node::Attachment, public GameObserver {
     std::array<platform::Node*, 2> playerPanels{};  // each player's name, clock and counter
     platform::Node* INFO = nullptr;
     platform::Node* TEXT_LastMove = nullptr;
+    // How many watch an online game ("Watching: 3"); empty when nobody does.
+    platform::Node* TEXT_Watchers = nullptr;
     platform::Node* TEXT_Interact = nullptr;
     platform::Node* MENU_GameEnded = nullptr;
     platform::Node* TEXT_MenuTitle = nullptr;
@@ -149,6 +152,7 @@ class UserInterface : public platform::Node::Attachment, public GameObserver {
     void Start();
 
     void ShowMessage(const std::string& message);
+    void ShowWatchers(int count);
     void LogLastMove(const std::string& message);
     void ShowInteraction(const std::string& message);
     void ShowMenu(bool show);

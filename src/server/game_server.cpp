@@ -40,7 +40,8 @@ std::string RemoteAddress(const tcp::socket& socket) {
 }  // namespace
 
 // Reads the first request of a connection: a WebSocket upgrade goes to its own session (or is
-// refused when the server is full); a GET of /health or /metrics is answered and closed.
+// refused when the server is full); a GET of /health or /metrics, or of a file of the web root,
+// is answered and closed.
 class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession> {
   public:
     HttpSession(tcp::socket&& socket, GameServer& server, uint64_t id,
@@ -52,6 +53,7 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
           slots_(*server.slots_),
           trouble_(server.trouble_),
           archive_(server.archive_),
+          webRoot_(server.webRoot_),
           id_(id),
           slot_(std::move(slot)) {}
 
@@ -81,7 +83,12 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
                 ->Run(std::move(request));
             return;
         }
-        if (request.method() != http::verb::get) {
+        // HEAD is answered for the page's files alone.
+        const bool head = request.method() == http::verb::head;
+        const auto target = request.target();
+        const bool api = target.starts_with("/api/");
+        const bool pageFile = webRoot_ && !api && target != "/health" && target != "/metrics";
+        if (request.method() != http::verb::get && !(head && pageFile)) {
             Respond(http::status::method_not_allowed, "GET only\n", request);
         } else if (request.target() == "/health") {
             AnswerFromLobby(std::move(request), [this] {
@@ -96,9 +103,74 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
             });
         } else if (request.target().starts_with("/api/")) {
             AnswerArchive(std::move(request));
+        } else if (webRoot_) {
+            ServeFile(request, head);
         } else {
             Respond(http::status::not_found, "not found\n", request);
         }
+    }
+
+    // A file of the web root, or its 404; a HEAD gets the same headers without the body.
+    void ServeFile(const http::request<http::string_body>& request, bool head) {
+        const auto target = request.target();
+        const auto encoding = request[http::field::accept_encoding];
+        const WebRoot::Answer answer =
+            webRoot_->Find(std::string_view(target.data(), target.size()),
+                           std::string_view(encoding.data(), encoding.size()));
+        http::file_body::value_type body;
+        beast::error_code error;
+        if (answer.status == http::status::ok)
+            body.open(answer.file.c_str(), beast::file_mode::scan, error);
+        if (answer.status != http::status::ok || error) {
+            auto missing = MakeResponse<http::string_body>(http::status::not_found, request);
+            WebRoot::SetCommonHeaders(*missing);
+            missing->set(http::field::content_type, "text/plain");
+            missing->set(http::field::cache_control, "no-cache");
+            missing->body() = "not found\n";
+            missing->prepare_payload();
+            Write(missing);
+            return;
+        }
+        const auto size = body.size();
+        const auto setHeaders = [&](auto& response) {
+            WebRoot::SetCommonHeaders(response);
+            response.set(http::field::content_type, answer.contentType);
+            response.set(http::field::cache_control, answer.cacheControl);
+            response.set(http::field::vary, "Accept-Encoding");
+            if (!answer.contentEncoding.empty())
+                response.set(http::field::content_encoding, answer.contentEncoding);
+        };
+        if (head) {
+            auto response = MakeResponse<http::empty_body>(http::status::ok, request);
+            setHeaders(*response);
+            response->content_length(size);
+            Write(response);
+            return;
+        }
+        auto response = MakeResponse<http::file_body>(http::status::ok, request);
+        setHeaders(*response);
+        response->body() = std::move(body);
+        response->prepare_payload();
+        Write(response);
+    }
+
+    template <class Body>
+    std::shared_ptr<http::response<Body>> MakeResponse(
+        http::status status, const http::request<http::string_body>& request) {
+        auto response = std::make_shared<http::response<Body>>(status, request.version());
+        response->set(http::field::server, "stackmate-server");
+        response->keep_alive(false);
+        return response;
+    }
+
+    // Writes the answer, then ends the connection's sending side.
+    template <class Response>
+    void Write(const std::shared_ptr<Response>& response) {
+        http::async_write(stream_, *response,
+                          [self = shared_from_this(), response](beast::error_code, size_t) {
+                              beast::error_code ignored;
+                              self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+                          });
     }
 
     struct Answer {
@@ -143,18 +215,11 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
 
     void Respond(http::status status, std::string body,
                  const http::request<http::string_body>& request, const char* type = "text/plain") {
-        auto response =
-            std::make_shared<http::response<http::string_body>>(status, request.version());
-        response->set(http::field::server, "stackmate-server");
+        auto response = MakeResponse<http::string_body>(status, request);
         response->set(http::field::content_type, type);
-        response->keep_alive(false);
         response->body() = std::move(body);
         response->prepare_payload();
-        http::async_write(stream_, *response,
-                          [self = shared_from_this(), response](beast::error_code, size_t) {
-                              beast::error_code ignored;
-                              self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-                          });
+        Write(response);
     }
 
     std::string address_;
@@ -166,6 +231,7 @@ class GameServer::HttpSession : public std::enable_shared_from_this<HttpSession>
     SocketSlots& slots_;
     const std::function<std::string()>& trouble_;
     ArchiveApi* archive_;
+    const std::optional<WebRoot>& webRoot_;
     uint64_t id_;
     std::unique_ptr<SocketSlots::Slot> slot_;
 };
@@ -175,6 +241,11 @@ GameServer::GameServer(const ServerOptions& options, const RulesData& rules, Key
       // One thread runs the lobby's loop; others post to it only with several I/O threads.
       ioc_(options.ioThreads > 1 ? BOOST_ASIO_CONCURRENCY_HINT_SAFE : 1),
       lobby_(ioc_.get_executor(), rules, options_, std::move(hash)) {
+    if (!options_.webRoot.empty()) {
+        std::string error;
+        webRoot_ = WebRoot::Open(options_.webRoot, error);
+        if (!webRoot_) spdlog::error("{}: the page is not served", error);
+    }
     for (int i = 0; options_.ioThreads > 1 && i < options_.ioThreads; ++i)
         ioPool_.push_back(std::make_unique<boost::asio::io_context>(1));
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "server/lobby.h"
 #include "server/server_options.h"
 #include "server/socket_slots.h"
+#include "server/web_root.h"
 
 namespace stackmate::server {
 
@@ -83,6 +85,8 @@ class GameServer {
     std::function<bool()> flushed_;
     std::function<std::string()> trouble_;
     ArchiveApi* archive_ = nullptr;
+    // The page's files, with --web-root.
+    std::optional<WebRoot> webRoot_;
 };
 
 }  // namespace stackmate::server

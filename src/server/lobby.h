@@ -164,6 +164,8 @@ class Lobby {
                                    const std::string& id);
     void StartRoom(Room& room, uint64_t first, uint64_t second);
     void SendToWatchers(Room& room, const std::string& text);
+    // Tells the room's players and watchers how many watch (after a watcher came or went).
+    void TellWatcherCount(Room& room);
     void SendSnapshot(Room& room, uint64_t spectator);
     void EndGame(Room& room, int winner, const std::string& reason);
     void StartMoveClock(Room& room);

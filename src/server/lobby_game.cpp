@@ -46,7 +46,16 @@ void Lobby::Watch(Client& client, const std::shared_ptr<Room>& room) {
     client.spectatorLive = false;
     room->spectators.push_back(client.peer->Id());
     SendSnapshot(*room, client.peer->Id());
+    TellWatcherCount(*room);
     spdlog::info("room {}: connection {} watches", room->LogId(), client.peer->Id());
+}
+
+void Lobby::TellWatcherCount(Room& room) {
+    const std::string text = EncodeWatchers(static_cast<int>(room.spectators.size()));
+    for (const uint64_t id : room.seats)
+        if (id != 0) Send(id, text);
+    for (const uint64_t id : room.spectators)
+        Send(id, text);
 }
 
 void Lobby::SendSnapshot(Room& room, uint64_t spectator) {

@@ -107,6 +107,8 @@ void Lobby::CatchUp(Client& client, Room& room, int seat, int turns) {
     // A concession or a rematch vote made meanwhile, and the end the rules saw.
     if (room.votes[1 - seat]) client.peer->Send(EncodeRelayed(REMATCH_VOTE));
     if (room.result) client.peer->Send(EncodeResult(*room.result));
+    if (!room.spectators.empty())
+        client.peer->Send(EncodeWatchers(static_cast<int>(room.spectators.size())));
 }
 
 int Lobby::SeatToRetake(const Room& room, int turns) const {
@@ -198,6 +200,7 @@ void Lobby::Leave(Client& client) {
     if (stage == Stage::SPECTATING) {
         auto& s = room->spectators;
         s.erase(std::remove(s.begin(), s.end(), self), s.end());
+        TellWatcherCount(*room);
     } else if (stage == Stage::WAITING) {
         CloseRoom(*room, false);
     } else if (stage == Stage::PLAYING) {

@@ -33,6 +33,9 @@ struct ServerOptions {
     // Event loops for the connections' reads and writes; with more than one, the lobby and
     // the referees run on an event loop of their own and the connections on the others.
     int ioThreads = 1;
+    // The folder of the browser build's page, served over HTTP on the same port; empty serves
+    // none.
+    std::string webRoot;
 };
 
 }  // namespace stackmate::server

@@ -3,19 +3,14 @@
 #include <charconv>
 #include <optional>
 
+#include "platform/number_text.h"
+
 namespace stackmate {
 namespace {
 
 // Widest zero padding a placeholder may ask for; anything wider is treated as malformed.
 constexpr int MAX_PADDING = 64;
 constexpr size_t MAX_INDEX_DIGITS = 6;
-
-std::string RealText(double value) {
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (error != std::errc()) return "NaN";
-    return std::string(buffer, end);
-}
 
 std::string IntegerText(long long value, int digits) {
     // The magnitude as unsigned so that the smallest long long is written correctly.
@@ -45,7 +40,7 @@ std::optional<std::string> Fill(std::string_view body, const FormatArg* args, si
 
     if (format.empty()) {
         if (auto* i = std::get_if<long long>(&arg)) return IntegerText(*i, 0);
-        if (auto* d = std::get_if<double>(&arg)) return RealText(*d);
+        if (auto* d = std::get_if<double>(&arg)) return platform::ShortestText(*d);
         return std::get<std::string>(arg);
     }
     if (format[0] != 'D' && format[0] != 'd') return std::nullopt;

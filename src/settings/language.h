@@ -240,13 +240,13 @@ class Language : public platform::Node::Attachment {
     static constexpr int SIGN_OUT = 325;
     static constexpr int PASSWORD = 326;
     static constexpr int ACCOUNT = 327;
-    static constexpr int SIGNED_IN_AS = 328;  // {0} the account's name
+    static constexpr int SIGNED_IN_AS = 328;  // {0}: the account's name
     static constexpr int GUEST_PLAYER = 329;
     static constexpr int RATED_MATCH = 330;
     static constexpr int MY_GAMES = 331;
     static constexpr int LEADERBOARD = 332;
-    static constexpr int RATING_CHANGE =
-        333;  // {0} the rating before, {1} after, {2} the change with its sign
+    // {0}: the rating before, {1}: after, {2}: the change with its sign.
+    static constexpr int RATING_CHANGE = 333;
     static constexpr int NO_GAMES = 334;
     static constexpr int ARCHIVE_UNREACHABLE = 335;
     // Why the server refused an account request: refusal R is ACCOUNT_REFUSALS + R - 1.
@@ -265,24 +265,57 @@ class Language : public platform::Node::Attachment {
     static constexpr int RESULT_DRAWN = 347;
     static constexpr int OLDER_GAMES = 348;
 
+    // Why a turn is refused (settings/refusal_text.h fills them): {0} the piece moved or
+    // dropped, {1} the square it was to go to, {2} the first piece the reason names, {3} every
+    // piece it names.
+    static constexpr int REFUSED_NOT_YOUR_TURN = 349;
+    static constexpr int REFUSED_GAME_OVER = 350;
+    static constexpr int REFUSED_NO_PIECE = 351;
+    static constexpr int REFUSED_OUT_OF_REACH = 352;
+    static constexpr int REFUSED_NO_SQUARE = 353;  // a piece with no square to go to at all
+    static constexpr int REFUSED_BLOCKED = 354;
+    static constexpr int REFUSED_ONTO_KING = 355;
+    static constexpr int REFUSED_TOWER_FULL = 356;
+    static constexpr int REFUSED_FORTRESS_ON_GROUND = 357;
+    static constexpr int REFUSED_KING_ON_GROUND = 358;
+    static constexpr int REFUSED_NO_DROPS = 359;
+    static constexpr int REFUSED_RESERVE_EMPTY = 360;
+    static constexpr int REFUSED_PIECE_LIMIT = 361;
+    static constexpr int REFUSED_DROP_OWN_ROWS = 362;
+    static constexpr int REFUSED_DROP_CHECK_ROWS = 363;
+    static constexpr int REFUSED_PAWN_ON_OWN_PAWN = 364;
+    static constexpr int REFUSED_ONTO_ENEMY = 365;
+    static constexpr int REFUSED_DROP_GIVES_CHECK = 366;
+    static constexpr int REFUSED_PINNED = 367;
+    static constexpr int REFUSED_KING_ATTACKED = 368;
+    static constexpr int REFUSED_CHECK_NOT_ANSWERED = 369;
+    static constexpr int REFUSED_PIECE_BELOW = 370;
+    static constexpr int REFUSED_KING_FIRST = 371;
+    static constexpr int REFUSED_HOME_ROWS = 372;
+    static constexpr int REFUSED_PLACEMENT_COMPLETE = 373;
+    static constexpr int REFUSED_MOVES_AFTER_PLACING = 374;
+    // Online: the watchers of the game ({0} how many) and a premove kept ({0} its notation).
+    static constexpr int WATCHERS = 375;
+    static constexpr int PREMOVE = 376;
+
     // The puzzle trainer: its panel, the run's lines, the end of a try and the themes (from
     // TRAINER_THEME_ALL, in the order of TrainerThemes).
-    static constexpr int TRAINER = 349;
-    static constexpr int TRAINER_START = 350;
-    static constexpr int TRAINER_DAILY = 351;
-    static constexpr int TRAINER_RATING = 352;  // {0}: the player's puzzle rating
-    static constexpr int TRAINER_STREAK = 353;  // {0}: the streak, {1}: the longest
-    static constexpr int TRAINER_SOLUTION = 354;
-    static constexpr int TRAINER_SOLUTION_INFO = 355;
-    static constexpr int TRAINER_NO_PUZZLE = 356;
-    static constexpr int TRAINER_PUZZLE_TITLE = 357;  // {0}: the theme, {1}: the puzzle's rating
-    static constexpr int TRAINER_DAILY_TITLE = 358;   // {0}: the date
-    static constexpr int TRAINER_THEME_ALL = 359;
-    static constexpr int TRAINER_THEME_LAST = 369;
-    static constexpr int TRAINER_THEME = 370;
+    static constexpr int TRAINER = 377;
+    static constexpr int TRAINER_START = 378;
+    static constexpr int TRAINER_DAILY = 379;
+    static constexpr int TRAINER_RATING = 380;  // {0}: the player's puzzle rating
+    static constexpr int TRAINER_STREAK = 381;  // {0}: the streak, {1}: the longest
+    static constexpr int TRAINER_SOLUTION = 382;
+    static constexpr int TRAINER_SOLUTION_INFO = 383;
+    static constexpr int TRAINER_NO_PUZZLE = 384;
+    static constexpr int TRAINER_PUZZLE_TITLE = 385;  // {0}: the theme, {1}: the puzzle's rating
+    static constexpr int TRAINER_DAILY_TITLE = 386;   // {0}: the date
+    static constexpr int TRAINER_THEME_ALL = 387;
+    static constexpr int TRAINER_THEME_LAST = 397;
+    static constexpr int TRAINER_THEME = 398;
 
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 371;
+    static constexpr int MESSAGE_COUNT = 399;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -18,6 +18,11 @@ long long PictureOf(const Piece* piece) {
 
 }  // namespace
 
+std::string PieceNotation(long long picture, Vec3i cell) {
+    return Format("<sprite={0}> {1}/{2}",
+                  {picture, SquareName({cell.x, cell.y}), static_cast<long long>(cell.z + 1)});
+}
+
 std::string TurnNotation(TURN_TYPE type, long long picture, Vec3i from, Vec3i to,
                          long long capturedPicture) {
     if (type == NEW_PIECE) {

@@ -19,6 +19,10 @@ std::string Move2String(const PlayerTurns& turn);
 // The notation of a turn of `type` by the piece of picture index `picture` (kind + 14 x owner)
 // from `from` (a drop's square) to `to`, taking the piece of `capturedPicture` in a capture.
 // A plain move's text ends without the blank that message 100 receives in place of a capture.
+// A piece on its square and tier as the notation writes it: its picture, the square, a slash and
+// the tier counted from 1 ("<sprite=7> C4/1").
+std::string PieceNotation(long long picture, Vec3i cell);
+
 std::string TurnNotation(TURN_TYPE type, long long picture, Vec3i from, Vec3i to,
                          long long capturedPicture);
 

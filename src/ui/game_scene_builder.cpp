@@ -118,6 +118,8 @@ GameManager* BuildGameScene(platform::Scene& scene,
     shortcuts.Bind(platform::KeyCommand::StepForward, "REPLAY_Panel/BUTTON_Step");
     shortcuts.BindBack({"MENU_GameEnded/BUTTON_Pause", "MENU_GameEnded/BUTTON_CloseMenu",
                         "MENU_PuzzleEnded/BUTTON_Resume", "BUTTON_Menu"});
+    // With the menu closed, the back key cancels a kept move (a premove) before it opens it.
+    shortcuts.backAction = [&game] { return game.CancelKeptMove(); };
     game.SetBuildTools(BuildSaveButtons(parts.canvas, *ui));
     GameSceneLayout& layout = parts.canvas->Attach<GameSceneLayout>();
     layout.canvas = parts.canvas;

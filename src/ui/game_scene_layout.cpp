@@ -66,6 +66,14 @@ void GameSceneLayout::PlaceHud() {
     ui->PlaceCamera();
     PlaceLine(ui->INFO, l.info);
     MoveTo(ui->TUTORIAL_Box, Centre(l.tipBox));
+    // The watchers of a private room are counted at the right end of the upper name panel,
+    // where a clock would stand: a private room has no move clock.
+    if (Node* watchers = ui->TEXT_Watchers; watchers != nullptr && watchers->label) {
+        const Rect& top = l.player[1];
+        const float halfWidth = watchers->label->size.x / 2 * l.sideScale;
+        watchers->localScale = {l.sideScale, l.sideScale, 1};
+        MoveTo(watchers, {Right(top) - halfWidth, top.y + top.height / 2, 0});
+    }
     const Vec3 scale{l.sideScale, l.sideScale, 1};
     for (int side = 0; side < 2; ++side) {
         if (ui->playerPanels[side] != nullptr) ui->playerPanels[side]->localScale = scale;

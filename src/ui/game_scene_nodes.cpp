@@ -190,6 +190,8 @@ struct WorldLayers {
     Node* attacked = nullptr;
     Node* pieces = nullptr;
     Node* select = nullptr;
+    Node* refused = nullptr;
+    Node* kept = nullptr;
 };
 
 WorldLayers AddWorldLayers(Node* world) {
@@ -199,6 +201,8 @@ WorldLayers AddWorldLayers(Node* world) {
     layers.attacked = world->AddChild("MARKER_attacked");
     layers.pieces = world->AddChild("Pieces");
     layers.select = world->AddChild("MARKER_select");
+    layers.refused = world->AddChild("MARKER_refused");
+    layers.kept = world->AddChild("MARKER_kept");
     return layers;
 }
 
@@ -215,6 +219,8 @@ Table& BuildTable(Node& root, const WorldLayers& layers, platform::Camera& camer
             CreateMarker(layers.lastMove, "lastMove" + std::to_string(i), {}, kUnderMarkerOrder);
     table.MARKER_moves = Markers(layers.moves, {}, kOverMarkerOrder);
     table.MARKER_attacked = Markers(layers.attacked, {}, kUnderMarkerOrder + 1);
+    table.MARKER_refused = Markers(layers.refused, RefusalMarkerLook(), kOverMarkerOrder);
+    table.MARKER_kept = Markers(layers.kept, KeptMoveMarkerLook(), kOverMarkerOrder);
     StyleMarkerRoles(table);
     return table;
 }
@@ -253,6 +259,8 @@ UserInterface& BuildHud(GameSceneParts& parts, platform::Camera& camera, int til
     ui.TEXT_LastMove = AddLabel(parts.canvas, "TEXT_LastMove", {kCanvasWidth / 2, 48, 0}, {520, 50},
                                 20, kTextColor);
     ui.INFO = AddLabel(parts.canvas, "INFO", {kCanvasWidth / 2, 16, 0}, {520, 28}, 18, kTextColor);
+    ui.TEXT_Watchers = AddLabel(parts.canvas, "TEXT_Watchers", {kCanvasWidth / 2, 0, 0}, {170, 32},
+                                18, kTextColor, platform::TextAlign::Right);
     BuildGameViews(parts, ui);
     BuildMenu(parts.canvas, ui);
     BuildGameDialogs(parts.canvas, ui);

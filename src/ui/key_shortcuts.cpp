@@ -52,9 +52,11 @@ void KeyShortcuts::Update() {
     for (std::size_t i = 0; i < paths_.size(); ++i)
         if (paths_[i] != nullptr && keys.Pressed(static_cast<platform::KeyCommand>(i)))
             PressButton(root->Find(paths_[i]));
-    if (engine.device && engine.device->BackPressed())
-        for (const char* path : backPaths_)
-            if (PressButton(root->Find(path))) break;
+    if (!engine.device || !engine.device->BackPressed()) return;
+    for (std::size_t i = 0; i < backPaths_.size(); ++i) {
+        if (i + 1 == backPaths_.size() && backAction && backAction()) break;
+        if (PressButton(root->Find(backPaths_[i]))) break;
+    }
 }
 
 }  // namespace stackmate

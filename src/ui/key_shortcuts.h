@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,9 @@ class KeyShortcuts : public platform::Node::Attachment {
     // The back key (Escape) presses the first of these buttons that can be pressed: the open
     // menu's resume or close button before the button that opens the menu.
     void BindBack(std::vector<const char*> buttonPaths);
+    // Tried before the last of those buttons (the one that opens the menu): true when it took
+    // the back key (a premove cancelled), and the menu stays closed.
+    std::function<bool()> backAction;
     platform::Node* root = nullptr;
 
   private:

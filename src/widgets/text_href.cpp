@@ -1,5 +1,8 @@
 #include "widgets/text_href.h"
 
+#include <cctype>
+#include <charconv>
+
 #include "platform/engine.h"
 #include "platform/rich_text.h"
 #include "settings/language.h"
@@ -48,11 +51,12 @@ std::string TextHref::Click(platform::Vec2 local) {
     if (link < 0 || link >= static_cast<int>(rich.links.size())) return "";
     // <link=k>: k names the entry of `links`.
     int k = -1;
-    try {
-        k = std::stoi(rich.links[link]);
-    } catch (...) {
-        return "";
-    }
+    // Read as std::stoi reads it (leading blanks skipped, what follows the digits ignored),
+    // without the exception the browser build cannot catch.
+    std::string_view name = rich.links[link];
+    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.front())))
+        name.remove_prefix(1);
+    if (std::from_chars(name.data(), name.data() + name.size(), k).ec != std::errc()) return "";
     if (k < 0 || k >= static_cast<int>(links.size())) return "";
     std::string address = links[k];
     if (useLanguages && Language::instance != nullptr) {

@@ -113,6 +113,29 @@ TEST_F(CliLegal, NoDropOnceTwentySixPiecesStand) {
     }
 }
 
+TEST_F(CliLegal, ThePlacementPhaseListsPlacementsOnTheHomeRowsOnly) {
+    // The spy of side 0's reserve goes on any of its home rows' squares but the king's and the
+    // enemy pawn's, on top of the own tower of two; nothing moves yet. Both forms agree.
+    std::vector<std::string> copy;
+    for (const std::string form : {"copy", "live"}) {
+        const CliRun run = Legal(DATA + "/positions/basic.pzl --place --form " + form + " " + EDGE);
+        ASSERT_EQ(run.status, 0) << form << run.error;
+        EXPECT_EQ(run.Count("move "), 0u) << form;
+        EXPECT_EQ(run.Count("drop SPY "), 25u) << form;
+        for (const std::string& line : run.lines) {
+            if (line.rfind("drop ", 0) == 0) {
+                EXPECT_LE(line[9] - '0', 2) << form << ": " << line;
+            }
+        }
+        EXPECT_TRUE(run.Has("drop SPY 2 2 2")) << form;
+        EXPECT_FALSE(run.Has("drop SPY 0 4 0")) << form;
+        if (copy.empty())
+            copy = run.lines;
+        else
+            EXPECT_EQ(run.lines, copy);
+    }
+}
+
 TEST_F(CliLegal, RefusesBadPositionsNamingTheLine) {
     const std::string kings = "0 0 0 4 0\n0 1 8 4 0\n";
     const std::string reserves = NO_RESERVE + "\n" + NO_RESERVE + "\n";

@@ -319,6 +319,9 @@ TEST_F(CliWhy, SaysLegalForExactlyTheTurnsLegalLists) {
             ++moves;
             const test::ProgramRun why = Run("why " + file + " " + turn + " --form " + form);
             EXPECT_EQ(why.lines, std::vector<std::string>{"legal"}) << turn << " " << form;
+            // The line as `legal` prints it, tiers and all, reads the same.
+            const test::ProgramRun same = Run("why " + file + " " + line + " --form " + form);
+            EXPECT_EQ(same.lines, std::vector<std::string>{"legal"}) << line << " " << form;
         }
         EXPECT_GT(moves, 3u);
         for (const std::string turn : {"move 8 4 8 4", "move 8 4 6 4", "drop PAWN 0 8"}) {
@@ -342,6 +345,7 @@ TEST_F(CliWhy, RefusesABadTurnOrPositionWithStatusTwo) {
         {file + " move 0 x 1 4", "\"0 x\" is not a square"},
         {file + " drop WIZARD 2 2", "\"WIZARD\" is not a kind of piece"},
         {file + " drop 14 2 2", "\"14\" is not a kind of piece"},
+        {file + " move 0 4 3 1 4 0", "\"3\" is not a tier (0 to 2)"},
         {(dir / "missing.pzl").string() + " move 0 4 1 4", "missing.pzl"},
     };
     for (const auto& c : cases) {

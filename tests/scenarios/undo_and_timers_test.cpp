@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "online/turn_payload.h"
 #include "scenarios/game_fixture.h"
 #include "scene/table.h"
 #include "settings/game_settings.h"
@@ -121,7 +124,10 @@ class FakeOnlineMatch : public OnlineMatch {
     FakeOnlineMatch(bool privateRoom, bool spectator)
         : privateRoom_(privateRoom), spectator_(spectator) {}
     void StartGame(bool) override { ++starts; }
-    void MakeMove() override {}
+    // As the online client does: the controller's send of its newest turn.
+    void MakeMove() override {
+        if (controller != nullptr) controller->MULTIPLAYER_MakeMove();
+    }
     void MakeNextMove(int) override {}
     void CancelGame() override {}
     void QuickMatch() override {}
@@ -130,8 +136,10 @@ class FakeOnlineMatch : public OnlineMatch {
     bool IsPrivateRoom() const override { return privateRoom_; }
     int PlayerId() const override { return 0; }
     std::string PlayerName(int) const override { return ""; }
-    void SendTurn(const PlayerTurns&) override {}
+    void SendTurn(const PlayerTurns& turn) override { sent.push_back(FormatTurnPayload(turn)); }
     int starts = 0;
+    GameManager* controller = nullptr;
+    std::vector<std::string> sent;  // the turns' payloads, in the order they were sent
 
   private:
     bool privateRoom_, spectator_;
@@ -155,6 +163,60 @@ TEST_F(UndoAndTimers, OnlineMoveClockRunsOnlyInAPublicGameThatIsPlayed) {
         EXPECT_EQ(online.OnlineMoveClockRuns(), c.clock);
         EXPECT_EQ(online.Game().MULTIPLAYER_timeLeft, c.clock ? 60.0f : 0.0f);
     }
+}
+
+// The side that places last moves first (white): its last placement and its first free move
+// follow each other, and both reach the server, once each and in order, however soon the
+// move comes after the placement.
+TEST_F(UndoAndTimers, AnOnlineSideSendsEachOfItsTurnsOnceAndInOrder) {
+    FakeOnlineMatch match(false, false);
+    StartGame({.mode = ONLINE, .animate = false, .beforeStart = [&match, this] {
+                   game->SetOnlineMatch(&match);
+                   match.controller = game;
+               }});
+    game->MULTIPLAYER_StartGame(false);
+    ASSERT_EQ(game->MultiplayerId(), 0);
+    // The remote side (black, placing first) through the relay: its first kind left, on the
+    // first square the rules offer (or, where they list the forbidden ones, a free home square).
+    const auto remotePlacement = [this]() -> std::string {
+        const auto& reserve = game->Reserve(1).unassigned;
+        for (int type = 0; type < static_cast<int>(reserve.size()); ++type) {
+            if (reserve[type].empty()) continue;
+            const std::vector<Vec2i> squares = game->CalculateSpawnPositions(reserve[type].front());
+            const auto listed = [&squares](Vec2i s) {
+                return std::find(squares.begin(), squares.end(), s) != squares.end();
+            };
+            Vec2i square{-1, -1};
+            if (!listed({-1, -1}) && !squares.empty()) square = squares.front();
+            for (int x = 8; listed({-1, -1}) && square.x < 0 && x >= 6; --x)
+                for (int y = 0; y < 9 && square.x < 0; ++y)
+                    if (!listed({x, y}) && game->GetPiece({x, y}) == nullptr) square = {x, y};
+            if (square.x < 0) continue;
+            return "0 " + std::to_string(type) + " " + std::to_string(square.x) + " " +
+                   std::to_string(square.y);
+        }
+        return "";
+    };
+    std::vector<std::string> own;
+    for (int guard = 0; guard < 80 && game->State() != FREE_MOVES; ++guard) {
+        if (game->Player() == 1) {
+            const std::string turn = remotePlacement();
+            ASSERT_FALSE(turn.empty());
+            game->MULTIPLAYER_GetMove(turn);
+            continue;
+        }
+        PlaceFirstOffered();
+        own.push_back(FormatTurnPayload(game->Turns().back()));
+        // The remote side's answers give the local sends their time, but not the last one.
+        if (game->State() != FREE_MOVES) engine.Advance(3.5);
+    }
+    ASSERT_EQ(game->State(), FREE_MOVES);
+    ASSERT_EQ(game->Player(), 0) << "white places last and moves first";
+    Piece* piece = game->MovablePieces().front();
+    MoveByTouches(game->Live().SquareOf(piece), game->CalculateMoves(piece).front());
+    own.push_back(FormatTurnPayload(game->Turns().back()));
+    engine.Advance(3.5);
+    EXPECT_EQ(match.sent, own);
 }
 
 }  // namespace

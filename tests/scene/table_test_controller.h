@@ -118,6 +118,18 @@ class TableTestController : public GameController {
         return true;
     }
     std::vector<Piece*> GetMoves() const override { return movablePieces; }
+    // The refusal every refused turn is explained with; the turns it was asked about.
+    Refusal refusal{RefusalReason::OUT_OF_REACH};
+    mutable std::vector<std::pair<const Piece*, Vec2i>> asked;
+    bool keptCancelled = false;
+    bool CancelKeptMove() override {
+        keptCancelled = true;
+        return true;
+    }
+    Refusal WhyRefused(const Piece* piece, Vec2i target) const override {
+        asked.emplace_back(piece, target);
+        return refusal;
+    }
     std::vector<Piece*> BoardPieces() const override { return board_; }
     std::vector<Piece*> UnplacedPieces() const override { return unplaced_; }
     float PieceRotation(const Piece* piece) const override {

@@ -33,6 +33,7 @@ class TableTouchTest : public ::testing::Test {
             table.MARKERS_lastMove[i] = CreateMarker(&root, "last", {}, 0);
         table.MARKER_moves = Markers(root.AddChild("moves"), {}, 0);
         table.MARKER_attacked = Markers(root.AddChild("attacked"), {}, 0);
+        table.MARKER_refused = Markers(root.AddChild("refused"), {}, 0);
     }
     void Touch(Vec2i square) { table.OnTouch(Centre(square)); }
     bool SelectMarkerOn(Vec2i square) const {
@@ -125,6 +126,64 @@ TEST_F(TableTouchTest, AnExclusionListForbidsItsSquaresAndAllowsEveryOther) {
     Touch({8, 1});
     ASSERT_EQ(game.moves.size(), 1u);
     EXPECT_EQ(game.moves[0].second, (Vec2i{8, 1}));
+}
+
+TEST_F(TableTouchTest, ATouchTheRulesRefuseAsksThemWhyAndMarksWhatTheyName) {
+    using Asked = std::vector<std::pair<const Piece*, Vec2i>>;
+    Piece* knight = game.Put(KNIGHT, 0, {1, 1});
+    Piece* pawn = game.Put(PAWN, 0, {1, 4});
+    Piece* enemy = game.Put(PAWN, 1, {6, 6});
+    game.targets[knight] = {{3, 2}};
+    game.targets[pawn] = {{2, 4}};
+    game.targets[enemy] = {{5, 6}};
+    game.refusal = Refusal(RefusalReason::PINNED);
+    game.refusal.at = {5, 5};
+    game.refusal.details = {{CANNON, 1, {8, 1, 0}}};
+
+    // An empty square the knight may not go to: asked, marked, the selection dropped.
+    Touch({1, 1});
+    Touch({5, 5});
+    EXPECT_EQ(game.asked, (Asked{{knight, {5, 5}}}));
+    EXPECT_EQ(ShownSquares(table.MARKER_refused), (std::vector<Vec2i>{{5, 5}, {8, 1}}));
+    EXPECT_EQ(table.selected, nullptr);
+    // Another piece of its side is simply selected instead.
+    game.asked.clear();
+    Touch({1, 1});
+    Touch({1, 4});
+    EXPECT_TRUE(game.asked.empty());
+    EXPECT_EQ(table.selected, pawn);
+    // A piece with no target at all says why it has no turn.
+    Touch({1, 4});
+    game.targets[pawn].clear();
+    Touch({1, 4});
+    EXPECT_EQ(game.asked, (Asked{{pawn, {-1, -1}}}));
+    // A target of a piece the player may not move now (previewed) says why it is not played.
+    game.asked.clear();
+    game.movable = {true, false};
+    Touch({6, 6});
+    ASSERT_EQ(table.movesPreview, enemy);
+    Touch({5, 6});
+    EXPECT_EQ(game.asked, (Asked{{enemy, {5, 6}}}));
+    EXPECT_EQ(table.movesPreview, nullptr);
+    EXPECT_TRUE(game.moves.empty());
+    // A turn the rules allow asks nothing.
+    game.asked.clear();
+    Touch({1, 1});
+    Touch({3, 2});
+    EXPECT_TRUE(game.asked.empty());
+    EXPECT_EQ(game.moves.size(), 1u);
+}
+
+TEST_F(TableTouchTest, AnExcludedSquareSaysWhyAndKeepsTheSelection) {
+    Piece* piece = game.Put(SAMURAI, 0, {4, 4});
+    game.targets[piece] = {{-1, -1}, {5, 5}};
+    game.refusal = Refusal(RefusalReason::TOWER_FULL);
+    game.refusal.at = {5, 5};
+    Touch({4, 4});
+    Touch({5, 5});
+    EXPECT_EQ(game.asked.size(), 1u);
+    EXPECT_EQ(ShownSquares(table.MARKER_refused), (std::vector<Vec2i>{{5, 5}}));
+    EXPECT_EQ(table.selected, piece);
 }
 
 TEST_F(TableTouchTest, ReplayTouchesOnlyInspect) {

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "platform/sdl/game_loop.h"
+#include "platform/sdl/desktop/game_loop.h"
 #include "rules/vec.h"
 #include "sdl_fixture.h"
 #include "ui/menu_scene.h"

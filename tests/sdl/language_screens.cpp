@@ -12,9 +12,11 @@
 #include "rules/player_turns.h"
 #include "scenarios/game_test_access.h"
 #include "scene/user_interface.h"
+#include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/preferences.h"
+#include "settings/refusal_text.h"
 #include "settings/turn_notation.h"
 #include "ui/customise.h"
 #include "ui/customise_scene.h"
@@ -94,6 +96,21 @@ void WalkGameScene(Scene& scene, const CheckState& check) {
         info("message " + std::to_string(id), Language::Message(id));
     info("drop tip", TipText(*LastPiece(), PlannedMove::RESERVE, {8, 8}, 0, {8, 8}, 2));
     info("move tip", TipText(*LastPiece(), PlannedMove::PLAIN, {8, 8}, 2, {7, 8}, 2));
+    // Every refusal of a turn, naming the pieces with the longest pictures' numbers (two of
+    // them where a reason names several).
+    for (int r = 1; r <= static_cast<int>(RefusalReason::PLACEMENT); ++r)
+        for (int c = 0; c <= static_cast<int>(RefusalCase::CHECK_BLOCKING_RANKS); ++c) {
+            Refusal refusal(static_cast<RefusalReason>(r), static_cast<RefusalCase>(c));
+            refusal.at = {8, 8};
+            refusal.details = {{PROMOTED_PAWN, 1, {8, 8, 2}}, {PROMOTED_PAWN, 1, {7, 8, 2}}};
+            info("refusal " + std::string(RefusalName(refusal.reason)) + " " + std::to_string(c),
+                 RefusalText(refusal, *LastPiece(), Vec3i{8, 8, 2}));
+        }
+    info("premove", Format(Language::Message(Language::PREMOVE),
+                           {TurnNotation(MOVE, 27, {8, 8, 2}, {7, 8, 2}, 0)}));
+    hud.ShowWatchers(99);
+    check("watchers");
+    hud.ShowWatchers(0);
 
     Piece* piece = LastPiece();
     PlayerTurns turn(CAPTURE, piece, {8, 8, 2}, {7, 8, 2}, piece, nullptr);

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/input.h"
-#include "platform/sdl/game_loop.h"
+#include "platform/sdl/desktop/game_loop.h"
 #include "sdl_fixture.h"
 #include "ui/demo_scene.h"
 

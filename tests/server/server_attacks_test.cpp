@@ -231,6 +231,8 @@ TEST(ServerAttacks, AReturningPlayerLearnsOfAConcessionAndARematchMadeMeanwhile)
     WireClient watcher(server.Port());
     watcher.Send("5 back");
     ASSERT_EQ(watcher.Receive().value_or("").rfind("6 0", 0), 0u);
+    EXPECT_EQ(watcher.Receive(), "20 1");
+    EXPECT_EQ(m.seat[FIRST]->Receive(), "20 1");
     watcher.Send("6 1");
     // The second player drops; the first concedes by voting for a rematch.
     m.seat[SECOND]->Close();
@@ -240,6 +242,7 @@ TEST(ServerAttacks, AReturningPlayerLearnsOfAConcessionAndARematchMadeMeanwhile)
     m.seat[SECOND] = std::make_unique<WireClient>(server.Port());
     m.seat[SECOND]->Send("8 " + m.roomid + " back 1 " + m.credential[SECOND]);
     EXPECT_EQ(m.seat[SECOND]->Receive(), "1 3");
+    EXPECT_EQ(m.seat[SECOND]->Receive(), "20 1") << "a returning player learns who watches";
     // Its vote starts the rematch; it votes, drops, and the first player's vote starts the
     // next game while it is away: coming back, it sees that vote and plays the new game.
     PlayTurn(m, SECOND, "3");
@@ -254,6 +257,7 @@ TEST(ServerAttacks, AReturningPlayerLearnsOfAConcessionAndARematchMadeMeanwhile)
     m.seat[SECOND] = std::make_unique<WireClient>(server.Port());
     m.seat[SECOND]->Send("8 " + m.roomid + " back 1 " + m.credential[SECOND]);
     EXPECT_EQ(m.seat[SECOND]->Receive(), "1 3");
+    EXPECT_EQ(m.seat[SECOND]->Receive(), "20 1");
     if (SECOND == 0) m.seat[0]->Send("7 ");
     PlayTurn(m, FIRST, OPENING[0]);
     PlayTurn(m, SECOND, OPENING[1]);
@@ -272,6 +276,7 @@ TEST(ServerAttacks, TurnsAreRelayedAndKeptInTheRefereesForm) {
     watcher.Send("5 form");
     const std::string snapshot = watcher.Receive().value_or("");
     EXPECT_NE(snapshot.find("\n0 0 7 4\n0 0 1 4"), std::string::npos) << snapshot;
+    EXPECT_EQ(m.seat[FIRST]->Receive(), "20 1") << "one watches";
     m.seat[FIRST]->Send("2 0 1 7 " + std::string(1000, '0') + "0");
     EXPECT_EQ(m.seat[FIRST]->Receive(), "8") << "a field longer than a turn's numbers";
 }

@@ -144,6 +144,10 @@ TEST_F(ServerNodes, APrivateGameGoesOnThroughReconnectsToTheOtherNodeAndANodeTha
     const std::string snapshot = watcher->Receive().value_or("");
     EXPECT_EQ(snapshot.rfind("6 0 \n", 0), 0u) << snapshot;
     EXPECT_NE(snapshot.find(OPENING[0] + "\n" + OPENING[1]), std::string::npos) << snapshot;
+    // The watcher and both players, on either node, learn that one watches.
+    EXPECT_EQ(watcher->Receive(), "20 1");
+    for (const auto& seat : m.seat)
+        EXPECT_EQ(seat->Receive(), "20 1");
     watcher->Send("6 2");
 
     // Each player drops in turn and comes back through the node it was not on, getting the
@@ -157,11 +161,13 @@ TEST_F(ServerNodes, APrivateGameGoesOnThroughReconnectsToTheOtherNodeAndANodeTha
     m.seat[SECOND] = std::make_unique<WireClient>(nodeOf[FIRST]->Port());
     m.seat[SECOND]->Send("4 " + m.roomid + " across 2");
     EXPECT_EQ(m.seat[SECOND]->Receive(), "1 " + OPENING[2]);
+    EXPECT_EQ(m.seat[SECOND]->Receive(), "20 1");
     Play(m, SECOND, OPENING[3], watcher.get());
     m.seat[FIRST]->Close();
     std::this_thread::sleep_for(200ms);
     m.seat[FIRST] = std::make_unique<WireClient>(nodeOf[SECOND]->Port());
     m.seat[FIRST]->Send("4 " + m.roomid + " across 4");
+    EXPECT_EQ(m.seat[FIRST]->Receive(), "20 1");
     Play(m, FIRST, OPENING[4], watcher.get());
 
     // Node b stops: its connections (one player, the watcher) are closed, not left hanging,
@@ -170,6 +176,7 @@ TEST_F(ServerNodes, APrivateGameGoesOnThroughReconnectsToTheOtherNodeAndANodeTha
     EXPECT_EQ(b->Stop(), 0);
     EXPECT_TRUE(m.seat[onB]->ClosedByServer(3s));
     EXPECT_TRUE(watcher->ClosedByServer(3s));
+    EXPECT_EQ(m.seat[1 - onB]->Receive(3s), "20 0") << "the watcher is gone";
     std::this_thread::sleep_for(200ms);
     m.seat[onB] = std::make_unique<WireClient>(a->Port());
     m.seat[onB]->Send("4 " + m.roomid + " across 5");

@@ -212,6 +212,10 @@ TEST_F(ServerProtocol, ASpectatorJoiningLateGetsTheSnapshotThenTheMissedAndLiveT
     const bool annFirst = Fields(snapshot).size() > 2 && snapshot.find("\nAnn\n") < 6;
     const std::string names = annFirst ? "\nAnn\nBob\n" : "\nBob\nAnn\n";
     EXPECT_EQ(snapshot, "6 0 " + names + OPENING[0] + "\n" + OPENING[1]);
+    // The watcher and both players learn that one watches.
+    EXPECT_EQ(watcher.Receive(), "20 1");
+    EXPECT_EQ(m.seat[FIRST]->Receive(), "20 1");
+    EXPECT_EQ(m.seat[SECOND]->Receive(), "20 1");
     Play(m, FIRST, OPENING[2]);  // made while the watcher replays
     watcher.Send("6 2");
     EXPECT_EQ(watcher.Receive(), "1 " + OPENING[2]);

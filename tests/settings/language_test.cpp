@@ -139,7 +139,7 @@ TEST_F(EnglishTableTest, HasEveryMessageAndThePlaceholdersItsCallersFill) {
     for (int id = 0; id < Language::MESSAGE_COUNT; ++id)
         EXPECT_FALSE(language.GetMessage(id).empty()) << "message " << id;
 
-    // Placeholders each caller passes: the tutor (97, 98), the move notation (99-101).
+    // Placeholders each caller passes: the tutor (97, 98), the move notation (99-101), ...
     const std::map<int, std::set<int>> filled = {
         {Language::TUTOR1, {0, 1, 2, 3}},
         {Language::TUTOR2, {0, 1, 2, 3, 4, 5, 6}},
@@ -161,6 +161,24 @@ TEST_F(EnglishTableTest, HasEveryMessageAndThePlaceholdersItsCallersFill) {
         {Language::FORMATION_REFUSED, {0}},
         {Language::SIGNED_IN_AS, {0}},
         {Language::RATING_CHANGE, {0, 1, 2}},
+        // The refusals of a turn (settings/refusal_text.cpp fills {0} .. {3}), the watchers
+        // and the premoves.
+        {Language::REFUSED_OUT_OF_REACH, {0, 1}},
+        {Language::REFUSED_NO_SQUARE, {0}},
+        {Language::REFUSED_BLOCKED, {0, 1, 2}},
+        {Language::REFUSED_ONTO_KING, {2}},
+        {Language::REFUSED_TOWER_FULL, {1}},
+        {Language::REFUSED_FORTRESS_ON_GROUND, {2}},
+        {Language::REFUSED_KING_ON_GROUND, {2}},
+        {Language::REFUSED_PAWN_ON_OWN_PAWN, {2}},
+        {Language::REFUSED_ONTO_ENEMY, {2}},
+        {Language::REFUSED_DROP_GIVES_CHECK, {2}},
+        {Language::REFUSED_PINNED, {0, 2}},
+        {Language::REFUSED_KING_ATTACKED, {1, 3}},
+        {Language::REFUSED_CHECK_NOT_ANSWERED, {3}},
+        {Language::REFUSED_PIECE_BELOW, {0, 2}},
+        {Language::WATCHERS, {0}},
+        {Language::PREMOVE, {0}},
         {Language::TRAINER_RATING, {0}},
         {Language::TRAINER_STREAK, {0, 1}},
         {Language::TRAINER_PUZZLE_TITLE, {0, 1}},

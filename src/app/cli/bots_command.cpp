@@ -31,7 +31,13 @@ struct BotsArguments {
     std::string level = "2";
     int variant = 0;
     bool privateRoom = false;
+    // The private rooms' name (game N's room is NAME, or NAME-N with several games), so that
+    // others can watch; made up when empty.
+    std::string room;
     int spectators = 0;
+    // Players this command brings to each game: 2, or 1 that plays whoever the server pairs it
+    // with in a quick match (a person, the page in a browser, the desktop game).
+    int seats = 2;
     double sendDelay = 3;
     uint64_t seed = 1;
     int maxPlies = 600;
@@ -156,7 +162,7 @@ struct GameReport {
 };
 
 // "end REASON WINNER PLIES BOARD" of each client of one game.
-GameReport Judge(int number, const std::vector<const Child*>& players,
+GameReport Judge(int number, size_t seats, const std::vector<const Child*>& players,
                  const std::vector<const Child*>& watchers, std::vector<double>& allRelays) {
     GameReport report;
     std::vector<std::array<std::string, 4>> ends;
@@ -171,11 +177,11 @@ GameReport Judge(int number, const std::vector<const Child*>& players,
         }
         ends.push_back(e);
     }
-    if (players.size() != 2) {
+    if (players.size() != seats) {
         report.failed = true;
         report.why = "no opponent";
     }
-    if (!report.failed && (ends[0][2] != ends[1][2] || ends[0][3] != ends[1][3])) {
+    if (!report.failed && seats == 2 && (ends[0][2] != ends[1][2] || ends[0][3] != ends[1][3])) {
         report.failed = true;
         report.why = "the players' boards differ";
     }
@@ -284,7 +290,10 @@ int RunBots(const BotsArguments& args) {
             role.rated = args.rated;
             role.password = args.accountPassword;
             role.privateRoom = args.privateRoom;
-            role.secret = "bots" + std::to_string(args.seed) + "g" + std::to_string(game) + "p" +
+            role.secret =
+                !args.room.empty()
+                    ? (args.games == 1 ? args.room : args.room + "-" + std::to_string(game))
+                    : "bots" + std::to_string(args.seed) + "g" + std::to_string(game) + "p" +
                           std::to_string(::getpid());
             role.level = args.level;
             role.variant = args.variant;
@@ -292,7 +301,7 @@ int RunBots(const BotsArguments& args) {
             role.maxPlies = args.maxPlies;
             role.timeoutSeconds = timeout;
             size_t client = 0;
-            for (int seat = 0; seat < 2; ++seat) {
+            for (int seat = 0; seat < args.seats; ++seat) {
                 role.server = args.servers[client++ % args.servers.size()];
                 role.name = "bot-" + std::to_string(game) + "-" + std::to_string(seat);
                 role.seed = args.seed * 1000 + static_cast<uint64_t>(game) * 2 + seat;
@@ -346,7 +355,8 @@ int RunBots(const BotsArguments& args) {
             std::vector<const Child*> players =
                 g < games.size() ? games[g] : std::vector<const Child*>{};
             const int slot = players.empty() ? static_cast<int>(g) : players.front()->slot;
-            const GameReport report = Judge(++number, players, watchers[slot], allRelays);
+            const GameReport report = Judge(++number, static_cast<size_t>(args.seats), players,
+                                            watchers[slot], allRelays);
             if (args.rated) ratedSummary.Add(number, players, accountOf);
             std::cout << report.line << "\n";
             if (report.failed) {
@@ -393,9 +403,17 @@ void AddBotsCommand(CLI::App& app, int& status) {
         ->check(CLI::IsMember({0, 1, 2}));
     bots->add_flag("--private", args->privateRoom,
                    "play in private rooms instead of quick matches");
+    bots->add_option("--room", args->room,
+                     "with --private: the rooms' name (NAME, or NAME-N for game N of several), "
+                     "for others to watch")
+        ->type_name("NAME");
     bots->add_option("--spectators", args->spectators,
                      "watchers of each private game, whose boards must equal the players'")
         ->check(CLI::Range(0, 100));
+    bots->add_option("--seats", args->seats,
+                     "players of each game: 2 (default), or 1 that plays whoever the server pairs "
+                     "it with in a quick match")
+        ->check(CLI::Range(1, 2));
     bots->add_option("--send-delay", args->sendDelay,
                      "seconds between a move and its send (default 3; 0 for load)")
         ->check(CLI::Range(0.0, 60.0));
@@ -423,6 +441,16 @@ void AddBotsCommand(CLI::App& app, int& status) {
             args->accountPassword = "bots password " + std::to_string(args->seed);
         if (args->spectators > 0 && !args->privateRoom) {
             std::cerr << "stackmate-cli bots: --spectators needs --private\n";
+            status = EXIT_BAD_INPUT;
+            return;
+        }
+        if (!args->room.empty() && !args->privateRoom) {
+            std::cerr << "stackmate-cli bots: --room needs --private\n";
+            status = EXIT_BAD_INPUT;
+            return;
+        }
+        if (args->seats == 1 && args->privateRoom) {
+            std::cerr << "stackmate-cli bots: --seats 1 plays quick matches, not --private\n";
             status = EXIT_BAD_INPUT;
             return;
         }

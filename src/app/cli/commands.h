@@ -39,5 +39,6 @@ void AddMineCommand(CLI::App& app, int& status);
 void AddOpeningsCommand(CLI::App& app, int& status);
 void AddReviewCommand(CLI::App& app, int& status);
 void AddWhyCommand(CLI::App& app, int& status);
+void AddPiecePicturesCommand(CLI::App& app, int& status);
 
 }  // namespace stackmate::cli

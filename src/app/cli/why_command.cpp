@@ -23,7 +23,7 @@ struct WhyOptions {
     int format = 0;
     int side = -1;  // -1: the side of the position's header
     std::string patterns;
-    std::string form = "copy";
+    std::string form = "live";
     bool place = false;
 };
 
@@ -59,22 +59,36 @@ bool ReadKind(const std::string& text, PIECE_TYPE& kind, std::string& error) {
     return false;
 }
 
-// "move FX FY TX TY" or "drop KIND X Y" (the drop from `side`'s reserve).
+// A tier as `legal` prints it after a square: 0 to 2.
+bool ReadTier(const std::string& text, std::string& error) {
+    int tier = -1;
+    if (ReadNumber(text, tier) && tier >= 0 && tier <= 2) return true;
+    error = "\"" + text + "\" is not a tier (0 to 2)";
+    return false;
+}
+
+// "move FX FY TX TY" or "drop KIND X Y" (the drop from `side`'s reserve); a line as `legal`
+// prints it, with the tiers, is read the same way (the tiers are the position's).
 bool ReadTurn(const std::vector<std::string>& words, int tiles, int side, TurnQuery& turn,
               std::string& error) {
     const std::string kind = words.empty() ? "" : words[0];
-    if (kind == "move" && words.size() == 5) {
+    if (kind == "move" && (words.size() == 5 || words.size() == 7)) {
+        const bool tiers = words.size() == 7;
+        const std::string& tx = words[tiers ? 4 : 3];
+        const std::string& ty = words[tiers ? 5 : 4];
         Vec2i from, to;
         if (!ReadSquare(words[1], words[2], tiles, from, error) ||
-            !ReadSquare(words[3], words[4], tiles, to, error))
+            !ReadSquare(tx, ty, tiles, to, error) ||
+            (tiers && (!ReadTier(words[3], error) || !ReadTier(words[6], error))))
             return false;
         turn = TurnQuery::Move(from, to);
         return true;
     }
-    if (kind == "drop" && words.size() == 4) {
+    if (kind == "drop" && (words.size() == 4 || words.size() == 5)) {
         PIECE_TYPE type = NONE;
         Vec2i to;
-        if (!ReadKind(words[1], type, error) || !ReadSquare(words[2], words[3], tiles, to, error))
+        if (!ReadKind(words[1], type, error) || !ReadSquare(words[2], words[3], tiles, to, error) ||
+            (words.size() == 5 && !ReadTier(words[4], error)))
             return false;
         turn = TurnQuery::Drop(type, side, to);
         return true;
@@ -132,9 +146,11 @@ void AddWhyCommand(CLI::App& app, int& status) {
         "reasons are listed in docs/rules.md. `why` says legal exactly for the turns `legal` "
         "lists with the same options.");
     why->add_option("POSITION", options->position, "position file (puzzle format)")->required();
-    why->add_option("TURN", options->turn, "move FX FY TX TY, or drop KIND X Y")
+    why->add_option("TURN", options->turn,
+                    "move FX FY TX TY, or drop KIND X Y (a line of `legal`, tiers included, "
+                    "is read too)")
         ->required()
-        ->expected(4, 5);
+        ->expected(4, 7);
     why->add_option("--format", options->format, "rule format: 0, 1 (8x8) or 2 (revised)")
         ->check(CLI::IsMember({0, 1, 2}));
     why->add_option("--side", options->side,
@@ -143,8 +159,8 @@ void AddWhyCommand(CLI::App& app, int& status) {
     why->add_option("--patterns", options->patterns,
                     "a pattern table file replacing the table in force");
     why->add_option("--form", options->form,
-                    "which form of the rules: copy (board copy, default) or live (the game's "
-                    "live table)")
+                    "which form of the rules: live (the game's live table, default) or copy "
+                    "(the board copy the searching computer player uses)")
         ->check(CLI::IsMember({"copy", "live"}));
     why->add_flag("--place", options->place,
                   "the placement phase: the turn is a placement on the side's home rows");

@@ -6,6 +6,7 @@
 
 #include "server/keyed_hash.h"
 #include "server/node_bus.h"
+#include "server/web_root.h"
 
 namespace stackmate::server {
 
@@ -55,6 +56,10 @@ void AddServerOptions(CLI::App& app, ServerOptions& options, OptionTargets& targ
                    "Threads for the connections' reads and writes (default 1: everything on one "
                    "event loop; more put the lobby and the referees on a loop of their own)")
         ->check(CLI::Range(1, 256));
+    app.add_option("--web-root", options.webRoot,
+                   "Serve the browser build's page from this folder over HTTP on the same port "
+                   "(default: the installed page, PREFIX/share/stackmate/web, when there is one)")
+        ->type_name("DIR");
     app.add_option("--rate-limit", options.maxMessagesPerSecond,
                    "Frames a second (messages, pings, pongs) one connection may send before it "
                    "is closed (default 20; raised only for benchmarks)")
@@ -158,6 +163,13 @@ ParsedArguments ParseServerArguments(int argc, char** argv) {
     if (error.empty()) error = CheckDatabase(parsed.arguments, targets);
     if (!error.empty()) {
         std::cerr << "stackmate-server: " << error << "\n";
+        parsed.exitStatus = 2;
+        return parsed;
+    }
+    if (options.webRoot.empty()) {
+        if (const auto installed = WebRoot::InstalledFolder()) options.webRoot = *installed;
+    } else if (std::string error; !WebRoot::Open(options.webRoot, error)) {
+        std::cerr << "stackmate-server: --web-root: " << error << "\n";
         parsed.exitStatus = 2;
         return parsed;
     }

@@ -5,8 +5,8 @@
 
 namespace stackmate::platform::sdl {
 
-// The font file fontconfig picks for a pattern such as "DejaVu Sans" or "DejaVu Sans:bold";
-// empty when fontconfig finds none.
+// The font file for a pattern such as "DejaVu Sans" or "DejaVu Sans:bold": fontconfig's pick
+// on a desktop (empty when it finds none), the file the page ships in a browser.
 std::string FindFontFile(std::string_view pattern);
 
 }  // namespace stackmate::platform::sdl

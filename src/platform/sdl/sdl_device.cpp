@@ -1,9 +1,5 @@
 #include "platform/sdl/sdl_device.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <sys/socket.h>
-
 #include "platform/log.h"
 #include "platform/sdl/url_opener.h"
 
@@ -20,20 +16,6 @@ SdlDevice::SdlDevice(SDL_Renderer* renderer, SDL_Window* window, std::function<V
         vsync_ = vsyncActive_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
     // SDL keeps the screen awake by default; the game asks for that when it wants it.
     SDL_EnableScreenSaver();
-}
-
-bool SdlDevice::IsNetworkReachable() const {
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return false;
-    bool reachable = false;
-    for (const ifaddrs* a = list; a && !reachable; a = a->ifa_next) {
-        const unsigned flags = a->ifa_flags;
-        reachable = a->ifa_addr &&
-                    (a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6) &&
-                    (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
-    }
-    freeifaddrs(list);
-    return reachable;
 }
 
 void SdlDevice::SetKeepAwake(bool on) {

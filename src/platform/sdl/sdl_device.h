@@ -15,8 +15,11 @@ class SdlDevice : public Device {
     SdlDevice(SDL_Renderer* renderer, SDL_Window* window, std::function<Vec2()> screenSize,
               std::string opener = "xdg-open");
 
-    // True when a network interface other than loopback is up and has an address.
+    // On a desktop: true when a network interface other than loopback is up and has an
+    // address; in a browser: when the browser says it is online.
     bool IsNetworkReachable() const override;
+    // None on a desktop; in a browser the server the page came from.
+    std::string HomeServer() const override;
     void SetKeepAwake(bool on) override;
     bool KeepAwake() const { return keepAwake_; }
     bool OpenUrl(const std::string& url) override;

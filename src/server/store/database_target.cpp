@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 
@@ -62,7 +63,19 @@ std::optional<DatabaseTarget> ParseDatabaseTarget(const std::string& text, std::
     if (text.rfind("postgresql://", 0) == 0 || text.rfind("postgres://", 0) == 0) {
         PQconninfoOption* options = ParsedUrl(text, error);
         if (options == nullptr) return std::nullopt;
+        // libpq reads the port only when it connects: a wrong one is told here.
+        for (PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
+            if (std::string_view(o->keyword) != "port" || o->val == nullptr) continue;
+            const std::string_view port = o->val;
+            int number = 0;
+            const auto [end, failed] =
+                std::from_chars(port.data(), port.data() + port.size(), number);
+            if (failed != std::errc() || end != port.data() + port.size() || number < 1 ||
+                number > 65535)
+                error = "the port '" + std::string(port) + "' is not a number from 1 to 65535";
+        }
         PQconninfoFree(options);
+        if (!error.empty()) return std::nullopt;
         return DatabaseTarget{DatabaseTarget::POSTGRESQL, text};
     }
     error = "'" + text + "' is none, sqlite:PATH or postgresql://USER@HOST:PORT/DB";

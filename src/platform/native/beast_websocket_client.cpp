@@ -1,4 +1,4 @@
-#include "platform/beast_websocket_client.h"
+#include "platform/native/beast_websocket_client.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/executor_work_guard.hpp>

@@ -1,4 +1,4 @@
-#include "platform/sdl/game_loop.h"
+#include "platform/sdl/desktop/game_loop.h"
 
 #include "platform/sdl/sdl_engine.h"
 
