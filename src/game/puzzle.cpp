@@ -101,7 +101,7 @@ void Puzzle::OfferPreviousPuzzle(bool offer) {
 bool Puzzle::IsRightMove(int player, int type, Vec2i from, Vec2i to) {
     if (freeMoves) return true;
     if (badMove) return false;
-    SetBadMoveText(Language::Message(Language::RIGHT_MOVE));
+    SetBadMoveText(Language::Message(rightMoveMessage));
     const int index = EntryIndex(player);
     auto agrees = [&](const std::vector<Moves>& entries) {
         if (index < 0 || index >= static_cast<int>(entries.size())) return false;

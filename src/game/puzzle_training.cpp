@@ -60,6 +60,7 @@ void GameManager::TRAINER_Begin(Puzzle& script) {
         settings != nullptr && settings->puzzleTrainer != GameChoices::TRAINER_NONE
             ? MinedName(settings->formationFile)
             : std::nullopt;
+    script.rightMoveMessage = Language::RIGHT_MOVE;
     if (!name) {
         trainer_.reset();
         trainerSession_ = {};
@@ -110,6 +111,7 @@ bool GameManager::TRAINER_ShowSolution() {
     if (!IsTrainerPuzzle() || script == nullptr || !script->IsBadMove() || script->mistakes < TRIES)
         return false;
     trainerSession_.solution = true;
+    script->rightMoveMessage = Language::TRAINER_SOLUTION;
     Undo();  // the wrong move goes back
     // The script plays the person's entries too, from here to the end.
     for (auto& entries : script->moves)

@@ -1,9 +1,10 @@
 #include "game/trainer_record.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
+#include "platform/number_text.h"
 #include "rules/authored_data.h"
 
 namespace stackmate {
@@ -11,8 +12,10 @@ namespace stackmate {
 namespace {
 
 bool ParseReal(std::string_view field, double& value) {
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    return error == std::errc() && end == field.data() + field.size() && std::isfinite(value);
+    const std::optional<double> read = platform::ParseWholeDouble(field);
+    if (!read || !std::isfinite(*read)) return false;
+    value = *read;
+    return true;
 }
 
 // "RATING DEVIATION VOLATILITY" from fields[first ..].

@@ -104,28 +104,27 @@ TEST_F(CliMine, RefusesWhatItCannotMine) {
     }
 }
 
-// A sample of the shipped mined puzzles (every 25th of the list) plays through the game: every
-// case legal and solved, and every case of a mate ended by mate.
-TEST_F(CliMine, TheShippedPuzzlesPlayThroughTheGame) {
+// Every shipped mined puzzle plays through the game as `puzzle` plays it: every case legal and
+// solved, and every case of a mate ended by mate (about 10 ms a puzzle).
+TEST_F(CliMine, EveryShippedPuzzlePlaysThroughTheGame) {
     const std::filesystem::path folder =
         std::filesystem::path(STACKMATE_DEFAULT_DATA_DIR) / "Puzzles" / "Mined";
     std::ifstream list(folder / "Mined_List.txt");
-    int index = 0, played = 0;
-    for (std::string line; std::getline(list, line); ++index) {
-        if (index % 25 != 0) continue;
+    int played = 0;
+    for (std::string line; std::getline(list, line); ++played) {
         const std::string name = line.substr(0, line.find(' '));
         const bool mate = line.find(" theme mate-in-") != std::string::npos;
         const CliRun run = Cli("puzzle " + (folder / (name + ".txt")).string());
         EXPECT_EQ(run.status, 0) << name << ": " << run.error;
+        ASSERT_GE(run.lines.size(), 2u) << name;
         for (size_t i = 0; i + 1 < run.lines.size(); ++i) {
             EXPECT_NE(run.lines[i].find(" legal yes "), std::string::npos) << name;
             if (mate) {
                 EXPECT_NE(run.lines[i].find(" mate yes"), std::string::npos) << name;
             }
         }
-        ++played;
     }
-    EXPECT_GE(played, 20);
+    EXPECT_GE(played, 500);
 }
 
 }  // namespace

@@ -112,6 +112,8 @@ TEST_F(PuzzleTrainerScene, TheSecondWrongTryShowsTheSolutionAndTheTryCountsOnce)
     EXPECT_GT(g.Live().KingAttacks(1), 0);
     EXPECT_FALSE(g.SideCanPlay());
     EXPECT_EQ(Script().MENU_Title->label->text, Language::Message(Language::TRAINER_SOLUTION));
+    // The turn played for the person is not praised as the person's right move.
+    EXPECT_EQ(Script().TEXT_BadMove->label->text, Language::Message(Language::TRAINER_SOLUTION));
     const TrainerRecord record = Stored();
     EXPECT_EQ(record.tries, 1);
     EXPECT_EQ(record.solved, 0);
