@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "game/mined_puzzle_list.h"
 #include "game/puzzle_file.h"
 #include "mining/mined_puzzle.h"
+#include "mining/puzzle_finder.h"
 #include "mining/puzzle_position.h"
+#include "mining/themes.h"
 #include "platform/text_resources.h"
 
 namespace stackmate {
@@ -111,6 +114,41 @@ void BM_MinedPuzzleSolveTimes(benchmark::State& state) {
     state.counters["median_ms"] = Percentile(times, 0.5);
     state.counters["p90_ms"] = Percentile(times, 0.9);
 }
+// The shipped tactics looked at once more as the miner does before keeping one
+// (PuzzleFinder::KeyHoldsDeeper at the default budgets): how many hold, each one that does not
+// named on standard error ("unsteady NAME").
+void BM_MinedTacticsHoldDeeper(benchmark::State& state) {
+    const platform::TextResources resources;
+    std::string error;
+    std::vector<MinedPuzzleEntry> list;
+    const std::optional<std::string> text = resources.Load(LIST);
+    mining::MiningRules rules;
+    if (!text || !ParseMinedPuzzleList(*text, LIST, list, error) ||
+        !rules.Load(resources.Root(), error)) {
+        state.SkipWithError(("the mined puzzles cannot be read: " + error).c_str());
+        return;
+    }
+    int tactics = 0, hold = 0;
+    for (auto _ : state) {
+        mining::PuzzleFinder finder(rules, mining::FinderBudgets{});
+        for (const MinedPuzzleEntry& entry : list) {
+            if (entry.themes.front() != mining::THEME_TACTIC) continue;
+            PuzzleFile puzzle;
+            const std::optional<std::string> file = resources.Load(FOLDER + entry.name);
+            if (!file || !ParsePuzzleFile(*file, entry.name, puzzle, error) || puzzle.cases.empty())
+                continue;
+            ++tactics;
+            if (finder.KeyHoldsDeeper(puzzle.position, puzzle.cases.front().front()))
+                ++hold;
+            else
+                std::cerr << "unsteady " << entry.name << "\n";
+        }
+    }
+    state.counters["tactics"] = tactics;
+    state.counters["hold_pct"] = tactics > 0 ? 100.0 * hold / tactics : 0;
+}
+BENCHMARK(BM_MinedTacticsHoldDeeper)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 BENCHMARK(BM_MinedPuzzleSolveTimes)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

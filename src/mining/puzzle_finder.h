@@ -27,6 +27,8 @@ struct FinderBudgets {
     uint64_t proofNodes = 2000000;
     // Everything done for one position; past it the position is given up as unproven.
     uint64_t positionNodes = 12000000;
+    // The search that looks at a found tactic's key once more, deeper, before it is kept.
+    uint64_t confirmNodes = 400000;
     // The searches' threads: with one, a position always gives the same answer; with more,
     // the searches end in an order that differs from run to run (the exact search keeps one).
     int threads = 1;
@@ -79,6 +81,10 @@ class PuzzleFinder {
 
     // Examines the position (side 0 to move, scripted), which must be a free-move position.
     Finding Examine(const PositionFile& position);
+    // A found tactic looked at once more by a search of two lines of `confirmNodes` from its
+    // position: its `key` is still the best turn, it still wins, and every other turn is still
+    // clearly worse. False when a deeper look no longer sees one winning turn.
+    bool KeyHoldsDeeper(const PositionFile& position, const PuzzleEntry& key);
 
   private:
     using Line = std::vector<master::Move>;

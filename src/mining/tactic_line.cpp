@@ -75,4 +75,20 @@ Verdict PuzzleFinder::TacticLine(Line& line, uint64_t& keyNodes) {
     return verdict;
 }
 
+bool PuzzleFinder::KeyHoldsDeeper(const PositionFile& position, const PuzzleEntry& key) {
+    PuzzlePosition start;
+    std::string error;
+    if (!start.Build(position, rules_, error)) return false;
+    start.ResetSearchBoard(board_);
+    search_.Table().Clear();
+    master::MoveList legal;
+    LegalTurns(board_, legal);
+    const master::SearchResult deeper = SearchAmong(legal, budgets_.confirmNodes, nullptr, 2);
+    Verdict unused;
+    if (!deeper.found) return false;
+    const PuzzleEntry best = EntryOf(deeper.best);
+    return best.type == key.type && best.from == key.from && best.to == key.to &&
+           OnlyWinningTurn(deeper, unused);
+}
+
 }  // namespace stackmate::mining

@@ -104,6 +104,25 @@ TEST(PuzzleFinder, KeepsATacticOnlyWhenEveryOtherTurnIsClearlyWorse) {
     }
 }
 
+// The deeper look at a found tactic keeps it on its key and on no other turn.
+TEST(PuzzleFinder, ADeeperLookKeepsATacticOnlyOnItsKey) {
+    PuzzleFinder finder(Rules(), FinderBudgets{});
+    const PositionFile position = Fixture("steady-tactic.txt");
+    const Finding f = finder.Examine(position);
+    ASSERT_TRUE(f.puzzle);
+    const PuzzleEntry key = EntryOf(f.puzzle->lines.front().front());
+    EXPECT_TRUE(finder.KeyHoldsDeeper(position, key));
+    PuzzleEntry other = key;
+    other.to = key.from;  // no turn of the position
+    EXPECT_FALSE(finder.KeyHoldsDeeper(position, other));
+    // A tactic the searches at the miner's first budgets find, which a deeper look no longer
+    // sees as the only winning turn.
+    const PositionFile shaky = Fixture("winning-tactic.txt");
+    const Finding found = finder.Examine(shaky);
+    ASSERT_TRUE(found.puzzle);
+    EXPECT_FALSE(finder.KeyHoldsDeeper(shaky, EntryOf(found.puzzle->lines.front().front())));
+}
+
 TEST(PuzzleFinder, OnePositionAlwaysGivesTheSamePuzzle) {
     PuzzleFinder finder(Rules(), FinderBudgets{});
     const std::string first =

@@ -104,7 +104,7 @@ BattleOptions GameOfSeed(uint64_t seed, const MineOptions& options) {
 
 struct Tally {
     int games = 0, replays = 0, positions = 0, examined = 0, found = 0, repeated = 0,
-        failedCheck = 0;
+        failedCheck = 0, unsteady = 0;
     // The verdicts on the candidates of each kind.
     std::map<std::pair<mining::MinedPuzzle::Kind, mining::Verdict>, int> verdicts;
     uint64_t nodes = 0;
@@ -143,6 +143,7 @@ mining::FinderBudgets Miner::BudgetsOf(const MineOptions& options) {
     budgets.verifyNodes = 4 * options.nodes;
     budgets.proofNodes = 100 * options.nodes;
     budgets.positionNodes = 600 * options.nodes;
+    budgets.confirmNodes = 20 * options.nodes;
     budgets.threads = options.threads;
     return budgets;
 }
@@ -176,6 +177,13 @@ void Miner::KeepRejected(const PositionFile& position, mining::Verdict verdict) 
 
 bool Miner::Keep(const mining::MinedPuzzle& puzzle, std::string& error) {
     const std::string name = puzzle.Name();
+    // A tactic whose key a deeper search no longer sees as the one winning turn is left out
+    // (the positions after it are skipped all the same, so the rest of the run does not change).
+    if (puzzle.kind == mining::MinedPuzzle::Kind::TACTIC &&
+        !finder_.KeyHoldsDeeper(puzzle.position, mining::EntryOf(puzzle.lines.front().front()))) {
+        ++tally_.unsteady;
+        return true;
+    }
     const std::filesystem::path path =
         std::filesystem::path(options_.out) / (name + PUZZLE_EXTENSION);
     if (!platform::WriteFileAtomically(path, FormatPuzzleFile(puzzle.ToPuzzleFile()), error))
@@ -310,8 +318,8 @@ int RunMine(const MineOptions& options) {
             if (key.first == kind)
                 std::cout << " " << name << "-" << mining::VerdictName(key.second) << " " << n;
     }
-    std::cout << " failed-check " << t.failedCheck << " nodes " << t.nodes << " seconds "
-              << static_cast<int>(took.count()) << "\n";
+    std::cout << " tactic-unsteady " << t.unsteady << " failed-check " << t.failedCheck << " nodes "
+              << t.nodes << " seconds " << static_cast<int>(took.count()) << "\n";
     return 0;
 }
 
