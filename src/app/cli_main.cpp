@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
         &stackmate::cli::AddBattleCommand,
         &stackmate::cli::AddScoresCommand,
         &stackmate::cli::AddHeuristicCommand,
+        &stackmate::cli::AddMineCommand,
         &stackmate::cli::AddAnalyseCommand,
         &stackmate::cli::AddBotsCommand,
         &stackmate::cli::AddEngineCommand,

@@ -204,6 +204,7 @@ bool GameManager::ScriptAcceptsMove(int type, Vec2i from, Vec2i to) {
     // A person's second wrong entry is refused; the first is played and marked.
     if (hadBadMove && !HasComputer(Player())) return false;
     puzzle->OnBadMove();
+    if (!HasComputer(Player())) TRAINER_OnWrongMove();
     return true;
 }
 

@@ -271,6 +271,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
                                                    result.decisions, options);
         game->SetComputerPlayer(side, sides[side].get(), BattleDifficulty(who[side]));
     }
+    if (options.beforeMove) game->WatchMoves([&](Piece*, Vec2i) { options.beforeMove(*game); });
     game->Restart(false);
     // A game from formations that has none (the formation could not be read) cannot be played.
     if (!options.handPlacement && game->Pieces(PieceContainer::BOARD).empty()) {
@@ -307,6 +308,7 @@ std::optional<BattleResult> PlayBattleGame(platform::HeadlessEngine& engine,
         result.turns.push_back(Move2String(turn));
 
     game->CancelPendingTimers();
+    game->WatchMoves(nullptr);
     if (options.afterGame) options.afterGame(*game);
     scene.reset();
     return result;

@@ -60,6 +60,9 @@ struct BattleOptions {
     // Both sides place from an empty board (the computer players' placement) instead of
     // starting from generated formations.
     bool handPlacement = false;
+    // Hears of every move the controller is asked to apply, before it is applied (the
+    // position is the mover's); none by default.
+    std::function<void(GameManager&)> beforeMove;
     // Runs on the controller once the game is over (or cut off), before its scene goes.
     std::function<void(GameManager&)> afterGame;
     // Where the game starts: the generated formations of this seed instead of the game's, and

@@ -44,8 +44,10 @@ void GameManager::TutorTips() {
         // The hint of a scripted puzzle plays the person's next entry of the script.
         Puzzle* script = Script();
         if (script != nullptr && !script->IsCpuTurn() && state_.live.game_state != ENDED &&
-            !script->IsBadMove())
+            !script->IsBadMove()) {
+            if (IsTrainerPuzzle()) TRAINER_CountTry(false);  // a hint spends the try
             script->MakeMove(Player());
+        }
         return;
     }
     if (IsAutoPlay() || tutor == nullptr || HasComputer(Player()) || Mode() == PRACTICE ||

@@ -18,6 +18,7 @@
 #include "game/game_state.h"
 #include "game/message_dialog.h"
 #include "game/mode_hooks.h"
+#include "game/puzzle_trainer.h"
 #include "game/replay_file.h"
 #include "platform/math.h"
 #include "platform/node.h"
@@ -433,6 +434,17 @@ class GameManager : public platform::Node::Attachment, public GameController {
     std::string PuzzleText() const;
     // The number of numbered puzzles (the lines of the puzzle list).
     static int PuzzleCount();
+
+    // ----- the puzzle trainer: a mined puzzle of a rated run, or the daily puzzle -----
+    bool IsTrainerPuzzle() const;
+    // The trainer of this puzzle (its list and the player's record); null outside one.
+    const PuzzleTrainer* Trainer() const { return trainer_.get(); }
+    // How the try at this puzzle counted, once it has.
+    const std::optional<TrainerTry>& LastTrainerTry() const { return trainerSession_.last; }
+    // The solution is being played for the person (after a second wrong try).
+    bool ShowsTrainerSolution() const { return trainerSession_.solution; }
+    // The next puzzle of the run, near the player's rating and of the run's theme.
+    void TRAINER_Next();
     // The side to move has a movable piece, or a drop.
     bool SideCanPlay() const;
     bool CanDropAny() const;
@@ -569,6 +581,18 @@ class GameManager : public platform::Node::Attachment, public GameController {
     bool PlacePuzzlePieces(const PositionFile& position, const std::string& source,
                            std::string& error);
     void KeepPuzzleReserves(const PositionFile& position);
+    // The trainer's part of a puzzle: its title and the player's line at the start, a try
+    // counted as failed at the first wrong move or hint, the solution played after the
+    // second wrong move, and the rating change at the end.
+    void TRAINER_Begin(Puzzle& script);
+    void TRAINER_OnWrongMove();
+    // The info line shows the player's rating and streak (on the person's turns).
+    void TRAINER_ShowRecord();
+    // After the second wrong move: takes it back and plays the solution; true when it did.
+    bool TRAINER_ShowSolution();
+    void TRAINER_CountTry(bool solved);
+    // The end menu's title and text.
+    std::pair<std::string, std::string> TRAINER_EndMenu() const;
     bool CanStandInFormation(int type, Vec3i square) const;
     // Puts a reserve piece of a starting formation on its square in the board container and
     // records it in its owner's starting formation.
@@ -737,6 +761,16 @@ class GameManager : public platform::Node::Attachment, public GameController {
     MessageDialog* messageDialog = nullptr;
     ComputerPlayer* sceneComputerPlayer = nullptr;
     std::function<void(Piece*, Vec2i)> beforeMove;
+    // The trainer's puzzle: which one, whether its try has been counted, whether the solution
+    // is being shown, and how the try went.
+    struct TrainerSession {
+        std::string name;
+        bool counted = false;
+        bool solution = false;
+        std::optional<TrainerTry> last;
+    };
+    std::unique_ptr<PuzzleTrainer> trainer_;
+    TrainerSession trainerSession_;
 
     std::vector<GameObserver*> observers_;
     std::unique_ptr<GameScene> scene_;

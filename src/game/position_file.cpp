@@ -247,6 +247,28 @@ bool BuildBoard(const PositionFile& position, std::string_view fileName, Board& 
     return true;
 }
 
+std::array<UnassignedPieces, 2> BuildReserves(const PieceSet& set, const PositionFile& position,
+                                              std::vector<std::unique_ptr<Piece>>& owned) {
+    std::array<std::array<int, RESERVE_KINDS>, 2> onBoard{};
+    for (const auto& p : position.pieces)
+        if (p.type < RESERVE_KINDS) ++onBoard[p.owner][p.type];
+    std::array<UnassignedPieces, 2> reserves;
+    for (int side = 0; side < 2; ++side)
+        for (int kind = 1; kind < RESERVE_KINDS; ++kind) {
+            int count = std::max(0, set[kind] - onBoard[side][kind]);
+            count = std::min(count, position.reserveKeep[side][kind - 1]);
+            for (int i = 0; i < count; ++i) {
+                auto piece = std::make_unique<Piece>();
+                piece->type = static_cast<PIECE_TYPE>(kind);
+                piece->owner = side;
+                piece->id = static_cast<int>(owned.size());
+                reserves[side].Add(piece.get());
+                owned.push_back(std::move(piece));
+            }
+        }
+    return reserves;
+}
+
 std::string FormatPositionFile(const BoardView& view, int side, int format) {
     std::string pieces;
     int count = 0;

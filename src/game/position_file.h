@@ -9,6 +9,8 @@
 #include "rules/board.h"
 #include "rules/board_view.h"
 #include "rules/piece.h"
+#include "rules/piece_set.h"
+#include "rules/unassigned_pieces.h"
 
 namespace stackmate {
 
@@ -44,6 +46,11 @@ std::string FormatPositionFile(const PositionFile& position);
 // one king.
 bool BuildBoard(const PositionFile& position, std::string_view fileName, Board& board,
                 std::vector<std::unique_ptr<Piece>>& owned, std::string& error);
+
+// Each reserve: the piece set minus the side's pieces on the board, then at most the kept count
+// of each kind PAWN .. GENERAL (pieces are created in `owned`). The king is never in the reserve.
+std::array<UnassignedPieces, 2> BuildReserves(const PieceSet& set, const PositionFile& position,
+                                              std::vector<std::unique_ptr<Piece>>& owned);
 
 // The text of `view`'s position in this format as a free game ("count side 2 format"): every
 // tower bottom to top, and each reserve's counts kept as they stand.

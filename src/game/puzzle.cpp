@@ -14,6 +14,7 @@ namespace stackmate {
 namespace {
 
 constexpr const char* SHOW_TIP_TIMER = "PUZZLE_ShowTip";
+constexpr const char* PREVIOUS_BUTTON = "BUTTON_PreviousPuzzle";
 constexpr double SCRIPT_DELAY = 1.0;
 
 void SetLabel(platform::Node* node, const std::string& text) {
@@ -93,10 +94,14 @@ void Puzzle::SetName(const std::string& title) {
     SetLabel(TEXT_PuzzleName, title);
 }
 
+void Puzzle::OfferPreviousPuzzle(bool offer) {
+    if (MENU_PuzzleEnded != nullptr) SetActive(MENU_PuzzleEnded->Find(PREVIOUS_BUTTON), offer);
+}
+
 bool Puzzle::IsRightMove(int player, int type, Vec2i from, Vec2i to) {
     if (freeMoves) return true;
     if (badMove) return false;
-    SetBadMoveText(Language::Message(Language::RIGHT_MOVE));
+    SetBadMoveText(Language::Message(rightMoveMessage));
     const int index = EntryIndex(player);
     auto agrees = [&](const std::vector<Moves>& entries) {
         if (index < 0 || index >= static_cast<int>(entries.size())) return false;

@@ -7,6 +7,7 @@
 #include "game/mode_hooks.h"
 #include "platform/node.h"
 #include "rules/vec.h"
+#include "settings/language.h"
 
 namespace stackmate {
 
@@ -50,6 +51,9 @@ class Puzzle : public platform::Node::Attachment, public PuzzleScript {
     bool custom = false;
     // An analysis board: the person plays both sides of the free game and nothing answers.
     bool analysis = false;
+    // The message shown over the person's right move (the trainer's solution, played for the
+    // person, says so instead of praising it).
+    int rightMoveMessage = Language::RIGHT_MOVE;
 
     GameManager* game = nullptr;
     // A file to read instead of the named resource (the command-line tool).
@@ -80,6 +84,9 @@ class Puzzle : public platform::Node::Attachment, public PuzzleScript {
     void NextTip(int step);
     void ShowMenu(const std::string& title, const std::string& info);
     void SetName(const std::string& title);
+    // The menu's button to the previous puzzle is offered (not in a trainer's run, which
+    // only goes on).
+    void OfferPreviousPuzzle(bool offer);
     // The index in a case of `player`'s next entry.
     int EntryIndex(int player) const;
     // The entry of `player` next in the first case; null when the case has no more.

@@ -105,4 +105,30 @@ bool ParsePuzzleFile(std::string_view text, std::string_view fileName, PuzzleFil
     return true;
 }
 
+std::string FormatPuzzleFile(const PuzzleFile& puzzle) {
+    std::string text = FormatPositionFile(puzzle.position);
+    auto line = [&text](std::initializer_list<int> values) {
+        bool first = true;
+        for (const int v : values) {
+            if (!first) text += ' ';
+            text += std::to_string(v);
+            first = false;
+        }
+        text += '\n';
+    };
+    for (const PuzzleTip& tip : puzzle.tips)
+        line({0, tip.moveid, tip.picture, tip.text});
+    for (const std::vector<PuzzleEntry>& entries : puzzle.cases) {
+        line({static_cast<int>(entries.size() + 1) / 2});
+        for (const PuzzleEntry& e : entries)
+            if (e.IsDrop())
+                line({e.automatic ? EntryKind::AUTO_DROP : EntryKind::DROP, e.type, e.from.x,
+                      e.from.y});
+            else
+                line({e.automatic ? EntryKind::AUTO_MOVE : EntryKind::MOVE, e.from.x, e.from.y,
+                      e.to.x, e.to.y});
+    }
+    return text;
+}
+
 }  // namespace stackmate

@@ -47,4 +47,8 @@ struct PuzzleFile {
 bool ParsePuzzleFile(std::string_view text, std::string_view fileName, PuzzleFile& out,
                      std::string& error);
 
+// The text of the puzzle as it reads back: the position, then the tips ("0 moveid picture
+// text"), then each case (its size n and its 2n - 1 entries), each line ended by a line feed.
+std::string FormatPuzzleFile(const PuzzleFile& puzzle);
+
 }  // namespace stackmate

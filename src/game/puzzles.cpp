@@ -138,6 +138,7 @@ bool GameManager::ReadPuzzle(bool tutorial, std::string& error) {
     KeepPuzzleReserves(file.position);
     script->Fill(file, source);
     if (!tutorial) NameNumberedPuzzle(*script, *settings);
+    if (!tutorial) TRAINER_Begin(*script);
     return true;
 }
 
@@ -163,6 +164,10 @@ bool GameManager::PlacePuzzlePieces(const PositionFile& position, const std::str
         for (Piece* piece : placed) {
             if (const std::optional<Vec3i> at = state_.live.Find(piece))
                 state_.live.SetCell(*at, nullptr);
+            if (piece->type == PROMOTED_PAWN) {
+                MoveToContainer(piece, PieceContainer::PROMOTED);
+                continue;
+            }
             MoveToContainer(piece, PieceContainer::UNPLACED);
             state_.unassignedPieces[piece->owner].Add(piece);
         }
@@ -174,8 +179,12 @@ bool GameManager::PlacePuzzlePieces(const PositionFile& position, const std::str
         if (p.x < 0 || p.y < 0 || p.x >= Tiles() || p.y >= Tiles())
             return refuse(p.line, "the square is off the board");
         if (p.tier != height[p.x][p.y]) return refuse(p.line, "the tier is not the tower's top");
-        if (p.type == PROMOTED_PAWN) return refuse(p.line, "a promoted pawn cannot be set up");
-        Piece* piece = state_.unassignedPieces[p.owner].GetByType(p.type);
+        // A promoted pawn comes from the pool that promotions take theirs from, on the board
+        // that promotes.
+        if (p.type == PROMOTED_PAWN && Tiles() != PROMOTION_TILES)
+            return refuse(p.line, "a promoted pawn stands only on the board that promotes");
+        Piece* piece = p.type == PROMOTED_PAWN ? GetPromotedPiece(p.owner)
+                                               : state_.unassignedPieces[p.owner].GetByType(p.type);
         if (piece == nullptr)
             return refuse(p.line, "side " + std::to_string(p.owner) + " has no " +
                                       std::string(PieceTypeName(p.type)) + " left for this line");
@@ -215,6 +224,7 @@ void GameManager::PUZZLE_OnRoundEnded() {
         PUZZLE_OnGameEnded();
         return;
     }
+    if (TRAINER_ShowSolution()) return;
     if (script->IsBadMove() || script->freeMoves) {
         // The computer answers: it refutes a wrong move, or plays the free game. A side
         // with nothing to play has lost (or drawn) as in any game.
@@ -257,6 +267,7 @@ void GameManager::PUZZLE_OnGameEnded() {
     // winner (a draw, a loss, leaving or conceding is not solved).
     script->solved = !state_.endReason || (*state_.endReason != REPETITION &&
                                            OtherPlayer(Player()) == script->humanPlayer);
+    if (IsTrainerPuzzle()) TRAINER_CountTry(script->solved);
     const GameChoices* settings = Settings();
     if (script->solved && !script->custom && script->sourcePath.empty() && settings != nullptr)
         if (const auto number = PuzzleNumber(settings->formationFile)) {
@@ -271,6 +282,11 @@ void GameManager::PUZZLE_OnGameEnded() {
 void GameManager::PUZZLE_ShowMenu() {
     Puzzle* script = Script();
     if (script == nullptr) return;
+    if (IsTrainerPuzzle()) {
+        const auto [title, info] = TRAINER_EndMenu();
+        script->ShowMenu(title, info);
+        return;
+    }
     if (script->solved)
         script->ShowMenu(Language::Message(Language::VICTORY),
                          Language::Message(Language::CHALLENGE_SUCCESS));
@@ -283,6 +299,11 @@ void GameManager::NextPuzzle(int step) {
     Puzzle* script = Script();
     GameChoices* settings = Settings();
     if (script == nullptr || script->custom || settings == nullptr) return;
+    // A trainer's run goes on only forwards, to a puzzle of its own choosing.
+    if (IsTrainerPuzzle()) {
+        if (step > 0) TRAINER_Next();
+        return;
+    }
     const auto number = PuzzleNumber(settings->formationFile);
     if (!number) return;
     const int next = number->second + step;

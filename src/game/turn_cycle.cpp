@@ -377,6 +377,7 @@ void GameManager::DetectEnd() {
             OnGameEnded(REPETITION, DrawCause::BareMaterial);
             return;
         }
+        TRAINER_ShowRecord();
         AwaitMove();
         return;
     }

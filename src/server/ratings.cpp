@@ -7,8 +7,8 @@ PlayerRating CurrentRating(const PlayerRating& rating, int64_t nowMs) {
     const double periods =
         static_cast<double>(nowMs - rating.ratedAt) / static_cast<double>(RATING_PERIOD_MS);
     PlayerRating out = rating;
-    out.deviation = Glicko2Inactive({rating.rating, rating.deviation, rating.volatility}, periods,
-                                    INITIAL_DEVIATION)
+    out.deviation = rating::Glicko2Inactive({rating.rating, rating.deviation, rating.volatility},
+                                            periods, INITIAL_DEVIATION)
                         .deviation;
     return out;
 }
@@ -26,9 +26,9 @@ std::array<PlayerRating, 2> RateGame(const std::array<PlayerRating, 2>& before, 
         const PlayerRating& self = current[seat];
         const PlayerRating& other = current[1 - seat];
         const double score = winner < 0 ? 0.5 : winner == seat ? 1.0 : 0.0;
-        const Glicko2Rating rated =
-            Glicko2Update({self.rating, self.deviation, self.volatility},
-                          {{{other.rating, other.deviation, other.volatility}, score}}, RATING_TAU);
+        const rating::Glicko2Rating rated = rating::Glicko2Update(
+            {self.rating, self.deviation, self.volatility},
+            {{{other.rating, other.deviation, other.volatility}, score}}, RATING_TAU);
         PlayerRating& out = after[seat];
         out.rating = rated.rating;
         out.deviation = rated.deviation;

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "server/glicko2.h"
+#include "rating/glicko2.h"
 
 namespace stackmate::server {
 

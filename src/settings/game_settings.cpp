@@ -138,6 +138,7 @@ void GameSettings::Reset() {
     analysis = false;
     tiles = 9;
     gameType = 0;
+    puzzleTrainer = TRAINER_NONE;
 }
 
 }  // namespace stackmate

@@ -42,6 +42,13 @@ struct GameChoices {
     int tutorDifficulty = -1;
     // The Master player's time per move in milliseconds (200 .. 10000).
     int masterMoveTime = 1000;
+    // A puzzle of the trainer: none, a rated run's or the daily puzzle.
+    static constexpr int TRAINER_NONE = 0;
+    static constexpr int TRAINER_RUN = 1;
+    static constexpr int TRAINER_DAILY = 2;
+    int puzzleTrainer = TRAINER_NONE;
+    // The run's theme (an index of the trainer's themes; 0 takes every puzzle).
+    int trainerTheme = 0;
 };
 
 // The choices for the next game, carried from the main menu into the game scene. The setters

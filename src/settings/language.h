@@ -351,8 +351,24 @@ class Language : public platform::Node::Attachment {
     // The three variants' names, in the order of their formats.
     static constexpr int VARIANT_NAMES = 36;
 
+    // The puzzle trainer: its panel, the run's lines, the end of a try and the themes (from
+    // TRAINER_THEME_ALL, in the order of TrainerThemes).
+    static constexpr int TRAINER = 416;
+    static constexpr int TRAINER_START = 417;
+    static constexpr int TRAINER_DAILY = 418;
+    static constexpr int TRAINER_RATING = 419;  // {0}: the player's puzzle rating
+    static constexpr int TRAINER_STREAK = 420;  // {0}: the streak, {1}: the longest
+    static constexpr int TRAINER_SOLUTION = 421;
+    static constexpr int TRAINER_SOLUTION_INFO = 422;
+    static constexpr int TRAINER_NO_PUZZLE = 423;
+    static constexpr int TRAINER_PUZZLE_TITLE = 424;  // {0}: the theme, {1}: the puzzle's rating
+    static constexpr int TRAINER_DAILY_TITLE = 425;   // {0}: the date
+    static constexpr int TRAINER_THEME_ALL = 426;
+    static constexpr int TRAINER_THEME_LAST = 436;
+    static constexpr int TRAINER_THEME = 437;
+
     // The number of lines a complete message table has.
-    static constexpr int MESSAGE_COUNT = 416;
+    static constexpr int MESSAGE_COUNT = 438;
 
   private:
     // The scene loader whose loads this object listens to (the shared object only).

@@ -1,4 +1,6 @@
 // The main menu's file lists (formations, replays, puzzles, custom puzzles) and the rules pages.
+#include <vector>
+
 #include "settings/language.h"
 #include "ui/menu_controls.h"
 #include "ui/menu_panels.h"
@@ -34,9 +36,30 @@ void BuildFilePanels(Node* canvas, StartMenu& m) {
     Node* puzzles = menu::Panel(canvas, "MENU_Puzzles", 4, [&m] { m.HideMenu(); });
     m.LISTBOX_Puzzles =
         &menu::List(puzzles, "LISTBOX_Puzzles", LIST_TOP, FILE_SLOTS, false, Language::NOT_BUILT);
+    menu::Button(puzzles, "BUTTON_PuzzleTrainer", Language::TRAINER, CX, 185,
+                 {style::CONTENT_WIDTH, 60}, style::PRIMARY,
+                 [&m] { m.ShowMenu(StartMenu::MENU_TRAINER); });
     menu::Button(puzzles, "BUTTON_CustomPuzzles", 213, CX, 110, {style::CONTENT_WIDTH, 60},
                  style::SECONDARY, [&m] { m.ShowMenu(StartMenu::MENU_CUSTOM_PUZZLES); });
     m.menus[StartMenu::MENU_PUZZLES] = puzzles;
+
+    Node* trainer = menu::Panel(canvas, "MENU_Trainer", Language::TRAINER, [&m] { m.HideMenu(); });
+    m.TEXT_TrainerRating =
+        style::Label(trainer, "TEXT_TrainerRating", "", {CX, menu::FIRST_ROW_Y, 0},
+                     {style::CONTENT_WIDTH, 50}, style::HEADING, style::TEXT);
+    m.TEXT_TrainerStreak =
+        style::Label(trainer, "TEXT_TrainerStreak", "", {CX, menu::FIRST_ROW_Y - 60, 0},
+                     {style::CONTENT_WIDTH, 40}, style::BODY, style::TEXT);
+    std::vector<int> themes;
+    for (int msg = Language::TRAINER_THEME_ALL; msg <= Language::TRAINER_THEME_LAST; ++msg)
+        themes.push_back(msg);
+    m.SELECT_TrainerTheme = &menu::SelectRow(
+        trainer, "SELECT_TrainerTheme", Language::TRAINER_THEME, menu::FIRST_ROW_Y - 160, themes);
+    menu::Button(trainer, "BUTTON_TrainerStart", Language::TRAINER_START, CX, 420,
+                 {style::CONTENT_WIDTH, 70}, style::PRIMARY, [&m] { m.TRAINER_StartGame(false); });
+    menu::Button(trainer, "BUTTON_TrainerDaily", Language::TRAINER_DAILY, CX, 320,
+                 {style::CONTENT_WIDTH, 60}, style::SECONDARY, [&m] { m.TRAINER_StartGame(true); });
+    m.menus[StartMenu::MENU_TRAINER] = trainer;
 
     Node* custom = menu::Panel(canvas, "MENU_CustomPuzzles", 213, [&m] { m.HideMenu(); });
     m.LISTBOX_CustomPuzzles = &menu::List(custom, "LISTBOX_CustomPuzzles", LIST_TOP, FILE_SLOTS,

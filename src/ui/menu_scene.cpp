@@ -32,7 +32,7 @@ struct PanelName {
     int panel;
     int rulesPage;
 };
-constexpr std::array<PanelName, 18> PANELS{{
+constexpr std::array<PanelName, 19> PANELS{{
     {"main", StartMenu::MENU_MAIN, 0},
     {"online", StartMenu::MENU_ONLINE, 0},
     {"account", StartMenu::MENU_ACCOUNT, 0},
@@ -50,6 +50,7 @@ constexpr std::array<PanelName, 18> PANELS{{
     {"replays", StartMenu::MENU_REPLAYS, 0},
     {"puzzles", StartMenu::MENU_PUZZLES, 0},
     {"custom-puzzles", StartMenu::MENU_CUSTOM_PUZZLES, 0},
+    {"trainer", StartMenu::MENU_TRAINER, 0},
     {"agreement", StartMenu::MENU_AGREEMENT, 0},
 }};
 

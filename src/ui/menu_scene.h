@@ -35,8 +35,8 @@ struct StartOptions {
     bool review = false;
 };
 // The panel names of `--panel`: main, online, computer, players, battle, settings, audio,
-// language, rules, rules-piece, formations, replays, puzzles, custom-puzzles, agreement, and
-// customise (the appearance screen).
+// language, rules, rules-piece, formations, replays, puzzles, custom-puzzles, trainer, agreement,
+// and customise (the appearance screen).
 bool ParsePanel(std::string_view name, StartOptions& options);
 // The names, for messages.
 std::string PanelNames();

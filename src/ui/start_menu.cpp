@@ -123,6 +123,7 @@ StartMenu::StartMenu() {
     menuParents[MENU_FORMATIONS] = MENU_COMPUTER;
     menuParents[MENU_AUDIO] = MENU_SETTINGS;
     menuParents[MENU_CUSTOM_PUZZLES] = MENU_PUZZLES;
+    menuParents[MENU_TRAINER] = MENU_PUZZLES;
     menuParents[MENU_ACCOUNT] = MENU_ONLINE;
     menuParents[MENU_MY_GAMES] = MENU_ACCOUNT;
     menuParents[MENU_LEADERBOARD] = MENU_ONLINE;
@@ -241,6 +242,7 @@ void StartMenu::ShowMenu(int menuid) {
     activeMenu = menuid;
     const int parent = menuParents[menuid];
     if (parent >= 0 && menus[parent] != nullptr) menus[parent]->active = false;
+    if (menuid == MENU_TRAINER) TRAINER_Refresh();
     if (menuid == MENU_RULES) {
         RULES_page = 0;
         RULES_NextPage(0);

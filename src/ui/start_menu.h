@@ -52,7 +52,8 @@ class StartMenu : public platform::Node::Attachment {
         MENU_ACCOUNT = 18,
         MENU_MY_GAMES = 19,
         MENU_LEADERBOARD = 20,
-        MENU_COUNT = 21,
+        MENU_TRAINER = 21,
+        MENU_COUNT = 22,
     };
     // The main menu's message dialogs.
     enum DIALOG_ID : int {
@@ -128,6 +129,10 @@ class StartMenu : public platform::Node::Attachment {
     ListBox* LISTBOX_Puzzles = nullptr;
     ListBox* LISTBOX_Language = nullptr;
     ListBox* LISTBOX_CustomPuzzles = nullptr;
+    // The puzzle trainer's panel: the player's rating and streak, the run's theme.
+    platform::Node* TEXT_TrainerRating = nullptr;
+    platform::Node* TEXT_TrainerStreak = nullptr;
+    SelectButton* SELECT_TrainerTheme = nullptr;
     // The rules pages.
     platform::Node* TEXT_Rules = nullptr;       // the plain text view
     platform::Node* TEXT_PieceRules = nullptr;  // the piece view's text
@@ -173,6 +178,11 @@ class StartMenu : public platform::Node::Attachment {
     void PRACTICE_StartGame();
     void PUZZLE_StartGame(int optionid);
     void PUZZLE_CUSTOM_StartGame(int optionid);
+    // The trainer's panel shows the stored rating and streak (or why there are no puzzles).
+    void TRAINER_Refresh();
+    // A rated run from a puzzle near the player's rating of the chosen theme, or the daily
+    // puzzle.
+    void TRAINER_StartGame(bool daily);
     void REPLAY_StartGame(int optionid);
     void FORMATION_StartGame(int optionid);
     // The most the stored "BoardScale" widens the board's camera (the smallest board).

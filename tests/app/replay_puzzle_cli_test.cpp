@@ -136,6 +136,28 @@ TEST_F(CliReplayPuzzle, UnsolvedAndBrokenPuzzlesAreToldApart) {
     EXPECT_EQ(Cli("puzzle Puzzles/NoSuchPuzzle").status, 2);
 }
 
+// A promoted pawn stands in a puzzle of the 8 by 8 board, the only one that promotes: here
+// its step mates. On the 9 by 9 board the same line is refused with its number.
+TEST_F(CliReplayPuzzle, APromotedPawnIsSetUpOnlyOnTheBoardThatPromotes) {
+    const std::vector<std::string> pieces = {"0 0 1 6 0",  "12 0 2 0 0", "7 0 5 3 0",
+                                             "13 0 5 6 0", "2 1 7 6 0",  "0 1 7 7 0"};
+    for (const char* format : {"1", "0"}) {
+        std::vector<std::string> lines = {std::string("6 0 0 ") + format, "0 0 0 0 0 0 0 0 0 0 0 0",
+                                          "0 0 0 0 0 0 0 0 0 0 0 0"};
+        lines.insert(lines.end(), pieces.begin(), pieces.end());
+        lines.insert(lines.end(), {"1", "1 5 6 5 7"});
+        WriteLines("p.pzl", lines);
+        const CliRun run = Cli("puzzle " + (dir / "p.pzl").string());
+        if (std::string(format) == "1") {
+            ASSERT_EQ(run.status, 0) << run.error;
+            EXPECT_EQ(run.lines.front(), "case 1 entries 1 legal yes end COMPLETE mate yes");
+        } else {
+            EXPECT_EQ(run.status, 2);
+            EXPECT_NE(run.error.find("p.pzl:7: "), std::string::npos) << run.error;
+        }
+    }
+}
+
 // A turn the rules forbid is refused at its own line, whether a replay holds it or a puzzle's
 // script plays it as its reply: the replay is refused whole, the puzzle's case is not solved.
 TEST_F(CliReplayPuzzle, IllegalTurnsAreRefusedAtTheirLine) {

@@ -181,6 +181,10 @@ TEST_F(EnglishTableTest, HasEveryMessageAndThePlaceholdersItsCallersFill) {
         {Language::WATCHERS, {0}},
         {Language::PREMOVE, {0}},
         {Language::OPPONENT_AWAY, {0}},
+        {Language::TRAINER_RATING, {0}},
+        {Language::TRAINER_STREAK, {0, 1}},
+        {Language::TRAINER_PUZZLE_TITLE, {0, 1}},
+        {Language::TRAINER_DAILY_TITLE, {0}},
     };
     const std::regex placeholder(R"(\{(\d+)(:[^}]*)?\})");
     for (int id = 0; id < static_cast<int>(language.messages.size()); ++id) {

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "game/game_manager.h"
+#include "game/puzzle_trainer.h"
 #include "game/replay_file.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/text_resources.h"
+#include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
 #include "settings/links.h"
@@ -218,6 +220,33 @@ TEST_F(StartMenuTest, ASaveSlotIsOfferedAndDecliningDeletesIt) {
     menu->PlayGame(StartMenu::MENU_PLAYERS);  // no slot: straight to the panel
     EXPECT_FALSE(dialog->IsOpen());
     EXPECT_TRUE(Shown(StartMenu::MENU_PLAYERS));
+}
+
+// The trainer's panel shows the stored rating and streak; its daily puzzle is the day's puzzle
+// whatever the player's record (a newcomer's trainer picks the same one).
+TEST_F(StartMenuTest, TheTrainerShowsTheRecordAndStartsTheDailyPuzzle) {
+    ASSERT_TRUE(engine.data->Write(PuzzleTrainer::RECORD_FILE,
+                                   "player 1712.4 80 0.06\nstreak 2 5\ntries 9 6\n"));
+    Open();
+    menu->ShowMenu(StartMenu::MENU_PUZZLES);
+    Click("BUTTON_PuzzleTrainer");
+    ASSERT_TRUE(Shown(StartMenu::MENU_TRAINER));
+    EXPECT_EQ(menu->TEXT_TrainerRating->label->text,
+              Format(Language::Message(Language::TRAINER_RATING), {1712}));
+    EXPECT_EQ(menu->TEXT_TrainerStreak->label->text,
+              Format(Language::Message(Language::TRAINER_STREAK), {2, 5}));
+
+    PuzzleTrainer newcomer;
+    std::string error;
+    ASSERT_TRUE(
+        newcomer.Load(*engine.text->Load(PuzzleTrainer::LIST_RESOURCE), std::nullopt, error))
+        << error;
+    const MinedPuzzleEntry* daily = newcomer.Daily(PuzzleTrainer::Today());
+    ASSERT_NE(daily, nullptr);
+    Click("BUTTON_TrainerDaily");
+    EXPECT_EQ(GameSettings::instance->gamemode, PUZZLE);
+    EXPECT_EQ(GameSettings::instance->puzzleTrainer, GameChoices::TRAINER_DAILY);
+    EXPECT_EQ(GameSettings::instance->formationFile, PuzzleTrainer::PUZZLE_FOLDER + daily->name);
 }
 
 // A save slot the replay reader refuses is not offered: it is moved aside, where no autosave

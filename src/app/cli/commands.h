@@ -35,6 +35,7 @@ void AddReplayCommand(CLI::App& app, int& status);
 void AddPuzzleCommand(CLI::App& app, int& status);
 void AddLoadCommand(CLI::App& app, int& status);
 void AddHeuristicCommand(CLI::App& app, int& status);
+void AddMineCommand(CLI::App& app, int& status);
 void AddOpeningsCommand(CLI::App& app, int& status);
 void AddReviewCommand(CLI::App& app, int& status);
 void AddWhyCommand(CLI::App& app, int& status);

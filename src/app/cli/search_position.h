@@ -32,11 +32,6 @@ struct CliPosition {
 // piece set; false with `error` naming the fault.
 bool LoadRules(int format, const std::string& patternsFile, CliPosition& out, std::string& error);
 
-// Each reserve: the piece set minus the side's pieces on the board, then at most the kept count
-// of each kind PAWN .. GENERAL. The king is never in the reserve.
-std::array<UnassignedPieces, 2> BuildReserves(const PieceSet& set, const PositionFile& position,
-                                              std::vector<std::unique_ptr<Piece>>& owned);
-
 // Reads a puzzle-format position file into `out` (rules loaded first); the side to move is the
 // file's. False with `error` naming the file and the fault.
 bool LoadPositionFile(const std::string& file, int format, CliPosition& out, std::string& error);
