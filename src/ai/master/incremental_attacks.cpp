@@ -173,12 +173,4 @@ void IncrementalAttacks::Publish(BoardView& view) {
     });
 }
 
-void IncrementalAttacks::SquaresOf(int side, bool reachingEnemy, std::vector<Vec2i>& out) const {
-    out.clear();
-    const Mask& enemyTops = tops_[OtherPlayer(side)];
-    tops_[side].ForEach([&](size_t b) {
-        if (!reachingEnemy || reachMasks_[b].Meets(enemyTops)) out.push_back(SquareMask::Square(b));
-    });
-}
-
 }  // namespace stackmate::master

@@ -41,9 +41,16 @@ class IncrementalAttacks {
     // Only the check lines and General records (what a derivation of one side's moves reads
     // besides the reach lists, which are stored as the pieces are walked).
     void PublishLines(BoardView& view);
-    // The squares of `side`'s tops in the board copy's order (x-major, then y); with
-    // `reachingEnemy`, only those whose reach holds an enemy top (the only ones with captures).
-    void SquaresOf(int side, bool reachingEnemy, std::vector<Vec2i>& out) const;
+    // Calls visit(square) for the squares of `side`'s tops in the board copy's order (x-major,
+    // then y); with `reachingEnemy`, only those whose reach holds an enemy top (the only ones
+    // with captures).
+    template <class Visit>
+    void ForEachSquareOf(int side, bool reachingEnemy, Visit&& visit) const {
+        const Mask& enemyTops = tops_[OtherPlayer(side)];
+        tops_[side].ForEach([&](size_t b) {
+            if (!reachingEnemy || reachMasks_[b].Meets(enemyTops)) visit(SquareMask::Square(b));
+        });
+    }
     // Per player, the squares its top pieces reach, summed over their reach lists (as of the
     // last Update).
     const std::array<int, 2>& ReachTotals() const { return reachTotals_; }

@@ -100,11 +100,9 @@ void SearchBoard::GenerateMoves(MoveList& out, bool capturesOnly) {
     if (!placement_) {
         // The turns straight from the legality test of each top piece, in the board copy's
         // order (its squares, then each reach list), without storing its moves.
-        attacks_.SquaresOf(side, capturesOnly, sideSquares_);
         const bool inCheck = view_.KingAttacks(side) != 0;
-        for (const Vec2i from : sideSquares_) {
+        attacks_.ForEachSquareOf(side, capturesOnly, [&](Vec2i from) {
             const auto [moving, fromTier] = board.GetPieceWithTier(from.x, from.y);
-            if (moving == nullptr) continue;
             Move m;
             m.fromX = static_cast<int8_t>(from.x);
             m.fromY = static_cast<int8_t>(from.y);
@@ -124,7 +122,7 @@ void SearchBoard::GenerateMoves(MoveList& out, bool capturesOnly) {
                     m.captured = static_cast<int8_t>(capture ? top->type : NONE);
                     out.Add(m);
                 });
-        }
+        });
     }
     const BoardView& v = view_;
     if (capturesOnly || board.piecesCount[side] >= MAX_PLACED_PIECES) return;

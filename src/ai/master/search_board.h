@@ -113,7 +113,6 @@ class SearchBoard {
     int side_ = 0;
     bool placement_ = false;
     uint64_t hash_ = 0;
-    std::vector<Vec2i> sideSquares_;  // the side to move's tops, for its derivation
     std::vector<Turn> turns_;
     std::vector<UndoRecord> undo_;
 };
