@@ -74,8 +74,13 @@ class IncrementalAttacks {
 
     static size_t Index(Vec2i s) { return SquareMask::Index(s); }
     void PrepareScratch(const BoardView& view);
+    // Walks the top piece of `square` again into `share` and adds the new share to the matrix
+    // (whose old share the caller has taken away).
     void Walk(BoardView& view, Vec2i square, Share& share);
-    void Apply(BoardView& view, const Share& share, int sign);
+    // Takes `share` out of the matrix.
+    void Remove(BoardView& view, const Share& share);
+    // Adds one cell of a share of `owner` to the matrix (`sign` 1) or takes it away (-1).
+    void AddCell(BoardView& view, int owner, const CellShare& c, int sign);
     // Moves the share of square `index` from the watchers of `oldTops` to those of its new read.
     void WatchTops(size_t index, const Mask& oldTops);
     Position scratch_{RuleForm::BOARD_COPY, MAX_TILES, 0, nullptr};
