@@ -42,7 +42,7 @@ void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
     WatchTops(index, oldTops);
     share.reach = static_cast<int>(reach.size());
     Position::AttackLayer& layer = scratch_.attacks[owner];
-    Mask& reachMask = reachMasks_[index];
+    Mask reachMask;  // gathered in registers, stored once
     for (const Vec2i n : reach) {
         reachMask.set(Index(n));
         Attack& cell = layer[n.x][n.y];
@@ -53,6 +53,7 @@ void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
         cell.directions = 0;
         cell.attacks = 0;
     }
+    reachMasks_[index] = reachMask;
     reachTotals_[owner] += share.reach;
     share.checkLines.swap(scratch_.chessZones[enemy]);
     scratch_.chessZones[enemy].clear();
