@@ -85,6 +85,9 @@ class BoardView : public Position {
 
     // Spawning.
     std::vector<Vec2i> CalculateSpawnPositions(const Piece* piece, bool place) const;
+    // The same squares appended to `out`, for a caller that keeps its list from one call to the
+    // next (a search, which would otherwise allocate one a node and kind).
+    void AppendSpawnPositions(const Piece* piece, bool place, std::vector<Vec2i>& out) const;
     int GetAvailablePiecesCount(int currentPlayer) const;
 
     // Movable pieces.

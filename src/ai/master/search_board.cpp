@@ -134,7 +134,9 @@ void SearchBoard::GenerateMoves(MoveList& out, bool capturesOnly) {
         if (reserve.unassigned[kind].empty()) continue;
         const Piece* piece = reserve.unassigned[kind].back();
         std::bitset<MAX_TILES * MAX_TILES> seen;  // a square listed twice is kept once
-        for (const Vec2i s : v.CalculateSpawnPositions(piece, placement_)) {
+        dropSquares_.clear();
+        v.AppendSpawnPositions(piece, placement_, dropSquares_);
+        for (const Vec2i s : dropSquares_) {
             const size_t square = static_cast<size_t>(s.x * MAX_TILES + s.y);
             if (seen.test(square)) continue;
             seen.set(square);

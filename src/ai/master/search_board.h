@@ -113,6 +113,7 @@ class SearchBoard {
     int side_ = 0;
     bool placement_ = false;
     uint64_t hash_ = 0;
+    std::vector<Vec2i> dropSquares_;  // one kind's drop squares, kept from node to node
     std::vector<Turn> turns_;
     std::vector<UndoRecord> undo_;
 };
