@@ -18,7 +18,7 @@ void PositionAnalysis::Stop() {
 }
 
 void PositionAnalysis::Analyse(const master::ReviewPosition& position, const RulePatterns* patterns,
-                               int format) {
+                               int format, int threads) {
     Stop();
     {
         std::lock_guard<std::mutex> guard(lock_);
@@ -58,10 +58,11 @@ void PositionAnalysis::Analyse(const master::ReviewPosition& position, const Rul
     const int lines = std::min<int>(LINES, static_cast<int>(position.legal.size()));
     stop_ = false;
     done_ = false;
-    worker_ = std::thread([this, root, lines] {
+    worker_ = std::thread([this, root, lines, threads] {
         master::SearchLimits limits;
         limits.movetimeMs = 0;
         limits.multiPV = lines;
+        limits.threads = threads;
         limits.stop = &stop_;
         std::vector<master::SearchInfo> depth;
         search_->Run(board_, limits, root.get(), [&](const master::SearchInfo& info) {

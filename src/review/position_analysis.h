@@ -24,9 +24,10 @@ class PositionAnalysis {
     PositionAnalysis& operator=(const PositionAnalysis&) = delete;
 
     // Stops the analysis under way and analyses `position` (its pieces are copied, so the game
-    // may go on or go) under `patterns` in rule format `format`. A position without a legal turn is
-    // not searched: its lines stay empty.
-    void Analyse(const master::ReviewPosition& position, const RulePatterns* patterns, int format);
+    // may go on or go) under `patterns` in rule format `format`, on `threads` search threads
+    // sharing the table. A position without a legal turn is not searched: its lines stay empty.
+    void Analyse(const master::ReviewPosition& position, const RulePatterns* patterns, int format,
+                 int threads = 1);
     // Ends the analysis at once; the lines found stay.
     void Stop();
     // Takes the newest lines into Lines(); true when they changed.

@@ -8,6 +8,7 @@
 #include "rules/attack.h"
 #include "rules/board.h"
 #include "rules/compiled_patterns.h"
+#include "rules/patterns.h"
 #include "rules/piece.h"
 #include "rules/piece_type.h"
 #include "rules/player_turns.h"
@@ -84,18 +85,26 @@ class BoardView : public Position {
 
     // Spawning.
     std::vector<Vec2i> CalculateSpawnPositions(const Piece* piece, bool place) const;
+    // The same squares appended to `out`, for a caller that keeps its list from one call to the
+    // next (a search, which would otherwise allocate one a node and kind).
+    void AppendSpawnPositions(const Piece* piece, bool place, std::vector<Vec2i>& out) const;
     int GetAvailablePiecesCount(int currentPlayer) const;
 
     // Movable pieces.
     void CalculateMovablePiecesAndUpdateAttacks();
-    // The movable pieces and moves of the pieces on `squares` (the squares of `side`'s tops, in
-    // the order wanted; the other side keeps none), without the attack cells' piece lists: for a
-    // search that asks only the side to move for its turns. Reads the reach lists stored under
-    // those squares (entered in piecesAttacks or not), the check lines and General records, and
-    // the tops as last captured (CaptureTops, CaptureTop), all of which the caller keeps
-    // current; with `capturesOnly`, only the moves that land on an enemy top.
-    void DeriveMovesOf(int side, bool capturesOnly, std::span<const Vec2i> squares);
     void CalculateMovablePieces();
+    // Calls visit(n, top, topTier) for every square that `piece`, the top (on `tier`) of square
+    // `p`, may move to, in the order of its reach list, with the top found there: the one test of
+    // a move's legality of every derivation, also for a search that makes its own list of turns.
+    // Reads the reach list stored under `p` (entered in piecesAttacks or not), the check lines
+    // and General records, and the tops as last captured (CaptureTops, CaptureTop), all of which
+    // the caller keeps current; `ownInCheck` says whether the mover's king is attacked. With
+    // `fillCells` the attack cells' piece lists get the piece (at its legal targets and the own
+    // full towers it defends); with `capturesOnly` only the targets that hold an enemy top are
+    // visited.
+    template <class Visit>
+    void ForEachLegalTarget(Vec2i p, Piece* piece, int tier, bool ownInCheck, bool fillCells,
+                            bool capturesOnly, Visit&& visit);
 
     // Apply and undo, through the position's one make and undo (DoMove, DoDrop, UndoTurn): a
     // board copy never promotes and never changes a reserve. An applied move or drop is recorded
@@ -120,11 +129,48 @@ class BoardView : public Position {
     void DEBUG_ResetAll();
 
   private:
-    // The pieces on `squares` (every reach key for both sides), or only `onlySide`'s when it is
-    // 0 or 1; `fillCells`: the attack cells' piece lists too; `capturesOnly`: only the moves
-    // onto an enemy top.
-    void DeriveMovablePieces(std::span<const Vec2i> squares, int onlySide = -1,
-                             bool fillCells = true, bool capturesOnly = false);
+    // The moves of the pieces on `squares` (every reach key), with the attack cells' piece lists.
+    void DeriveMovablePieces(std::span<const Vec2i> squares);
 };
+
+template <class Visit>
+void BoardView::ForEachLegalTarget(Vec2i p, Piece* piece, int tier, bool ownInCheck, bool fillCells,
+                                   bool capturesOnly, Visit&& visit) {
+    const int o = piece->owner;
+    const int e = OtherPlayer(o);
+    const bool isKing = piece->type == KING;
+    const Attack& enemyHere = attacks[e][p.x][p.y];  // what the enemy does to this square
+    // The pin is looked for at the first square that passes every other test (most pieces
+    // have none to pass when only captures are asked for).
+    bool pinKnown = tier != 0 || isKing || !enemyHere.HasDirection();
+    std::optional<Restrictions> pin;
+    for (const Vec2i n : piecesAttacks.At(p)) {
+        const auto [top, topTier] = TopAt(n);
+        if (capturesOnly && (top == nullptr || top->owner == o)) continue;
+        if (top != nullptr) {
+            if (top->type == KING) continue;
+            if (StaysOnGround(piece->type, formatType) && !(topTier == 0 && top->owner == e))
+                continue;
+        }
+        if (isKing) {
+            if (attacks[e][n.x][n.y].attacks != 0) continue;
+            if (tier == 0 && enemyHere.Contains({n.x - p.x, n.y - p.y})) continue;
+        } else if (ownInCheck && NotInChessZone(o, n)) {
+            continue;
+        }
+        if (!pinKnown) {
+            pin = GetRestrictions(o, p);
+            pinKnown = true;
+        }
+        if (pin && !pin->IsMoveAllowed(p, n)) continue;
+        if (fillCells) {
+            Attack& cell = attacks[o][n.x][n.y];
+            cell.pieces.push_back(piece);
+            cell.positions.push_back(p);
+        }
+        if (top != nullptr && topTier >= 2 && top->owner == o) continue;  // defended only
+        visit(n, top, topTier);
+    }
+}
 
 }  // namespace stackmate

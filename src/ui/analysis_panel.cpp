@@ -15,6 +15,7 @@
 #include "scene/views.h"
 #include "settings/format.h"
 #include "settings/language.h"
+#include "settings/preferences.h"
 #include "ui/game_scene_layout.h"
 #include "ui/game_scene_nodes.h"
 #include "ui/hud_widgets.h"
@@ -131,7 +132,8 @@ void AnalysisPanel::Update() {
         if (started_) ReportFrames();
         analysed_ = key;
         started_ = true;
-        analysis_.Analyse(CurrentPosition(*game_), &game_->Patterns(), game_->Format());
+        analysis_.Analyse(CurrentPosition(*game_), &game_->Patterns(), game_->Format(),
+                          Preferences::MasterThreads());
         since_ = std::chrono::steady_clock::now();
         frames_ = 0;
         longestGapMs_ = longestWorkMs_ = 0;

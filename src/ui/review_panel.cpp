@@ -15,6 +15,7 @@
 #include "settings/format.h"
 #include "settings/game_settings.h"
 #include "settings/language.h"
+#include "settings/preferences.h"
 #include "ui/game_scene_layout.h"
 #include "ui/game_scene_nodes.h"
 #include "ui/hud_widgets.h"
@@ -70,6 +71,7 @@ void ReviewPanel::Build(GameSceneParts& parts, GameManager& game) {
     moveList_ = parts.moveList;
     moveListNode_ = parts.canvas->Find("MoveList");
     limits.movetimeMs = MOVETIME_MS;
+    limits.threads = Preferences::MasterThreads();
 
     root_ = parts.canvas->AddChild("REVIEW_Panel");
     // Over the far side's reserve in a tall window.

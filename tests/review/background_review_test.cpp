@@ -80,27 +80,31 @@ TEST_F(BackgroundReviewTest, TheReviewRunsToTheEndBesideTheFramesOrStopsAtOnce) 
 TEST_F(BackgroundReviewTest, TheAnalysisFindsThreeDistinctLinesUntilStopped) {
     const ReviewGame game = Load("piece_given_away.rpl");
     PositionAnalysis analysis;
-    analysis.Analyse(game.input.positions[14], game.input.patterns, game.input.format);
-    ASSERT_TRUE(PollUntil([&] {
+    // One thread, and several sharing the table (the window passes its threads setting).
+    for (const int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        analysis.Analyse(game.input.positions[14], game.input.patterns, game.input.format, threads);
+        ASSERT_TRUE(PollUntil([&] {
+            analysis.Poll();
+            return !analysis.Lines().empty() && analysis.Lines().front().depth >= 3;
+        }));
+        EXPECT_TRUE(analysis.Running());
+        analysis.Stop();
+        EXPECT_FALSE(analysis.Running());
         analysis.Poll();
-        return !analysis.Lines().empty() && analysis.Lines().front().depth >= 3;
-    }));
-    EXPECT_TRUE(analysis.Running());
-    analysis.Stop();
-    EXPECT_FALSE(analysis.Running());
-    analysis.Poll();
-    const auto& lines = analysis.Lines();
-    ASSERT_EQ(lines.size(), 3u);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(lines[i].multipv, static_cast<int>(i) + 1);
-        EXPECT_EQ(lines[i].depth, lines.front().depth);
-        ASSERT_FALSE(lines[i].pv.empty());
-        if (i > 0) {
-            EXPECT_LE(lines[i].score, lines[i - 1].score);
-            EXPECT_FALSE(lines[i].pv.front() == lines[i - 1].pv.front());
+        const auto& lines = analysis.Lines();
+        ASSERT_EQ(lines.size(), 3u);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].multipv, static_cast<int>(i) + 1);
+            EXPECT_EQ(lines[i].depth, lines.front().depth);
+            ASSERT_FALSE(lines[i].pv.empty());
+            if (i > 0) {
+                EXPECT_LE(lines[i].score, lines[i - 1].score);
+                EXPECT_FALSE(lines[i].pv.front() == lines[i - 1].pv.front());
+            }
         }
+        EXPECT_EQ(analysis.Side(), 0);
     }
-    EXPECT_EQ(analysis.Side(), 0);
 
     // A new position clears the lines; a mated one has none.
     const ReviewGame mated = Load("ends_in_mate.rpl");

@@ -11,6 +11,7 @@
 #include "rules/authored_data.h"
 #include "scenarios/mode_scene_fixture.h"
 #include "scene/user_interface.h"
+#include "settings/preferences.h"
 #include "ui/analysis_panel.h"
 #include "ui/game_scene_builder.h"
 #include "ui/move_list.h"
@@ -61,6 +62,9 @@ class StudyTest : public ModeSceneTest {
 TEST_F(StudyTest, AReplayIsReviewedBesideTheFramesAndTheBoardFollowsItsSteps) {
     GameManager& g = Open(REPLAY, DATA + "/review/piece_given_away.rpl", true);
     ReviewPanel& panel = Panel<ReviewPanel>();
+    // The window's threads setting; one thread makes a node budget's review the same every run.
+    EXPECT_EQ(panel.limits.threads, Preferences::MasterThreads());
+    panel.limits.threads = 1;
     panel.limits.nodes = 2000;
     ASSERT_TRUE(FramesUntil([&] { return panel.Review().Complete(); }));
     engine.Step();

@@ -42,15 +42,19 @@ void IncrementalAttacks::Walk(BoardView& view, Vec2i square, Share& share) {
     WatchTops(index, oldTops);
     share.reach = static_cast<int>(reach.size());
     Position::AttackLayer& layer = scratch_.attacks[owner];
-    Mask& reachMask = reachMasks_[index];
+    Mask reachMask;  // gathered in registers, stored once
     for (const Vec2i n : reach) {
         reachMask.set(Index(n));
         Attack& cell = layer[n.x][n.y];
         if (cell.attacks == 0) continue;  // a square reached twice is taken once
-        share.cells.push_back({n, cell.directions, static_cast<uint8_t>(cell.attacks)});
+        const CellShare c{n, cell.directions, static_cast<uint8_t>(cell.attacks)};
+        share.cells.push_back(c);
+        AddCell(view, owner, c, 1);  // the new share enters the matrix as it is read
         cell.directions = 0;
         cell.attacks = 0;
     }
+    reachMasks_[index] = reachMask;
+    reachTotals_[owner] += share.reach;
     share.checkLines.swap(scratch_.chessZones[enemy]);
     scratch_.chessZones[enemy].clear();
     share.generalRecords.swap(scratch_.GeneralBugs[enemy]);
@@ -63,24 +67,27 @@ void IncrementalAttacks::WatchTops(size_t index, const Mask& oldTops) {
     (oldTops ^ tops).ForEach([&](size_t b) { topWatchers_[b].set(index, tops.test(b)); });
 }
 
-void IncrementalAttacks::Apply(BoardView& view, const Share& share, int sign) {
-    const int owner = share.piece->owner;
-    reachTotals_[owner] += sign * share.reach;
-    for (const CellShare& c : share.cells) {
-        Attack& cell = view.attacks[owner][c.square.x][c.square.y];
-        cell.attacks += sign * c.attacks;
-        if (c.directions == 0) continue;
-        auto& counts = directionCounts_[owner][c.square.x][c.square.y];
-        for (unsigned bits = c.directions; bits != 0; bits &= bits - 1) {
-            const int bit = __builtin_ctz(bits);
-            counts[bit] = static_cast<uint16_t>(counts[bit] + sign);
-            // A bit is set while some share sets it.
-            if (counts[bit] == 0)
-                cell.directions = static_cast<uint8_t>(cell.directions & ~(1u << bit));
-            else
-                cell.directions = static_cast<uint8_t>(cell.directions | (1u << bit));
-        }
+void IncrementalAttacks::AddCell(BoardView& view, int owner, const CellShare& c, int sign) {
+    Attack& cell = view.attacks[owner][c.square.x][c.square.y];
+    cell.attacks += sign * c.attacks;
+    if (c.directions == 0) return;
+    auto& counts = directionCounts_[owner][c.square.x][c.square.y];
+    for (unsigned bits = c.directions; bits != 0; bits &= bits - 1) {
+        const int bit = __builtin_ctz(bits);
+        counts[bit] = static_cast<uint16_t>(counts[bit] + sign);
+        // A bit is set while some share sets it.
+        if (counts[bit] == 0)
+            cell.directions = static_cast<uint8_t>(cell.directions & ~(1u << bit));
+        else
+            cell.directions = static_cast<uint8_t>(cell.directions | (1u << bit));
     }
+}
+
+void IncrementalAttacks::Remove(BoardView& view, const Share& share) {
+    const int owner = share.piece->owner;
+    reachTotals_[owner] -= share.reach;
+    for (const CellShare& c : share.cells)
+        AddCell(view, owner, c, -1);
 }
 
 void IncrementalAttacks::Rebuild(BoardView& view) {
@@ -103,7 +110,6 @@ void IncrementalAttacks::Rebuild(BoardView& view) {
                 continue;
             }
             Walk(view, {x, y}, share);
-            if (share.piece != nullptr) Apply(view, share, 1);
         }
     pending_.reset();
     published_ = linesPublished_ = false;
@@ -137,9 +143,8 @@ void IncrementalAttacks::Update(BoardView& view) {
     dirty.ForEach([&](size_t b) {
         const Vec2i s = SquareMask::Square(b);
         Share& share = shares_[s.x][s.y];
-        if (share.piece != nullptr) Apply(view, share, -1);
+        if (share.piece != nullptr) Remove(view, share);
         Walk(view, s, share);
-        if (share.piece != nullptr) Apply(view, share, 1);
     });
     if (dirty.any()) published_ = linesPublished_ = false;
     pending_.reset();
@@ -170,14 +175,6 @@ void IncrementalAttacks::Publish(BoardView& view) {
     view.piecesAttacks.Clear();
     (tops_[0] | tops_[1]).ForEach([&](size_t b) {
         view.piecesAttacks.Commit(SquareMask::Square(b));
-    });
-}
-
-void IncrementalAttacks::SquaresOf(int side, bool reachingEnemy, std::vector<Vec2i>& out) const {
-    out.clear();
-    const Mask& enemyTops = tops_[OtherPlayer(side)];
-    tops_[side].ForEach([&](size_t b) {
-        if (!reachingEnemy || reachMasks_[b].Meets(enemyTops)) out.push_back(SquareMask::Square(b));
     });
 }
 

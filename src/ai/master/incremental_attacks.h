@@ -41,9 +41,16 @@ class IncrementalAttacks {
     // Only the check lines and General records (what a derivation of one side's moves reads
     // besides the reach lists, which are stored as the pieces are walked).
     void PublishLines(BoardView& view);
-    // The squares of `side`'s tops in the board copy's order (x-major, then y); with
-    // `reachingEnemy`, only those whose reach holds an enemy top (the only ones with captures).
-    void SquaresOf(int side, bool reachingEnemy, std::vector<Vec2i>& out) const;
+    // Calls visit(square) for the squares of `side`'s tops in the board copy's order (x-major,
+    // then y); with `reachingEnemy`, only those whose reach holds an enemy top (the only ones
+    // with captures).
+    template <class Visit>
+    void ForEachSquareOf(int side, bool reachingEnemy, Visit&& visit) const {
+        const Mask& enemyTops = tops_[OtherPlayer(side)];
+        tops_[side].ForEach([&](size_t b) {
+            if (!reachingEnemy || reachMasks_[b].Meets(enemyTops)) visit(SquareMask::Square(b));
+        });
+    }
     // Per player, the squares its top pieces reach, summed over their reach lists (as of the
     // last Update).
     const std::array<int, 2>& ReachTotals() const { return reachTotals_; }
@@ -67,8 +74,13 @@ class IncrementalAttacks {
 
     static size_t Index(Vec2i s) { return SquareMask::Index(s); }
     void PrepareScratch(const BoardView& view);
+    // Walks the top piece of `square` again into `share` and adds the new share to the matrix
+    // (whose old share the caller has taken away).
     void Walk(BoardView& view, Vec2i square, Share& share);
-    void Apply(BoardView& view, const Share& share, int sign);
+    // Takes `share` out of the matrix.
+    void Remove(BoardView& view, const Share& share);
+    // Adds one cell of a share of `owner` to the matrix (`sign` 1) or takes it away (-1).
+    void AddCell(BoardView& view, int owner, const CellShare& c, int sign);
     // Moves the share of square `index` from the watchers of `oldTops` to those of its new read.
     void WatchTops(size_t index, const Mask& oldTops);
     Position scratch_{RuleForm::BOARD_COPY, MAX_TILES, 0, nullptr};

@@ -78,25 +78,8 @@ void SearchBoard::ForgetMoves() {
             }
 }
 
-const BoardView& SearchBoard::SideToMoveMoves(bool capturesOnly) {
-    if (derived_ == Derived::FULL || (derived_ == Derived::SIDE_MOVES && movesSide_ == side_ &&
-                                      (capturesOnly || !movesCapturesOnly_)))
-        return view_;
-    AttackCounts();
-    attacks_.PublishLines(view_);
-    view_.piecesMoves.Clear();  // this derivation leaves the cells' piece lists alone
-    // The incremental attacks keep the board copy's tops and reach lists current.
-    attacks_.SquaresOf(side_, capturesOnly, sideSquares_);
-    view_.DeriveMovesOf(side_, capturesOnly, sideSquares_);
-    derived_ = Derived::SIDE_MOVES;
-    movesSide_ = side_;
-    movesCapturesOnly_ = capturesOnly;
-    return view_;
-}
-
 const BoardView& SearchBoard::View() {
     if (derived_ != Derived::FULL) {
-        if (derived_ == Derived::SIDE_MOVES) derived_ = Derived::ATTACKS;
         Attacks();
         if (cellsFilled_) ForgetMoves();
         view_.piecesMoves.Clear();
@@ -108,37 +91,40 @@ const BoardView& SearchBoard::View() {
 }
 
 void SearchBoard::GenerateMoves(MoveList& out, bool capturesOnly) {
-    const BoardView& v = SideToMoveMoves(capturesOnly);
-    const Board& board = v.table;
+    const Board& board = view_.table;
     const int side = side_;
     out.Clear();
+    // What the legality tests read: the attack counts, reach lists and check lines.
+    AttackCounts();
+    attacks_.PublishLines(view_);
     if (!placement_) {
-        for (const Vec2i from : v.movablePieces[side]) {
+        // The turns straight from the legality test of each top piece, in the board copy's
+        // order (its squares, then each reach list), without storing its moves.
+        const bool inCheck = view_.KingAttacks(side) != 0;
+        attacks_.ForEachSquareOf(side, capturesOnly, [&](Vec2i from) {
             const auto [moving, fromTier] = board.GetPieceWithTier(from.x, from.y);
-            const int8_t mover = static_cast<int8_t>(moving->type);
-            const std::vector<Vec2i>& targets = v.GetPieceMoves(from);
-            for (size_t i = 0; i < targets.size(); ++i) {
-                const Vec2i to = targets[i];
-                bool seen = false;  // a square reached by two steps is listed once
-                for (size_t j = 0; j < i && !seen; ++j)
-                    seen = targets[j] == to;
-                if (seen) continue;
-                const auto [top, topTier] = board.GetPieceWithTier(to.x, to.y);
-                const bool capture = top != nullptr && top->owner != side;
-                if (capturesOnly && !capture) continue;
-                Move m;
-                m.fromX = static_cast<int8_t>(from.x);
-                m.fromY = static_cast<int8_t>(from.y);
-                m.fromTier = static_cast<int8_t>(fromTier);
-                m.toX = static_cast<int8_t>(to.x);
-                m.toY = static_cast<int8_t>(to.y);
-                m.landingTier = static_cast<int8_t>(LandingTier(top, topTier, side));
-                m.captured = static_cast<int8_t>(capture ? top->type : NONE);
-                m.mover = mover;
-                out.Add(m);
-            }
-        }
+            Move m;
+            m.fromX = static_cast<int8_t>(from.x);
+            m.fromY = static_cast<int8_t>(from.y);
+            m.fromTier = static_cast<int8_t>(fromTier);
+            m.mover = static_cast<int8_t>(moving->type);
+            SquareMask seen;  // a square reached by two steps is listed once
+            view_.ForEachLegalTarget(
+                from, moving, fromTier, inCheck, false, capturesOnly,
+                [&](Vec2i to, const Piece* top, int topTier) {
+                    const size_t square = SquareMask::Index(to);
+                    if (seen.test(square)) return;
+                    seen.set(square);
+                    const bool capture = top != nullptr && top->owner != side;
+                    m.toX = static_cast<int8_t>(to.x);
+                    m.toY = static_cast<int8_t>(to.y);
+                    m.landingTier = static_cast<int8_t>(LandingTier(top, topTier, side));
+                    m.captured = static_cast<int8_t>(capture ? top->type : NONE);
+                    out.Add(m);
+                });
+        });
     }
+    const BoardView& v = view_;
     if (capturesOnly || board.piecesCount[side] >= MAX_PLACED_PIECES) return;
     const UnassignedPieces& reserve = v.spawnablePieces[side];
     // The king is placed before any other piece.
@@ -148,7 +134,9 @@ void SearchBoard::GenerateMoves(MoveList& out, bool capturesOnly) {
         if (reserve.unassigned[kind].empty()) continue;
         const Piece* piece = reserve.unassigned[kind].back();
         std::bitset<MAX_TILES * MAX_TILES> seen;  // a square listed twice is kept once
-        for (const Vec2i s : v.CalculateSpawnPositions(piece, placement_)) {
+        dropSquares_.clear();
+        v.AppendSpawnPositions(piece, placement_, dropSquares_);
+        for (const Vec2i s : dropSquares_) {
             const size_t square = static_cast<size_t>(s.x * MAX_TILES + s.y);
             if (seen.test(square)) continue;
             seen.set(square);

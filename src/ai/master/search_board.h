@@ -98,10 +98,7 @@ class SearchBoard {
 
     // How much of the derived state is current: the search often needs only the attacks of a
     // position (the legality check after a move, the evaluation), so the moves wait until asked.
-    enum class Derived { NONE, COUNTS, ATTACKS, SIDE_MOVES, FULL };
-    // The board copy with the moves of the side to move derived (at least); with
-    // `capturesOnly`, its captures at least.
-    const BoardView& SideToMoveMoves(bool capturesOnly);
+    enum class Derived { NONE, COUNTS, ATTACKS, FULL };
 
     // Empties the moves a derivation stored (and the cells' piece lists it filled).
     void ForgetMoves();
@@ -111,14 +108,12 @@ class SearchBoard {
     IncrementalEvaluation evaluation_;
     CheckReach checkReach_;
     Derived derived_ = Derived::NONE;
-    int movesSide_ = 0;               // whose moves SIDE_MOVES holds
-    bool movesCapturesOnly_ = false;  // SIDE_MOVES holds only that side's captures
     // The whole derivation filled the cells' piece lists since ForgetMoves.
     bool cellsFilled_ = true;
     int side_ = 0;
     bool placement_ = false;
     uint64_t hash_ = 0;
-    std::vector<Vec2i> sideSquares_;  // the side to move's tops, for its derivation
+    std::vector<Vec2i> dropSquares_;  // one kind's drop squares, kept from node to node
     std::vector<Turn> turns_;
     std::vector<UndoRecord> undo_;
 };
