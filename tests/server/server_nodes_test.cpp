@@ -298,9 +298,9 @@ TEST_F(ServerNodes, ANodeWhoseIdWasTakenWhileItHungStopsInsteadOfSharingIt) {
     auto other = Node("a");
     ::kill(a->Pid(), SIGCONT);
     EXPECT_TRUE(other->Started());
-    // The node that hung finds its id taken at its next heartbeat and exits with 1.
-    std::this_thread::sleep_for(3s);
-    EXPECT_EQ(a->Stop(), 1) << a->Log();
+    // The node that hung finds its id taken at its next heartbeat and exits with 1 (waited
+    // for, not slept on: under load the heartbeat may come late).
+    EXPECT_EQ(a->WaitForExit(20s), 1) << a->Log();
     EXPECT_NE(a->Log().find("taken"), std::string::npos) << a->Log();
     auto ann = Player(*other, "Ann");
     ann->Send("3 0 still");

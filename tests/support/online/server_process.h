@@ -36,6 +36,9 @@ class ServerProcess {
     // Sends SIGTERM (and SIGCONT, should it be stopped) and waits; the exit status, or -1 when
     // it did not exit normally.
     int Stop();
+    // Waits up to `limit` for the server to end by itself: its exit status, -1 when it did not
+    // exit normally, or -2 when it still runs.
+    int WaitForExit(std::chrono::milliseconds limit);
     // What the server wrote on its standard error so far.
     std::string Log() const;
 
