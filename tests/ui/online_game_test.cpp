@@ -51,6 +51,9 @@ TEST_F(OnlineGame, ARestartedProgramRetakesItsSeatAndTheOpponentSeesItWait) {
     LocalPlays(Own(local, 1, 7), Own(local, 2, 7));
     const size_t turns = game->Turns().size();
     const int seat = local;
+    // The seat's credential, which comes after the match, is kept before the program stops (a
+    // person takes longer than this test to play a turn).
+    ASSERT_TRUE(StepUntil([] { return !Multiplayer::instance->seatCredential.empty(); }));
     // The program stops: its objects go, its connection with them.
     engine.scenes.UnloadAll();
     EXPECT_EQ(opponent->Receive(), "22 300") << "the seat is held five minutes";
