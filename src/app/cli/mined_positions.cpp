@@ -2,13 +2,13 @@
 
 #include <memory>
 
+#include "app/cli/headless_game.h"
 #include "game/game_manager.h"
 #include "game/replay.h"
 #include "game/replay_file.h"
 #include "mining/position_snapshot.h"
 #include "platform/log.h"
 #include "rules/authored_data.h"
-#include "settings/game_settings.h"
 #include "ui/game_scene_builder.h"
 
 namespace stackmate::cli {
@@ -41,21 +41,12 @@ std::optional<GamePositions> PositionsOfReplay(const std::string& path, std::str
     ReplayFile file;
     if (!ReadAuthoredFile(path, text, error) || !ParseReplayFile(text, path, file, error))
         return std::nullopt;
-    GameSettings& settings = *GameSettings::instance;
-    settings.gamemode = REPLAY;
-    settings.resumed = false;
-    settings.tiles = file.tiles;
-    settings.gameType = file.formatType;
-    settings.formationType = 1;
-
     platform::LogCapture log;
-    Replay* playback = nullptr;
     auto scene = std::make_unique<platform::Scene>();
-    GameManager* game = BuildGameScene(*scene, [&](GameManager& g) {
-        playback = dynamic_cast<Replay*>(g.GetReplay());
-        if (playback != nullptr) playback->sourcePath = path;
-    });
-    if (game == nullptr || playback == nullptr) {
+    const ReplayPlayback built = BuildReplayPlayback(*scene, file, path);
+    GameManager* game = built.game;
+    Replay* playback = built.replay;
+    if (game == nullptr) {
         error = path + ": the game could not be set up";
         return std::nullopt;
     }

@@ -12,8 +12,6 @@
 #include "platform/log.h"
 #include "rules/authored_data.h"
 #include "rules/piece_kind.h"
-#include "settings/game_settings.h"
-#include "ui/game_scene_builder.h"
 
 namespace stackmate::cli {
 
@@ -43,22 +41,13 @@ int RunReplay(const std::string& path) {
 
     platform::HeadlessEngine engine;
     PrepareHeadlessGame(engine);
-    GameSettings& settings = *GameSettings::instance;
-    settings.gamemode = REPLAY;
-    settings.resumed = false;
-    settings.tiles = file.tiles;
-    settings.gameType = file.formatType;
-    settings.formationType = 1;
-
     // The game's diagnostics are shown only when the replay cannot be played.
     platform::LogCapture log;
-    Replay* playback = nullptr;
     auto scene = std::make_unique<platform::Scene>();
-    GameManager* game = BuildGameScene(*scene, [&](GameManager& g) {
-        playback = dynamic_cast<Replay*>(g.GetReplay());
-        if (playback != nullptr) playback->sourcePath = path;
-    });
-    if (game == nullptr || playback == nullptr) {
+    const ReplayPlayback built = BuildReplayPlayback(*scene, file, path);
+    GameManager* game = built.game;
+    Replay* playback = built.replay;
+    if (game == nullptr) {
         std::cerr << "stackmate-cli replay: the game could not be set up\n";
         for (const auto& line : log.Lines())
             if (line.level == platform::LogLevel::Error) std::cerr << line.text << "\n";
