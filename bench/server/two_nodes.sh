@@ -27,43 +27,8 @@ start_server ours --seat-hold 5 --rate-limit "$RATE_LIMIT" --io-threads "$IO_THR
 load "${ARGS[@]}"
 stop_server
 
-REDIS_DIR=$(mktemp -d /tmp/stackmate-bench-redis-XXXXXX)
-REDIS_PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-"${SERVER_WRAP[@]}" redis-server --port "$REDIS_PORT" --bind 127.0.0.1 --save "" --appendonly no --dir "$REDIS_DIR" \
-  >"$REDIS_DIR/log" 2>&1 &
-REDIS_PID=$!
-NODE_PIDS=()
-cleanup() {
-  for pid in "${NODE_PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
-  kill -TERM "$REDIS_PID" 2>/dev/null || true
-  wait "$REDIS_PID" 2>/dev/null || true
-  rm -rf "$REDIS_DIR"
-}
-trap 'stop_server; cleanup; rm -f "$SERVER_LOG"' EXIT
-for _ in $(seq 100); do
-  redis-cli -p "$REDIS_PORT" ping >/dev/null 2>&1 && break
-  sleep 0.05
-done
-
-# The deployment's key the nodes share, made for this run alone.
-STACKMATE_REDIS_KEY=$(head -c 32 /dev/urandom | base64)
-export STACKMATE_REDIS_KEY
-URLS=()
-for id in n1 n2; do
-  log=$REDIS_DIR/$id.log
-  "${SERVER_WRAP[@]}" "$SERVER_BIN" --host 127.0.0.1 --port 0 --log-level warn --seat-hold 5 \
-    --rate-limit "$RATE_LIMIT" --io-threads "$IO_THREADS" --max-connections "$MAX_CONNECTIONS" \
-    --redis "redis://127.0.0.1:$REDIS_PORT" --node-id "$id" >"$log" 2>&1 &
-  NODE_PIDS+=($!)
-  port=
-  for _ in $(seq 100); do
-    port=$(sed -n 's/.*listening on [^ ]*:\([0-9][0-9]*\)$/\1/p' "$log" | head -1)
-    [[ -n "$port" ]] && break
-    sleep 0.05
-  done
-  [[ -n "$port" ]] || { echo "node $id did not start:" >&2; cat "$log" >&2; exit 1; }
-  URLS+=(--server "ws://127.0.0.1:$port")
-done
+start_two_nodes --seat-hold 5 --rate-limit "$RATE_LIMIT" --io-threads "$IO_THREADS" \
+  --max-connections "$MAX_CONNECTIONS"
 
 echo "== two nodes through Redis" >&2
 command=("${LOAD_WRAP[@]}" "$CLI" load "${URLS[@]}" "${ARGS[@]}")

@@ -9,42 +9,8 @@ PER=${1:-9000}
 PROCESSES=${2:-2}
 HOLD=${3:-10}
 SOURCES=${4:-20}
-WRAP=(taskset -c "${SERVER_CORES:-0-3}")
-REDIS_DIR=$(mktemp -d /tmp/stackmate-bench-redis-XXXXXX)
-REDIS_PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-"${WRAP[@]}" redis-server --port "$REDIS_PORT" --bind 127.0.0.1 --save "" --appendonly no \
-  --dir "$REDIS_DIR" >"$REDIS_DIR/log" 2>&1 &
-REDIS_PID=$!
-NODE_PIDS=()
-cleanup() {
-  for pid in "${NODE_PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
-  kill -TERM "$REDIS_PID" 2>/dev/null || true
-  wait "$REDIS_PID" 2>/dev/null || true
-  rm -rf "$REDIS_DIR"
-}
-trap 'cleanup; rm -f "$SERVER_LOG"' EXIT
-for _ in $(seq 100); do
-  redis-cli -p "$REDIS_PORT" ping >/dev/null 2>&1 && break
-  sleep 0.05
-done
-STACKMATE_REDIS_KEY=$(head -c 32 /dev/urandom | base64)
-export STACKMATE_REDIS_KEY
-URLS=()
-for id in n1 n2; do
-  log=$REDIS_DIR/$id.log
-  "${WRAP[@]}" "$SERVER_BIN" --host 127.0.0.1 --port 0 --log-level warn \
-    --max-connections $((PER * PROCESSES / 2 + 200)) --max-held-seats-per-address 100000 \
-    --redis "redis://127.0.0.1:$REDIS_PORT" --node-id "$id" >"$log" 2>&1 &
-  NODE_PIDS+=($!)
-  port=
-  for _ in $(seq 100); do
-    port=$(sed -n 's/.*listening on [^ ]*:\([0-9][0-9]*\)$/\1/p' "$log" | head -1)
-    [[ -n "$port" ]] && break
-    sleep 0.05
-  done
-  [[ -n "$port" ]] || { echo "node $id did not start:" >&2; cat "$log" >&2; exit 1; }
-  URLS+=(--server "ws://127.0.0.1:$port")
-done
+SERVER_WRAP=(taskset -c "${SERVER_CORES:-0-3}")
+start_two_nodes --max-connections $((PER * PROCESSES / 2 + 200)) --max-held-seats-per-address 100000
 before=()
 for pid in "${NODE_PIDS[@]}"; do before+=("$(awk '/VmRSS/ { print $2 }' "/proc/$pid/status")"); done
 outs=()
