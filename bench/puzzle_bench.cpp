@@ -60,20 +60,28 @@ double Percentile(std::vector<double> sorted, double p) {
     return sorted[static_cast<size_t>(p * static_cast<double>(sorted.size() - 1))];
 }
 
+// Reads the shipped list and the rules the miner checks with; a benchmark that cannot is skipped.
+bool LoadShippedSet(const platform::TextResources& resources, std::vector<MinedPuzzleEntry>& list,
+                    mining::MiningRules& rules, benchmark::State& state) {
+    std::string error;
+    const std::optional<std::string> text = resources.Load(LIST);
+    if (!text || !ParseMinedPuzzleList(*text, LIST, list, error) ||
+        !rules.Load(resources.Root(), error)) {
+        state.SkipWithError(("the mined puzzles cannot be read: " + error).c_str());
+        return false;
+    }
+    return true;
+}
+
 // One run over every shipped puzzle. The counters: how many there are, the share the search
 // solves within 100 ms (of all, and by kind), the share solved within 10, 25 and 50 ms, and the
 // median and 90th percentile of the solve times (of the solved ones).
 void BM_MinedPuzzleSolveTimes(benchmark::State& state) {
     const platform::TextResources resources;
-    std::string error;
     std::vector<MinedPuzzleEntry> list;
-    const std::optional<std::string> text = resources.Load(LIST);
     mining::MiningRules rules;
-    if (!text || !ParseMinedPuzzleList(*text, LIST, list, error) ||
-        !rules.Load(resources.Root(), error)) {
-        state.SkipWithError(("the mined puzzles cannot be read: " + error).c_str());
-        return;
-    }
+    if (!LoadShippedSet(resources, list, rules, state)) return;
+    std::string error;
     std::vector<double> times;
     // Puzzles and those solved, by kind: mates of 1, 2 and 3 or more turns, and tactics.
     std::array<int, 4> count{}, solved{};
@@ -119,15 +127,10 @@ void BM_MinedPuzzleSolveTimes(benchmark::State& state) {
 // named on standard error ("unsteady NAME").
 void BM_MinedTacticsHoldDeeper(benchmark::State& state) {
     const platform::TextResources resources;
-    std::string error;
     std::vector<MinedPuzzleEntry> list;
-    const std::optional<std::string> text = resources.Load(LIST);
     mining::MiningRules rules;
-    if (!text || !ParseMinedPuzzleList(*text, LIST, list, error) ||
-        !rules.Load(resources.Root(), error)) {
-        state.SkipWithError(("the mined puzzles cannot be read: " + error).c_str());
-        return;
-    }
+    if (!LoadShippedSet(resources, list, rules, state)) return;
+    std::string error;
     int tactics = 0, hold = 0;
     for (auto _ : state) {
         mining::PuzzleFinder finder(rules, mining::FinderBudgets{});
