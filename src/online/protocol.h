@@ -105,6 +105,9 @@ inline constexpr const char* END_BARE_MATERIAL = "bare_material";
 inline constexpr const char* END_TIME = "time";
 inline constexpr const char* END_RESIGN = "resign";
 inline constexpr const char* END_AGREEMENT = "agreement";
+// A game ended by a player who left: gone, or put out for misbehaving (the archive only).
+inline constexpr const char* END_DISCONNECT = "disconnect";
+inline constexpr const char* END_FORFEIT = "forfeit";
 
 // A rating as the client is shown it: rounded, and whether it is still provisional.
 struct ShownRating {

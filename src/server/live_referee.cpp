@@ -2,6 +2,7 @@
 
 #include "game/game_manager.h"
 #include "game/replay_file.h"
+#include "online/protocol.h"
 #include "online/remote_turn.h"
 #include "rules/authored_data.h"
 #include "settings/game_settings.h"
@@ -65,11 +66,11 @@ class LiveReferee : public Referee {
 
   private:
     static const char* ReasonName(GAME_ENDED reason, std::optional<DrawCause> cause) {
-        if (reason == MATE) return "mate";
-        if (reason == OUT_OF_TIME) return "time";
-        if (cause == DrawCause::NoMoves) return "no_moves";
-        if (cause == DrawCause::BareMaterial) return "bare_material";
-        return "repetition";
+        if (reason == MATE) return online::END_MATE;
+        if (reason == OUT_OF_TIME) return online::END_TIME;
+        if (cause == DrawCause::NoMoves) return online::END_NO_MOVES;
+        if (cause == DrawCause::BareMaterial) return online::END_BARE_MATERIAL;
+        return online::END_REPETITION;
     }
 
     GameChoices choices_;  // the room's own, read at every start and restart

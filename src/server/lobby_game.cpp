@@ -187,8 +187,8 @@ void Lobby::OnMoveClock(const std::shared_ptr<Room>& room) {
     // Both players are closed: those of a rated game once its result is recorded and they
     // have heard their rating change, the others at once.
     const bool closedWhenRecorded =
-        room->rated && FinishGame(*room, 1 - late, "time", /*closeSeatsWhenRecorded=*/true);
-    EndGame(*room, 1 - late, "time");
+        room->rated && FinishGame(*room, 1 - late, END_TIME, /*closeSeatsWhenRecorded=*/true);
+    EndGame(*room, 1 - late, END_TIME);
     CloseRoom(*room, !closedWhenRecorded);
 }
 

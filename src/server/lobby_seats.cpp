@@ -159,7 +159,7 @@ void Lobby::HoldSeat(const std::shared_ptr<Room>& room, int seat) {
         auto room = weak.lock();
         if (error || !room || !room->held[seat] || rooms_.count(room->id) == 0) return;
         spdlog::info("room {}: seat {} given up", room->LogId(), seat);
-        if (Running(*room)) FinishGame(*room, 1 - seat, "disconnect");
+        if (Running(*room)) FinishGame(*room, 1 - seat, online::END_DISCONNECT);
         ReleaseHold(*room, seat);
         CloseForOpponent(*room, seat);
     });
@@ -218,10 +218,11 @@ void Lobby::Leave(Client& client) {
         // Leaving a public game, or being put out of any for a refused message, forfeits it.
         const bool forfeits = !room->isPrivate || client.misbehaved;
         if (forfeits && Running(*room))
-            FinishGame(*room, 1 - seat, client.misbehaved ? "forfeit" : "disconnect");
+            FinishGame(*room, 1 - seat,
+                       client.misbehaved ? online::END_FORFEIT : online::END_DISCONNECT);
         if (forfeits) return CloseForOpponent(*room, seat);
         if (CanHold(room->addresses[seat])) return HoldSeat(room, seat);
-        if (Running(*room)) FinishGame(*room, 1 - seat, "disconnect");
+        if (Running(*room)) FinishGame(*room, 1 - seat, online::END_DISCONNECT);
         ++metrics_.refusedHolds;
         spdlog::warn("room {}: seat {} not held: {} seats held, {} for {}", room->LogId(), seat,
                      heldSeats_, heldByAddress_[room->addresses[seat]], room->addresses[seat]);

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "online/protocol.h"
 #include "platform/rich_text.h"
 #include "rules/formats_and_modes.h"
 #include "settings/language.h"
@@ -13,8 +14,9 @@ namespace {
 
 // The archive's reason codes, in the order of their messages from Language::END_REASONS.
 constexpr std::array<std::string_view, Language::END_REASON_COUNT> REASON_CODES{
-    "mate",   "repetition", "no_moves", "bare_material", "time",
-    "resign", "disconnect", "forfeit",  "agreement"};
+    online::END_MATE,          online::END_REPETITION, online::END_NO_MOVES,
+    online::END_BARE_MATERIAL, online::END_TIME,       online::END_RESIGN,
+    online::END_DISCONNECT,    online::END_FORFEIT,    online::END_AGREEMENT};
 
 // The turns a game placed by hand needs before both kings stand: player 1's, then player 0's.
 constexpr int64_t KING_PLACEMENT_TURNS = 2;

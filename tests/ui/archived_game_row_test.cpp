@@ -14,11 +14,10 @@ class ArchivedGameRowTest : public HeadlessTest {};
 
 TEST_F(ArchivedGameRowTest, AnUnratedRowTellsTheVariantAndTheEndInThePlayersLanguage) {
     // The server's words for a game's end (online/protocol.h and the lobby's disconnects).
-    const std::vector<std::string> codes{online::END_MATE,     online::END_REPETITION,
-                                         online::END_NO_MOVES, online::END_BARE_MATERIAL,
-                                         online::END_TIME,     online::END_RESIGN,
-                                         "disconnect",         "forfeit",
-                                         online::END_AGREEMENT};
+    const std::vector<std::string> codes{
+        online::END_MATE,          online::END_REPETITION, online::END_NO_MOVES,
+        online::END_BARE_MATERIAL, online::END_TIME,       online::END_RESIGN,
+        online::END_DISCONNECT,    online::END_FORFEIT,    online::END_AGREEMENT};
     ASSERT_EQ(codes.size(), static_cast<size_t>(Language::END_REASON_COUNT));
     for (int l = 0; l < Language::LANGUAGES; ++l) {
         Language::Create().LoadLanguage(l);
